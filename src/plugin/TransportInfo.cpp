@@ -1,0 +1,39 @@
+#include "TransportInfo.h"
+
+void TransportInfo::setSampleRate (double rate, int maximumBlockSize)
+{
+    sampleRate = rate;
+    oversampledRate = oversamplingFactor * rate;
+    twoOverSampleRate = 2.0 / rate;
+    normalisedWholeNoteRate = wholeNotesPerSecond * twoOverSampleRate;
+    samplesPerTwoBeats = rate * 120.0 / bpm;
+    blockSize = maximumBlockSize;
+}
+
+void TransportInfo::updateTempoDerived()
+{
+    wholeNotesPerSecond = bpm * 0.004166666666666667;
+    normalisedWholeNoteRate = wholeNotesPerSecond * twoOverSampleRate;
+    samplesPerTwoBeats = sampleRate * 120.0 / bpm;
+}
+
+void TransportInfo::capturePosition (const juce::AudioPlayHead::PositionInfo& position)
+{
+    if (const auto tempo = position.getBpm(); tempo.hasValue() && *tempo > 1.0)
+        bpm = *tempo;
+
+    const double previousPpq = ppqPosition;
+    if (const auto ppq = position.getPpqPosition(); ppq.hasValue())
+    {
+        ppqPosition = *ppq;
+        wholeNotePosition = *ppq * 0.25;
+    }
+
+    const bool wasPlaying = isPlaying;
+    isPlaying = position.getIsPlaying();
+    started = isPlaying && ! wasPlaying;
+    stopped = ! isPlaying && wasPlaying;
+
+    const double moved = ppqPosition - previousPpq;
+    jumped = moved > 2.0 || moved < 0.0;
+}

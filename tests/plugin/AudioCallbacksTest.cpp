@@ -1,0 +1,212 @@
+#include "harness/ProcessorHarness.h"
+#include "plugin/MorrowgladeAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+using namespace testsignals;
+
+namespace
+{
+juce::AudioProcessor::BusesLayout makeLayout (juce::AudioChannelSet in, juce::AudioChannelSet sc, juce::AudioChannelSet out)
+{
+    juce::AudioProcessor::BusesLayout l;
+    l.inputBuses.add (in);
+    l.inputBuses.add (sc);
+    l.outputBuses.add (out);
+    return l;
+}
+} // namespace
+
+TEST (AudioCallbacks, AcceptedAndRefusedBusLayouts)
+{
+    MorrowgladeAudioProcessor p;
+    const auto mono = juce::AudioChannelSet::mono();
+    const auto stereo = juce::AudioChannelSet::stereo();
+    const auto off = juce::AudioChannelSet::disabled();
+    const auto quad = juce::AudioChannelSet::quadraphonic();
+
+    const struct
+    {
+        juce::AudioChannelSet in, sc, out;
+        bool accepted;
+    } cases[] = {
+        { stereo, stereo, stereo, true },
+        { mono, mono, mono, true },
+        { mono, stereo, stereo, true },
+        { stereo, mono, stereo, true },
+        { stereo, stereo, mono, false },
+        { stereo, off, stereo, false },
+        { off, stereo, stereo, false },
+        { stereo, stereo, off, false },
+        { quad, stereo, quad, false },
+        { stereo, quad, stereo, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (p.checkBusesLayoutSupported (makeLayout (c.in, c.sc, c.out)), c.accepted)
+            << c.in.getDescription() << " / " << c.sc.getDescription() << " / " << c.out.getDescription();
+
+    juce::AudioProcessor::BusesLayout noSideChainBus;
+    noSideChainBus.inputBuses.add (stereo);
+    noSideChainBus.outputBuses.add (stereo);
+    EXPECT_FALSE (p.checkBusesLayoutSupported (noSideChainBus));
+}
+
+TEST (AudioCallbacks, HostFacingAnswers)
+{
+    ProcessorHarness h;
+    auto& p = h.processor();
+    EXPECT_EQ (p.getName(), "Morrowglade");
+    EXPECT_EQ (p.getLatencySamples(), 7);
+    EXPECT_DOUBLE_EQ (p.getTailLengthSeconds(), 36.0);
+    EXPECT_TRUE (p.acceptsMidi());
+    EXPECT_FALSE (p.producesMidi());
+    EXPECT_FALSE (p.isMidiEffect());
+    EXPECT_EQ (p.getNumPrograms(), 1);
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    EXPECT_TRUE (p.getProgramName (0).isEmpty());
+    EXPECT_FALSE (p.supportsDoublePrecisionProcessing());
+    EXPECT_EQ (p.getBypassParameter(), nullptr);
+
+    ASSERT_EQ (p.getBusCount (true), 2);
+    EXPECT_EQ (p.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (p.getBus (true, 1)->getName(), "SideChain");
+    EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
+}
+
+TEST (AudioCallbacks, BypassedPathDelaysBySevenSamplesAcrossBlocks)
+{
+    ProcessorHarness h (44100.0, 5); // blocks shorter than the delay exercise the carried positions
+    auto in = whiteNoise (2, 40);
+    auto out = h.render (in, nullptr, {}, true);
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ (out.getSample (ch, i), 0.0f);
+        for (int i = 7; i < 40; ++i)
+            ASSERT_EQ (out.getSample (ch, i), in.getSample (ch, i - 7)) << "ch " << ch << " i " << i;
+    }
+
+    // Processing in between does not touch the bypass line: it continues from its stored samples.
+    auto more = whiteNoise (2, 10, 0.5f, 7);
+    h.render (whiteNoise (2, 10, 0.5f, 9));
+    auto resumed = h.render (more, nullptr, {}, true);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ (resumed.getSample (0, i), in.getSample (0, 33 + i));
+    EXPECT_EQ (resumed.getSample (0, 7), more.getSample (0, 0));
+
+    // A new prepare clears it.
+    h.prepare (48000.0, 16);
+    auto afterPrepare = h.render (impulse (2, 16), nullptr, {}, true);
+    EXPECT_EQ (firstAbove (afterPrepare, 0, 0.5f), 7);
+}
+
+TEST (AudioCallbacks, MonoInStereoOutBypassLeavesSecondChannelSilent)
+{
+    ProcessorHarness h (48000.0, 64, { 1, 2, 1 });
+    auto out = h.render (impulse (1, 64), nullptr, {}, true);
+    ASSERT_EQ (out.getNumChannels(), 2);
+    EXPECT_EQ (firstAbove (out, 0, 0.5f), 7);
+    EXPECT_EQ (peak (out, 1), 0.0f);
+}
+
+TEST (AudioCallbacks, ProcessedPathIsLatencyAligned)
+{
+    for (auto layout : { ProcessorHarness::Layout { 2, 2, 2 }, ProcessorHarness::Layout { 1, 1, 1 }, ProcessorHarness::Layout { 1, 2, 2 } })
+    {
+        ProcessorHarness h (48000.0, 32, layout);
+        auto out = h.render (impulse (layout.mainIn, 64, 3));
+        for (int ch = 0; ch < out.getNumChannels(); ++ch)
+            EXPECT_EQ (firstAbove (out, ch, 0.5f), 10) << "channels in " << layout.mainIn << " out " << layout.mainOut;
+    }
+}
+
+TEST (AudioCallbacks, ZeroSampleBlockChangesNothing)
+{
+    ProcessorHarness h (48000.0, 16);
+    h.render (impulse (2, 3), nullptr, {}, true);
+    h.processBlock (juce::AudioBuffer<float> (2, 0), nullptr, {}, true);
+    auto out = h.render (silence (2, 8), nullptr, {}, true);
+    EXPECT_EQ (firstAbove (out, 0, 0.5f), 4) << "the impulse stored before the empty block comes out on time";
+}
+
+TEST (AudioCallbacks, TransportFlagsFollowTheHost)
+{
+    ProcessorHarness h (48000.0, 480);
+    auto& t = h.morrowglade().getTransport();
+    auto& head = h.playHead();
+    const auto block = silence (2, 480);
+
+    auto step = [&] (bool playing, double ppq) {
+        head.setPlaying (playing);
+        head.setPpq (ppq);
+        h.processBlock (block);
+    };
+
+    step (false, 0.0);
+    EXPECT_FALSE (t.isPlaying);
+    EXPECT_FALSE (t.started);
+
+    step (true, 0.0);
+    EXPECT_TRUE (t.started);
+    EXPECT_FALSE (t.stopped);
+    step (true, 0.02);
+    EXPECT_FALSE (t.started);
+    EXPECT_FALSE (t.jumped);
+
+    step (true, 2.02); // exactly two quarter notes forwards is not a jump
+    EXPECT_FALSE (t.jumped);
+    step (true, 4.03);
+    EXPECT_TRUE (t.jumped);
+    step (true, 1.0); // loop back
+    EXPECT_TRUE (t.jumped);
+    EXPECT_DOUBLE_EQ (t.wholeNotePosition, 0.25);
+
+    step (false, 1.0);
+    EXPECT_TRUE (t.stopped);
+    step (false, 1.0);
+    EXPECT_FALSE (t.stopped);
+    step (true, 1.0);
+    EXPECT_TRUE (t.started);
+}
+
+TEST (AudioCallbacks, TempoAndDerivedRates)
+{
+    ProcessorHarness h (48000.0, 256);
+    auto& t = h.morrowglade().getTransport();
+    const auto block = silence (2, 256);
+
+    h.playHead().setTempo (174.0);
+    h.processBlock (block);
+    EXPECT_DOUBLE_EQ (t.bpm, 174.0);
+    EXPECT_DOUBLE_EQ (t.wholeNotesPerSecond, 174.0 / 240.0);
+    EXPECT_NEAR (t.normalisedWholeNoteRate, (174.0 / 240.0) * 2.0 / 48000.0, 1e-15);
+    EXPECT_NEAR (t.samplesPerTwoBeats, 48000.0 * 120.0 / 174.0, 1e-9);
+    EXPECT_DOUBLE_EQ (t.sampleRate, 48000.0);
+    EXPECT_EQ (t.blockSize, 256);
+    EXPECT_DOUBLE_EQ (t.twoOverSampleRate, 2.0 / 48000.0);
+
+    for (double ignored : { 0.0, 1.0, -60.0 })
+    {
+        h.playHead().setTempo (ignored);
+        h.processBlock (block);
+        EXPECT_DOUBLE_EQ (t.bpm, 174.0) << ignored;
+    }
+
+    // Without a position nothing moves, flags included.
+    h.playHead().setTempo (90.0);
+    h.playHead().setPlaying (true);
+    h.playHead().present = false;
+    h.processBlock (block);
+    EXPECT_DOUBLE_EQ (t.bpm, 174.0);
+    EXPECT_FALSE (t.isPlaying);
+}
+
+TEST (AudioCallbacks, ChannelCountsPerLayout)
+{
+    ProcessorHarness h (48000.0, 64, { 1, 2, 1 });
+    h.processBlock (silence (1, 64));
+    auto& t = h.morrowglade().getTransport();
+    EXPECT_EQ (t.mainInputChannels, 1);
+    EXPECT_EQ (t.sideChainChannels, 1);
+    EXPECT_EQ (t.mainOutputChannels, 2);
+}
