@@ -1,0 +1,51 @@
+#pragma once
+
+#include "dsp/engine/DSPCap.h"
+#include "dsp/filters/LookupTables.h"
+
+#include <vector>
+
+class DelayMemoryPool;
+
+/** One channel of a filter type. The slot binds the per-channel values through pointers, then drives:
+    perBlockUpdate once per host block, updateCoefficients once per host sample, process once per
+    oversampled sub-sample (left instance before right). */
+class FilterBaseClass : public DSPCap
+{
+public:
+    FilterBaseClass();
+    ~FilterBaseClass() override = default;
+
+    /** Reads *input, writes *output and returns the output sample. */
+    double process() override = 0;
+    /** Clears all signal state. */
+    virtual void reset() = 0;
+    virtual void perBlockUpdate() {}
+    virtual void updateCoefficients() {}
+    virtual void sampleRateChanged (double /*newSampleRate*/) {}
+    virtual void playStateChanged (bool /*playing*/) {}
+    virtual void setDelayPool (DelayMemoryPool* /*pool*/) {}
+    virtual void allocateDelayLines (int /*factor*/, double /*newSampleRate*/) {}
+    virtual void clearDelayLines() {}
+
+    /** Stores the rate fields, prepares every child in order, then calls sampleRateChanged. */
+    void prepare (int blockSize, int factor, double newSampleRate);
+
+    /** Registers a sub-filter (a member of this object) so that prepare reaches it. */
+    void addChild (FilterBaseClass* child);
+    void clearChildren() noexcept { children.clear(); }
+    int getNumChildren() const noexcept { return (int) children.size(); }
+
+    double tanLookup (double x) const noexcept { return lookup::tanLookup (tanTable, x); }
+
+    TableRef tanTable;
+    int hostBlockSize = 128;
+    double sampleRate = 44100.0;
+    double inverseSampleRate = 1.0 / 44100.0;
+    int oversamplingFactor = 1;
+    double inverseFactor = 1.0;
+    double nyquistScale = 2.0 / 44100.0;
+
+private:
+    std::vector<FilterBaseClass*> children; // non-owning; members of the same object
+};
