@@ -232,6 +232,12 @@ struct DeepCutterPair
         f.sliderC = &c.sliderC;
         f.bindChildren (&c.output, &c.cutoffNormalised, &c.sliderA);
     }
+
+    void settle()
+    {
+        for (auto* f : { &left, &right })
+            f->crossfade.activeIndex = f->crossfade.requestedIndex = ModelCrossfade::selectorIndex (rig.left.sliderB, 5.0, 6);
+    }
 };
 } // namespace
 

@@ -127,12 +127,17 @@ struct Setting
     double knob = 0.5, resonance = 0.0, a = 0.0, b = 0.0, c = 0.0, d = 0.0;
 };
 
-struct SweepResult
+/** Pairs with a settle() start on the selected model or order instead of fading to it. */
+template <class Pair>
+auto settleIfPossible (Pair& p, int) -> decltype (p.settle(), void())
 {
-    bool finite = true;
-    double maxPeak = 0.0;
-    std::string worst;
-};
+    p.settle();
+}
+
+template <class Pair>
+void settleIfPossible (Pair&, long)
+{
+}
 
 /** Renders noise, a sweep, an impulse and silence through a freshly reset and prepared pair at every
     host rate and oversampling factor for every setting. `check` sees each rendered buffer and the case
@@ -159,6 +164,7 @@ void sweepRatesAndSettings (const std::vector<Setting>& settings,
                     p.rig.setResonance (s.resonance);
                     p.rig.setSliders (s.a, s.b, s.c, s.d);
                     FilterRig::preparePair (p.left, p.right, sr, factor, 256);
+                    settleIfPossible (p, 0);
                     check (what, s, p.rig.run (p.left, p.right, in, factor, 256), signalName);
                 }
             }
