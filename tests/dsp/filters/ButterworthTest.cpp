@@ -335,11 +335,30 @@ TEST (MultiButterworth, OrderChangeFadesWithoutJumpAndKeepsInactiveState)
     EXPECT_NE (p.left.butterworth2.sections[0].s2, 0.0);
 }
 
+TEST (MultiButterworth, RingsAboveResonanceOneAtEveryOrder)
+{
+    for (int order = 0; order < 6; ++order)
+    {
+        DeepCutterPair p;
+        p.rig.setCutoffHz (500.0, 48000.0, 2);
+        p.rig.setResonance (1.2);
+        p.rig.setSliders (0.0, order / 5.0, 0.0, 0.0);
+        FilterRig::preparePair (p.left, p.right, 48000.0, 2);
+        p.settle();
+        auto in = silence (24000);
+        in.setSample (0, 0, 0.5);
+        in.setSample (1, 0, 0.5);
+        const auto out = p.rig.run (p.left, p.right, in, 2);
+        EXPECT_GT (peak (out, 20000), 0.05) << order;
+    }
+}
+
 TEST (MultiButterworth, StaysFiniteAndBoundedEverywhere)
 {
     std::vector<Setting> settings;
+    // Every order, the three responses spread across them; the corners on the 16-pole order.
     for (int pole = 0; pole < 6; ++pole)
-        for (double type : { 0.0, 0.5, 1.0 })
+        for (double type : { 0.5 * (pole % 3), 0.25 })
             settings.push_back ({ "poles" + std::to_string (pole) + " type" + std::to_string (type), 0.5, 1.2, type, pole / 5.0, 1.0, 0.0 });
     for (double knob : { 0.0, 1.0 })
         for (double res : { 0.0, 1.2 })

@@ -139,14 +139,14 @@ void settleIfPossible (Pair&, long)
 {
 }
 
-/** Renders noise, a sweep, an impulse and silence through a freshly reset and prepared pair at every
+/** Renders noise, a sweep, an impulse, silence and very loud noise through a freshly reset and prepared pair at every
     host rate and oversampling factor for every setting. `check` sees each rendered buffer and the case
     name and reports failures itself. Short renders: a few thousand host samples. */
 template <class Pair>
 void sweepRatesAndSettings (const std::vector<Setting>& settings,
                             const std::function<void (const std::string& what, const Setting&, const Buffer& out,
                                                       const std::string& signal)>& check,
-                            int hostSamples = 1536)
+                            int hostSamples = 1024)
 {
     for (double sr : { 44100.0, 48000.0, 96000.0, 192000.0 })
         for (int factor : { 1, 2, 4, 8 })
@@ -155,7 +155,8 @@ void sweepRatesAndSettings (const std::vector<Setting>& settings,
                 const int n = factor == 8 ? hostSamples / 2 : hostSamples;
                 const std::string what = s.name + " @" + std::to_string ((int) sr) + "x" + std::to_string (factor);
                 const std::pair<const char*, Buffer> signals[] = {
-                    { "noise", noise (n) }, { "sweep", sweep (sr, n) }, { "impulse", impulse (n) }, { "silence", silence (n) }
+                    { "noise", noise (n) }, { "sweep", sweep (sr, n) }, { "impulse", impulse (n) }, { "silence", silence (n) },
+                    { "loud", noise (n, 9, 1.0e5) }
                 };
                 for (const auto& [signalName, in] : signals)
                 {

@@ -130,7 +130,7 @@ TEST (MultiSVF, DriveStageAndSilence)
         q.rig.setSliders (0.5, 0.5, drive, 0.0);
         q.rig.setResonance (1.2);
         FilterRig::preparePair (q.left, q.right, 48000.0, 2);
-        EXPECT_LT (peak (q.rig.run (q.left, q.right, silence (2000), 2)), 1e-15) << drive;
+        EXPECT_EQ (peak (q.rig.run (q.left, q.right, silence (2000), 2)), 0.0) << drive; // the curve's offset cancels
     }
 }
 
@@ -186,7 +186,7 @@ TEST (MultiSVF, StaysFiniteAndBoundedEverywhere)
                                         const double outGain = 1.0 + 0.87 * (-7.5 * s.c) / (6.5 * s.c + 1.0);
                                         EXPECT_LE (peak (out), 1.5 * (1.0 + 2.0 * s.c) * outGain + 1e-9) << what << " " << signal;
                                         if (signal == "silence")
-                                            EXPECT_LT (peak (out), 1e-15) << what;
+                                            EXPECT_EQ (peak (out), 0.0) << what;
                                         if (signal == "impulse" && s.resonance < 1.0 && s.knob > 0.0)
                                             EXPECT_LT (peak (out, out.getNumSamples() - 64), 0.5 * peak (out) + 1e-9) << what;
                                     });
