@@ -176,12 +176,18 @@ PatternTable buildPatterns()
     irregularRows (t);
     return t;
 }
+
+// Built during static initialisation, so the audio thread never builds it.
+const shapeseq::PatternTable patternTable = buildPatterns();
 } // namespace
 
-const shapeseq::PatternTable shapeSequencerPatterns = buildPatterns();
+const shapeseq::PatternTable& shapeSequencerPatterns()
+{
+    return patternTable;
+}
 
 const shapeseq::Pattern& shapeSequencerPattern (int p) noexcept
 {
     p = p < 0 ? 0 : (p >= shapeseq::numPatterns ? shapeseq::numPatterns - 1 : p);
-    return shapeSequencerPatterns[(size_t) p];
+    return patternTable[(size_t) p];
 }

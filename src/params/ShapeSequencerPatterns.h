@@ -17,7 +17,7 @@ using PatternTable = std::array<Pattern, numPatterns>;
 } // namespace shapeseq
 
 /** The whole table, built once at start-up from fixed data and formulas (no run-time randomness). */
-extern const shapeseq::PatternTable shapeSequencerPatterns;
+const shapeseq::PatternTable& shapeSequencerPatterns();
 
 /** Row p with p bounded to 0..99, for callers holding an unchecked pattern index. */
 const shapeseq::Pattern& shapeSequencerPattern (int p) noexcept;

@@ -142,7 +142,7 @@ TEST (ParameterTable, FlagsAndSpecialDefaults)
 
 TEST (ShapeSequencerPatterns, GivenRowsAndBoundedLookup)
 {
-    const auto& t = shapeSequencerPatterns;
+    const auto& t = shapeSequencerPatterns();
     EXPECT_EQ (t[0][4], 1.0);
     EXPECT_EQ (t[0][16], 0.0);
     for (int i = 0; i < 16; ++i)
