@@ -1,6 +1,8 @@
 #include "VelaParam.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -75,6 +77,28 @@ bool VelaParam::isBoolean() const { return numSteps == 2; }
 juce::String VelaParam::cut (const juce::String& text, int maximumStringLength)
 {
     return maximumStringLength > 0 ? text.substring (0, maximumStringLength) : text;
+}
+
+int VelaParam::readInt (const juce::String& text) noexcept
+{
+    auto p = text.getCharPointer();
+    while (p.isWhitespace())
+        ++p;
+
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+    {
+        negative = *p == '-';
+        ++p;
+    }
+
+    juce::int64 n = 0;
+    while (p.isDigit())
+    {
+        n = std::min<juce::int64> (n * 10 + (*p - '0'), (juce::int64) std::numeric_limits<int>::max());
+        ++p;
+    }
+    return (int) (negative ? -n : n);
 }
 
 juce::String VelaParam::getText (float normalisedValue, int maximumStringLength) const

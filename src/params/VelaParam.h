@@ -93,6 +93,10 @@ public:
 protected:
     /** Cuts a text to maximumStringLength characters when that is above 0. */
     static juce::String cut (const juce::String& text, int maximumStringLength);
+    /** atoi without overflow: white space, one sign, digits; saturates at the int range. */
+    static int readInt (const juce::String& text) noexcept;
+    /** Clamps to 0..1. */
+    static float clamp01 (float x) noexcept { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelaParam)
