@@ -2,7 +2,9 @@
 
 #include "FilterTypeInfo.h"
 #include "ParameterClasses.h"
+#include "ParameterRegistration.h"
 #include "ParameterSpec.h"
+#include "plugin/MorrowgladeAudioProcessor.h"
 
 #include <typeinfo>
 
@@ -245,4 +247,11 @@ void buildParameters (ParameterBuildContext ctx)
 
     for (auto& d : params.randCurrentDivision)
         d = 1;
+}
+
+void createParameters (MorrowgladeAudioProcessor& processor, Microtuning& tuning)
+{
+    ParameterBuildContext context { processor.getParams(), &tuning, &processor.getSynthMessenger(), &processor };
+    buildParameters (context);
+    registerParameters (processor, processor.getParams(), processor.getFlatParameterList());
 }

@@ -1,6 +1,6 @@
 #include "ParameterSpec.h"
 
-#include "ShapeSequencerPatterns.h"
+#include "VelaParamModulators.h"
 
 #include <algorithm>
 
