@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModulationSlotColours.h"
+#include "dsp/slots/FilterCatalogue.h"
 #include "plugin/TransportInfo.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -162,6 +163,8 @@ struct Params
     TransportInfo transport;
     bool knobRotationFlag = true;
     int cpuQuality = 1;
+
+    FilterCatalogue filterCatalogue;
 
     NoteManager* noteManager = nullptr;
 
