@@ -35,6 +35,12 @@ inline double clampSafe (double v, double lo, double hi) noexcept
     return v > lo ? (v < hi ? v : hi) : lo;
 }
 
+inline void snapToTarget (LinearSmoother& s) noexcept
+{
+    s.current = s.target;
+    s.remaining = 0;
+}
+
 inline double shapeDepth (double v) noexcept
 {
     return (v > -0.25 && v < 0.25) ? 16.0 * v * v * v : v;
@@ -189,11 +195,7 @@ void FilterDSPContainer::prepare (int newFactor, double newSampleRate) noexcept
     powerStep = activityStep = midSideStep = 20.0 / newSampleRate;
 
     const int length = juce::jmax (1, (int) (0.05 * newSampleRate));
-    const auto snapAll = [length] (LinearSmoother& s)
-    {
-        s.setLength (length);
-        s.snap();
-    };
+    const auto snapAll = [length] (LinearSmoother& s) { s.setRampLength (length); };
     for (auto& s : paramSmoothers)
         snapAll (s);
     for (auto& byStereo : amountSmoothers)
@@ -324,11 +326,11 @@ void FilterDSPContainer::checkTypeChange() noexcept
     {
         if (modTypes[k] != -1)
             continue;
-        panAmountSmoothers[k].snap();
+        snapToTarget (panAmountSmoothers[k]);
         for (auto& byStereo : amountSmoothers)
         {
-            byStereo[k][0].snap();
-            byStereo[k][1].snap();
+            snapToTarget (byStereo[k][0]);
+            snapToTarget (byStereo[k][1]);
         }
     }
 
@@ -462,7 +464,7 @@ void FilterDSPContainer::updateParameterTargets() noexcept
     const auto target = [this] (ParamSmoother s, const FilterSlotParams::Value* v)
     {
         if (v != nullptr)
-            paramSmoothers[s].setTargetIfChanged (v->load (std::memory_order_relaxed));
+            paramSmoothers[s].setTarget (v->load (std::memory_order_relaxed));
     };
     target (smIn, params.filterIn);
     target (smOut, params.filterOut);
@@ -478,14 +480,14 @@ void FilterDSPContainer::updateParameterTargets() noexcept
 
     for (int k = 0; k < FilterSlotParams::numModSlots; ++k)
     {
-        panAmountSmoothers[k].setTargetIfChanged (shapeDepth (readParam (params.depth[FilterSlotParams::depthPan][k][0], 0.0)));
+        panAmountSmoothers[k].setTarget (shapeDepth (readParam (params.depth[FilterSlotParams::depthPan][k][0], 0.0)));
 
         for (int ch = 0; ch < 2; ++ch)
             for (int d = 0; d < FilterSlotParams::numStereo; ++d)
             {
                 const int side = amountSide[k][ch][d];
                 const double depth = readParam (params.depth[depthOfStereo[d]][k][side], 0.0);
-                amountSmoothers[d][k][ch].setTargetIfChanged (shapeDepth (depth) * amountScale[k][ch][d]);
+                amountSmoothers[d][k][ch].setTarget (shapeDepth (depth) * amountScale[k][ch][d]);
             }
     }
 }
@@ -505,7 +507,7 @@ void FilterDSPContainer::processSample() noexcept
 {
     using P = FilterSlotParams;
 
-    const double ph = paramSmoothers[smPhase].next();
+    const double ph = paramSmoothers[smPhase].getNextValue();
 
     double sum[2][P::numStereo] {};
     double panSum = 0.0;
@@ -516,12 +518,12 @@ void FilterDSPContainer::processSample() noexcept
             continue;
 
         const double m = modOutputs[k];
-        panSum += m * panAmountSmoothers[k].next();
+        panSum += m * panAmountSmoothers[k].getNextValue();
 
         for (int d = 0; d < P::numStereo; ++d)
         {
-            const double left = amountSmoothers[d][k][0].next();
-            const double right = amountSmoothers[d][k][1].next();
+            const double left = amountSmoothers[d][k][0].getNextValue();
+            const double right = amountSmoothers[d][k][1].getNextValue();
 
             amountScale[k][0][d] = 1.0;
             amountSide[k][0][d] = 0;
@@ -545,18 +547,18 @@ void FilterDSPContainer::processSample() noexcept
         }
     }
 
-    const double pan = clampSafe (2.0 * panSum + paramSmoothers[smPan].next(), -1.0, 1.0);
+    const double pan = clampSafe (2.0 * panSum + paramSmoothers[smPan].getNextValue(), -1.0, 1.0);
     const double gainL = juce::jmin (1.0 - pan, 1.0);
     const double gainR = juce::jmin (1.0 + pan, 1.0);
 
-    const double smoothIn = paramSmoothers[smIn].next();
-    const double smoothCutoff = paramSmoothers[smCutoff].next();
-    const double smoothRes = paramSmoothers[smResonance].next();
+    const double smoothIn = paramSmoothers[smIn].getNextValue();
+    const double smoothCutoff = paramSmoothers[smCutoff].getNextValue();
+    const double smoothRes = paramSmoothers[smResonance].getNextValue();
     double smoothSlider[4];
     for (int s = 0; s < 4; ++s)
-        smoothSlider[s] = paramSmoothers[smSliderA + s].next();
-    const double smoothOut = paramSmoothers[smOut].next();
-    const double smoothWet = paramSmoothers[smWet].next();
+        smoothSlider[s] = paramSmoothers[smSliderA + s].getNextValue();
+    const double smoothOut = paramSmoothers[smOut].getNextValue();
+    const double smoothWet = paramSmoothers[smWet].getNextValue();
 
     const double f76 = params.noteFrequencies != nullptr ? params.noteFrequencies[76] : standardF76;
     const double scale = 2.0 * inverseSampleRate * inverseFactor * f76;
@@ -670,7 +672,7 @@ void FilterDSPContainer::processSwitchedOff() noexcept
 {
     using P = FilterSlotParams;
 
-    const double c = paramSmoothers[smCutoff].next();
+    const double c = paramSmoothers[smCutoff].getNextValue();
     displayValues[P::displayCutoff][0] = displayValues[P::displayCutoff][1] = 2.0 * c - 1.0;
 
     const auto plain = [this] (P::DisplayValue which, const P::Value* v)

@@ -555,3 +555,28 @@ TEST (FilterDSPContainer, DestroyedWhileBuilding)
         rig.render (16 * (i % 4), 0.0, 0.0);
     }
 }
+
+TEST (FilterDSPContainer, EveryTypeIdBuildsAWorkingPair)
+{
+    // Ids without a class of their own pass the signal through bit-exactly; every id stays finite
+    // and turns silence into silence.
+    SlotRig rig (48000.0, 2);
+    for (int id = -1; id <= 65; ++id)
+    {
+        rig.slot->setFilterType (id);
+        ASSERT_TRUE (rig.settle()) << id;
+        for (int i = 0; i < 256; ++i)
+        {
+            const auto [l, r] = rig.sample (0.0, 0.0);
+            ASSERT_LT (std::abs (l), 1e-6) << id;
+            ASSERT_LT (std::abs (r), 1e-6) << id;
+        }
+        const auto [l, r] = rig.sample (0.125, -0.5);
+        ASSERT_TRUE (std::isfinite (l) && std::isfinite (r)) << id;
+        if (filterbindings::find (id) == nullptr)
+        {
+            EXPECT_EQ (l, 0.125) << id;
+            EXPECT_EQ (r, -0.5) << id;
+        }
+    }
+}

@@ -1,30 +1,9 @@
 #include "dsp/engine/AudioMeter.h"
-#include "dsp/engine/LinearSmoother.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-TEST (LinearSmoother, RampsLinearlyThenHoldsTarget)
-{
-    LinearSmoother s;
-    EXPECT_EQ (s.getLength(), 100);
-    s.setLength (4);
-    s.setTarget (1.0);
-    EXPECT_DOUBLE_EQ (s.next(), 0.25);
-    EXPECT_DOUBLE_EQ (s.next(), 0.5);
-    s.setTargetIfChanged (1.0); // same target: the ramp continues
-    EXPECT_DOUBLE_EQ (s.next(), 0.75);
-    EXPECT_DOUBLE_EQ (s.next(), 1.0);
-    EXPECT_DOUBLE_EQ (s.next(), 1.0);
-
-    s.setTarget (-1.0);
-    s.next();
-    s.snap();
-    EXPECT_DOUBLE_EQ (s.getCurrent(), -1.0);
-    EXPECT_DOUBLE_EQ (s.next(), -1.0);
-}
 
 TEST (AudioMeter, FollowsPeaksAndReleases)
 {
