@@ -744,10 +744,17 @@ void FilterDSPContainer::run()
         }
 
         const int wanted = requestedTypeId.load();
-        if (wanted != appliedDefinitionsId && params.catalogue != nullptr && params.typeSettings != nullptr)
+        if (wanted != appliedDefinitionsId && params.catalogue != nullptr && params.typeTarget != nullptr)
         {
-            params.typeSettings->apply (params.catalogue->typeForId (wanted));
-            appliedDefinitionsId = wanted;
+            try
+            {
+                params.typeTarget->applyFilterType (params.catalogue->typeForId (wanted));
+                appliedDefinitionsId = wanted;
+            }
+            catch (...)
+            {
+                // Out of memory while copying labels: try again on the next round.
+            }
         }
 
         int expected = stageRequested;

@@ -3,7 +3,7 @@
 #include <atomic>
 
 class FilterCatalogue;
-class SlotTypeSettings;
+class SlotTypeTarget;
 struct TransportInfo;
 
 /** Everything one filter slot reads and writes outside itself, as plain pointers. The processor fills
@@ -76,7 +76,7 @@ struct FilterSlotParams
     const Value* stereoMode[numStereo][numModSlots] {};
 
     /** Where the builder thread copies the type's slider definitions and resonance range. */
-    SlotTypeSettings* typeSettings = nullptr;
+    SlotTypeTarget* typeTarget = nullptr;
 
     double* display[numDisplayValues][2] {};
     float* inputLevel[2] {};

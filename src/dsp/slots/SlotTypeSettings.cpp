@@ -1,6 +1,6 @@
 #include "SlotTypeSettings.h"
 
-void SlotTypeSettings::apply (const FilterTypeRecord& record)
+void SlotTypeSettings::applyFilterType (const FilterTypeRecord& record)
 {
     {
         const juce::ScopedLock sl (lock);

@@ -4,17 +4,26 @@
 
 #include <atomic>
 
-/** The type-dependent settings of one slot's parameters: the four slider definitions and the resonance
+/** Receives a slot's type-dependent parameter settings after a type change. Called on the slot's
+    builder thread (never the audio thread); implementations keep their readers safe themselves. */
+class SlotTypeTarget
+{
+public:
+    virtual ~SlotTypeTarget() = default;
+    virtual void applyFilterType (const FilterTypeRecord& record) = 0;
+};
+
+/** A stand-alone SlotTypeTarget: the type-dependent settings of one slot's parameters: the four slider definitions and the resonance
     range. The slot's builder thread writes them after a type change; value texts and the editor read
     them through the same lock, so a reader never sees a half-copied definition. The audio thread never
     touches them. */
-class SlotTypeSettings
+class SlotTypeSettings : public SlotTypeTarget
 {
 public:
     SlotTypeSettings() = default;
 
     /** Copies the record's slider definitions and resonance range (any thread but the audio thread). */
-    void apply (const FilterTypeRecord& record);
+    void applyFilterType (const FilterTypeRecord& record) override;
 
     FilterParamDefinition getSliderDefinition (int slider) const;
 

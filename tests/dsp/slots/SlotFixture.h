@@ -33,7 +33,7 @@ struct SlotRig
         storage.bind (p);
         p.transport = &transport;
         p.catalogue = &catalogue();
-        p.typeSettings = &settings;
+        p.typeTarget = &settings;
         for (auto& t : modTypes)
             t = -1;
         slot = std::make_unique<FilterDSPContainer> (0, p);
