@@ -1,10 +1,10 @@
 #include "dsp/filters/ResonantDecimator.h"
 
-#include "FilterStress.h"
+#include "CombStress.h"
 
 #include <gtest/gtest.h>
 
-using namespace filtertest;
+using namespace combtest;
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include <vector>
 
 /** Test signals and measurements shared by the comb, string, reverb, decimator and amp tests. */
-namespace filtertest
+namespace combtest
 {
 constexpr double rates[] = { 44100.0, 48000.0, 96000.0, 192000.0 };
 constexpr int factors[] = { 1, 2, 4, 8 };
@@ -135,4 +135,4 @@ inline juce::AudioBuffer<double> concat (const juce::AudioBuffer<double>& a, con
     }
     return out;
 }
-} // namespace filtertest
+} // namespace combtest

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FilterTestSignals.h"
+#include "CombTestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 /** Renders noise, a sweep, an impulse and silence through a filter pair at every rate and factor for a list
     of settings, checking for NaN/inf, runaway and silence. */
-namespace filtertest
+namespace combtest
 {
 struct Setting
 {
@@ -54,8 +54,8 @@ struct StressOptions
     double peakLimit = 8.0;
     /** Types that ring on at high resonance do not have to decay in the silence that follows. */
     bool mayRing = false;
-    std::vector<double> rates { std::begin (filtertest::rates), std::end (filtertest::rates) };
-    std::vector<int> factors { std::begin (filtertest::factors), std::end (filtertest::factors) };
+    std::vector<double> rates { std::begin (combtest::rates), std::end (combtest::rates) };
+    std::vector<int> factors { std::begin (combtest::factors), std::end (combtest::factors) };
 };
 
 inline void stressPair (const std::function<std::unique_ptr<PairUnderTest>()>& make, const std::vector<Setting>& settings,
@@ -107,4 +107,4 @@ inline void stressPair (const std::function<std::unique_ptr<PairUnderTest>()>& m
             }
         }
 }
-} // namespace filtertest
+} // namespace combtest
