@@ -2,6 +2,8 @@
 
 #include "CombTestSignals.h"
 
+#include "dsp/filters/DelayMemoryPool.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -46,6 +48,40 @@ struct PairUnderTest
     }
 
     FilterRig rig;
+};
+
+/** A pair whose lines come from a pool sized to what the pair needs (the slot's own bank size is far larger at
+    high rates and factors). */
+struct PooledPair : PairUnderTest
+{
+    /** Doubles per bank the pair needs at this rate and factor. */
+    virtual long long capacityFor (double sampleRate, int factor) const = 0;
+
+    void prepare (double sampleRate, int factor) override
+    {
+        left().setDelayPool (&pool);
+        right().setDelayPool (&pool);
+        FilterRig::preparePair (left(), right(), sampleRate, factor);
+        DelayMemoryPool::Banks banks;
+        ASSERT_TRUE (banks.allocate ((int) capacityFor (sampleRate, factor)));
+        pool.adopt (banks);
+        left().allocateDelayLines (factor, sampleRate);
+        right().allocateDelayLines (factor, sampleRate);
+    }
+
+    void transportStart() override
+    {
+        pool.switchBank();
+        PairUnderTest::transportStart();
+    }
+
+    /** Doubles for `lines` lines of `seconds` each, for both instances. */
+    static long long linesFor (int lines, double seconds, double sampleRate, int factor)
+    {
+        return 2LL * lines * ((long long) (factor * sampleRate * seconds) + 5);
+    }
+
+    DelayMemoryPool pool;
 };
 
 struct StressOptions
