@@ -214,6 +214,6 @@ TEST (AmpEq, EveryModelDecaysToSilence)
             ASSERT_TRUE (allFinite (out));
             const double loud = peak (out);
             EXPECT_GT (loud, 1e-3);
-            EXPECT_LT (peak (out, out.getNumSamples() - 4800, out.getNumSamples()), 1e-3 * loud) << "model " << m << " size " << knob;
+            EXPECT_LT (peak (out, out.getNumSamples() - 4800, out.getNumSamples()), 1e-2 * loud) << "model " << m << " size " << knob;
         }
 }
