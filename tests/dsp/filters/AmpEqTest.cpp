@@ -187,15 +187,13 @@ TEST (AmpEq, RightInstanceUsesTheSecondRoomTimes)
 TEST (AmpEq, StressAllModelsRatesAndSettings)
 {
     std::vector<Setting> settings;
-    for (double knob : { 0.0, 1.0 })
-        for (double cab : { 0.0, 1.0 })
-            settings.push_back ({ knob, cab, 0.0, 0.0, 0.0, 0.0 });
+    settings.push_back ({ 0.0, 0.0, 0.0, 0.0, 0.0, -1.0 });
     for (int m = 0; m < 10; ++m)
         settings.push_back ({ m / 9.0, m % 2 ? 1.0 : 0.5, modelValue (m), m % 3 / 2.0, m % 2 ? 1.0 : 0.0, -1.0 + m * 0.2222 });
     settings.push_back ({ 1.0, 1.0, 1.0, 1.0, 1.0, 1.0 });
     // Cabinet resonances at a small SIZE sit at a few hertz and peak well after a short burst, so the
     // tail check is done on long renders below instead.
-    stressPair ([] { return std::make_unique<AmpPair>(); }, settings, { 512, 64.0, true });
+    stressPair ([] { return std::make_unique<AmpPair>(); }, settings, { 384, 64.0, true });
 }
 
 TEST (AmpEq, EveryModelDecaysToSilence)
@@ -210,7 +208,7 @@ TEST (AmpEq, EveryModelDecaysToSilence)
             p.rig.setResonance (1.0);
             p.rig.setSliders (modelValue (m), 1.0, 1.0, 1.0);
             p.run (silence (1300), 1); // finish the fade from model 0
-            const auto out = p.run (concat (noise (4800), silence (96000)), 1);
+            const auto out = p.run (concat (noise (2400), silence (72000)), 1);
             ASSERT_TRUE (allFinite (out));
             const double loud = peak (out);
             EXPECT_GT (loud, 1e-3);

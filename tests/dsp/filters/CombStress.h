@@ -92,18 +92,25 @@ struct StressOptions
     bool mayRing = false;
     std::vector<double> rates { std::begin (combtest::rates), std::end (combtest::rates) };
     std::vector<int> factors { std::begin (combtest::factors), std::end (combtest::factors) };
+    /** Re-prepare one pair for every rate and factor (a transport start clears it) instead of building one
+        per case: for types whose construction is costly. */
+    bool reusePair = false;
 };
 
 inline void stressPair (const std::function<std::unique_ptr<PairUnderTest>()>& make, const std::vector<Setting>& settings,
                         const StressOptions& options = {})
 {
     const int n = options.samples;
+    std::unique_ptr<PairUnderTest> pair;
     for (double sampleRate : options.rates)
         for (int requested : options.factors)
         {
-            auto pair = make();
+            if (pair == nullptr || ! options.reusePair)
+                pair = make();
             const int factor = pair->effectiveFactor (requested);
             pair->prepare (sampleRate, factor);
+            if (options.reusePair)
+                pair->transportStart();
 
             // A fresh pair fed silence stays silent.
             pair->apply (settings.front(), sampleRate, factor);

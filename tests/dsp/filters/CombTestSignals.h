@@ -115,11 +115,18 @@ inline double magnitudeAt (const juce::AudioBuffer<double>& b, int channel, doub
 /** Frequency response of a measured impulse response (no window). */
 inline double responseAt (const juce::AudioBuffer<double>& ir, int channel, double hz, double sampleRate)
 {
-    std::complex<double> acc;
+    // Goertzel: one multiply-add per sample instead of a sine and cosine.
     const double w = 2.0 * juce::MathConstants<double>::pi * hz / sampleRate;
+    const double c = 2.0 * std::cos (w);
+    double s1 = 0.0, s2 = 0.0;
+    const double* x = ir.getReadPointer (channel);
     for (int i = 0; i < ir.getNumSamples(); ++i)
-        acc += ir.getSample (channel, i) * std::polar (1.0, -w * i);
-    return std::abs (acc);
+    {
+        const double s0 = x[i] + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return std::sqrt (std::max (0.0, s1 * s1 + s2 * s2 - c * s1 * s2));
 }
 
 inline double toDb (double v) { return 20.0 * std::log10 (std::max (v, 1e-30)); }

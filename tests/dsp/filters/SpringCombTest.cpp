@@ -171,7 +171,9 @@ TEST (SpringComb, StressAllRatesAndSettings)
             settings.push_back ({ knob, res, 0.0, 0.0, 0.0, typeValue (0) });
     for (int type = 1; type < 6; ++type)
         settings.push_back ({ 0.6, 1.0, type % 2 == 0 ? 1.0 : 0.0, type < 3 ? 1.0 : 0.0, 1.0, typeValue (type) });
-    stressPair ([] { return std::make_unique<SpringPair>(); }, settings, { 768, 2.0, true });
+    StressOptions options { 768, 2.0, true };
+    options.reusePair = true;
+    stressPair ([] { return std::make_unique<SpringPair>(); }, settings, options);
     stressPair ([] { return std::make_unique<SpringPair>(); }, { { 0.5, 0.0 }, { 0.8, 0.8, 0.5, 0.5, 0.5, 0.2 } },
                 { 768, 2.0, false, { 48000.0 }, { 1, 2 } });
 }

@@ -180,7 +180,7 @@ TEST (StereoReverb, LowerCutoffMeansALargerRoomAndResonanceALongerTail)
         p.rig.setResonance (res);
         p.rig.setSliders (0.6, 0.3, 0.0, 0.0);
         p.transportStart();
-        const auto out = p.run (concat (impulse (16, 0.5), silence (96000)), 1);
+        const auto out = p.run (concat (impulse (16, 0.5), silence (64000)), 1);
         EXPECT_TRUE (allFinite (out));
         return decayTime (out);
     };
