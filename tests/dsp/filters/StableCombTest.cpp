@@ -165,3 +165,17 @@ TEST (StableComb, StressAllRatesAndSettings)
     stressPair ([] { return std::make_unique<StablePair>(); }, { { 0.5, 0.0 }, { 0.9, 0.7, 1.0, 0.5, 0.5 } },
                 { 768, 8.0, false, { 48000.0 }, { 1, 4 } });
 }
+
+TEST (StableComb, FullResonanceRingsBounded)
+{
+    const double sr = 48000.0;
+    StablePair p;
+    p.prepare (sr, 2);
+    p.rig.setCutoffHz (500.0, sr, 2);
+    p.rig.setResonance (1.2);
+    p.rig.setSliders (0.0, 0.0, 0.0, 0.0);
+    const auto out = p.run (concat (impulse (16, 0.5), silence ((int) sr)), 2);
+    const int n = out.getNumSamples();
+    EXPECT_GT (rms (out, 0, n - 4800, n), 0.05) << "self-oscillates";
+    EXPECT_LT (peak (out), 2.5) << "held by the quintic clipper";
+}
