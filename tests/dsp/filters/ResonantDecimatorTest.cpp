@@ -234,3 +234,34 @@ TEST (ResonantDecimator, FullResonanceRingsAtTheHoldRate)
     EXPECT_LE (late, 1.0);
     EXPECT_NEAR (flips, 100, 2);
 }
+
+TEST (ResonantDecimator, PreFilterIsAFourPoleLowPassAtTheCutoff)
+{
+    // Output level of a tone with the pre-filter on against off (point sampling, plain hold). Four one-poles
+    // at the cutoff: 4 x 10 log10 (1 + (f / fc)^2) dB down, tones kept below the hold rate's zeros.
+    const double sr = 48000.0, cutoffHz = 2400.0;
+    struct Case
+    {
+        double toneHz, minDb, maxDb;
+    };
+    const Case cases[] = { { 300.0, -0.8, 0.2 }, { 1200.0, -5.5, -2.5 }, { 1920.0, -10.5, -7.0 } };
+    for (const auto& c : cases)
+    {
+        double level[2];
+        for (int filtered = 0; filtered < 2; ++filtered)
+        {
+            DecimatorPair p;
+            p.rig.left.cutoffNormalised = cutoffHz * 2.0 / sr;
+            p.rig.setSliders (2.0 / 9.0, filtered ? 1.0 / 3.0 : 0.0, 0.0, 0.0);
+            const auto tone = sine (8192, c.toneHz, sr);
+            const auto out = render (p, std::vector<double> (tone.getReadPointer (0), tone.getReadPointer (0) + 8192));
+            double sum = 0.0;
+            for (size_t i = 4096; i < out.size(); ++i)
+                sum += out[i] * out[i];
+            level[filtered] = std::sqrt (sum / 4096.0);
+        }
+        const double db = toDb (level[1] / level[0]);
+        EXPECT_GT (db, c.minDb) << c.toneHz;
+        EXPECT_LT (db, c.maxDb) << c.toneHz;
+    }
+}
