@@ -193,6 +193,7 @@ TEST (AmpEq, StressAllModelsRatesAndSettings)
     settings.push_back ({ 1.0, 1.0, 1.0, 1.0, 1.0, 1.0 });
     // Cabinet resonances at a small SIZE sit at a few hertz and peak well after a short burst, so the
     // tail check is done on long renders below instead.
+    settings.push_back ({ 2.0, 3.0, -2.0, 5.0, -3.0, 4.0 }); // bound values outside their ranges
     stressPair ([] { return std::make_unique<AmpPair>(); }, settings, { 384, 64.0, true });
 }
 

@@ -109,6 +109,7 @@ TEST (HighpassComb, StressAllRatesAndSettings)
             settings.push_back ({ knob, res, 1.0, 0.0 });
     for (double poles : { 0.0, 1.0 / 3.0, 2.0 / 3.0, 0.5 })
         settings.push_back ({ 0.7, 1.2, poles, 1.0 });
+    settings.push_back ({ 2.0, 3.0, -2.0, 5.0, -3.0, 4.0 }); // bound values outside their ranges
     stressPair ([] { return std::make_unique<HighpassPair>(); }, settings, { 768, 8.0, true });
     stressPair ([] { return std::make_unique<HighpassPair>(); }, { { 0.5, 0.0 }, { 0.9, 0.8, 1.0, 0.5 } },
                 { 768, 8.0, false, { 44100.0 }, { 1, 8 } });

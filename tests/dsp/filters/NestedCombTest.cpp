@@ -139,6 +139,7 @@ TEST (NestedComb, StressAllRatesAndSettings)
     for (double ty : { 0.25, 0.5, 1.0 })
         settings.push_back ({ 0.6, 1.0, ty, 1.0, 1.0, -1.0 });
     settings.push_back ({ 0.4, 1.0, 1.0, 0.0, 0.5, 1.0 });
+    settings.push_back ({ 2.0, 3.0, -2.0, 5.0, -3.0, 4.0 }); // bound values outside their ranges
     stressPair ([] { return std::make_unique<NestedPair>(); }, settings, { 768, 12.0, true });
     stressPair ([] { return std::make_unique<NestedPair>(); }, { { 0.5, 0.0 }, { 0.8, 0.7, 0.6, 0.3, 0.5, 0.5 } },
                 { 768, 12.0, false, { 48000.0 }, { 1, 4 } });

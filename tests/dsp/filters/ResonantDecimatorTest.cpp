@@ -193,6 +193,7 @@ TEST (ResonantDecimator, StressAllRatesAndSettings)
         settings.push_back ({ 0.6, 0.8, m / 9.0, (m % 4) / 3.0, (m % 3) / 2.0, -1.0 + (m % 6) * 0.4 });
     settings.push_back ({ 1.0, 1.0, 1.0, 1.0, 1.0, 1.0 });
     // Full resonance sustains the held signal (loop gain 1 and more), so the tail may ring; see below.
+    settings.push_back ({ 2.0, 3.0, -2.0, 5.0, -3.0, 4.0 }); // bound values outside their ranges
     stressPair ([] { return std::make_unique<DecimatorPair>(); }, settings, { 512, 2.5, true });
 }
 

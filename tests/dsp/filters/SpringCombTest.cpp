@@ -171,6 +171,7 @@ TEST (SpringComb, StressAllRatesAndSettings)
             settings.push_back ({ knob, res, 0.0, 0.0, 0.0, typeValue (0) });
     for (int type = 1; type < 6; ++type)
         settings.push_back ({ 0.6, 1.0, type % 2 == 0 ? 1.0 : 0.0, type < 3 ? 1.0 : 0.0, 1.0, typeValue (type) });
+    settings.push_back ({ 2.0, 3.0, -2.0, 5.0, -3.0, 4.0 }); // bound values outside their ranges
     StressOptions options { 768, 2.0, true };
     options.reusePair = true;
     stressPair ([] { return std::make_unique<SpringPair>(); }, settings, options);

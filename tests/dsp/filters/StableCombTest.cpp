@@ -159,6 +159,7 @@ TEST (StableComb, StressAllRatesAndSettings)
     settings.push_back ({ 0.3, 1.2, 1.0, 1.0, 1.0, 0.0 });
     settings.push_back ({ 0.8, 1.0, 0.5, 0.5, 0.5, 0.0 });
     settings.push_back ({ 1.0, 1.2, 1.0, 0.0, 1.0, 0.0 });
+    settings.push_back ({ 2.0, 3.0, -2.0, 5.0, -3.0, 4.0 }); // bound values outside their ranges
     stressPair ([] { return std::make_unique<StablePair>(); }, settings, { 768, 8.0, true });
 
     // Below full resonance the comb decays.

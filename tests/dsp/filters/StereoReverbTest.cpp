@@ -223,6 +223,7 @@ TEST (StereoReverb, StressAllRatesAndSettings)
     settings.push_back ({ 0.3, 1.0, 1.0, 1.0, 1.0, -1.0 });
     settings.push_back ({ 0.8, 1.0, 1.0, 0.0, 1.0, 1.0 });
     settings.push_back ({ 0.6, 0.7, 0.5, 0.5, 0.5, -0.5 });
+    settings.push_back ({ 2.0, 3.0, -2.0, 5.0, -3.0, 4.0 }); // bound values outside their ranges
     StressOptions options { 768, 4.0, true };
     options.factors = { 1 }; // the slot runs this type at factor 1 whatever the quality
     stressPair ([] { return std::make_unique<ReverbPair>(); }, settings, options);

@@ -156,6 +156,7 @@ TEST (StringComb, StressAllRatesAndSettings)
     settings.push_back ({ 1.0, 1.0, 1.0, 1.0, 0.0, 1.0 });
     settings.push_back ({ 0.9, 1.0, 1.0, 0.0, 1.0, -1.0 });
     settings.push_back ({ 0.2, 1.0, 0.5, 1.0, 1.0, 1.0 });
+    settings.push_back ({ 2.0, 3.0, -2.0, 5.0, -3.0, 4.0 }); // bound values outside their ranges
     stressPair ([] { return std::make_unique<StringPair>(); }, settings, { 768, 4.0, true });
     stressPair ([] { return std::make_unique<StringPair>(); }, { { 0.5, 0.0 }, { 0.7, 0.8, 0.3, 0.5, 0.2, 0.4 } },
                 { 768, 4.0, false, { 96000.0 }, { 1, 2 } });
