@@ -104,7 +104,7 @@ inline double toDb (double gain) { return 20.0 * std::log10 (std::max (gain, 1e-
 inline double sineGainDb (const std::function<double (double)>& step, double hz, double sampleRate,
                           double amplitude = 0.01)
 {
-    const int settle = (int) std::max (4096.0, 40.0 * sampleRate / hz);
+    const int settle = (int) std::max (12000.0, 40.0 * sampleRate / hz);
     const int measure = (int) std::max (8192.0, 20.0 * sampleRate / hz);
     double inSum = 0.0, outSum = 0.0;
     for (int i = 0; i < settle + measure; ++i)
