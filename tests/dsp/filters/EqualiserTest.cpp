@@ -28,7 +28,7 @@ struct EqPair
         f.resonance = &c.resonance;
         f.sliderA = &c.sliderA;
         f.sliderD = &c.sliderD;
-        f.wireMembers();
+        f.bindChildren();
     }
 };
 
