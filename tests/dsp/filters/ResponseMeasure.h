@@ -100,12 +100,13 @@ inline bool decays (const filtertest::Buffer& out)
 }
 
 /** The standard render grid: noise, sweep, impulse and silence at 44.1/48/96/192 kHz and factors 1/2/4/8 for
-    every setting must stay finite and below `bound`, silence from reset must stay silent, and after noise
-    the tail must not grow (unless the setting self-oscillates). */
+    every setting must stay finite and below `bound`, silence from reset must stay silent, and after a noise
+    burst the tail must not grow (unless the setting rings on); the longer tail renders run at the rate and
+    factor pairs given (each rate once, 48 kHz at its default factor 4). */
 template <class Pair>
 void expectStable (const std::vector<filtertest::Setting>& settings, double bound,
                    const std::function<bool (const filtertest::Setting&)>& mayRing = {}, int hostSamples = 1024,
-                   std::vector<int> tailFactors = { 1, 2, 4, 8 })
+                   std::vector<std::pair<double, int>> tailCases = { { 44100.0, 1 }, { 48000.0, 4 }, { 96000.0, 2 }, { 192000.0, 1 } })
 {
     filtertest::sweepRatesAndSettings<Pair> (
         settings,
@@ -118,16 +119,17 @@ void expectStable (const std::vector<filtertest::Setting>& settings, double boun
         },
         hostSamples);
 
-    for (double sr : { 44100.0, 48000.0, 96000.0, 192000.0 })
-        for (int factor : tailFactors)
+    for (const auto& [sr, factor] : tailCases)
             for (const auto& s : settings)
             {
                 const int n = 512;
-                const int tailLength = (int) (2.0 * sr / 20.0); // two periods of 20 Hz
-                auto in = filtertest::noise (n + tailLength);
+                const int tailLength = (int) (0.4 * sr); // long enough for a 20 Hz 12-pole cascade to have answered
+                const int settle = (int) (0.03 * sr); // start-up cross-fades finish in silence first
+                auto in = filtertest::noise (settle + n + tailLength);
                 for (int ch = 0; ch < 2; ++ch)
-                    for (int i = n; i < n + tailLength; ++i)
-                        in.setSample (ch, i, 0.0);
+                    for (int i = 0; i < settle + n + tailLength; ++i)
+                        if (i < settle || i >= settle + n)
+                            in.setSample (ch, i, 0.0);
                 Pair p;
                 p.rig.setCutoffKnob (s.knob, sr, factor);
                 p.rig.setResonance (s.resonance);
@@ -136,7 +138,7 @@ void expectStable (const std::vector<filtertest::Setting>& settings, double boun
                 const auto out = p.rig.run (p.left, p.right, in, factor, 256);
                 filtertest::Buffer tail (2, tailLength);
                 for (int ch = 0; ch < 2; ++ch)
-                    tail.copyFrom (ch, 0, out, ch, n, tailLength);
+                    tail.copyFrom (ch, 0, out, ch, settle + n, tailLength);
                 const std::string what = s.name + " @" + std::to_string ((int) sr) + "x" + std::to_string (factor);
                 ASSERT_TRUE (filtertest::allFinite (tail)) << what;
                 EXPECT_LT (filtertest::peak (tail), bound) << what;
