@@ -330,3 +330,7 @@ TEST (MultiDoubleChebyshev, FiveResponsesMeasured)
         EXPECT_NEAR (response::magnitudeAt (h, sr, 0.5 * sr), c.above * pass, 0.005) << what;
     }
 }
+
+TEST (MultiExtremeChebyshev, SurvivesOutOfRangeValuesAndHugeInputs) { response::expectSurvivesWildValues<BrickWallPair>(); }
+TEST (MultiChebyshev, SurvivesOutOfRangeValuesAndHugeInputs) { response::expectSurvivesWildValues<RipplesPair>(); }
+TEST (MultiDoubleChebyshev, SurvivesOutOfRangeValuesAndHugeInputs) { response::expectSurvivesWildValues<DoubleSlitPair>(); }

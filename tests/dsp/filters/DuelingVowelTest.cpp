@@ -256,3 +256,6 @@ TEST (VowelFilter, MeasuredTypeResponses)
         }
     }
 }
+
+TEST (ContraryBPF, SurvivesOutOfRangeValuesAndHugeInputs) { response::expectSurvivesWildValues<DuelingPair>(); }
+TEST (VowelFilter, SurvivesOutOfRangeValuesAndHugeInputs) { response::expectSurvivesWildValues<VowelPair>(); }

@@ -300,3 +300,7 @@ TEST (ZFPeakingShelf, EdgeFadesAreInHertzAtEveryFactor)
         EXPECT_NEAR (p.left.highFade, 0.5, 1e-9) << factor;
     }
 }
+
+TEST (MultiEq, SurvivesOutOfRangeValuesAndHugeInputs) { response::expectSurvivesWildValues<EqPair>(); }
+TEST (ZFPeakingShelf, SurvivesOutOfRangeValuesAndHugeInputs) { response::expectSurvivesWildValues<GlassPair>(); }
+TEST (ZFPeakingEq, SurvivesOutOfRangeValuesAndHugeInputs) { response::expectSurvivesWildValues<PeakPair>(); }

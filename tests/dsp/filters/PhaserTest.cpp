@@ -398,3 +398,7 @@ TEST (NestedAllpassPhaser, InputClipAndCountChangeFade)
     EXPECT_EQ (p.left.innerCount, 10);
     EXPECT_EQ (p.left.fadeGain, 1.0);
 }
+
+TEST (MultiPhaser, SurvivesOutOfRangeValuesAndHugeInputs) { response::expectSurvivesWildValues<NextPhasePair>(); }
+TEST (NestedAllpassPhaser, SurvivesOutOfRangeValuesAndHugeInputs) { response::expectSurvivesWildValues<NestedPair>(); }
+TEST (ZFPhaser, SurvivesOutOfRangeValuesAndHugeInputs) { response::expectSurvivesWildValues<StagePair>(); }

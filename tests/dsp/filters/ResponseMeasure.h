@@ -146,4 +146,38 @@ void expectStable (const std::vector<filtertest::Setting>& settings, double boun
                     EXPECT_TRUE (decays (tail)) << what << " tail grows";
             }
 }
+
+/** Values outside the slot's ranges (cutoff above 1, resonance and sliders past both ends; the slot never
+    sends a negative cutoff, which would turn the linear types unstable),
+    random jumps every 64 host samples and inputs up to +-1e5: every lookup and index must stay inside
+    its table (ASan checks that) and the output must stay finite. */
+template <class Pair>
+void expectSurvivesWildValues (int factor = 2)
+{
+    juce::Random rnd (11);
+    Pair p;
+    FilterRig::preparePair (p.left, p.right, 48000.0, factor, 64);
+    const double wild[] = { -1.0, -0.3, 0.0, 0.5, 1.0, 1.7, 4.0 };
+    auto pick = [&] { return wild[rnd.nextInt (7)]; };
+    auto in = filtertest::noise (8192, 5, 1.0);
+    for (int i = 0; i < in.getNumSamples(); ++i)
+        if (rnd.nextInt (50) == 0)
+            in.setSample (0, i, rnd.nextBool() ? 1.0e5 : -1.0e5);
+    const auto out = p.rig.run (p.left, p.right, in, factor, 64,
+                                [&] (int i)
+                                {
+                                    if (i % 64 != 0)
+                                        return;
+                                    for (auto* c : { &p.rig.left, &p.rig.right })
+                                    {
+                                        c->cutoffNormalised = std::abs (pick());
+                                        c->resonance = pick();
+                                        c->sliderA = pick();
+                                        c->sliderB = pick();
+                                        c->sliderC = pick();
+                                        c->sliderD = pick();
+                                    }
+                                });
+    EXPECT_TRUE (filtertest::allFinite (out));
+}
 } // namespace response
