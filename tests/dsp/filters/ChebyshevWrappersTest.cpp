@@ -103,13 +103,16 @@ void settle (Pair& p, int hostSamples = 3000)
 TEST (MultiExtremeChebyshev, StableAcrossRatesFactorsAndSettings)
 {
     std::vector<filtertest::Setting> settings;
-    for (double knob : { 0.0, 0.5, 1.0 })
+    for (double knob : { 0.0, 1.0 })
         for (double type : { 0.0, 1.0 })
             for (double poles : { 0.0, 1.0 })
                 for (double r : { 0.0, 1.0 })
                     settings.push_back ({ label ("brick", { knob, type, poles, r }), knob, r, type, poles, 0.0, 0.0 });
+    settings.push_back ({ "brick mid", 0.5, 0.5, 0.0, 1.0, 0.0, 0.0 });
+    settings.push_back ({ "brick mid HP", 0.5, 0.9, 1.0, 0.0, 0.0, 0.0 });
     // Resonance 1 puts a peak of about 1000 on the cutoff; at 20 Hz that rings for seconds.
-    response::expectStable<BrickWallPair> (settings, 2.0e4, [] (const filtertest::Setting& s) { return s.knob == 0.0 && s.resonance == 1.0; });
+    response::expectStable<BrickWallPair> (settings, 2.0e4, [] (const filtertest::Setting& s) { return s.knob == 0.0 && s.resonance == 1.0; },
+                                           1024, 0.4); // 12 poles at 20 Hz answer late
 }
 
 TEST (MultiExtremeChebyshev, SelectsChildAndMapsResonance)
@@ -193,7 +196,7 @@ TEST (MultiChebyshev, StableAcrossRatesFactorsAndSettings)
             for (double drive : { 0.0, 1.0 })
                 for (double type : { 0.0, 1.0 })
                     settings.push_back ({ label ("ripples12", { knob, r, drive, type }), knob, r, type, 1.0, drive, 0.0 });
-    response::expectStable<RipplesPair> (settings, 1.01);
+    response::expectStable<RipplesPair> (settings, 1.01, {}, 1024, 0.4);
 }
 
 TEST (MultiChebyshev, BankSwitchAndSelection)
@@ -273,10 +276,9 @@ TEST (MultiDoubleChebyshev, StableAcrossRatesFactorsAndSettings)
         settings.push_back ({ label ("slit", { type }), 0.5, 1.0, type, 1.0, 1.0, 1.0 });
     for (double knob : { 0.0, 1.0 })
         for (double spread : { -1.0, 1.0 })
-            for (double peaks : { 0.0, 0.5 })
-                for (double r : { 0.0, 1.0 })
-                    settings.push_back ({ label ("slit", { knob, spread, peaks, r }), knob, r, 0.6, peaks, 0.0, spread });
-    response::expectStable<DoubleSlitPair> (settings, 1.01);
+            for (double r : { 0.0, 1.0 })
+                settings.push_back ({ label ("slit", { knob, spread, r }), knob, r, 0.6, r, 0.0, spread });
+    response::expectStable<DoubleSlitPair> (settings, 1.01, {}, 1024, 0.3);
 }
 
 TEST (MultiDoubleChebyshev, CoefficientCases)

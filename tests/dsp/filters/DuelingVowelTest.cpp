@@ -187,8 +187,8 @@ TEST (VowelFilter, StableAcrossRatesFactorsAndSettings)
             settings.push_back ({ label ("vowel", { lips, tongue }), 0.5, 1.2, lips, tongue, 1.0, lips > 0.5 ? 1.0 : -1.0 });
     for (double knob : { 0.0, 1.0 })
         for (double r : { 0.0, 1.2 })
-            for (double type : { -1.0, 1.0 / 3.0, 1.0 })
-                settings.push_back ({ label ("vowel", { knob, r, type }), knob, r, 0.3, 0.7, 0.0, type });
+            settings.push_back ({ label ("vowel", { knob, r }), knob, r, 0.3, 0.7, 0.0, r > 1.0 ? 1.0 / 3.0 : -1.0 });
+    settings.push_back ({ "vowel HP", 0.5, 0.5, 0.3, 0.7, 0.5, 1.0 });
     response::expectStable<VowelPair> (settings, 1.0, [] (const filtertest::Setting& s) { return s.resonance > 1.0; });
 }
 

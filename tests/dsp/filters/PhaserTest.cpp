@@ -272,7 +272,7 @@ TEST (NestedAllpassPhaser, StableAcrossRatesFactorsAndSettings)
                 settings.push_back ({ label ("nested", { knob, r, depth }), knob, r, 0.4, 0.2, depth, knob > 0.5 ? 1.0 : -1.0 });
     settings.push_back ({ "nested full", 0.5, 1.0, 1.0, 1.0, 1.0, 1.0 });
     settings.push_back ({ "nested full pinch-", 0.7, 0.8, 1.0, 1.0, 0.5, -1.0 });
-    response::expectStable<NestedPair> (settings, 1.0, [] (const filtertest::Setting& s) { return s.resonance >= 1.0; }, 1024,
+    response::expectStable<NestedPair> (settings, 1.0, [] (const filtertest::Setting& s) { return s.resonance >= 1.0; }, 1024, 0.12,
                                         { { 44100.0, 1 }, { 48000.0, 4 }, { 192000.0, 1 } });
 }
 

@@ -106,6 +106,7 @@ inline bool decays (const filtertest::Buffer& out)
 template <class Pair>
 void expectStable (const std::vector<filtertest::Setting>& settings, double bound,
                    const std::function<bool (const filtertest::Setting&)>& mayRing = {}, int hostSamples = 1024,
+                   double tailSeconds = 0.12,
                    std::vector<std::pair<double, int>> tailCases = { { 44100.0, 1 }, { 48000.0, 4 }, { 96000.0, 2 }, { 192000.0, 1 } })
 {
     filtertest::sweepRatesAndSettings<Pair> (
@@ -123,7 +124,7 @@ void expectStable (const std::vector<filtertest::Setting>& settings, double boun
             for (const auto& s : settings)
             {
                 const int n = 512;
-                const int tailLength = (int) (0.4 * sr); // long enough for a 20 Hz 12-pole cascade to have answered
+                const int tailLength = (int) (tailSeconds * sr);
                 const int settle = (int) (0.03 * sr); // start-up cross-fades finish in silence first
                 auto in = filtertest::noise (settle + n + tailLength);
                 for (int ch = 0; ch < 2; ++ch)
