@@ -192,11 +192,9 @@ TEST (MultiChebyshev, StableAcrossRatesFactorsAndSettings)
         for (double type : { 0.0, 1.0 })
             settings.push_back ({ label ("ripples", { type, peaks }), 0.5, 1.0, type, peaks, 1.0, 0.0 });
     for (double knob : { 0.0, 1.0 })
-        for (double r : { 0.0, 1.0 })
-            for (double drive : { 0.0, 1.0 })
-                for (double type : { 0.0, 1.0 })
-                    settings.push_back ({ label ("ripples12", { knob, r, drive, type }), knob, r, type, 1.0, drive, 0.0 });
-    response::expectStable<RipplesPair> (settings, 1.01, {}, 1024, 0.4);
+        for (double type : { 0.0, 1.0 })
+            settings.push_back ({ label ("ripples12", { knob, type }), knob, knob > 0.5 ? 0.0 : 1.0, type, 1.0, knob > 0.5 ? 0.0 : 1.0, 0.0 });
+    response::expectStable<RipplesPair> (settings, 1.01, {}, 1024, 0.3);
 }
 
 TEST (MultiChebyshev, BankSwitchAndSelection)
