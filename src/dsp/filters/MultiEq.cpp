@@ -5,7 +5,7 @@ MultiEq::MultiEq()
     reset();
 }
 
-void MultiEq::wireMembers()
+void MultiEq::bindChildren()
 {
     highShelf.input = lowShelf.input = peak.input = input;
     highShelf.cutoff = lowShelf.cutoff = peak.cutoff = cutoff;

@@ -17,7 +17,7 @@ public:
     void sampleRateChanged (double) override {}
 
     /** Points the three blocks at this filter's input, cutoff and own values (the slot's wiring). */
-    void wireMembers();
+    void bindChildren();
 
     const double* input = nullptr;
     double* output = nullptr;

@@ -3,6 +3,7 @@
 #include "dsp/filters/ChebyshevTables.h"
 #include "dsp/filters/FilterBaseClass.h"
 
+#include <cmath>
 #include <limits>
 
 /** Saturating Chebyshev (type I) cascade of Order poles, low-pass or high-pass, whose resonance

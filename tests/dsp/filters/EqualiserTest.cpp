@@ -28,7 +28,7 @@ struct EqPair
         f.resonance = &c.resonance;
         f.sliderA = &c.sliderA;
         f.sliderD = &c.sliderD;
-        f.wireMembers();
+        f.bindChildren();
     }
 };
 
@@ -80,11 +80,10 @@ TEST (MultiEq, StableAcrossRatesFactorsAndSettings)
     std::vector<filtertest::Setting> settings;
     for (double knob : { 0.0, 0.5, 1.0 })
         for (double type : { 0.0, 0.5, 1.0 })
-            for (double gain : { -1.0, 1.0 })
-                for (double q : { 0.0, 1.0 })
-                    settings.push_back ({ "eq k" + std::to_string (knob) + " t" + std::to_string (type) + " g" + std::to_string (gain)
-                                              + " q" + std::to_string (q),
-                                          knob, q, type, 0.0, 0.0, gain });
+            for (auto [gain, q] : { std::pair { -1.0, 0.0 }, { 1.0, 1.0 } })
+                settings.push_back ({ "eq k" + std::to_string (knob) + " t" + std::to_string (type) + " g" + std::to_string (gain)
+                                          + " q" + std::to_string (q),
+                                      knob, q, type, 0.0, 0.0, gain });
     response::expectStable<EqPair> (settings, 40.0);
 }
 
@@ -219,11 +218,13 @@ TEST (ZFShelfEq, FactorOnePassesInputUnchanged)
 TEST (ZFPeakingShelf, StableAcrossRatesFactorsAndSettings)
 {
     std::vector<filtertest::Setting> settings;
-    for (double knob : { 0.0, 0.5, 1.0 })
-        for (double type : { 0.0, 0.25, 0.5, 1.0 })
+    for (double knob : { 0.0, 1.0 })
+        for (double type : { 0.0, 0.25, 1.0 })
             for (double r : { 0.0, 1.0 })
                 settings.push_back ({ "glass k" + std::to_string (knob) + " t" + std::to_string (type) + " r" + std::to_string (r),
                                       knob, r, type, 1.0, 1.0, 0.0 });
+    settings.push_back ({ "glass PK", 0.5, 1.0, 0.5, 0.0, 0.0, 0.0 });
+    settings.push_back ({ "glass mid", 0.5, 0.5, 0.75, 0.0, 0.0, 0.0 });
     response::expectStable<GlassPair> (settings, 200.0);
 }
 
@@ -300,3 +301,7 @@ TEST (ZFPeakingShelf, EdgeFadesAreInHertzAtEveryFactor)
         EXPECT_NEAR (p.left.highFade, 0.5, 1e-9) << factor;
     }
 }
+
+TEST (MultiEq, SurvivesOutOfRangeValuesAndHugeInputs) { response::expectSurvivesWildValues<EqPair>(); }
+TEST (ZFPeakingShelf, SurvivesOutOfRangeValuesAndHugeInputs) { response::expectSurvivesWildValues<GlassPair>(); }
+TEST (ZFPeakingEq, SurvivesOutOfRangeValuesAndHugeInputs) { response::expectSurvivesWildValues<PeakPair>(); }

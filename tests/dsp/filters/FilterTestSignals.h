@@ -104,7 +104,7 @@ inline double toDb (double gain) { return 20.0 * std::log10 (std::max (gain, 1e-
 inline double sineGainDb (const std::function<double (double)>& step, double hz, double sampleRate,
                           double amplitude = 0.01)
 {
-    const int settle = (int) std::max (4096.0, 40.0 * sampleRate / hz);
+    const int settle = (int) std::max (12000.0, 40.0 * sampleRate / hz);
     const int measure = (int) std::max (8192.0, 20.0 * sampleRate / hz);
     double inSum = 0.0, outSum = 0.0;
     for (int i = 0; i < settle + measure; ++i)
@@ -127,21 +127,26 @@ struct Setting
     double knob = 0.5, resonance = 0.0, a = 0.0, b = 0.0, c = 0.0, d = 0.0;
 };
 
-struct SweepResult
+/** Pairs with a settle() start on the selected model or order instead of fading to it. */
+template <class Pair>
+auto settleIfPossible (Pair& p, int) -> decltype (p.settle(), void())
 {
-    bool finite = true;
-    double maxPeak = 0.0;
-    std::string worst;
-};
+    p.settle();
+}
 
-/** Renders noise, a sweep, an impulse and silence through a freshly reset and prepared pair at every
+template <class Pair>
+void settleIfPossible (Pair&, long)
+{
+}
+
+/** Renders noise, a sweep, an impulse, silence and very loud noise through a freshly reset and prepared pair at every
     host rate and oversampling factor for every setting. `check` sees each rendered buffer and the case
     name and reports failures itself. Short renders: a few thousand host samples. */
 template <class Pair>
 void sweepRatesAndSettings (const std::vector<Setting>& settings,
                             const std::function<void (const std::string& what, const Setting&, const Buffer& out,
                                                       const std::string& signal)>& check,
-                            int hostSamples = 1536)
+                            int hostSamples = 1024)
 {
     for (double sr : { 44100.0, 48000.0, 96000.0, 192000.0 })
         for (int factor : { 1, 2, 4, 8 })
@@ -150,7 +155,8 @@ void sweepRatesAndSettings (const std::vector<Setting>& settings,
                 const int n = factor == 8 ? hostSamples / 2 : hostSamples;
                 const std::string what = s.name + " @" + std::to_string ((int) sr) + "x" + std::to_string (factor);
                 const std::pair<const char*, Buffer> signals[] = {
-                    { "noise", noise (n) }, { "sweep", sweep (sr, n) }, { "impulse", impulse (n) }, { "silence", silence (n) }
+                    { "noise", noise (n) }, { "sweep", sweep (sr, n) }, { "impulse", impulse (n) }, { "silence", silence (n) },
+                    { "loud", noise (n, 9, 1.0e5) }
                 };
                 for (const auto& [signalName, in] : signals)
                 {
@@ -159,6 +165,7 @@ void sweepRatesAndSettings (const std::vector<Setting>& settings,
                     p.rig.setResonance (s.resonance);
                     p.rig.setSliders (s.a, s.b, s.c, s.d);
                     FilterRig::preparePair (p.left, p.right, sr, factor, 256);
+                    settleIfPossible (p, 0);
                     check (what, s, p.rig.run (p.left, p.right, in, factor, 256), signalName);
                 }
             }

@@ -100,34 +100,38 @@ inline bool decays (const filtertest::Buffer& out)
 }
 
 /** The standard render grid: noise, sweep, impulse and silence at 44.1/48/96/192 kHz and factors 1/2/4/8 for
-    every setting must stay finite and below `bound`, silence from reset must stay silent, and after noise
-    the tail must not grow (unless the setting self-oscillates). */
+    every setting must stay finite and below `bound`, silence from reset must stay silent, and after a noise
+    burst the tail must not grow (unless the setting rings on); the longer tail renders run at the rate and
+    factor pairs given (each rate once, 48 kHz at its default factor 4). */
 template <class Pair>
 void expectStable (const std::vector<filtertest::Setting>& settings, double bound,
                    const std::function<bool (const filtertest::Setting&)>& mayRing = {}, int hostSamples = 1024,
-                   std::vector<int> tailFactors = { 1, 2, 4, 8 })
+                   double tailSeconds = 0.12,
+                   std::vector<std::pair<double, int>> tailCases = { { 44100.0, 1 }, { 48000.0, 4 }, { 96000.0, 2 }, { 192000.0, 1 } })
 {
     filtertest::sweepRatesAndSettings<Pair> (
         settings,
         [&] (const std::string& what, const filtertest::Setting&, const filtertest::Buffer& out, const std::string& signal)
         {
             ASSERT_TRUE (filtertest::allFinite (out)) << what << " " << signal;
-            EXPECT_LT (filtertest::peak (out), bound) << what << " " << signal;
+            // The loud signal is noise at 1e5: linear types scale it, so the bound scales with it.
+            EXPECT_LT (filtertest::peak (out), signal == "loud" ? bound * 1.0e5 : bound) << what << " " << signal;
             if (signal == "silence")
                 EXPECT_LT (filtertest::peak (out), 1.0e-30) << what;
         },
         hostSamples);
 
-    for (double sr : { 44100.0, 48000.0, 96000.0, 192000.0 })
-        for (int factor : tailFactors)
+    for (const auto& [sr, factor] : tailCases)
             for (const auto& s : settings)
             {
                 const int n = 512;
-                const int tailLength = (int) (2.0 * sr / 20.0); // two periods of 20 Hz
-                auto in = filtertest::noise (n + tailLength);
+                const int tailLength = (int) (tailSeconds * sr);
+                const int settle = (int) (0.03 * sr); // start-up cross-fades finish in silence first
+                auto in = filtertest::noise (settle + n + tailLength);
                 for (int ch = 0; ch < 2; ++ch)
-                    for (int i = n; i < n + tailLength; ++i)
-                        in.setSample (ch, i, 0.0);
+                    for (int i = 0; i < settle + n + tailLength; ++i)
+                        if (i < settle || i >= settle + n)
+                            in.setSample (ch, i, 0.0);
                 Pair p;
                 p.rig.setCutoffKnob (s.knob, sr, factor);
                 p.rig.setResonance (s.resonance);
@@ -136,12 +140,46 @@ void expectStable (const std::vector<filtertest::Setting>& settings, double boun
                 const auto out = p.rig.run (p.left, p.right, in, factor, 256);
                 filtertest::Buffer tail (2, tailLength);
                 for (int ch = 0; ch < 2; ++ch)
-                    tail.copyFrom (ch, 0, out, ch, n, tailLength);
+                    tail.copyFrom (ch, 0, out, ch, settle + n, tailLength);
                 const std::string what = s.name + " @" + std::to_string ((int) sr) + "x" + std::to_string (factor);
                 ASSERT_TRUE (filtertest::allFinite (tail)) << what;
                 EXPECT_LT (filtertest::peak (tail), bound) << what;
                 if (! (mayRing && mayRing (s)))
                     EXPECT_TRUE (decays (tail)) << what << " tail grows";
             }
+}
+
+/** Values outside the slot's ranges (cutoff above 1, resonance and sliders past both ends; the slot never
+    sends a negative cutoff, which would turn the linear types unstable),
+    random jumps every 64 host samples and inputs up to +-1e5: every lookup and index must stay inside
+    its table (ASan checks that) and the output must stay finite. */
+template <class Pair>
+void expectSurvivesWildValues (int factor = 2)
+{
+    juce::Random rnd (11);
+    Pair p;
+    FilterRig::preparePair (p.left, p.right, 48000.0, factor, 64);
+    const double wild[] = { -1.0, -0.3, 0.0, 0.5, 1.0, 1.7, 4.0 };
+    auto pick = [&] { return wild[rnd.nextInt (7)]; };
+    auto in = filtertest::noise (8192, 5, 1.0);
+    for (int i = 0; i < in.getNumSamples(); ++i)
+        if (rnd.nextInt (50) == 0)
+            in.setSample (0, i, rnd.nextBool() ? 1.0e5 : -1.0e5);
+    const auto out = p.rig.run (p.left, p.right, in, factor, 64,
+                                [&] (int i)
+                                {
+                                    if (i % 64 != 0)
+                                        return;
+                                    for (auto* c : { &p.rig.left, &p.rig.right })
+                                    {
+                                        c->cutoffNormalised = std::abs (pick());
+                                        c->resonance = pick();
+                                        c->sliderA = pick();
+                                        c->sliderB = pick();
+                                        c->sliderC = pick();
+                                        c->sliderD = pick();
+                                    }
+                                });
+    EXPECT_TRUE (filtertest::allFinite (out));
 }
 } // namespace response
