@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -66,6 +67,9 @@ void runPair (benchmark::State& state, Left& left, Right& right, ChannelValues& 
     {
         DelayMemoryPool::Banks banks;
         banks.allocate (poolDoubles);
+        // Touch every page first: the timing is of the filter, not of the kernel mapping fresh memory.
+        for (auto& bank : banks.bank)
+            std::fill (bank.get(), bank.get() + poolDoubles, 0.0);
         pool.adopt (banks);
         left.allocateDelayLines (factor, sampleRate);
         right.allocateDelayLines (factor, sampleRate);
