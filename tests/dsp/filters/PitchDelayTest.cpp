@@ -140,7 +140,7 @@ TEST (PitchDelay, PhaseFollowsSongPositionThroughJumpsStopsAndTempoChanges)
     // A tempo change mid-render: the cycle takes the new tempo at once, the phase is back on the new
     // grid within the 0.3 s correction.
     distances.clear();
-    host.setTempo (174.0);
+    host.changeTempo (174.0);
     host.render (p.left, p.right, noise (256 * 100), recordAtBlockStarts);
     EXPECT_NEAR (p.left.getCycleSamples(), host.samplesFor (0.125), 1e-6);
     const int afterCorrection = (int) (0.35 * 48000.0 / 256.0) + 1;

@@ -80,7 +80,16 @@ public:
         r.playStateChanged (true);
     }
 
-    void setTempo (double bpm) { tempo = bpm; }
+    /** The host's tempo from the next block on; also written into the transport at once, as if an
+        earlier block had carried it. */
+    void setTempo (double bpm)
+    {
+        tempo = bpm;
+        transport.bpm = bpm;
+        transport.updateTempoDerived();
+    }
+    /** A tempo change that the filters see only with the next block. */
+    void changeTempo (double bpm) { tempo = bpm; }
     void play (double fromPpq = 0.0)
     {
         playing = true;
