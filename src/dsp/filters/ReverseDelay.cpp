@@ -38,6 +38,9 @@ void ReverseDelay::computeRate() noexcept
 void ReverseDelay::reset()
 {
     computeRate();
+    // Heads latch their speed only when they restart; a fresh pair starts them at the current speed so
+    // the first cycle reads the (silent) line rather than the newest input at zero delay.
+    speed1 = speed2 = speed;
 }
 
 void ReverseDelay::updateCoefficients()
