@@ -114,6 +114,8 @@ void PingPongDelay::clearDelayLines()
     line.takeMemory();
     feedbackValue = 0.0;
     dampState = 0.0;
+    exportedValue = 0.0; // the partner must not read taps of the memory just left
+    secondTap = 0.0;
 }
 
 double PingPongDelay::process()

@@ -167,6 +167,25 @@ TYPED_TEST (TempoDelayStress, NonFiniteInputNeverReachesTheOutput)
     EXPECT_GT (rms (out, 0, 6000, 8192), 0.0) << "still running afterwards";
 }
 
+TYPED_TEST (TempoDelayStress, TransportRestartStartsFromSilence)
+{
+    TempoDelayHost host (48000.0, 2, 128);
+    host.setTempo (174.0);
+    Pair<TypeParam> p;
+    apply (host, { 0.75, 0.9, 1.0 / 7.0, 0.2, 0.0, 0.0 }); // ping-pong pattern 1 sends across
+    host.start (p.left, p.right);
+    host.play (8.0);
+    host.render (p.left, p.right, noise (12000));
+    host.stop();
+    host.rig.left.input = host.rig.right.input = 0.0;
+    const auto stopped = host.render (p.left, p.right, silence (1024));
+    ASSERT_GT (peakLevel (stopped, 0) + peakLevel (stopped, 1), 0.0) << "still sounding while stopped";
+    host.play (0.0);
+    const auto out = host.render (p.left, p.right, silence (24000));
+    EXPECT_EQ (peakLevel (out, 0), 0.0);
+    EXPECT_EQ (peakLevel (out, 1), 0.0);
+}
+
 TYPED_TEST (TempoDelayStress, LongestSettingsReadClampedInsideTheLine)
 {
     // 20 bpm counts as 30; TIME fully left, dotted: taps far beyond the 25 s (12.5 s) lines.
