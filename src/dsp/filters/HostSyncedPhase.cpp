@@ -83,7 +83,8 @@ double HostSyncedPhase::advance (double rate) noexcept
         }
     }
     // Kept wrapped so that hours of running lose no precision; every use of the phase is periodic.
-    if (phase >= 1.0 || phase < -1.0)
-        phase = tempodelay::wrapPhase (phase);
+    // A rate made infinite by a nonsense host tempo restarts the cycle instead of poisoning it.
+    if (! (phase >= -1.0 && phase < 1.0))
+        phase = std::isfinite (phase) ? tempodelay::wrapPhase (phase) : -1.0;
     return phase;
 }

@@ -167,6 +167,22 @@ TYPED_TEST (TempoDelayStress, NonFiniteInputNeverReachesTheOutput)
     EXPECT_GT (rms (out, 0, 6000, 8192), 0.0) << "still running afterwards";
 }
 
+TYPED_TEST (TempoDelayStress, NonsenseHostTempoKeepsOutputFinite)
+{
+    for (double bpm : { std::numeric_limits<double>::infinity(), 1.0e12, 1.0001 })
+    {
+        TempoDelayHost host (44100.0, 2, 128);
+        host.setTempo (bpm);
+        host.play (1.0e9);
+        Pair<TypeParam> p;
+        apply (host, { 0.3, 1.0, 0.7, 0.5, 0.5, 0.5 });
+        host.start (p.left, p.right);
+        const auto out = host.render (p.left, p.right, noise (4096));
+        EXPECT_TRUE (allFinite (out)) << bpm;
+        EXPECT_LT (peakLevel (out, 0), outputBound<TypeParam>()) << bpm;
+    }
+}
+
 TYPED_TEST (TempoDelayStress, TransportRestartStartsFromSilence)
 {
     TempoDelayHost host (48000.0, 2, 128);
