@@ -19,11 +19,16 @@ PingPongDelay::PingPongDelay (int channel)
       bpm (&idleTransport()->bpm),
       partnerExported (unboundValue()),
       partnerSecondTap (unboundValue()),
-      ownSet (channel == 1 ? 1 : 0),
-      mirroredSet (channel == 1 ? 0 : 1),
       exp2Table (lookup::exp2TableRef())
 {
+    setChannel (channel);
     targetDelay = currentDelay = startDelay = previousTarget = computeTargetDelay();
+}
+
+void PingPongDelay::setChannel (int channel) noexcept
+{
+    ownSet = channel == 1 ? 1 : 0;
+    mirroredSet = 1 - ownSet;
 }
 
 PingPongDelay::Route PingPongDelay::route (int set, int pattern, double a1, double a2, double a3, double a4,

@@ -21,6 +21,9 @@ public:
 
     /** channel 0 (left) routes by the first set, channel 1 (right) by the mirrored one. */
     explicit PingPongDelay (int channel = 0);
+
+    /** Chooses the routing sets after construction (for builders that construct both instances alike). */
+    void setChannel (int channel) noexcept;
     ~PingPongDelay() override = default;
 
     double process() override;
@@ -61,7 +64,7 @@ public:
 private:
     double computeTargetDelay() const noexcept;
 
-    const int ownSet, mirroredSet;
+    int ownSet = 0, mirroredSet = 1;
     DelayLine line;
     double dampState = 0.0;
     double feedbackValue = 0.0;

@@ -130,3 +130,15 @@ TEST (PingPongDelay, TempoChangeGlidesOverATenthOfASecond)
     EXPECT_DOUBLE_EQ (p.left.getCurrentDelay(), to);
     EXPECT_LT (delays[4700], to);
 }
+
+TEST (PingPongDelay, ChannelCanBeChosenAfterConstruction)
+{
+    TempoDelayHost host (48000.0, 1);
+    PingPongDelay left, right; // both built alike, as a generic builder does
+    right.setChannel (1);
+    host.start (left, right);
+    const double d = host.samplesFor (0.125) - 1.0;
+    const auto out = host.render (left, right, impulse ((int) (2 * d) + 50, 0, 0.5, 0.5));
+    EXPECT_NEAR (peakIndex (out, 0), d, 1.0);
+    EXPECT_NEAR (peakIndex (out, 1), 2 * d, 1.0) << "the right instance routes by the mirrored set";
+}
