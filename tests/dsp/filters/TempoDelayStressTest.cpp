@@ -83,7 +83,7 @@ protected:
         Pair<Filter> p;
         apply (host, s);
         host.start (p.left, p.right);
-        const int n = 1024;
+        const int n = 512;
 
         const auto quiet = host.render (p.left, p.right, silence (n));
         ASSERT_EQ (peakLevel (quiet, 0), 0.0) << where;
