@@ -1,5 +1,5 @@
 // Tempo-synced delays: nanoseconds per host sample for a stereo pair at 48 kHz, factor 4 (the default
-// quality), host playing at 120 bpm, moderate settings.
+// quality), host playing at 120 bpm, moderate settings, after the lines have wrapped once.
 #include "dsp/filters/DelayMemoryPool.h"
 #include "dsp/filters/GranularTempoDelay.h"
 #include "dsp/filters/PingPongDelay.h"
@@ -121,7 +121,7 @@ void BM_TempoDelay (benchmark::State& state)
     for (auto& x : noise)
         x = random.nextDouble() - 0.5;
 
-    for (auto _ : state)
+    const auto renderBlock = [&]
     {
         transport.wholeNotePosition += blockSize / (2.0 * transport.samplesPerTwoBeats);
         left->perBlockUpdate();
@@ -140,7 +140,14 @@ void BM_TempoDelay (benchmark::State& state)
             benchmark::DoNotOptimize (cl.output);
             benchmark::DoNotOptimize (cr.output);
         }
-    }
+    };
+
+    // Steady state: every line has wrapped once (its memory is mapped and its reads unguarded).
+    for (int b = 0; b < (int) (26.0 * sampleRate / blockSize); ++b)
+        renderBlock();
+
+    for (auto _ : state)
+        renderBlock();
 
     state.SetItemsProcessed (state.iterations() * blockSize);
     state.counters["per_host_sample"] = benchmark::Counter (static_cast<double> (state.iterations() * blockSize),
