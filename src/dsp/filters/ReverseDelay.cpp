@@ -56,6 +56,9 @@ void ReverseDelay::sampleRateChanged (double)
     oversampledRate = oversamplingFactor * sampleRate;
     phase.setOversampledRate (oversampledRate);
     dampScale = 22000.0 * nyquistScale;
+    // A fresh pair is reset before it knows its rate; its heads start at the speed of the real rate.
+    computeRate();
+    speed1 = speed2 = speed;
 }
 
 void ReverseDelay::perBlockUpdate()

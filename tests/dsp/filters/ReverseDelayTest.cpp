@@ -137,3 +137,15 @@ TEST (ReverseDelay, TransportStartParksTheHeadsUntilTheNextSample)
     p.left.updateCoefficients();
     EXPECT_GT (p.left.getSweep(), 0.0);
 }
+
+TEST (ReverseDelay, FreshlyBuiltPairReadsItsEmptyLineNotTheInput)
+{
+    for (int factor : { 1, 4 })
+    {
+        TempoDelayHost host (96000.0, factor);
+        ReversePair p;
+        host.install (p.left, p.right); // as a new build: reset before prepare, no power-on
+        const auto out = host.render (p.left, p.right, noise (6000));
+        EXPECT_LT (peakLevel (out, 0), 1e-3) << "factor " << factor;
+    }
+}

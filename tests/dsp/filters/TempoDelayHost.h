@@ -61,10 +61,9 @@ public:
         l.transport = r.transport = &transport;
     }
 
-    /** Builds the pair as the slot does (bind, pool, reset, prepare), installs it (allocate) and switches
-        it on (bank switch, reset, play state true). */
+    /** Builds the pair as the slot's builder does (bind, pool, reset, prepare) and installs it (allocate). */
     template <class Filter>
-    void start (Filter& l, Filter& r)
+    void install (Filter& l, Filter& r)
     {
         bind (l, r);
         l.setDelayPool (&pool);
@@ -73,6 +72,13 @@ public:
         pool.switchBank();
         l.allocateDelayLines (factor, sampleRate);
         r.allocateDelayLines (factor, sampleRate);
+    }
+
+    /** install, then switches the pair on as after a power-on (bank switch, reset, play state true). */
+    template <class Filter>
+    void start (Filter& l, Filter& r)
+    {
+        install (l, r);
         pool.switchBank();
         l.reset();
         r.reset();
