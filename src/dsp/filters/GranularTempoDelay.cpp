@@ -83,6 +83,9 @@ void GranularTempoDelay::sampleRateChanged (double)
     phase.setOversampledRate (oversampledRate);
     dampScale = 22000.0 * nyquistScale;
     grainRate = 12.0 * nyquistScale;
+    // A fresh pair is reset before it knows its rate; its heads start at the delay of the real rate.
+    computeDelay();
+    head1 = head2 = delay;
 }
 
 void GranularTempoDelay::perBlockUpdate()

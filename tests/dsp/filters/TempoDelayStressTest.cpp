@@ -202,6 +202,22 @@ TYPED_TEST (TempoDelayStress, TransportRestartStartsFromSilence)
     EXPECT_EQ (peakLevel (out, 1), 0.0);
 }
 
+TYPED_TEST (TempoDelayStress, FreshBuildAtAHighRateEchoesNoEarlierThanItsNoteLength)
+{
+    // The builder resets a pair before it knows its rate; nothing may come back early because of it.
+    for (int factor : { 1, 8 })
+    {
+        TempoDelayHost host (96000.0, factor);
+        host.setTempo (120.0);
+        Pair<TypeParam> p;
+        apply (host, { 0.5, 0.5, 0.0, 0.0, 0.0, 0.0 }); // an eighth note
+        host.install (p.left, p.right);
+        const int eighth = (int) (host.samplesFor (0.125) / factor);
+        const auto out = host.render (p.left, p.right, impulse (eighth, 10, 0.5, 0.5));
+        EXPECT_EQ (peakLevel (out, 0, 0, (int) (0.4 * eighth)), 0.0) << "factor " << factor;
+    }
+}
+
 TYPED_TEST (TempoDelayStress, LongestSettingsReadClampedInsideTheLine)
 {
     // 20 bpm counts as 30; TIME fully left, dotted: taps far beyond the 25 s (12.5 s) lines.
