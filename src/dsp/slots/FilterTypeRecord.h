@@ -1,0 +1,75 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+#include <cstdint>
+
+/** One of the catalogue's categories. */
+struct FilterCategory
+{
+    juce::String name;
+    juce::Colour colour;
+    const unsigned char* iconData = nullptr; // serialised juce::Path
+    std::int64_t iconSize = 0;
+};
+
+/** Range, steps, labels and caption of one of a type's four extra sliders. Copies recompute the
+    lengths and float copies from start and end. */
+struct FilterParamDefinition
+{
+    FilterParamDefinition() = default;
+    FilterParamDefinition (const juce::String& name, double start, double end, int steps, const juce::StringArray& tickLabels);
+    FilterParamDefinition (const FilterParamDefinition& other);
+    FilterParamDefinition& operator= (const FilterParamDefinition& other);
+
+    /** Copy from a definition built with second labels that differ from the tick labels. */
+    FilterParamDefinition withSecondLabels (const juce::StringArray& labels) const;
+
+    double start = 0.0, end = 1.0, length = 1.0;
+    float startFloat = 0.0f, endFloat = 1.0f, lengthFloat = 1.0f;
+    int steps = -1; // -1 not set, 0 continuous, N >= 2 choices
+    juce::StringArray tickLabels;
+    juce::StringArray secondLabels;
+    juce::String name;
+    int ownerId = -1; // type whose own value texts apply, -1 none
+};
+
+/** Everything the slot, the parameters and the editor need to know about one filter type. */
+struct FilterTypeRecord
+{
+    FilterTypeRecord (const juce::String& name, const FilterCategory* category, int id);
+    FilterTypeRecord (const FilterTypeRecord&) = default;
+    FilterTypeRecord& operator= (const FilterTypeRecord&) = default;
+
+    void setTexts (const juce::String& description, const juce::String& firstCaption, const juce::StringArray& firstValues,
+                   const juce::String& secondCaption, const juce::StringArray& secondValues);
+    void setFirstKnob (const juce::String& label, const juce::StringArray& ticks);
+    void setSecondKnob (const juce::String& label, const juce::StringArray& ticks, bool isSelfResonating);
+
+    juce::String name;
+    const FilterCategory* category = nullptr;
+    juce::String description;
+    juce::String firstFeatureCaption;
+    juce::String secondFeatureCaption;
+    juce::StringArray firstFeatureValues;
+    juce::StringArray secondFeatureValues;
+    juce::String firstKnobLabel;
+    juce::StringArray firstKnobTicks;
+    int firstKnobTickCount = 41;
+    int firstKnobModRange = 1;
+    juce::String secondKnobLabel;
+    juce::StringArray secondKnobTicks;
+    int secondKnobTickCount = 41;
+    int secondKnobMarkedTicks = 0;
+    bool selfResonating = false;
+    bool saturating = false;
+    std::array<FilterParamDefinition, 4> sliders;
+    bool textsSet = false;
+    bool firstKnobLabelSet = false;
+    bool secondKnobLabelSet = false;
+    int id = 63;
+    juce::Colour colour;
+    const unsigned char* iconData = nullptr;
+    std::int64_t iconSize = 0;
+};
