@@ -97,7 +97,7 @@ void VelaParamUndo::parameterGestureChanged (int index, bool starting)
         return;
     }
 
-    if (undoManager == nullptr || undoManager->isPerformingUndoRedo())
+    if (undoManager == nullptr || suspended > 0 || undoManager->isPerformingUndoRedo())
         return;
     if (excluded.count (index) > 0)
         return;
