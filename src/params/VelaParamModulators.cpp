@@ -257,7 +257,7 @@ void VelaParamShapeSequencer::setValue (float newValue)
             shapeParam->setValue ((float) row[16]);
     }
 
-    patternChanged.request();
+    patternChanged.trigger();
 }
 
 juce::String VelaParamShapeSequencer::getText (float x, int maximumStringLength) const
