@@ -1,0 +1,10 @@
+#pragma once
+
+#include "dsp/engine/DSPCap.h"
+
+/** The block of a switched-off modulation slot: always 0. */
+class DummyCap : public DSPCap
+{
+public:
+    double process() override { return 0.0; }
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+/** Rules shared by the modulator kinds: the glide smoother and the scale table. */
+namespace modulator
+{
+using ScaleTable = std::array<std::array<double, 12>, 25>;
+
+/** 25 rows of semitone slot -> scale degree; row 0 repeats row 1. */
+const ScaleTable& scaleTable() noexcept;
+
+/** Names of the "Meta Quantize" values 0..29 ("Rand Quantize" uses the first 25). */
+const char* quantizeName (int index) noexcept;
+
+/** One-pole glide: k = 1 / (g^3 sr + 1); time constant about g^3 seconds. */
+struct Glide
+{
+    double state = 0.0;
+
+    double process (double input, double glide, double sampleRate) noexcept
+    {
+        const double k = 1.0 / (glide * glide * glide * sampleRate + 1.0);
+        state = k * input + (1.0 - k) * state;
+        return state;
+    }
+};
+
+/** Frequency of MIDI note 76 in equal temperament at 440 Hz; pitch sources measure octaves from it. */
+constexpr double note76Frequency = 659.2551138257398;
+} // namespace modulator

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "dsp/engine/DSPCap.h"
+#include "dsp/engine/ModulatorRules.h"
+#include "dsp/engine/OscillatorWavetable.h"
+#include "dsp/engine/OversamplingFilters.h"
+#include "dsp/filters/LookupTables.h"
+#include "plugin/TransportInfo.h"
+
+#include <cstdint>
+
+/** Kind 6, "Oscillator": a morphing band-limited wavetable or resonant-filtered noise, eight sub-samples
+    per host sample decimated by its own anti-alias filter. Free running, restarted per note, or one cycle per note. */
+class MorphingClassicOsc : public DSPCap
+{
+public:
+    MorphingClassicOsc();
+
+    double process() override;
+    void prepare (double sampleRate);
+
+    /** The state a slot starts from when it switches to this kind. */
+    void start();
+    /** Per block: follow the song position when playing starts or jumps. */
+    void syncToHost() noexcept;
+
+    double readWavetable (int frame) const noexcept;
+
+    double smoothedWheel = 0.0;
+    double bendUp = 1.0;
+    double bendDown = 1.0;
+    double smoothing = 0.00045351473922902497;
+    double oneMinusSmoothing = 0.999546485260771;
+    const double* coarse = &zero;
+    const double* fine = &zero;
+    const double* partial = &zero;
+    const double* shape = &zero;
+    const double* table = &zero;
+    const double* formant = &zero; // bound but has no effect on the sound
+    const double* phaseControl = &half;
+    const double* glide = &zero;
+    const double* midi = &one;
+    const double* gate = &zero;
+    const double* retriggerMode = &zero;
+    const double* notePitch = &zero;
+    const double* pitchWheel = &zero;
+    const double* wheelUpParam = &zero;
+    const double* wheelDownParam = &zero;
+    const TransportInfo* transport = nullptr;
+    double fineScale = 1.0 / 6000.0;
+    double targetIncrement = 0.01;
+    double glidedIncrement = 0.01;
+    double increment = 0.01;
+    double glideSampleRate = 44100.0;
+    double baseFrequency = modulator::note76Frequency;
+    double baseIncrement = 2.0 * modulator::note76Frequency / 44100.0;
+    double pitchScale = 5.0;
+    int oversampling = 8;
+    double oversamplingInverse = 0.125;
+    OversamplingFilterX8 decimator;
+    int frameCount = OscillatorWavetable::frameCount;
+    int frameLength = OscillatorWavetable::frameLength;
+    const OscillatorWavetable& wavetable;
+    double phase = 0.0;
+    double bandThreshold0 = 55.125 / 44100.0;
+    double bandThreshold1 = 551.25 / 44100.0;
+    int gateState = 0;
+    int previousGateState = 0;
+    bool noteStarted = false;
+    int oneShotRunning = 0;
+    int phaseSeed = 0;
+    double noiseStage1 = 0.0, noiseStage2 = 0.0;
+    std::uint32_t noiseState = 2; // wraps as unsigned, read as signed
+    double noiseSample = 0.0;
+    double feedback = 0.0;
+    double noiseGain = 0.0;
+    double sounding = 1.0;
+
+private:
+    double startIncrement() const noexcept;
+
+    TableRef tanTable;
+    static constexpr double zero = 0.0;
+    static constexpr double one = 1.0;
+    static constexpr double half = 0.5;
+};

@@ -1,0 +1,220 @@
+#include "PluginPreferences.h"
+
+#include <cstdlib>
+
+namespace
+{
+const char* const productNameText = "Morrowglade";
+
+juce::SpinLock defaultPreferencesLock;
+std::unique_ptr<DefaultPluginPreferences> sharedDefaultPreferences;
+int defaultPreferencesUsers = 0;
+
+std::string dumpCompact (const nlohmann::ordered_json& doc)
+{
+    return doc.dump (-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+class LoadPluginPreferencesJob : public juce::ThreadPoolJob
+{
+public:
+    LoadPluginPreferencesJob (ThreadSafeUpdatableValue<nlohmann::ordered_json>& t, juce::File f)
+        : juce::ThreadPoolJob ("Load Plugin Preferences"), target (t), file (std::move (f))
+    {
+    }
+
+    JobStatus runJob() override
+    {
+        nlohmann::ordered_json doc;
+        const bool present = file != juce::File() && file.existsAsFile();
+        if (present)
+        {
+            if (shouldExit())
+                return jobHasFinished;
+            const auto text = file.loadFileAsString();
+            if (shouldExit())
+                return jobHasFinished;
+            try
+            {
+                doc = nlohmann::ordered_json::parse (text.toStdString(), nullptr, true, false);
+            }
+            catch (const std::exception&)
+            {
+                doc = nullptr;
+            }
+
+            // Keep what the user had before the defaults replace it.
+            if (! preferences::isUsableDocument (doc) && text.isNotEmpty())
+                file.copyFileTo (file.getSiblingFile (file.getFileName() + ".bak"));
+        }
+
+        if (! preferences::isUsableDocument (doc))
+        {
+            doc = preferences::newDefaultDocument();
+            file.getParentDirectory().createDirectory();
+            file.replaceWithText (juce::String::fromUTF8 (dumpCompact (doc).c_str()));
+            if (shouldExit())
+                return jobHasFinished;
+        }
+
+        if (shouldExit())
+            return jobHasFinished;
+        target.set (std::move (doc));
+        return jobHasFinished;
+    }
+
+private:
+    ThreadSafeUpdatableValue<nlohmann::ordered_json>& target;
+    juce::File file;
+};
+
+class SavePluginPreferencesJob : public juce::ThreadPoolJob
+{
+public:
+    SavePluginPreferencesJob (std::string t, juce::File f)
+        : juce::ThreadPoolJob ("Save Plugin Preferences"), text (std::move (t)), file (std::move (f))
+    {
+    }
+
+    JobStatus runJob() override
+    {
+        if (! shouldExit())
+            file.replaceWithText (juce::String::fromUTF8 (text.c_str()));
+        return jobHasFinished;
+    }
+
+private:
+    std::string text;
+    juce::File file;
+};
+} // namespace
+
+namespace preferences
+{
+bool isUsableDocument (const nlohmann::ordered_json& doc)
+{
+    return doc.is_object() && ! doc.empty();
+}
+
+nlohmann::ordered_json newDefaultDocument()
+{
+    nlohmann::ordered_json doc;
+    doc["Ambertide"] = "Plugin Preferences";
+    doc["PluginName"] = productNameText;
+    doc["PluginVersion"] = "1.0.1";
+    return doc;
+}
+
+juce::File applicationDataFolder()
+{
+    // JUCE reads only user-dirs.dirs; honour the environment's XDG_CONFIG_HOME as the desktop does.
+    if (const char* xdg = std::getenv ("XDG_CONFIG_HOME"); xdg != nullptr && juce::File::isAbsolutePath (xdg))
+        return juce::File (xdg);
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+}
+
+juce::File defaultPreferencesFile()
+{
+    const auto name = juce::String (productNameText).removeCharacters (" ");
+    return applicationDataFolder()
+        .getChildFile ("Ambertide")
+        .getChildFile (name)
+        .getChildFile (name + "-Preferences")
+        .withFileExtension ("prf");
+}
+} // namespace preferences
+
+DefaultPluginPreferences::DefaultPluginPreferences (juce::File preferencesFile)
+    : juce::ThreadPool (1, 0, juce::Thread::Priority::background),
+      productName (juce::String (productNameText).removeCharacters (" ")),
+      file (std::move (preferencesFile)),
+      defaultPrefsJson ([this] { broadcaster.sendUpdateAsync(); })
+{
+    addJob (new LoadPluginPreferencesJob (defaultPrefsJson, file), true);
+}
+
+DefaultPluginPreferences::~DefaultPluginPreferences()
+{
+    removeAllJobs (true, 2000);
+}
+
+void DefaultPluginPreferences::save()
+{
+    addJob (new SavePluginPreferencesJob (dumpCompact (defaultPrefsJson.value), file), true);
+}
+
+DefaultPluginPreferences* DefaultPluginPreferences::acquire()
+{
+    const juce::SpinLock::ScopedLockType sl (defaultPreferencesLock);
+    if (defaultPreferencesUsers++ == 0)
+        sharedDefaultPreferences = std::make_unique<DefaultPluginPreferences>();
+    return sharedDefaultPreferences.get();
+}
+
+void DefaultPluginPreferences::release()
+{
+    std::unique_ptr<DefaultPluginPreferences> last;
+    {
+        const juce::SpinLock::ScopedLockType sl (defaultPreferencesLock);
+        if (--defaultPreferencesUsers == 0)
+            last = std::move (sharedDefaultPreferences);
+    }
+    // Deleted outside the spin lock: stopping the pool may wait for a running job.
+}
+
+PluginPreferences::PluginPreferences (DefaultPluginPreferences* sharedDefaults)
+    : defaults (sharedDefaults),
+      listener (sharedDefaults->broadcaster, [this] { updateFromDefaults(); })
+{
+    updateFromDefaults();
+}
+
+void PluginPreferences::setValue (const std::string& key, const nlohmann::ordered_json& value)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        if (! preferences::isUsableDocument (prefs))
+            return;
+        prefs[key] = value;
+    }
+    broadcaster.sendUpdateAsync();
+}
+
+void PluginPreferences::updateFromDefaults()
+{
+    {
+        const juce::ScopedLock sl (lock);
+        if (! preferences::isUsableDocument (prefs))
+            prefs = defaults->defaultPrefsJson.value;
+    }
+    broadcaster.sendUpdateAsync();
+}
+
+bool PluginPreferences::differsFromDefault (const std::string& key) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto& def = defaults->defaultPrefsJson.value;
+    const bool mine = prefs.is_object() && prefs.contains (key);
+    const bool theirs = def.is_object() && def.contains (key);
+    if (mine && theirs)
+        return prefs.at (key) != def.at (key);
+    return mine != theirs;
+}
+
+nlohmann::ordered_json PluginPreferences::getDocument() const
+{
+    const juce::ScopedLock sl (lock);
+    return prefs;
+}
+
+bool PluginPreferences::replaceDocument (const nlohmann::ordered_json& doc)
+{
+    if (! preferences::isUsableDocument (doc))
+        return false;
+    {
+        const juce::ScopedLock sl (lock);
+        prefs = doc;
+    }
+    broadcaster.sendUpdateAsync();
+    return true;
+}

@@ -1,0 +1,132 @@
+#include "dsp/engine/MorphingClassicOsc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+/** Frequency from rising zero crossings over a render. */
+double measureFrequency (MorphingClassicOsc& osc, double sampleRate, int samples = 48000)
+{
+    double previous = osc.process();
+    int first = -1, last = -1, crossings = 0;
+    for (int i = 1; i < samples; ++i)
+    {
+        const double y = osc.process();
+        if (i > 2000 && previous < 0.0 && y >= 0.0)
+        {
+            const int at = i;
+            if (first < 0)
+                first = at;
+            last = at;
+            ++crossings;
+        }
+        previous = y;
+    }
+    return crossings > 1 ? (crossings - 1) * sampleRate / (last - first) : 0.0;
+}
+} // namespace
+
+TEST (OscillatorWavetable, ShapesMatchTheirLandmarks)
+{
+    const auto& w = OscillatorWavetable::get();
+    const double* sine = w.frame (0, 0);
+    EXPECT_DOUBLE_EQ (sine[0], -32767.0 / 32768.0);
+    EXPECT_DOUBLE_EQ (sine[1024], 32767.0 / 32768.0);
+
+    // Frame 64 lies just past the triangle: its minimum sits at sample 4.
+    const double* f64 = w.frame (0, 64);
+    int minAt = 0;
+    for (int n = 1; n < 2048; ++n)
+        if (f64[n] < f64[minAt])
+            minAt = n;
+    EXPECT_EQ (minAt, 4);
+
+    // Frame 192: +1 over 1012 samples; frame 255: +1 over samples 1025..1075.
+    int high192 = 0;
+    for (int n = 0; n < 2048; ++n)
+        high192 += w.frame (0, 192)[n] > 0.99 ? 1 : 0;
+    EXPECT_EQ (high192, 1012);
+    const double* f255 = w.frame (0, 255);
+    for (int n = 0; n < 2048; ++n)
+        EXPECT_EQ (f255[n] > 0.0, n >= 1025 && n <= 1075) << n;
+    EXPECT_EQ (w.frame (0, 256), w.frame (0, 255));
+
+    // Every stored band-0 value is a multiple of 1/32768.
+    for (int n = 0; n < 2048; n += 7)
+        EXPECT_DOUBLE_EQ (std::round (w.frame (0, 100)[n] * 32768.0), w.frame (0, 100)[n] * 32768.0);
+
+    // Band 2 holds harmonics up to 10 only: a square's 11th harmonic is gone, its fundamental kept.
+    const double* sq2 = w.frame (2, 192);
+    double h1 = 0.0, h11 = 0.0;
+    for (int n = 0; n < 2048; ++n)
+    {
+        h1 += sq2[n] * std::sin (2.0 * M_PI * n / 2048.0);
+        h11 += sq2[n] * std::sin (2.0 * M_PI * 11.0 * n / 2048.0);
+    }
+    EXPECT_GT (std::abs (h1), 500.0);
+    EXPECT_LT (std::abs (h11), 1e-6);
+    // The sine frame is already band-limited: band 1 equals band 0 to rounding.
+    EXPECT_NEAR (w.frame (1, 0)[300], w.frame (0, 0)[300], 1e-4);
+}
+
+TEST (MorphingClassicOsc, PitchFromTuningNoteAndPartial)
+{
+    const double sampleRate = 48000.0;
+    const struct
+    {
+        double coarse, fine, partial, note;
+        double midi;
+        double expectedHz;
+    } cases[] = {
+        { 0.0, 0.0, 0.0, 0.0, 0.0, 659.2551138257398 },
+        { 0.2, 0.0, 0.0, 0.0, 0.0, 2 * 659.2551138257398 },            // coarse +12 semitones
+        { 0.0, 50.0, 0.0, 0.0, 0.0, 659.2551138257398 * std::pow (2.0, 50.0 / 1200.0) },
+        { 0.0, 0.0, 1.0, 0.0, 0.0, 2 * 659.2551138257398 },            // second partial
+        { 0.0, 0.0, 0.0, -0.1, 1.0, 659.2551138257398 / 2 },           // note 64 with MIDI on
+    };
+    for (const auto& c : cases)
+    {
+        MorphingClassicOsc osc;
+        double coarse = c.coarse, fine = c.fine, partial = c.partial, note = c.note, midi = c.midi;
+        osc.coarse = &coarse;
+        osc.fine = &fine;
+        osc.partial = &partial;
+        osc.notePitch = &note;
+        osc.midi = &midi;
+        osc.prepare (sampleRate);
+        EXPECT_NEAR (measureFrequency (osc, sampleRate), c.expectedHz, c.expectedHz * 2e-3) << c.coarse << " " << c.fine << " " << c.partial;
+    }
+}
+
+TEST (MorphingClassicOsc, OneCyclePerNoteAndFiniteNoise)
+{
+    MorphingClassicOsc osc;
+    double mode = 2.0, gate = 0.0;
+    osc.retriggerMode = &mode;
+    osc.gate = &gate;
+    osc.prepare (48000.0);
+
+    for (int i = 0; i < 500; ++i)
+        EXPECT_NEAR (osc.process(), 0.0, 1e-9) << "silent before a note";
+    gate = 1.0;
+    double energy = 0.0;
+    for (int i = 0; i < 100; ++i) // one cycle of 659 Hz is about 73 samples
+        energy += std::abs (osc.process());
+    EXPECT_GT (energy, 10.0);
+    for (int i = 0; i < 200; ++i)
+        osc.process();
+    double tail = 0.0;
+    for (int i = 0; i < 500; ++i)
+        tail += std::abs (osc.process());
+    EXPECT_LT (tail, 1e-3) << "holding the note does not repeat the cycle";
+
+    MorphingClassicOsc noise;
+    double table = 1.0, shape = 1.0;
+    noise.table = &table;
+    noise.shape = &shape;
+    noise.prepare (44100.0);
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_TRUE (std::isfinite (noise.process()));
+}

@@ -1,0 +1,125 @@
+#include "dsp/engine/OversamplingFilters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+/** Up-samples a host-rate sine by zero-stuffing through the filter and returns the steady-state amplitude
+    (from the RMS) of the oversampled signal; the host-rate amplitude is 1. */
+template <typename Filter>
+double upsampledGain (int factor, double fractionOfNyquist)
+{
+    Filter f;
+    const int hostSamples = 6000;
+    double sum = 0.0;
+    int count = 0;
+    for (int i = 0; i < hostSamples; ++i)
+    {
+        const double u = std::sin (M_PI * fractionOfNyquist * i);
+        for (int j = 0; j < factor; ++j)
+        {
+            const double y = f.process (j == 0 ? factor * u : 0.0);
+            if (i >= hostSamples / 2)
+            {
+                sum += y * y;
+                ++count;
+            }
+        }
+    }
+    return std::sqrt (2.0 * sum / count);
+}
+
+/** Feeds a tone at an oversampled-rate frequency (in units of the host Nyquist) and returns its steady amplitude. */
+template <typename Filter>
+double oversampledToneGain (int factor, double fractionOfHostNyquist)
+{
+    Filter f;
+    const int n = 40000;
+    double sum = 0.0;
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const double y = f.process (std::sin (M_PI * fractionOfHostNyquist * i / factor));
+        if (i >= n / 2)
+        {
+            sum += y * y;
+            ++count;
+        }
+    }
+    return std::sqrt (2.0 * sum / count);
+}
+
+double dB (double g) { return 20.0 * std::log10 (g); }
+} // namespace
+
+TEST (OversamplingFilters, FactorTable)
+{
+    const struct
+    {
+        int quality;
+        double rate;
+        int factor;
+    } cases[] = {
+        { 1, 44100, 4 }, { 1, 48000, 4 }, { 0, 48000, 2 }, { 2, 48000, 8 },
+        { 1, 96000, 2 }, { 0, 96000, 1 }, { 2, 96000, 4 }, { 2, 88200, 4 },
+        { 2, 192000, 2 }, { 1, 192000, 1 }, { 0, 100000, 1 }, { 1, 49999, 4 },
+        { -5, 44100, 2 }, { 9, 44100, 8 }, // out-of-range quality is clamped
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (oversamplingFactorFor (c.quality, c.rate), c.factor) << c.quality << " @ " << c.rate;
+}
+
+TEST (OversamplingFilters, UnityAtDcAndConstantInputSettles)
+{
+    OversamplingFilterX2 x2;
+    OversamplingFilterX4 x4;
+    OversamplingFilterX8 x8;
+    double y2 = 0, y4 = 0, y8 = 0;
+    for (int i = 0; i < 20000; ++i)
+    {
+        y2 = x2.process (1.0);
+        y4 = x4.process (1.0);
+        y8 = x8.process (1.0);
+    }
+    EXPECT_NEAR (y2, 1.0, 1e-3);
+    EXPECT_NEAR (y4, 1.0, 1e-3);
+    EXPECT_NEAR (y8, 1.0, 1e-3);
+
+    // Zero-stuffed constant: every sub-sample settles at the constant.
+    OversamplingFilterX4 up;
+    std::vector<double> last (4);
+    for (int i = 0; i < 5000; ++i)
+        for (int j = 0; j < 4; ++j)
+            last[(size_t) j] = up.process (j == 0 ? 4.0 : 0.0);
+    for (double v : last)
+        EXPECT_NEAR (v, 1.0, 1e-3);
+}
+
+TEST (OversamplingFilters, PassBandAndStopBand)
+{
+    // Pass band: 0.5 fN through the up-sampler at unity.
+    EXPECT_NEAR (dB (upsampledGain<OversamplingFilterX2> (2, 0.5)), 0.0, 0.05);
+    EXPECT_NEAR (dB (upsampledGain<OversamplingFilterX4> (4, 0.5)), 0.0, 0.05);
+    EXPECT_NEAR (dB (upsampledGain<OversamplingFilterX8> (8, 0.5)), 0.0, 0.1);
+
+    // Stop band: content above the host Nyquist (where images and slot distortion land).
+    const struct
+    {
+        double fraction;
+        double minAttenuation;
+    } stop[] = { { 1.05, 90.0 }, { 1.5, 90.0 }, { 1.9, 90.0 } };
+    for (const auto& s : stop)
+    {
+        EXPECT_LT (dB (oversampledToneGain<OversamplingFilterX2> (2, s.fraction)), -s.minAttenuation) << s.fraction;
+        EXPECT_LT (dB (oversampledToneGain<OversamplingFilterX4> (4, s.fraction)), -s.minAttenuation) << s.fraction;
+        EXPECT_LT (dB (oversampledToneGain<OversamplingFilterX8> (8, s.fraction)), -70.0) << s.fraction;
+    }
+
+    // Around the corner: X2 is -3 dB near 0.959 fN.
+    EXPECT_NEAR (dB (oversampledToneGain<OversamplingFilterX2> (2, 0.959)), -3.0, 0.5);
+    EXPECT_NEAR (dB (oversampledToneGain<OversamplingFilterX4> (4, 0.943)), -3.0, 0.5);
+    EXPECT_NEAR (dB (oversampledToneGain<OversamplingFilterX8> (8, 0.905)), -3.0, 0.5);
+}
