@@ -283,3 +283,24 @@ TEST_F (ParameterModel, FilterTypeChoicesAndCutoffDepthFollowTheCatalogue)
         EXPECT_EQ (depth->getText (depth->getValue(), 0), formatParameterNumber (3, 0.016 * scale)) << id;
     }
 }
+
+TEST_F (ParameterModel, TextReadsBackToTheSameTextForEveryParameter)
+{
+    int checked = 0;
+    for (auto* p : processor.getFlatParameterList())
+    {
+        // Stereo modes show their current value, whatever value is asked about; the random
+        // division reads typed numbers only, not its names.
+        if (dynamic_cast<VelaParamStereoMod*> (p) != nullptr || dynamic_cast<VelaParamRandomGenRhythmType*> (p) != nullptr)
+            continue;
+
+        for (float x : { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f })
+        {
+            const auto text = p->getText (x, 0);
+            const auto again = p->getText (p->getValueForText (text), 0);
+            EXPECT_EQ (again, text) << p->getParameterID() << " at " << x;
+            ++checked;
+        }
+    }
+    EXPECT_EQ (checked, 5 * (ParameterTable::expectedCount - 232 - 8));
+}
