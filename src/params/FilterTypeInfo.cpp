@@ -4,13 +4,13 @@
 
 namespace FilterTypeInfo
 {
-juce::StringArray typeNames (const Params&)
+juce::StringArray typeNames (const Params& params)
 {
-    return {};
+    return params.filterCatalogue.typeNames;
 }
 
-int cutoffModDisplayRange (const Params&, int)
+int cutoffModDisplayRange (const Params& params, int typeId)
 {
-    return 1;
+    return params.filterCatalogue.typeForId (typeId).firstKnobModRange;
 }
 } // namespace FilterTypeInfo

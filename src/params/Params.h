@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModulationSlotColours.h"
+#include "dsp/slots/FilterCatalogue.h"
 #include "plugin/TransportInfo.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -160,6 +161,8 @@ struct Params
     juce::String slotDisplayTexts[numModSlots];
 
     TransportInfo transport;
+    /** The filter types; built with Params, before any parameter, and never changed afterwards. */
+    const FilterCatalogue filterCatalogue;
     bool knobRotationFlag = true;
     int cpuQuality = 1;
 

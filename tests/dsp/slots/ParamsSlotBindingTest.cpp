@@ -88,3 +88,19 @@ TEST_F (ParamsSlot, TypeChangeReachesTheSliderAndResonanceParameters)
     EXPECT_FALSE (res->selfResonating.load());
     EXPECT_DOUBLE_EQ (slot.getResonanceCeiling(), 1.0);
 }
+
+TEST_F (ParamsSlot, SelectedFilterChoicesAreTheCatalogueNames)
+{
+    const auto& names = params.filterCatalogue.typeNames;
+    ASSERT_EQ (names.size(), 64);
+    for (auto* p : processor.getFlatParameterList())
+    {
+        if (p->getParameterID() != "F1 Selected Filter")
+            continue;
+        EXPECT_EQ (p->getText (p->normalise (46.0), 100), "yaleD opmeT");
+        EXPECT_EQ (p->getText (p->normalise (5.0), 100), "Bypass");
+        EXPECT_EQ (p->getText (p->normalise (0.0), 100), "Swiss Army Knife");
+        return;
+    }
+    ADD_FAILURE() << "no Selected Filter parameter";
+}
