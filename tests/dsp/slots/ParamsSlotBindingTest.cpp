@@ -63,6 +63,8 @@ TEST_F (ParamsSlot, PointsAtTheSlotsParametersById)
             for (int side = 0; side < 2; ++side)
                 EXPECT_NE (s.depth[d][k][side], nullptr);
     EXPECT_EQ (s.display[P::displayWet][1], &params.displayValues[P::displayWet][1][1]);
+    EXPECT_EQ (s.outputLevel[0], &params.filterOutputLevel[1][0]);
+    EXPECT_EQ (s.inputClip[1], &params.filterInputClip[1][1]);
 }
 
 TEST_F (ParamsSlot, TypeChangeReachesTheSliderAndResonanceParameters)
