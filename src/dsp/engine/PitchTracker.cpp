@@ -1,0 +1,386 @@
+#include "PitchTracker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <tuple>
+
+namespace
+{
+/** sin(pi y) by the parabola approximation with one correction term. */
+double approxSinPi (double y) noexcept
+{
+    y -= 2.0 * (double) (long long) (y / 2.0 + 0.5);
+    const double s = 4.0 * y * (1.0 - std::abs (y));
+    return s + 0.224008178776 * s * (std::abs (s) - 1.0);
+}
+
+/** tan(2 pi f / sr) as sin / cos of the half-Nyquist-normalised frequency. */
+double sectionK (double frequency, double sampleRate) noexcept
+{
+    const double w = frequency / (sampleRate * 0.5);
+    const double c = approxSinPi (w + 0.5);
+    return c != 0.0 ? approxSinPi (w) / c : 1.0e6;
+}
+
+constexpr double sectionQ = 0.733;
+} // namespace
+
+void PitchTracker::Biquad::designLowPass (double frequency, double rate) noexcept
+{
+    const double k = sectionK (frequency, rate);
+    const double v = 1.0 / (1.0 + k / sectionQ + k * k);
+    b0 = k * k * v;
+    b1 = 2.0 * k * k * v;
+    a1 = 2.0 * (k * k - 1.0) * v;
+    a2 = (1.0 - k / sectionQ + k * k) * v;
+}
+
+void PitchTracker::Biquad::designHighPass (double frequency, double rate) noexcept
+{
+    const double k = sectionK (frequency, rate);
+    const double v = 1.0 / (1.0 + k / sectionQ + k * k);
+    b0 = v;
+    b1 = -2.0 * v;
+    a1 = 2.0 * (k * k - 1.0) * v;
+    a2 = (1.0 - k / sectionQ + k * k) * v;
+}
+
+PitchTracker::PitchTracker()
+{
+    configure (4, 4000.0, 100.0, 700.0, 25.0);
+}
+
+void PitchTracker::designFilters() noexcept
+{
+    analysisRate = sampleRate / decimation;
+    bandLimitFilter.designLowPass (bandLimit, sampleRate);
+    smoothingFilter.designLowPass (smoothingLowPass, sampleRate);
+    highPassFilter.designHighPass (highPass, sampleRate);
+    // Lags stay inside the history: the correlation window is as long as the lag.
+    minPeriod = std::clamp ((int) (analysisRate / highestPitch), 2, historySize / 2 - 2);
+    maxPeriod = std::clamp ((int) (analysisRate / lowestPitch), minPeriod, historySize / 2 - 2);
+    countdownLength = (int) (analysisRate / lowestPitch);
+}
+
+void PitchTracker::configure (int newDecimation, double newBandLimit, double newSmoothingLowPass, double newHighestPitch, double newLowestPitch)
+{
+    decimation = std::max (1, newDecimation);
+    bandLimit = newBandLimit;
+    smoothingLowPass = newSmoothingLowPass;
+    highestPitch = newHighestPitch;
+    lowestPitch = newLowestPitch;
+    highPass = 10.0;
+    designFilters();
+    frequencyOut = 2.0 * lowestPitch / sampleRate;
+    threshold = 0.7;
+    period = 0;
+}
+
+void PitchTracker::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    designFilters();
+    threshold = 0.7;
+    period = 0;
+    frequencyOut = 1318.51 / sampleRate;
+}
+
+void PitchTracker::push (int position) noexcept
+{
+    countdown = countdownLength;
+    crossings[(size_t) crossingHead] = position;
+    crossingHead = (crossingHead + 1) % maxCrossings;
+    crossingCount = std::min (crossingCount + 1, maxCrossings);
+}
+
+int PitchTracker::oldestCrossing() const noexcept
+{
+    return crossingCount < maxCrossings ? crossings[0] : crossings[(size_t) crossingHead];
+}
+
+int PitchTracker::pos (int p) const noexcept
+{
+    const int p0 = oldestCrossing();
+    return p >= p0 ? p - p0 : p + 8191 - p0;
+}
+
+int PitchTracker::dist (int a, int b) const noexcept
+{
+    return std::abs (pos (a) - pos (b));
+}
+
+std::pair<double, int> PitchTracker::normalisedAutocorrelation (int first, int end) noexcept
+{
+    const int w = (writeIndex - 1 + historySize) % historySize;
+    auto h = [this, w] (int k) { return history[(size_t) (((w - k) % historySize + historySize) % historySize)]; };
+    auto r = [&] (int t) {
+        if (t < 1 || t >= historySize / 2)
+            return std::numeric_limits<double>::quiet_NaN();
+        double num = 0.0, den = 0.0;
+        for (int k = 0; k < t; ++k)
+        {
+            const double x = h (k), y = h (k + t);
+            num += x * y;
+            den += x * x + y * y;
+        }
+        return den > 0.0 ? 2.0 * num / den : 0.0;
+    };
+
+    auto store = [this] (int t, double v) {
+        if (t >= 0 && t < historySize)
+            correlation[(size_t) t] = v;
+    };
+
+    store (first - 1, r (first - 1));
+    double best = 0.0;
+    int bestLag = 0;
+    for (int t = first; t < end; ++t)
+    {
+        const double v = r (t);
+        store (t, v);
+        if (v > 0.0 && v > best)
+        {
+            best = v;
+            bestLag = t;
+        }
+    }
+    store (end, r (end));
+    return { best, bestLag };
+}
+
+std::pair<int, double> PitchTracker::halfPeriodTest (int lag, double corr) noexcept
+{
+    const int lo = lag * 98 / 200;
+    const int hi = lag * 102 / 200;
+    if (hi <= maxPeriod && lo >= minPeriod)
+    {
+        const auto [r, l] = normalisedAutocorrelation (lo, hi);
+        if (r >= corr)
+            return { l, r };
+    }
+    return { lag, corr };
+}
+
+void PitchTracker::analyse (bool candidate) noexcept
+{
+    analysisCounter = 0;
+    lastCorrelation = 0.0;
+    lastLag = 0;
+    if (period > minPeriod && period < maxPeriod)
+    {
+        const auto [c, l] = normalisedAutocorrelation (period - 5, period + 5);
+        lastCorrelation = c;
+        lastLag = l;
+    }
+    int m = lastLag;
+    double g = lastCorrelation;
+
+    if (candidate)
+    {
+        if (crossingCount >= 6)
+        {
+            const int j = crossingCount;
+            int x[maxCrossings];
+            const int start = crossingCount < maxCrossings ? 0 : crossingHead;
+            for (int i = 0; i < j; ++i)
+                x[i] = crossings[(size_t) ((start + i) % maxCrossings)];
+
+            double bestCorrelation = 0.0;
+            std::array<std::pair<double, int>, maxCrossings> found {};
+            int numFound = 0;
+            for (int i = 0; i <= j - 6; ++i)
+            {
+                const int k = j - 2;
+                const int mid = i + (j - 2 - i) / 2;
+                auto agree = [&] (int midIndex) {
+                    const int d1 = dist (x[k], x[midIndex]);
+                    const int d0 = dist (x[midIndex], x[i]);
+                    return d1 != 0 && std::abs (d1 - d0) * 100 / d1 < 2;
+                };
+                if (agree (mid) || agree (mid + 1))
+                {
+                    const int lo = dist (x[i], x[j - 3]) / 2;
+                    const int hi = dist (x[i], x[j - 1]) / 2;
+                    if (hi <= maxPeriod && lo >= minPeriod)
+                    {
+                        found[(size_t) numFound++] = normalisedAutocorrelation (lo, hi);
+                        bestCorrelation = std::max (bestCorrelation, found[(size_t) numFound - 1].first);
+                    }
+                }
+            }
+            int lagL = 0;
+            double corrG = 0.0;
+            for (int n = numFound - 1; n >= 0; --n)
+                if (found[(size_t) n].first > 0.95 * bestCorrelation)
+                {
+                    corrG = found[(size_t) n].first;
+                    lagL = found[(size_t) n].second;
+                    break;
+                }
+
+            if (lastCorrelation < 0.92)
+            {
+                if (corrG >= 0.92)
+                    std::tie (m, g) = halfPeriodTest (lagL, corrG);
+            }
+            else
+            {
+                std::tie (m, g) = halfPeriodTest (lastLag, lastCorrelation);
+            }
+        }
+        else if (lastCorrelation >= 0.92)
+        {
+            std::tie (m, g) = halfPeriodTest (lastLag, lastCorrelation);
+        }
+    }
+
+    if (g >= threshold && m >= 1 && m < historySize - 1)
+    {
+        const double cm1 = correlation[(size_t) m - 1], c0 = correlation[(size_t) m], cp1 = correlation[(size_t) m + 1];
+        const double d = cm1 - 2.0 * c0 + cp1;
+        double delta = d != 0.0 ? (cm1 - cp1) / (2.0 * d) : 0.0;
+        if (! std::isfinite (delta))
+            delta = 0.0; // a missing neighbour (lag 1) gives no refinement
+        delta = std::clamp (delta, -0.5, 0.5);
+        const double p = decimation * (m + delta);
+        frequencyOut = p != 0.0 ? 2.0 / p : 0.0;
+        period = m;
+        if (candidate)
+            crossState = 7;
+    }
+    else
+    {
+        period = 0;
+        if (candidate)
+            crossState = 6;
+    }
+
+    if (strict)
+    {
+        if (g >= 0.92)
+        {
+            strict = false;
+            threshold = 0.7;
+        }
+        else
+            threshold = 0.92;
+    }
+    else
+    {
+        if (g <= 0.7)
+        {
+            strict = true;
+            threshold = 0.92;
+        }
+        else
+            threshold = 0.7;
+    }
+}
+
+void PitchTracker::process (double u) noexcept
+{
+    if (! std::isfinite (u))
+        u = 0.0;
+    const double y1 = bandLimitFilter.process (u);
+    const double y2 = smoothingFilter.process (u);
+    const double y3 = highPassFilter.process (y2);
+
+    if (decimationCounter != decimation - 1)
+    {
+        ++decimationCounter;
+        return;
+    }
+    decimationCounter = 0;
+
+    history[(size_t) writeIndex] = y1;
+
+    int e = 0;
+    if (y3 > 0.0)
+    {
+        e = signState == 1 ? 1 : 0;
+        signState = 0;
+    }
+    else if (y3 < 0.0)
+    {
+        e = signState == 0 ? -1 : 0;
+        signState = 1;
+    }
+
+    bool candidate = false;
+    switch (crossState)
+    {
+        case 0:
+            if (e != 0)
+            {
+                firstDirection = e;
+                countdown = countdownLength;
+                crossings.fill (0);
+                crossings[0] = writeIndex;
+                crossingCount = 1;
+                crossingHead = 1;
+                crossState = 1;
+                amplitudeSum = 0.0;
+            }
+            break;
+        case 1:
+        case 3:
+            if (e == -firstDirection)
+            {
+                push (writeIndex);
+                ++crossState;
+            }
+            break;
+        case 2:
+        case 4:
+            if (e == firstDirection)
+            {
+                push (writeIndex);
+                ++crossState;
+            }
+            break;
+        case 5:
+            if (e == -firstDirection)
+            {
+                push (writeIndex);
+                candidate = true;
+            }
+            else
+            {
+                const int newest = crossings[(size_t) ((crossingHead + maxCrossings - 1) % maxCrossings)];
+                const int span = dist (newest, oldestCrossing());
+                if (amplitudeSum <= span * 5.0e-5)
+                {
+                    crossState = 0;
+                    period = 0;
+                }
+            }
+            break;
+        case 6:
+            countdown = countdownLength;
+            crossState = 4;
+            break;
+        default:
+            crossState = 0;
+            break;
+    }
+
+    amplitudeSum += std::abs (history[(size_t) writeIndex]);
+
+    if (countdown != 0)
+    {
+        if (--countdown == 0)
+        {
+            crossState = 0;
+            period = 0;
+            candidate = false;
+        }
+    }
+
+    if (candidate || analysisCounter == 4)
+        analyse (candidate);
+    else
+        ++analysisCounter;
+
+    writeIndex = (writeIndex + 1) % historySize;
+}

@@ -1,0 +1,100 @@
+#include "ContraryBPF.h"
+
+#include "dsp/filters/SoftClippers.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+inline double clamp01 (double v) noexcept { return v > 0.0 ? (v < 1.0 ? v : 1.0) : 0.0; }
+
+void setChain (ContraryBPF::Chain& c, double frequency, double g, double damping)
+{
+    c.g = g;
+    c.firstDivisor = 1.0 / (1.0 + g + g * g);
+    c.firstFeedback = g + 1.0;
+    // 1 + 2 R g + g^2 stays positive for R >= -1/70 (resonance 1.2) and any g >= 0.
+    c.secondDivisor = 1.0 / (1.0 + 2.0 * damping * g + g * g);
+    c.secondFeedback = g + 2.0 * damping;
+    c.scale = 2.0 * frequency;
+    // A silent band (frequency 0) leaves the limiter transparent.
+    c.limit = c.scale > 0.0 ? std::sqrt (1.0 / (0.444444444444 * c.scale)) : std::numeric_limits<double>::infinity();
+}
+
+/** One saturating state-variable step; returns the band output, leaves the low output in lp. */
+inline double stage (double e, double g, double divisor, double feedback, double scale, double limit, double& b, double& l,
+                     double& lp) noexcept
+{
+    const double hp = (e - l - feedback * b) * divisor;
+    const double v = g * hp;
+    const double bp = softClipCubicScaled (b + v, scale, limit);
+    b = v + bp;
+    const double w = g * bp;
+    lp = softClipCubicScaled (l + w, scale, limit);
+    l = lp + w;
+    return bp;
+}
+} // namespace
+
+ContraryBPF::ContraryBPF()
+    : exp2Table (lookup::exp2TableRef())
+{
+    reset();
+}
+
+void ContraryBPF::reset()
+{
+    for (Chain* c : { &low, &high })
+        c->b1 = c->l1 = c->b2 = c->l2 = 0.0;
+}
+
+void ContraryBPF::updateCoefficients()
+{
+    const double x = *cutoff;
+    const double r = *resonance;
+    const double d = *sliderC;
+
+    spreadFactor = lookup::exp2Lookup (exp2Table, 3.933333333334 * *sliderB + 0.066666666666);
+    const double fA = clamp01 (x / spreadFactor); // the exp2 table never returns below 2^-10
+    const double fB = clamp01 (x * spreadFactor);
+
+    // 5 r + 1 > 0 on the bound range 0..1.2.
+    damping = 0.5 - 3.0 * r / (5.0 * r + 1.0);
+    setChain (low, fA, tanLookup (fA), damping);
+    setChain (high, fB, tanLookup (fB), damping);
+
+    const double poles = 3.0 * clamp01 (*sliderA);
+    poleIndex = (int) poles;
+    poleFraction = poles - poleIndex;
+
+    inputGain = 1.0 - 0.9 * r;
+    inputDrive = 2.0 * d + 1.0;
+    outputDrive = 6.0 * d + 1.0;
+    outputCompensation = 1.0 + 0.75 * (-9.0 * d) / (8.0 * d + 1.0);
+}
+
+double ContraryBPF::process()
+{
+    const double u = softClipQuintic (2.0 * *input * inputDrive * inputGain);
+    const int m = poleIndex;
+    const double phi = poleFraction;
+
+    double morphed[2];
+    int index = 0;
+    for (Chain* c : { &low, &high })
+    {
+        double lp1 = 0.0, lp2 = 0.0;
+        const double bp1 = stage (u, c->g, c->firstDivisor, c->firstFeedback, c->scale, c->limit, c->b1, c->l1, lp1);
+        const double secondIn[5] = { u, u, bp1, bp1, 0.0 };
+        const double e = (1.0 - phi) * secondIn[m] + phi * secondIn[m + 1];
+        const double bp2 = stage (e, c->g, c->secondDivisor, c->secondFeedback, c->scale, c->limit, c->b2, c->l2, lp2);
+        const double outputs[5] = { bp2, lp2, bp2, lp2, 0.0 };
+        morphed[index++] = (1.0 - phi) * outputs[m] + phi * outputs[m + 1];
+    }
+
+    const double y = (morphed[0] - morphed[1]) * outputDrive;
+    const double out = softClipRational2 (y) * outputCompensation;
+    *output = out;
+    return out;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "dsp/filters/EvilCores.h"
+#include "dsp/filters/EvilModel.h"
+#include "dsp/filters/ZFOnePole.h"
+
+/** "Glug": a zero-crossing divider on the sum of both channels makes a square wave an octave down,
+    which DAMAGE lets move the core's cutoff; two-pole pre- and post-filters around the core. */
+class EvilFilter4 final : public EvilModel
+{
+public:
+    EvilFilter4();
+
+    double process() override;
+    void reset() override;
+    void updateCoefficients() override;
+    void sampleRateChanged (double newSampleRate) override;
+
+    const double* partner = &silentPartner; // the other channel's input sample
+
+    Evil4ZFSKAP2 core;
+    double coreInput = 0.0;
+    double modulatedCutoff = 0.0;
+    double resonanceShape = 0.0;
+    double shapeConstant = 0.1647712;
+    double taps[4] {}; // low, band, high, guard
+
+    ZFOnePole onePole1000, cutoffPole;
+    double dividerState = 0.0, bandState = 0.0, mixState = 0.0, allpassStates[2] {};
+    double preStates[3] {}, postStates[2] {};
+    double prevSum = 0.0, toggle = -1.0, octave = 0.0, zPrev = 0.0;
+    int typeIndex = 0;
+    double typeFraction = 0.0;
+
+protected:
+    void bindCore() override;
+
+private:
+    static constexpr double silentPartner = 0.0;
+};

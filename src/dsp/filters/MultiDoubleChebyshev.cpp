@@ -1,0 +1,92 @@
+#include "MultiDoubleChebyshev.h"
+
+#include "dsp/filters/SoftClippers.h"
+
+namespace
+{
+inline double clamp (double v, double lo, double hi) noexcept { return v > lo ? (v < hi ? v : hi) : lo; }
+} // namespace
+
+MultiDoubleChebyshev::MultiDoubleChebyshev()
+    : exp2Table (lookup::exp2TableRef()),
+      children { &lowPass4, &lowPass6, &lowPass8, &highPass4, &highPass6, &highPass8 }
+{
+    reset();
+}
+
+void MultiDoubleChebyshev::bindChildren (double* slotOutput)
+{
+    auto wire = [&] (auto& c, const double* bandCutoff)
+    {
+        c.input = &driveInput;
+        c.output = slotOutput;
+        c.cutoff = bandCutoff;
+        c.resonance = &mappedResonance;
+    };
+    wire (lowPass4, &lowCutoff);
+    wire (lowPass6, &lowCutoff);
+    wire (lowPass8, &lowCutoff);
+    wire (highPass4, &highCutoff);
+    wire (highPass6, &highCutoff);
+    wire (highPass8, &highCutoff);
+}
+
+void MultiDoubleChebyshev::reset()
+{
+    clearChildren();
+    for (auto* c : children)
+        addChild (c);
+    for (auto* c : children)
+        c->reset();
+    highPass4.responseMode = highPass6.responseMode = highPass8.responseMode = 0;
+    crossfade.restart (sampleRate);
+    mappedResonance = 0.0;
+}
+
+void MultiDoubleChebyshev::sampleRateChanged (double)
+{
+    crossfade.setSampleRate (sampleRate);
+}
+
+void MultiDoubleChebyshev::updateCoefficients()
+{
+    const double r = clamp (*resonance, 0.0, 0.999);
+    mappedResonance = 2.5 * r / (1.5 * r + 1.0);
+
+    crossfade.advance (ModelCrossfade::selectorIndex (*sliderB, 2.0, 3));
+    lowChild = crossfade.activeIndex;
+    highChild = crossfade.activeIndex + 3;
+
+    // The pass-band level of the pair as its high-pass computed it on its previous update (0 before any).
+    pairGain = lowChild == 1 ? highPass6.passbandGain : (lowChild == 2 ? highPass8.passbandGain : highPass4.passbandGain);
+
+    const double t = 4.0 * clamp (*sliderA, 0.0, 1.0);
+    typeIndex = (int) t;
+    typeFraction = t - typeIndex;
+
+    const double e = lookup::exp2Lookup (exp2Table, 3.0 * *sliderD);
+    lowCutoff = clamp (*cutoff / e, 0.0, 1.0); // e >= 2^-10 from the table
+    highCutoff = clamp (*cutoff * e, 0.0, 1.0);
+
+    children[lowChild]->updateCoefficients();
+    children[highChild]->updateCoefficients();
+
+    const double d = *sliderC;
+    postGain = 16.0 * d + 1.0;
+    makeupGain = 1.0 + 0.75 * (-9.0 * d / (8.0 * d + 1.0));
+}
+
+double MultiDoubleChebyshev::process()
+{
+    driveInput = softClipQuintic (*input);
+    const double lp = children[lowChild]->process();
+    const double hp = children[highChild]->process();
+    const double dry = driveInput * pairGain;
+
+    const double responses[6] = { (lp - hp + dry) * 0.5, (lp + hp + dry) * 0.5, (dry - lp - hp) * 0.5,
+                                  lp - hp, (hp - lp + dry) * 0.5, 0.0 };
+    double y = (1.0 - typeFraction) * responses[typeIndex] + typeFraction * responses[typeIndex + 1];
+    y = softClipQuintic (y * crossfade.fadeGain * postGain) * makeupGain;
+    *output = y;
+    return y;
+}

@@ -1,0 +1,58 @@
+#include "MultiExtremeChebyshev.h"
+
+MultiExtremeChebyshev::MultiExtremeChebyshev()
+    : children { &lowPass6, &lowPass12, &highPass6, &highPass12 }
+{
+    reset();
+}
+
+void MultiExtremeChebyshev::bindChildren (double* slotOutput, const double* slotCutoff)
+{
+    auto wire = [&] (auto& c)
+    {
+        c.input = &driveInput;
+        c.output = slotOutput;
+        c.cutoff = slotCutoff;
+        c.resonance = &mappedResonance;
+    };
+    wire (lowPass6);
+    wire (lowPass12);
+    wire (highPass6);
+    wire (highPass12);
+}
+
+void MultiExtremeChebyshev::reset()
+{
+    clearChildren();
+    for (auto* c : children)
+        addChild (c);
+    for (auto* c : children)
+        c->reset();
+    highPass6.responseMode = highPass12.responseMode = 0;
+    highPass6.outputSign = highPass12.outputSign = 1.0;
+    crossfade.restart (sampleRate);
+}
+
+void MultiExtremeChebyshev::sampleRateChanged (double)
+{
+    crossfade.setSampleRate (sampleRate);
+}
+
+void MultiExtremeChebyshev::updateCoefficients()
+{
+    const double r = *resonance;
+    const double mapped = 2.0 * r / (r + 1.0); // r + 1 > 0 on the bound range 0..1
+    mappedResonance = mapped > 0.0 ? (mapped < 0.999 ? mapped : 0.999) : 0.0;
+
+    const int bank = *sliderA >= 0.5 ? 1 : 0;
+    crossfade.advance (2 * bank + ModelCrossfade::selectorIndex (*sliderB, 1.0, 2));
+    children[crossfade.activeIndex]->updateCoefficients();
+}
+
+double MultiExtremeChebyshev::process()
+{
+    driveInput = *input;
+    const double y = children[crossfade.activeIndex]->process() * crossfade.fadeGain;
+    *output = y;
+    return y;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "dsp/filters/FilterBaseClass.h"
+
+/** "Zazedoded": up to 11 first-order all-pass stages in series, each with up to 12 all-pass stages
+    nested in its delay path, every delay one host sample long; the chain sits in a feedback loop and
+    is mixed against the dry input. A change of the stage counts fades through silence. */
+class NestedAllpassPhaser final : public FilterBaseClass
+{
+public:
+    static constexpr int maxOuter = 11;
+    static constexpr int maxInner = 12;
+    static constexpr int historyLength = 8; // one host sample at factors up to 8
+
+    NestedAllpassPhaser();
+
+    double process() override;
+    void reset() override;
+    void updateCoefficients() override;
+    void sampleRateChanged (double newSampleRate) override;
+
+    /** Inner stage count for NESTS: 2, 4, ..., 12. */
+    static int innerCountFor (double nests) noexcept;
+    /** Outer stage count for PEAKS: 1, 3, ..., 11. */
+    static int outerCountFor (double peaks) noexcept;
+
+    const double* input = nullptr;
+    double* output = nullptr;
+    const double* cutoff = nullptr;    // cutoffNormalised, "CUTOFF"
+    const double* resonance = nullptr; // loop feedback
+    const double* sliderD = nullptr;   // "PINCH"
+    const double* sliderB = nullptr;   // "PEAKS"
+    const double* sliderA = nullptr;   // "NESTS"
+    const double* sliderC = nullptr;   // "DEPTH"
+
+    double innerCoefficient = 0.0;
+    double outerCoefficient = 0.0;
+    double feedback = 0.0;
+    int tapIndex = 0;
+    int fadeState = 0; // 0 steady, 1 fading out, 2 switching, 3 fading in
+    double fadeGain = 1.0;
+    double fadeStep = 80.0 / 44100.0;
+    int innerCount = 0;
+    int outerCount = 0;
+
+private:
+    /** Every history advances together, so one write position serves them all. */
+    double read (const double* history) const noexcept { return history[(position - tapIndex) & (historyLength - 1)]; }
+
+    double loopSignal = 0.0;
+    double loopHistory[historyLength] {};
+    double outerState[maxOuter] {};
+    double outerHistory[maxOuter][historyLength] {};
+    double innerState[maxOuter][maxInner] {};
+    double innerHistory[maxOuter][maxInner][historyLength] {};
+    int position = 0;
+};

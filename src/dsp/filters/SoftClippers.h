@@ -1,0 +1,83 @@
+#pragma once
+
+/** Fixed saturation curves shared by the filters. Each clamps its argument first (except the rational
+    curve), then bends it with a single odd power term. The coefficients are exact decimal literals; the
+    curves differ in their digits on purpose. No library calls, no branches beyond the clamps. */
+
+namespace softclip_detail
+{
+inline double clampSymmetric (double x, double limit) noexcept
+{
+    double v = x < limit ? x : limit;
+    return v > -limit ? v : -limit;
+}
+} // namespace softclip_detail
+
+/** x / (1 + |x|): never clamped, tends to +-1. */
+inline double softClipRational (double x) noexcept
+{
+    return x / (1.0 + (x < 0.0 ? -x : x));
+}
+
+/** Clamp +-1.5, v - 0.14814814814 v^3: peaks at about 1. */
+inline double softClipCubic (double x) noexcept
+{
+    const double v = softclip_detail::clampSymmetric (x, 1.5);
+    return v + -0.14814814814 * (v * v * v);
+}
+
+/** Clamp +-1.25, v - 0.08192000838 v^5. */
+inline double softClipQuintic (double x) noexcept
+{
+    const double v = softclip_detail::clampSymmetric (x, 1.25);
+    const double v2 = v * v;
+    return v + -0.08192000838 * ((v2 * v2) * v);
+}
+
+/** Clamp +-2, v / (1 + v^2 / 4): exactly 1 at the clamp. */
+inline double softClipRational2 (double x) noexcept
+{
+    const double v = softclip_detail::clampSymmetric (x, 2.0);
+    return v / (1.0 + 0.25 * (v * v));
+}
+
+/** Cubic for x >= 0; clamp +-1.125 and v - 0.04330493 v^9 below zero. */
+inline double softClipAsymmetric (double x) noexcept
+{
+    if (x >= 0.0)
+        return softClipCubic (x);
+    const double v = softclip_detail::clampSymmetric (x, 1.125);
+    const double v2 = v * v;
+    const double v4 = v2 * v2;
+    return v + -0.04330493 * ((v4 * v4) * v);
+}
+
+/** Clamp +-1.16666666666, v - 0.05665279428 v^7. */
+inline double softClipSeptic (double x) noexcept
+{
+    const double v = softclip_detail::clampSymmetric (x, 1.16666666666);
+    const double v2 = v * v;
+    return v + -0.05665279428 * (((v2 * v2) * v2) * v);
+}
+
+/** Clamp +-2.5, v - 0.00512 v^5: peaks at 2, not 1. */
+inline double softClipLadder (double x) noexcept
+{
+    const double v = softclip_detail::clampSymmetric (x, 2.5);
+    const double v2 = v * v;
+    return v + -0.00512 * ((v2 * v2) * v);
+}
+
+/** Integrator limiter: clamp +-limit, then v (1 - 0.148148148148 s v^2). With
+    limit = sqrt (1 / (0.444444444444 s)) the clamp sits on the curve's maximum (about 1/sqrt (s));
+    s = 0 with an infinite limit is the identity. */
+inline double softClipCubicScaled (double x, double scale, double limit) noexcept
+{
+    const double v = softclip_detail::clampSymmetric (x, limit);
+    return ((-0.148148148148 * scale) * v * v + 1.0) * v;
+}
+
+/** The five stand-alone curves in their table order (rational, cubic, quintic, asymmetric, rational2). */
+using SoftClipFunction = double (*) (double);
+inline constexpr SoftClipFunction softClipCurves[5] = { softClipRational, softClipCubic, softClipQuintic,
+                                                         softClipAsymmetric, softClipRational2 };

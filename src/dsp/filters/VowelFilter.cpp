@@ -1,0 +1,98 @@
+#include "VowelFilter.h"
+
+#include "dsp/filters/SoftClippers.h"
+
+const double VowelFilter::vowelTable[7][4] = {
+    { 0.5187319885, 3.521917185, 4.550280601, 5.546792052 },
+    { 0.7219778553, 3.168512058, 4.081601699, 5.534657971 },
+    { 1.164871834, 2.021841347, 3.825269225, 5.592294858 },
+    { 0.5733353557, 1.51220992, 3.553769149, 5.091763992 },
+    { 0.7538298195, 1.380251782, 3.729713332, 5.132716518 },
+    { 0.9889276505, 1.51220992, 3.849537388, 5.287426058 },
+    { 0.9889276505, 1.51220992, 3.849537388, 5.287426058 },
+};
+
+namespace
+{
+const double typeTable1[5] = { 0.0, 0.0, 0.5, 0.5, 0.5 };
+const double typeTable2[5] = { 0.5, 1.0, 0.5, 1.0, 1.0 };
+
+inline double clamp01 (double v) noexcept { return v > 0.0 ? (v < 1.0 ? v : 1.0) : 0.0; }
+} // namespace
+
+VowelFilter::VowelFilter()
+{
+    reset();
+}
+
+void VowelFilter::bindChildren()
+{
+    for (int k = 0; k < 4; ++k)
+    {
+        formants[k].input = &shapedInput;
+        formants[k].output = &formantOutput[k];
+        formants[k].cutoff = &formantCutoff[k];
+        formants[k].resonance = &formantResonance;
+    }
+    formants[0].type = &typeValue1;
+    formants[1].type = &bandPassType;
+    formants[2].type = &bandPassType;
+    formants[3].type = &typeValue2;
+}
+
+void VowelFilter::reset()
+{
+    clearChildren();
+    for (auto& f : formants)
+    {
+        addChild (&f);
+        f.reset();
+    }
+}
+
+void VowelFilter::updateCoefficients()
+{
+    const double r = *resonance;
+    const double d = *drive;
+
+    formantResonance = 16.0 * r / (15.0 * r + 1.0); // 15 r + 1 > 0 on the bound range 0..1.2
+
+    const double q = clamp01 (2.0 * r - 1.0);
+    outputGain = 8.0 * q * d + 1.0;
+    formantGain = 16.0 * (1.0 - q) * d + 1.0;
+    outputCompensation = 1.0 / (4.0 * d + 1.0); // drive is 0..1
+
+    double t = (*type + 1.0) * 1.5;
+    t = t > 0.0 ? (t < 3.0 ? t : 3.0) : 0.0;
+    const int i = (int) t;
+    const double phi = t - i;
+    typeValue1 = (1.0 - phi) * typeTable1[i] + phi * typeTable1[i + 1];
+    typeValue2 = (1.0 - phi) * typeTable2[i] + phi * typeTable2[i + 1];
+
+    const double l = 2.0 * clamp01 (*lips);
+    const int j = (int) l;
+    const double lambda = l - j;
+    const double front = clamp01 (*tongue);
+    const double x = *cutoff;
+    for (int k = 0; k < 4; ++k)
+    {
+        const double frontValue = (1.0 - lambda) * vowelTable[j][k] + lambda * vowelTable[j + 1][k];
+        const double backValue = (1.0 - lambda) * vowelTable[j + 3][k] + lambda * vowelTable[j + 4][k];
+        formantCutoff[k] = clamp01 ((frontValue * front + backValue * (1.0 - front)) * x);
+        formants[k].updateCoefficients();
+    }
+}
+
+double VowelFilter::process()
+{
+    shapedInput = softClipSeptic (*input);
+    for (int k = 0; k < 4; ++k)
+    {
+        formants[k].process();
+        formantOutput[k] = 0.5 * softClipQuintic (formantOutput[k] * formantGain);
+    }
+    const double y = formantOutput[0] + formantOutput[1] - 0.5 * formantOutput[2] + 0.25 * formantOutput[3];
+    const double out = softClipQuintic (y * outputGain) * outputCompensation;
+    *output = out;
+    return out;
+}

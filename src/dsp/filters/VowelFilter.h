@@ -1,0 +1,42 @@
+#pragma once
+
+#include "dsp/filters/FilterBaseClass.h"
+#include "dsp/filters/ZFButterworth.h"
+
+/** "Vowel": four parallel 4-pole formant filters at the cutoff times multipliers read from a vowel
+    table by LIPS and TONGUE; the formants are saturated, weighted and summed, then saturated again. */
+class VowelFilter final : public FilterBaseClass
+{
+public:
+    VowelFilter();
+
+    double process() override;
+    void reset() override;
+    void updateCoefficients() override;
+    void sampleRateChanged (double) override {}
+
+    /** Wires the four formant filters to this filter's own values, as the slot's builder does. */
+    void bindChildren();
+
+    const double* input = nullptr;
+    double* output = nullptr;
+    const double* cutoff = nullptr;
+    const double* resonance = nullptr; // 0..1.2
+    const double* type = nullptr;      // sliderD: "LP", "PK", "BP", "HP" over -1..1
+    const double* drive = nullptr;     // sliderC
+    const double* lips = nullptr;      // sliderA: close, mid, open
+    const double* tongue = nullptr;    // sliderB: back, mid, front
+
+    double shapedInput = 0.0;
+    double formantResonance = 0.0;
+    double formantCutoff[4] {};
+    double formantOutput[4] {};
+    double typeValue1 = 0.0, typeValue2 = 0.0;
+    const double bandPassType = 0.5; // F2 and F3
+    double formantGain = 1.0, outputGain = 1.0, outputCompensation = 1.0;
+
+    ZFButterworth4 formants[4];
+
+    /** Formant multipliers: rows 0-2 front tongue, 3-5 back tongue, each close, mid, open; row 6 repeats 5. */
+    static const double vowelTable[7][4];
+};

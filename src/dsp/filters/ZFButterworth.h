@@ -1,0 +1,62 @@
+#pragma once
+
+#include "dsp/filters/FilterBaseClass.h"
+
+#include <array>
+
+/** A cascade of 2-pole zero-delay state-variable sections with Butterworth damping, most resonant section
+    first. Every section morphs low-pass / band-pass / high-pass by `type`; the last one carries the
+    resonance; both integrators of every section saturate with a knee that follows the cutoff. */
+template <int numSections>
+class ZFButterworthCascade : public FilterBaseClass
+{
+public:
+    static constexpr int poles = 2 * numSections;
+
+    double process() override;
+    void reset() override;
+    void updateCoefficients() override;
+
+    const double* input = nullptr;
+    double* output = nullptr;
+    const double* cutoff = nullptr;    // 0..1 of the oversampled Nyquist
+    const double* resonance = nullptr; // 0 upwards; above 1 the last section self-oscillates
+    const double* type = nullptr;      // 0 low-pass, 0.5 band-pass, 1 high-pass
+
+    struct Section
+    {
+        double k = 0.0;        // Butterworth damping
+        double kEff = 0.0;     // damping with the resonance applied (last section only)
+        double divisor = 1.0;  // 1 + k' g + g^2
+        double kPlusG = 0.0;   // k' + g
+        double s1 = 0.0, s2 = 0.0;
+    };
+
+    std::array<Section, (size_t) numSections> sections {};
+    double g = 0.0;
+    int morphIndex = 0;
+    double weight0 = 1.0, weight1 = 0.0;
+    double clipScale = 0.0, clipLimit = 0.0;
+    double bandMix = 0.0, bandRest = 1.0; // r and 1 - r, r = min (resonance, 1)
+
+protected:
+    explicit ZFButterworthCascade (const std::array<double, (size_t) numSections>& dampingConstants);
+
+private:
+    std::array<double, (size_t) numSections> damping;
+};
+
+/** 2, 4, 6, 8, 12 and 16 poles. */
+class ZFButterworth2 final : public ZFButterworthCascade<1> { public: ZFButterworth2(); };
+class ZFButterworth4 final : public ZFButterworthCascade<2> { public: ZFButterworth4(); };
+class ZFButterworth6 final : public ZFButterworthCascade<3> { public: ZFButterworth6(); };
+class ZFButterworth8 final : public ZFButterworthCascade<4> { public: ZFButterworth8(); };
+class ZFButterworth12 final : public ZFButterworthCascade<6> { public: ZFButterworth12(); };
+class ZFButterworth16 final : public ZFButterworthCascade<8> { public: ZFButterworth16(); };
+
+extern template class ZFButterworthCascade<1>;
+extern template class ZFButterworthCascade<2>;
+extern template class ZFButterworthCascade<3>;
+extern template class ZFButterworthCascade<4>;
+extern template class ZFButterworthCascade<6>;
+extern template class ZFButterworthCascade<8>;

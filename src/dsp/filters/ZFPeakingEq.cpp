@@ -1,0 +1,6 @@
+#include "ZFPeakingEq.h"
+
+ZFPeakingEq::ZFPeakingEq()
+{
+    reset();
+}
