@@ -253,5 +253,5 @@ void createParameters (MorrowgladeAudioProcessor& processor, Microtuning& tuning
 {
     ParameterBuildContext context { processor.getParams(), &tuning, &processor.getSynthMessenger(), &processor };
     buildParameters (context);
-    registerParameters (processor, processor.getParams(), processor.getFlatParameterList());
+    registerParameters (processor, processor.getParams(), processor.getFlatParameterList(), processor.getParamUndo());
 }

@@ -172,6 +172,8 @@ struct Params
     bool knobRotationFlag = true;
     int cpuQuality = 1;
 
+    FilterCatalogue filterCatalogue;
+
     NoteManager* noteManager = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (Params)

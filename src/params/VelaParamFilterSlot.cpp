@@ -104,9 +104,11 @@ float VelaParamFilther::getValueForText (const juce::String& text) const
 
     if (def->steps != 0 && def->steps != 1 && ! def->secondLabels.isEmpty())
     {
+        // A value name reads back at its index, the inverse of the text's index rule.
         const int i = def->secondLabels.indexOf (text);
+        const int n = def->secondLabels.size();
         if (i >= 0)
-            return (float) i / def->lengthFloat;
+            return n > 1 ? (float) i / (float) (n - 1) : 0.0f;
     }
 
     float v = ((float) p - def->startFloat) / def->lengthFloat;

@@ -25,7 +25,9 @@ juce::String VelaParamEnvTime::getText (float x, int maximumStringLength) const
 
 float VelaParamEnvTime::getValueForText (const juce::String& text) const
 {
-    const double p = text.getDoubleValue();
+    // Times shown in seconds read back in seconds; plain numbers are milliseconds.
+    const auto unit = text.trim().trimCharactersAtStart ("0123456789.+- ");
+    const double p = text.getDoubleValue() * (unit.equalsIgnoreCase ("s") ? 1000.0 : 1.0);
     if (p < 0.0)
         return 0.0f;
     if (p > 5000.0)
@@ -51,6 +53,8 @@ juce::String VelaParamFollowerThresh::getText (float x, int maximumStringLength)
 
 float VelaParamFollowerThresh::getValueForText (const juce::String& text) const
 {
+    if (text.trim().startsWithIgnoreCase ("follow"))
+        return 0.0f; // the text shown at 0
     const float p = (float) text.getDoubleValue();
     if (p < -100.0f)
         return 0.0f;
@@ -265,6 +269,8 @@ juce::String VelaParamShapeSequencer::getText (float x, int maximumStringLength)
 
 float VelaParamShapeSequencer::getValueForText (const juce::String& text) const
 {
+    if (text.trim().equalsIgnoreCase ("random"))
+        return 1.0f; // the text shown for the random pattern
     return clamp01 (((float) readInt (text) + 0.1f) * 0.01f);
 }
 

@@ -25,6 +25,10 @@ juce::String VelaParamNamedSelector::getText (float x, int) const
 
 float VelaParamNamedSelector::getValueForText (const juce::String& text) const
 {
+    // The shown names read back as their choice; other text as a choice index.
+    const int byName = findNameIgnoringCase (names, text.trim());
+    if (byName >= 0)
+        return clamp01 ((float) byName / maximumF);
     return clamp01 ((float) text.getDoubleValue() / maximumF);
 }
 
@@ -114,6 +118,11 @@ juce::String VelaParamOnOff::getText (float x, int maximumStringLength) const
 
 float VelaParamOnOff::getValueForText (const juce::String& text) const
 {
+    const auto t = text.trim();
+    if (t.equalsIgnoreCase (onText))
+        return 1.0f;
+    if (t.equalsIgnoreCase (offText))
+        return 0.0f;
     return (float) text.getDoubleValue() > 0.5f ? 1.0f : 0.0f;
 }
 

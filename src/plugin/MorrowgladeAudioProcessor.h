@@ -5,6 +5,7 @@
 #include "TransportInfo.h"
 #include "dsp/engine/SynthMessenger.h"
 #include "params/Params.h"
+#include "params/VelaParamUndo.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_data_structures/juce_data_structures.h>
@@ -55,6 +56,7 @@ public:
     //==============================================================================
     Params& getParams() noexcept { return params; }
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
+    VelaParamUndo& getParamUndo() noexcept { return paramUndo; }
     SynthMessenger& getSynthMessenger() noexcept { return synth; }
 
     /** Every VelaParam at its host index (1,931 entries); what state, presets and MIDI learn walk. */
@@ -98,6 +100,7 @@ private:
 
     Params params;
     juce::UndoManager undoManager { 30000, 30 };
+    VelaParamUndo paramUndo { &undoManager };
     SynthStandIn synth;
     std::vector<VelaParam*> flatParameterList;
 

@@ -255,3 +255,52 @@ TEST_F (ParameterModel, SideEffectsReachOnlyTheirOwnTargets)
     EXPECT_EQ (params.seqStepValues[4][15], 1.0);
     EXPECT_EQ (params.seqStep[3][15]->get(), params.seqStep[3][15]->defaultValue);
 }
+
+TEST_F (ParameterModel, FilterTypeChoicesAndCutoffDepthFollowTheCatalogue)
+{
+    const auto& catalogue = params.filterCatalogue;
+    auto* type = params.selectedFilter[0];
+    ASSERT_EQ (type->names.size(), 64);
+    for (int id = 0; id < 64; ++id)
+    {
+        EXPECT_EQ (type->names[id], catalogue.typeNames[id]);
+        EXPECT_FALSE (type->names[id].isEmpty());
+        EXPECT_EQ (type->getText (id / 63.0f, 0), catalogue.typeNames[id]);
+    }
+
+    auto* depth = params.filterCutoffMod[0][0][0];
+    depth->setValue (depth->normalise (0.1));
+    const int cutoffType = 19; // first knob "CUTOFF"
+    ASSERT_EQ (catalogue.typeForId (cutoffType).firstKnobModRange, 120);
+    type->value.store (cutoffType);
+    EXPECT_EQ (depth->getText (depth->getValue(), 0), "1.92");
+
+    // The depth text reads the record of the type id the value rounds to; any id is safe.
+    for (double id : { -5.0, 63.4, 200.0 })
+    {
+        type->value.store (id);
+        const auto scale = catalogue.typeForId ((int) std::floor (id + 0.5)).firstKnobModRange;
+        EXPECT_EQ (depth->getText (depth->getValue(), 0), formatParameterNumber (3, 0.016 * scale)) << id;
+    }
+}
+
+TEST_F (ParameterModel, TextReadsBackToTheSameTextForEveryParameter)
+{
+    int checked = 0;
+    for (auto* p : processor.getFlatParameterList())
+    {
+        // Stereo modes show their current value, whatever value is asked about; the random
+        // division reads typed numbers only, not its names.
+        if (dynamic_cast<VelaParamStereoMod*> (p) != nullptr || dynamic_cast<VelaParamRandomGenRhythmType*> (p) != nullptr)
+            continue;
+
+        for (float x : { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f })
+        {
+            const auto text = p->getText (x, 0);
+            const auto again = p->getText (p->getValueForText (text), 0);
+            EXPECT_EQ (again, text) << p->getParameterID() << " at " << x;
+            ++checked;
+        }
+    }
+    EXPECT_EQ (checked, 5 * (ParameterTable::expectedCount - 232 - 8));
+}

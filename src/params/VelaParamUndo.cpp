@@ -1,0 +1,204 @@
+#include "VelaParamUndo.h"
+
+bool VelaParamUndoAction::perform()
+{
+    if (skipFirstPerform)
+        skipFirstPerform = false;
+    else
+        param->setRealValueWithGesture (newValue);
+    return true;
+}
+
+bool VelaParamUndoAction::undo()
+{
+    param->setRealValueWithGesture (oldValue);
+    return true;
+}
+
+//==============================================================================
+VelaParamUndo::VelaParamUndo (juce::UndoManager* manager)
+    : clock ([] { return (juce::int64) juce::Time::getMillisecondCounterHiRes(); }),
+      undoManager (manager),
+      pending ((size_t) pendingCapacity)
+{
+}
+
+VelaParamUndo::~VelaParamUndo()
+{
+    for (auto* p : parameterList)
+        p->removeListener (this);
+}
+
+void VelaParamUndo::addParameter (VelaParam* param)
+{
+    jassert (param != nullptr);
+    parameterList.add (param);
+    snapshot.add ((float) param->get());
+    offThreadSnapshot.push_back ((float) param->get());
+    param->addListener (this);
+}
+
+void VelaParamUndo::addParameters (const std::vector<VelaParam*>& params)
+{
+    for (auto* p : params)
+        addParameter (p);
+}
+
+int VelaParamUndo::indexOf (VelaParam* param) const { return parameterList.indexOf (param); }
+
+void VelaParamUndo::excludeParameter (VelaParam* param)
+{
+    const int i = indexOf (param);
+    if (i >= 0)
+        excluded.insert (i);
+}
+
+void VelaParamUndo::beginUndoGroup (VelaParam* leader)
+{
+    const int k = indexOf (leader);
+    if (k < 0)
+        return;
+    currentGroupKey = k;
+    groupLeaders.insert (k);
+    groups[k] = { k };
+}
+
+void VelaParamUndo::addToUndoGroup (VelaParam* param)
+{
+    const int i = indexOf (param);
+    if (i >= 0)
+        groups[currentGroupKey].push_back (i);
+}
+
+//==============================================================================
+void VelaParamUndo::beginUndoTransactionIfDue()
+{
+    const auto now = clock();
+    if ((double) (now - lastTransactionMs) * 0.001 > joinSeconds)
+    {
+        lastTransactionMs = clock();
+        undoManager->beginNewTransaction ("changeParam");
+    }
+}
+
+void VelaParamUndo::record (int index, float oldValue, float newValue)
+{
+    undoManager->perform (new VelaParamUndoAction (parameterList.getUnchecked (index), oldValue, newValue));
+}
+
+void VelaParamUndo::parameterGestureChanged (int index, bool starting)
+{
+    if ((unsigned) index >= (unsigned) parameterList.size())
+        return;
+
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        gestureOffMessageThread (index, starting);
+        return;
+    }
+
+    if (undoManager == nullptr || undoManager->isPerformingUndoRedo())
+        return;
+    if (excluded.count (index) > 0)
+        return;
+
+    if (groupLeaders.count (index) > 0)
+    {
+        const auto& members = groups.find (index)->second;
+        if (starting)
+        {
+            for (int m : members)
+                if (m >= 0)
+                    snapshot.set (m, (float) parameterList.getUnchecked (m)->get());
+            return;
+        }
+
+        beginUndoTransactionIfDue();
+        for (auto it = members.rbegin(); it != members.rend(); ++it)
+            if (*it >= 0)
+                record (*it, snapshot[*it], (float) parameterList.getUnchecked (*it)->get());
+        return;
+    }
+
+    if (! starting)
+    {
+        beginUndoTransactionIfDue();
+        record (index, snapshot[index], (float) parameterList.getUnchecked (index)->get());
+    }
+    else
+    {
+        snapshot.set (index, (float) parameterList.getUnchecked (index)->get());
+    }
+}
+
+void VelaParamUndo::gestureOffMessageThread (int index, bool starting)
+{
+    // Runs on the audio thread for MIDI-learned controllers: no allocation, no lock, no undo manager.
+    if (excluded.count (index) > 0)
+        return;
+
+    const bool isGroup = groupLeaders.count (index) > 0;
+    const auto groupIt = isGroup ? groups.find (index) : groups.end();
+
+    auto forEachMember = [&] (auto&& fn)
+    {
+        if (groupIt == groups.end())
+        {
+            fn (index);
+            return;
+        }
+        const auto& members = groupIt->second;
+        if (starting)
+            for (int m : members)
+                fn (m);
+        else
+            for (auto it = members.rbegin(); it != members.rend(); ++it)
+                fn (*it);
+    };
+
+    if (starting)
+    {
+        forEachMember ([this] (int m)
+                       {
+                           if ((unsigned) m < (unsigned) offThreadSnapshot.size())
+                               offThreadSnapshot[(size_t) m] = (float) parameterList.getUnchecked (m)->get();
+                       });
+        return;
+    }
+
+    const int count = groupIt == groups.end() ? 1 : (int) groupIt->second.size();
+    if (pendingFifo.getFreeSpace() < count)
+        return; // queue full: this change stays out of the undo history
+
+    forEachMember ([this] (int m)
+                   {
+                       if ((unsigned) m >= (unsigned) offThreadSnapshot.size())
+                           return;
+                       const auto scope = pendingFifo.write (1);
+                       const int slot = scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2;
+                       pending[(size_t) slot] = { m, offThreadSnapshot[(size_t) m], (float) parameterList.getUnchecked (m)->get() };
+                   });
+    drainer.request();
+}
+
+void VelaParamUndo::drainPendingGestures()
+{
+    bool began = false;
+    while (pendingFifo.getNumReady() > 0)
+    {
+        PendingAction a {};
+        {
+            const auto scope = pendingFifo.read (1);
+            a = pending[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)];
+        }
+
+        if (undoManager == nullptr)
+            continue;
+        if (! began)
+        {
+            beginUndoTransactionIfDue();
+            began = true;
+        }
+        record (a.index, a.oldValue, a.newValue);
+    }
+}
