@@ -167,8 +167,6 @@ struct Params
     juce::String slotDisplayTexts[numModSlots];
 
     TransportInfo transport;
-    /** The filter types; built with Params, before any parameter, and never changed afterwards. */
-    const FilterCatalogue filterCatalogue;
     bool knobRotationFlag = true;
     int cpuQuality = 1;
 
