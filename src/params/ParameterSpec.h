@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParamGroupInfo.h"
 #include "Params.h"
 
 #include <juce_core/juce_core.h>
@@ -76,43 +77,6 @@ struct BuiltParam
 using ParamStore = void (*) (Params&, const ParamIndex&, const BuiltParam&);
 /** Reads a (VelaParam-typed) Params field at an index: targets and stereo partners. */
 using ParamLoad = VelaParam* (*) (const Params&, const ParamIndex&);
-
-/** The 24 parameter groups, numbered in creation order: 0..14 fixed, then per filter slot f the
-    groups 15 + 3f (slot parameters), 16 + 3f (stereo modes), 17 + 3f (depths). */
-struct ParamGroupInfo
-{
-    static constexpr int numGroups = 24;
-
-    enum Key
-    {
-        global,
-        modAmountGlobal,
-        modAmountGlobalStereo,
-        gui,
-        metaKnob,
-        follower,
-        adsr,
-        midiCv,
-        sequencer,
-        sequencerSteps,
-        random,
-        oscillator,
-        pitchDetect,
-        modulators,
-        crossMod,
-        firstFilterGroup
-    };
-
-    static int filterSlotGroup (int filter) noexcept { return firstFilterGroup + 3 * filter; }
-    static int stereoModeGroup (int filter) noexcept { return firstFilterGroup + 3 * filter + 1; }
-    static int destinationGroup (int filter) noexcept { return firstFilterGroup + 3 * filter + 2; }
-
-    static juce::String groupId (int group);
-    static juce::String groupName (int group);
-    /** Group numbers in the order they are added to the processor. */
-    static const std::vector<int>& registrationOrder();
-    static Params::Group& member (Params& params, int group);
-};
 
 /** One parameter, fully expanded from its family table: everything the builder needs. */
 struct ParameterSpec

@@ -95,6 +95,9 @@ protected:
     static juce::String cut (const juce::String& text, int maximumStringLength);
     /** atoi without overflow: white space, one sign, digits; saturates at the int range. */
     static int readInt (const juce::String& text) noexcept;
+    /** Truncates toward zero like an int cast, but defined for any input: NaN gives 0 and
+        values beyond +-1e9 are limited first. Used wherever a value picks a table entry. */
+    static int toIndex (double v) noexcept { return v == v ? (int) (v < -1.0e9 ? -1.0e9 : (v > 1.0e9 ? 1.0e9 : v)) : 0; }
     /** Clamps to 0..1. */
     static float clamp01 (float x) noexcept { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
 

@@ -51,9 +51,9 @@ juce::String VelaParamFilther::getText (float x, int maximumStringLength) const
         if (x >= 0.5f)
         {
             const double t = (x - 0.5) * 2.0;
-            return cut (juce::String ((int) (2000.0 * t * t * t + 0.5)), maximumStringLength);
+            return cut (juce::String (toIndex (2000.0 * t * t * t + 0.5)), maximumStringLength);
         }
-        return cut (tempoDivisions[(int) (30.0f * x + 0.5f)], maximumStringLength);
+        return cut (tempoDivisions[toIndex (30.0f * x + 0.5f)], maximumStringLength);
     }
 
     if (def->ownerId == decimateTypeId && x == 0.0f)

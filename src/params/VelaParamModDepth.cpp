@@ -106,7 +106,7 @@ void VelaParamStereoMod::setValue (float newValue)
     if (newValue == 1.0f && leftAmount != nullptr && rightAmount != nullptr)
     {
         rightAmount->setValue (1.0f - leftAmount->getValue());
-        notifyHost.request();
+        notifyHost.trigger();
     }
 }
 

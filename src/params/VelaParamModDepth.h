@@ -2,7 +2,7 @@
 
 #include "VelaParam.h"
 
-#include "plugin/SafeAsyncFunction.h"
+#include "ui/shell/SafeAsyncFunction.h"
 
 #include <functional>
 

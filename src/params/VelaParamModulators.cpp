@@ -38,7 +38,7 @@ float VelaParamEnvTime::getValueForText (const juce::String& text) const
 //==============================================================================
 juce::String VelaParamWheel::getText (float x, int maximumStringLength) const
 {
-    return cut (juce::String ((int) (denormalise (x) + 0.5)), maximumStringLength);
+    return cut (juce::String (toIndex (denormalise (x) + 0.5)), maximumStringLength);
 }
 
 float VelaParamWheel::getValueForText (const juce::String& text) const { return normalise ((double) readInt (text)); }
@@ -120,7 +120,7 @@ float VelaParamSeqSwing::getValueForText (const juce::String& text) const
 juce::String VelaParamShapeSeqShape::getText (float x, int maximumStringLength) const
 {
     const float v = 400.0f * x;
-    const int whole = (int) juce::jlimit (-1.0e6f, 1.0e6f, v);
+    const int whole = toIndex (v);
     juce::String text;
     if (v < 100.0f)
         text = "A " + juce::String (whole);
@@ -161,7 +161,7 @@ VelaParamShapeSeqRate::VelaParamShapeSeqRate (const juce::String& name, const ju
 juce::String VelaParamShapeSeqRate::getText (float x, int maximumStringLength) const
 {
     if (tempoSync != nullptr && tempoSync->get() > 0.0)
-        return divisionNames[(int) (26.0f * x + 0.01f)];
+        return divisionNames[toIndex (26.0f * x + 0.01f)];
 
     const float f = 220.5f * x * x * x * x;
     auto text = juce::String (f, 2).substring (0, 4);
@@ -257,14 +257,14 @@ void VelaParamShapeSequencer::setValue (float newValue)
             shapeParam->setValue ((float) row[16]);
     }
 
-    patternChanged.request();
+    patternChanged.trigger();
 }
 
 juce::String VelaParamShapeSequencer::getText (float x, int maximumStringLength) const
 {
     if (x == 1.0f)
         return cut ("random", maximumStringLength);
-    return cut (juce::String ((int) juce::jlimit (-1.0e6f, 1.0e6f, 100.0f * x)), maximumStringLength);
+    return cut (juce::String (toIndex (100.0f * x)), maximumStringLength);
 }
 
 float VelaParamShapeSequencer::getValueForText (const juce::String& text) const

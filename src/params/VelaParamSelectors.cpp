@@ -19,7 +19,7 @@ int findNameIgnoringCase (const juce::StringArray& names, const juce::String& te
 //==============================================================================
 juce::String VelaParamNamedSelector::getText (float x, int) const
 {
-    const int i = (int) (x * maximumF + 0.5f);
+    const int i = toIndex (x * maximumF + 0.5f);
     return names[i]; // empty outside the list
 }
 
@@ -57,7 +57,7 @@ void VelaParamPitchDetectorRange::setValue (float newValue)
 //==============================================================================
 juce::String VelaParamSelector::getText (float x, int maximumStringLength) const
 {
-    return cut (juce::String ((int) (denormalise (x) + 0.5) + 1), maximumStringLength);
+    return cut (juce::String (toIndex (denormalise (x) + 0.5) + 1), maximumStringLength);
 }
 
 float VelaParamSelector::getValueForText (const juce::String& text) const
@@ -74,7 +74,7 @@ void VelaParamMetaPolarity::setValue (float newValue)
     }
 
     const float position = targetKnob->getValue();
-    const int mode = (int) (2.0f * newValue);
+    const int mode = toIndex (2.0f * newValue);
     const double lower = mode > 0 ? -1.0 : -0.0;
     const double upper = mode == 1 ? 0.0 : 1.0;
     targetKnob->setRange (lower, upper);
@@ -83,7 +83,7 @@ void VelaParamMetaPolarity::setValue (float newValue)
     targetKnob->setValue (position); // same position, new range
 }
 
-juce::String VelaParamRandomGenQuantize::getText (float x, int) const { return names[(int) ((double) x * 24.0)]; }
+juce::String VelaParamRandomGenQuantize::getText (float x, int) const { return names[toIndex ((double) x * 24.0)]; }
 
 float VelaParamRandomGenQuantize::getValueForText (const juce::String& text) const
 {
@@ -93,7 +93,7 @@ float VelaParamRandomGenQuantize::getValueForText (const juce::String& text) con
     return clamp01 (v);
 }
 
-juce::String VelaParamRandomGenRhythmType::getText (float x, int) const { return names[(int) ((double) x * 4.0)]; }
+juce::String VelaParamRandomGenRhythmType::getText (float x, int) const { return names[toIndex ((double) x * 4.0)]; }
 
 float VelaParamRandomGenRhythmType::getValueForText (const juce::String& text) const
 {
@@ -102,7 +102,7 @@ float VelaParamRandomGenRhythmType::getValueForText (const juce::String& text) c
 
 juce::String VelaParamShapeSeqNSteps::getText (float x, int maximumStringLength) const
 {
-    return cut (juce::String ((int) (denormalise (x) + 0.5)), maximumStringLength);
+    return cut (juce::String (toIndex (denormalise (x) + 0.5)), maximumStringLength);
 }
 
 float VelaParamShapeSeqNSteps::getValueForText (const juce::String& text) const

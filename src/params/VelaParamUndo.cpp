@@ -97,7 +97,7 @@ void VelaParamUndo::parameterGestureChanged (int index, bool starting)
         return;
     }
 
-    if (undoManager == nullptr || undoManager->isPerformingUndoRedo())
+    if (undoManager == nullptr || suspended > 0 || undoManager->isPerformingUndoRedo())
         return;
     if (excluded.count (index) > 0)
         return;
@@ -178,7 +178,7 @@ void VelaParamUndo::gestureOffMessageThread (int index, bool starting)
                        const int slot = scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2;
                        pending[(size_t) slot] = { m, offThreadSnapshot[(size_t) m], (float) parameterList.getUnchecked (m)->get() };
                    });
-    drainer.request();
+    drainer.trigger();
 }
 
 void VelaParamUndo::drainPendingGestures()

@@ -2,7 +2,7 @@
 
 #include "VelaParam.h"
 
-#include "plugin/SafeAsyncFunction.h"
+#include "ui/shell/SafeAsyncFunction.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -56,6 +56,19 @@ public:
     void parameterValueChanged (int, float) override {}
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
 
+    /** While one exists (message thread), gestures are not recorded: for values set from the
+        preferences, which are not part of the undo history. */
+    class ScopedSuspend
+    {
+    public:
+        explicit ScopedSuspend (VelaParamUndo& u) : undo (u) { ++undo.suspended; }
+        ~ScopedSuspend() { --undo.suspended; }
+
+    private:
+        VelaParamUndo& undo;
+        JUCE_DECLARE_NON_COPYABLE (ScopedSuspend)
+    };
+
     /** Records the gestures queued off the message thread (runs on the shared timer; public for tests). */
     void drainPendingGestures();
 
@@ -74,6 +87,8 @@ public:
     int currentGroupKey = -1;
 
 private:
+    int suspended = 0;
+
     struct PendingAction
     {
         int index;

@@ -261,6 +261,26 @@ void Microtuning::setRootFrequency (double hz)
     publish();
 }
 
+void Microtuning::restoreState (const juce::String& newName, const juce::String& newDescription, int rootNote, double rootFrequency,
+                                const std::array<double, TuningScale::numNotes>* ratios)
+{
+    name = newName;
+    description = newDescription;
+
+    if (ratios != nullptr)
+    {
+        scale.rootNote = juce::jlimit (0, TuningScale::numNotes - 1, rootNote);
+        scale.ratios = *ratios;
+        scale.rootFrequency = rootFrequency;
+        scale.name = newName;
+        scale.description = newDescription;
+        activeRatios = scale.ratios.data();
+    }
+
+    retune();
+    tuningBroadcaster.sendUpdateAsync();
+}
+
 void Microtuning::publish()
 {
     name = scale.name;

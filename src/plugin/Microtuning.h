@@ -65,6 +65,12 @@ public:
     /** Stores a new root frequency (finite, above 0); publishes. */
     void setRootFrequency (double hz);
 
+    /** What a host state restore writes: name and description (copied into the scale record), the
+        root note (limited to 0..127), the root frequency and, when given, the 128 ratios, which
+        become the active table; the degrees stay. Then retunes and sends the broadcaster. */
+    void restoreState (const juce::String& newName, const juce::String& newDescription, int rootNote, double rootFrequency,
+                       const std::array<double, TuningScale::numNotes>* ratios);
+
     /** Copies the scale's name and description, points activeRatios at its table, retunes and
         sends the tuning broadcaster. */
     void publish();

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -403,4 +404,34 @@ TEST (VelaParamFormats, StereoModeTextFollowsCurrentValue)
     EXPECT_EQ (mode.getNumSteps(), 3);
     EXPECT_TRUE (mode.isMetaParameter());
     EXPECT_FLOAT_EQ (mode.getDefaultValue(), 0.0f);
+}
+
+TEST (VelaParamFormats, DefinitionSwapIsSafeAgainstConcurrentReaders)
+{
+    VelaParamFilther slider ("F1  Slider C", "Depth", "F1  Bandwidth", false);
+    std::atomic<bool> done { false };
+
+    std::thread typeChanges ([&]
+                             {
+                                 for (int i = 0; i < 2000; ++i)
+                                 {
+                                     FilterParamDefinition def;
+                                     def.name = "NAME " + juce::String (i);
+                                     def.steps = 4;
+                                     def.secondLabels = { "a", "b", "c", juce::String (i) };
+                                     slider.setDefinition (def);
+                                 }
+                                 done = true;
+                             });
+
+    int reads = 0;
+    while (! done.load() || reads < 100)
+    {
+        const auto label = slider.getLabel();
+        EXPECT_TRUE (label.startsWith ("NAME") || label.isEmpty()) << label;
+        EXPECT_FALSE (slider.getText (1.0f, 0).isEmpty());
+        ++reads;
+    }
+    typeChanges.join();
+    EXPECT_EQ (slider.getLabel(), "NAME 1999");
 }

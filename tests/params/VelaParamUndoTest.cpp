@@ -141,6 +141,24 @@ TEST_F (UndoFixture, PanicIsNeverRecorded)
     EXPECT_FALSE (manager.canUndo());
 }
 
+TEST_F (UndoFixture, PreferenceWritesStayOutOfTheHistory)
+{
+    // The wheel ranges are set from the preferences with a gesture; neither route records them.
+    auto* wheelUp = knobB;
+    {
+        const VelaParamUndo::ScopedSuspend suspend (undo);
+        wheelUp->setRealValueWithGesture (0.5f);
+    }
+    EXPECT_FALSE (manager.canUndo());
+
+    undo.excludeParameter (wheelUp);
+    wheelUp->setRealValueWithGesture (0.25f);
+    EXPECT_FALSE (manager.canUndo());
+
+    knobA->setRealValueWithGesture (0.9f); // others still record
+    EXPECT_TRUE (manager.canUndo());
+}
+
 TEST_F (UndoFixture, ClickWithoutMovementRecordsEqualValues)
 {
     knobA->beginChangeGesture();

@@ -179,6 +179,25 @@ TEST (Microtuning, RootNoteEdges)
     EXPECT_EQ (s.rootNote, 0);
 }
 
+TEST (Microtuning, RestoreFromHostState)
+{
+    TestTuning t;
+    std::array<double, 128> ratios {};
+    ratios[0] = 1.5;
+    t.restoreState ("Saved", "desc", 200, 432.0, &ratios);
+    EXPECT_EQ (t.scale.rootNote, 127);
+    EXPECT_EQ (t.scale.name, "Saved");
+    EXPECT_EQ (t.activeRatios[0], 1.5);
+    EXPECT_EQ (t.activeRatios[1], 0.0);
+    EXPECT_EQ (t.frequencyOfNote (0), 648.0);
+    EXPECT_EQ (t.retunes, 1);
+
+    t.restoreState ("Name only", "d2", 60, 440.0, nullptr); // empty table: name and description only
+    EXPECT_EQ (t.name, "Name only");
+    EXPECT_EQ (t.scale.rootNote, 127);
+    EXPECT_EQ (t.retunes, 2);
+}
+
 TEST (Microtuning, PanelWritesPublish)
 {
     TestTuning t;
