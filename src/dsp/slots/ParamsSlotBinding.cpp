@@ -56,6 +56,14 @@ ParamsSlotBinding::ParamsSlotBinding (Params& params, int slot, const FilterCata
         for (int ch = 0; ch < 2; ++ch)
             s.display[d][ch] = &params.displayValues[d][slot][ch];
 
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        s.inputLevel[ch] = &params.filterInputLevel[slot][ch];
+        s.outputLevel[ch] = &params.filterOutputLevel[slot][ch];
+        s.inputClip[ch] = &params.filterInputClip[slot][ch];
+        s.outputClip[ch] = &params.filterOutputClip[slot][ch];
+    }
+
     s.catalogue = &catalogue;
     s.transport = &params.transport;
     s.typeTarget = this;

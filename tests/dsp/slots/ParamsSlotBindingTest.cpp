@@ -63,6 +63,8 @@ TEST_F (ParamsSlot, PointsAtTheSlotsParametersById)
             for (int side = 0; side < 2; ++side)
                 EXPECT_NE (s.depth[d][k][side], nullptr);
     EXPECT_EQ (s.display[P::displayWet][1], &params.displayValues[P::displayWet][1][1]);
+    EXPECT_EQ (s.outputLevel[0], &params.filterOutputLevel[1][0]);
+    EXPECT_EQ (s.inputClip[1], &params.filterInputClip[1][1]);
 }
 
 TEST_F (ParamsSlot, TypeChangeReachesTheSliderAndResonanceParameters)
@@ -87,4 +89,20 @@ TEST_F (ParamsSlot, TypeChangeReachesTheSliderAndResonanceParameters)
     EXPECT_EQ (sliderB->getDefinition()->name, "MIC");
     EXPECT_FALSE (res->selfResonating.load());
     EXPECT_DOUBLE_EQ (slot.getResonanceCeiling(), 1.0);
+}
+
+TEST_F (ParamsSlot, SelectedFilterChoicesAreTheCatalogueNames)
+{
+    const auto& names = params.filterCatalogue.typeNames;
+    ASSERT_EQ (names.size(), 64);
+    for (auto* p : processor.getFlatParameterList())
+    {
+        if (p->getParameterID() != "F1 Selected Filter")
+            continue;
+        EXPECT_EQ (p->getText (p->normalise (46.0), 100), "yaleD opmeT");
+        EXPECT_EQ (p->getText (p->normalise (5.0), 100), "Bypass");
+        EXPECT_EQ (p->getText (p->normalise (0.0), 100), "Swiss Army Knife");
+        return;
+    }
+    ADD_FAILURE() << "no Selected Filter parameter";
 }
