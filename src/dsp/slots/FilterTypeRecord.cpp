@@ -2,38 +2,20 @@
 
 #include "dsp/slots/FilterIcons.h"
 
-FilterParamDefinition::FilterParamDefinition (const juce::String& n, double s, double e, int st, const juce::StringArray& ticks)
-    : start (s), end (e), length (e - s),
-      startFloat ((float) s), endFloat ((float) e), lengthFloat ((float) e - (float) s),
-      steps (st), tickLabels (ticks), secondLabels (ticks), name (n)
+FilterParamDefinition makeParamDefinition (const juce::String& name, double start, double end, int steps,
+                                           const juce::StringArray& tickLabels)
 {
-}
-
-FilterParamDefinition::FilterParamDefinition (const FilterParamDefinition& other)
-{
-    *this = other;
-}
-
-FilterParamDefinition& FilterParamDefinition::operator= (const FilterParamDefinition& other)
-{
-    start = other.start;
-    end = other.end;
-    length = end - start;
-    startFloat = (float) start;
-    endFloat = (float) end;
-    lengthFloat = endFloat - startFloat;
-    steps = other.steps;
-    tickLabels = other.tickLabels;
-    secondLabels = other.secondLabels;
-    name = other.name;
-    ownerId = other.ownerId;
-    return *this;
-}
-
-FilterParamDefinition FilterParamDefinition::withSecondLabels (const juce::StringArray& labels) const
-{
-    FilterParamDefinition d (*this);
-    d.secondLabels = labels;
+    FilterParamDefinition d;
+    d.start = start;
+    d.end = end;
+    d.length = end - start;
+    d.startFloat = (float) start;
+    d.endFloat = (float) end;
+    d.lengthFloat = d.endFloat - d.startFloat;
+    d.steps = steps;
+    d.tickLabels = tickLabels;
+    d.secondLabels = tickLabels;
+    d.name = name;
     return d;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/slots/FilterParamDefinition.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -14,26 +16,9 @@ struct FilterCategory
     std::int64_t iconSize = 0;
 };
 
-/** Range, steps, labels and caption of one of a type's four extra sliders. Copies recompute the
-    lengths and float copies from start and end. */
-struct FilterParamDefinition
-{
-    FilterParamDefinition() = default;
-    FilterParamDefinition (const juce::String& name, double start, double end, int steps, const juce::StringArray& tickLabels);
-    FilterParamDefinition (const FilterParamDefinition& other);
-    FilterParamDefinition& operator= (const FilterParamDefinition& other);
-
-    /** Copy from a definition built with second labels that differ from the tick labels. */
-    FilterParamDefinition withSecondLabels (const juce::StringArray& labels) const;
-
-    double start = 0.0, end = 1.0, length = 1.0;
-    float startFloat = 0.0f, endFloat = 1.0f, lengthFloat = 1.0f;
-    int steps = -1; // -1 not set, 0 continuous, N >= 2 choices
-    juce::StringArray tickLabels;
-    juce::StringArray secondLabels;
-    juce::String name;
-    int ownerId = -1; // type whose own value texts apply, -1 none
-};
+/** A slider definition built on the spot for a catalogue entry (second labels = tick labels, owner id -1). */
+FilterParamDefinition makeParamDefinition (const juce::String& name, double start, double end, int steps,
+                                           const juce::StringArray& tickLabels);
 
 /** Everything the slot, the parameters and the editor need to know about one filter type. */
 struct FilterTypeRecord

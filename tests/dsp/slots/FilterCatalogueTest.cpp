@@ -212,7 +212,7 @@ TEST (FilterCatalogue, SliderDefinitions)
 
 TEST (FilterParamDefinition, CopyRecomputesLengths)
 {
-    FilterParamDefinition d ("X", 2.0, 7.25, 0, { "a" });
+    auto d = makeParamDefinition ("X", 2.0, 7.25, 0, { "a" });
     d.length = 99.0;
     d.lengthFloat = 99.0f;
     d.startFloat = 42.0f;

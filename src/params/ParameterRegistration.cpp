@@ -1,0 +1,36 @@
+#include "ParameterRegistration.h"
+
+#include "ParameterSpec.h"
+#include "VelaParam.h"
+#include "VelaParamSelectors.h"
+#include "VelaParamUndo.h"
+
+void registerParameters (juce::AudioProcessor& processor, Params& params, std::vector<VelaParam*>& flatList,
+                         VelaParamUndo& undo)
+{
+    for (int group : ParamGroupInfo::registrationOrder())
+        processor.addParameterGroup (std::move (ParamGroupInfo::member (params, group)));
+
+    const juce::String metaKnobName ("Meta Knob");
+    for (auto& name : params.metaKnobNames)
+        name = metaKnobName;
+
+    flatList.clear();
+    for (auto* p : processor.getParameters())
+        if (auto* vp = dynamic_cast<VelaParam*> (p))
+            flatList.push_back (vp);
+
+    // Undo index = host index: every parameter of this plug-in is a VelaParam.
+    jassert ((int) flatList.size() == processor.getParameters().size());
+    undo.addParameters (flatList);
+
+    undo.excludeParameter (params.panic);
+
+    for (int s = 0; s < Params::numModSlots; ++s)
+    {
+        undo.beginUndoGroup (params.seqPattern[s]);
+        undo.addToUndoGroup (params.seqShape[s]);
+        for (auto* step : params.seqStep[s])
+            undo.addToUndoGroup (step);
+    }
+}

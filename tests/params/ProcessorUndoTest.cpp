@@ -1,0 +1,97 @@
+#include "harness/MessagePump.h"
+#include "harness/ProcessorHarness.h"
+#include "params/ParameterClasses.h"
+#include "params/SlotOperations.h"
+#include "plugin/MorrowgladeAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+class ProcessorUndo : public ::testing::Test
+{
+protected:
+    std::vector<float> snapshot()
+    {
+        std::vector<float> v;
+        for (auto* p : processor.getFlatParameterList())
+            v.push_back (p->getValue());
+        return v;
+    }
+
+    void undoEverything()
+    {
+        while (undo.canUndo())
+            undo.undo();
+    }
+
+    ProcessorHarness harness;
+    MorrowgladeAudioProcessor& processor = harness.morrowglade();
+    Params& params = processor.getParams();
+    juce::UndoManager& undo = processor.getUndoManager();
+};
+} // namespace
+
+TEST_F (ProcessorUndo, StartsEmptyAndNeverRecordsPanic)
+{
+    EXPECT_FALSE (undo.canUndo());
+    params.panic->setRealValueWithGesture (1.0f);
+    params.panic->setRealValueWithGesture (0.0f);
+    EXPECT_FALSE (undo.canUndo());
+}
+
+TEST_F (ProcessorUndo, PatternChoiceUndoesShapeAndStepsAsOneStep)
+{
+    auto* pattern = params.seqPattern[2]; // "M3  Seq Pattern"
+    params.seqStep[2][5]->setValue (0.1f);
+    const auto before = snapshot();
+
+    pattern->setRealValueWithGesture (20.0f);
+    EXPECT_EQ (params.seqStep[2][15]->get(), 1.0);
+    ASSERT_TRUE (undo.canUndo());
+
+    undo.undo();
+    EXPECT_FALSE (undo.canUndo());
+    EXPECT_EQ (snapshot(), before);
+}
+
+TEST_F (ProcessorUndo, SlotCopyAndSwapUndoBackToTheStart)
+{
+    juce::Random random (7);
+    for (auto* p : processor.getFlatParameterList())
+        if (p != params.panic && p->numSteps == 0)
+            p->setValue (random.nextFloat());
+    const auto before = snapshot();
+
+    SlotOperations::copyModulationSlot (params, 1, 6);
+    SlotOperations::swapModulationSlots (params, 0, 3);
+    SlotOperations::copyFilterSlotModulation (params, 2, 0);
+    EXPECT_NE (snapshot(), before);
+
+    undoEverything();
+    const auto after = snapshot();
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ (after[i], before[i]) << processor.getFlatParameterList()[i]->getParameterID();
+}
+
+TEST_F (ProcessorUndo, LearnedControllerOnTheAudioThreadIsRecordedOnTheMessageThread)
+{
+    const int cutoff = 14;
+    processor.setLearnTarget (cutoff);
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 21, 127), 0);
+    std::thread audio ([&] { harness.processBlock (testsignals::silence (2, harness.blockSize()), nullptr, midi); });
+    audio.join();
+
+    EXPECT_FLOAT_EQ (processor.getFlatParameterList()[cutoff]->getValue(), 1.0f);
+    EXPECT_FALSE (undo.canUndo()); // nothing recorded on the audio thread
+
+    for (int i = 0; i < 20 && ! undo.canUndo(); ++i)
+        pumpMessages (20);
+    ASSERT_TRUE (undo.canUndo());
+    undo.undo();
+    EXPECT_FLOAT_EQ (processor.getFlatParameterList()[cutoff]->getValue(), 0.5f);
+}
