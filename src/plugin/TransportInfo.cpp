@@ -1,5 +1,7 @@
 #include "TransportInfo.h"
 
+#include <cmath>
+
 void TransportInfo::setSampleRate (double rate, int maximumBlockSize)
 {
     sampleRate = rate;
@@ -19,11 +21,11 @@ void TransportInfo::updateTempoDerived()
 
 void TransportInfo::capturePosition (const juce::AudioPlayHead::PositionInfo& position)
 {
-    if (const auto tempo = position.getBpm(); tempo.hasValue() && *tempo > 1.0)
+    if (const auto tempo = position.getBpm(); tempo.hasValue() && *tempo > 1.0 && std::isfinite (*tempo))
         bpm = *tempo;
 
     const double previousPpq = ppqPosition;
-    if (const auto ppq = position.getPpqPosition(); ppq.hasValue())
+    if (const auto ppq = position.getPpqPosition(); ppq.hasValue() && std::isfinite (*ppq))
     {
         ppqPosition = *ppq;
         wholeNotePosition = *ppq * 0.25;

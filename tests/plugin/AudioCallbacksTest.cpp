@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace testsignals;
 
 namespace
@@ -185,7 +188,7 @@ TEST (AudioCallbacks, TempoAndDerivedRates)
     EXPECT_EQ (t.blockSize, 256);
     EXPECT_DOUBLE_EQ (t.twoOverSampleRate, 2.0 / 48000.0);
 
-    for (double ignored : { 0.0, 1.0, -60.0 })
+    for (double ignored : { 0.0, 1.0, -60.0, std::numeric_limits<double>::infinity(), std::nan ("") })
     {
         h.playHead().setTempo (ignored);
         h.processBlock (block);

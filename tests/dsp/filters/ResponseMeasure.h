@@ -114,7 +114,8 @@ void expectStable (const std::vector<filtertest::Setting>& settings, double boun
         [&] (const std::string& what, const filtertest::Setting&, const filtertest::Buffer& out, const std::string& signal)
         {
             ASSERT_TRUE (filtertest::allFinite (out)) << what << " " << signal;
-            EXPECT_LT (filtertest::peak (out), bound) << what << " " << signal;
+            // The loud signal is noise at 1e5: linear types scale it, so the bound scales with it.
+            EXPECT_LT (filtertest::peak (out), signal == "loud" ? bound * 1.0e5 : bound) << what << " " << signal;
             if (signal == "silence")
                 EXPECT_LT (filtertest::peak (out), 1.0e-30) << what;
         },

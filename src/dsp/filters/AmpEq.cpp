@@ -1,0 +1,292 @@
+#include "AmpEq.h"
+
+#include "dsp/filters/AmpCabinetTables.h"
+#include "dsp/filters/DelayLineSet.h"
+#include "dsp/filters/FiniteInput.h"
+#include "dsp/filters/SoftClippers.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int saturation[AmpEq::numModels][2] = { { 0, 0 }, { 0, 2 }, { 3, 0 }, { 1, 1 }, { 0, 4 },
+                                                  { 0, 0 }, { 1, 0 }, { 2, 0 }, { 1, 2 }, { 2, 2 } };
+constexpr double gainBlend[AmpEq::numModels][2] = { { 0.5, 0.5 }, { 0.35, 0.35 }, { 0.5, 0.5 }, { 0.2, 0.2 },
+                                                    { 0.1, 0.1 }, { 0.1, 0.5 },   { 0.75, 0.75 }, { 0.666, 0.666 },
+                                                    { 1.0, 0.6 }, { 1.0, 0.75 } };
+constexpr double cabinetMakeUp[AmpEq::numModels][2] = {
+    { 1.698243652, 1.035142167 }, { 1.798870915, 2.426610095 }, { 1.621810097, 1.364583137 },
+    { 1.496235656, 1.462177174 }, { 1.927524913, 2.722701308 }, { 0.966050879, 0.9440608763 },
+    { 1.757923614, 1.479108388 }, { 1.840772001, 1.333521432 }, { 1.258925412, 0.9015711376 },
+    { 1.445439771, 1.161448614 },
+};
+constexpr double sectionScaling[AmpEq::numModels][2] = {
+    { 0.49240860849056606, 0.3530365566037736 },  { 0.5469594985808967, 0.5200522013430325 },
+    { 0.3749516325176887, 0.5161167360701651 },   { 0.5073702830188679, 0.7049433870135613 },
+    { 0.603675698334316, 0.5042860195 },          { 0.3118140399456024, 0.7033714438384434 },
+    { 0.4039410285229953, 0.4759728773584906 },   { 0.6384139150943396, 0.34561790610259435 },
+    { 0.3245754584951221, 0.38208007700038404 },  { 0.35323348135318394, 0.3264056511645047 },
+};
+constexpr double roomTimes[AmpEq::numModels][8] = {
+    { 0.0055621383146905, 0.0062005428786721, 0.0071257668844426, 0.0112707704302946, 0.0044765421479197, 0.0059383960770371, 0.0067063320018267, 0.0116840371528721 },
+    { 0.004672702350138, 0.0064948692906065, 0.0106457383844722, 0.0124203114123166, 0.0051010475637556, 0.0102105940404798, 0.0104247666472886, 0.0128724535822462 },
+    { 0.0139130018799954, 0.0085861933911532, 0.0081382824619316, 0.0038664707898511, 0.0116586402610205, 0.0086084038504535, 0.0080753528272476, 0.0043291886919395 },
+    { 0.0033375078445404, 0.0092445658860041, 0.0093728930124988, 0.009673659715221, 0.0055210741063035, 0.0089738758535541, 0.0096475932676517, 0.0099323190795621 },
+    { 0.00537728252189229, 0.00648925777060103, 0.0109781910624364, 0.017157654990685, 0.00695292272670468, 0.0114705786264402, 0.0136904258941576, 0.0165955125217805 },
+    { 0.0045612410061751, 0.0100722103577902, 0.0104261894975035, 0.0109791373039838, 0.0048782027195132, 0.0061344816271232, 0.0097529350553036, 0.0113146077305095 },
+    { 0.0059005898769007, 0.0067067577193992, 0.0114599552462093, 0.0144252161718347, 0.0059005898769007, 0.0064273926254641, 0.0071976420987423, 0.0109770527266929 },
+    { 0.0043975685260265, 0.0048581023349513, 0.0054774409055744, 0.0130841889909191, 0.0051836520964327, 0.0058347516193954, 0.0061550078888202, 0.0127454054992963 },
+    { 0.0044701438461369, 0.0050808770601509, 0.0086817842774313, 0.0109281940695718, 0.0044701438461369, 0.0048692368374728, 0.0054527591657139, 0.0083159490353734 },
+    { 0.0046646153357497, 0.005153115527396, 0.0058100640609894, 0.0138787396402518, 0.0054984346283874, 0.0061890728303702, 0.0065287769866301, 0.0135193831774315 },
+};
+// Columns: first EQ (frequency, bandwidth, gain), third EQ, second EQ. Row 5 repeats row 4.
+constexpr double toneTable[6][9] = {
+    { 12000.0, 0.8928571429, 0.16309573445, 1000.0, 2.25, 2.011886432, 250.0, 0.9328358209, 1.698243652 },
+    { 10500.0, 0.8928571429, 0.16309573445, 2700.0, 3.25, 2.511886432, 290.0, 0.9328358209, 0.698243652 },
+    { 1700.0, 0.9765625, 1.0, 450.0, 1.358695652, 1.0, 100.0, 0.7530120482, 1.0 },
+    { 3700.0, 1.1765625, 2.038721139, 350.0, 1.358695652, 0.5011872336, 100.0, 0.7530120482, 1.584893192 },
+    { 10000.0, 1.225490196, 3.287761624, 400.0, 1.314814815, 0.4467368505, 80.0, 0.625, 2.083649089 },
+    { 10000.0, 1.225490196, 3.287761624, 400.0, 1.314814815, 0.4467368505, 80.0, 0.625, 2.083649089 },
+};
+
+constexpr double smallestGain = 1.0e-5;
+
+inline double clamp (double v, double lo, double hi) noexcept { return v > lo ? (v < hi ? v : hi) : lo; }
+} // namespace
+
+AmpEq::AmpEq()
+{
+    // The tone stack: first (treble) -> second (bass) -> third (mid).
+    constexpr int column[3] = { 0, 6, 3 };
+    for (int i = 0; i < 3; ++i)
+    {
+        auto& eq = toneStack[i];
+        eq.input = i == 0 ? &eqInput : &eqOutput[i - 1];
+        eq.output = &eqOutput[i];
+        eq.cutoff = &eqFrequency[i];
+        eq.gain = &eqGain[i];
+        eq.bandwidth = &eqBandwidth[i];
+        eqFrequency[i] = toneTable[2][column[i]] * nyquistScale;
+        eqBandwidth[i] = toneTable[2][column[i] + 1];
+        eqGain[i] = 1.0;
+    }
+    reset();
+}
+
+int AmpEq::modelIndex (double model) noexcept
+{
+    const int m = (int) (9.0 * clamp (model, 0.0, 1.0) + 0.5);
+    return m < numModels - 1 ? m : numModels - 1;
+}
+
+void AmpEq::sampleRateChanged (double)
+{
+    const double rate = oversamplingFactor * sampleRate;
+    attack = std::exp (-3.0 / (0.002 * rate));
+    release = std::exp (-3.0 / (0.1 * rate));
+    eqFrequency[0] = 5300.0 * nyquistScale;
+    eqFrequency[1] = 80.0 * nyquistScale;
+    eqFrequency[2] = 320.0 * nyquistScale;
+    cabinetScale = 44100.0 / sampleRate * inverseFactor;
+    fadeStep = 80.0 / sampleRate;
+}
+
+void AmpEq::clearStates() noexcept
+{
+    for (auto& s : sections)
+        s.s1 = s.s2 = 0.0;
+    for (auto& eq : toneStack)
+        eq.reset();
+}
+
+void AmpEq::loadModel (int model) noexcept
+{
+    for (int i = 0; i < numSections; ++i)
+    {
+        auto& s = sections[i];
+        s.type = i < 2 ? AmpCabinet::shelfTypes[model][i] : 2;
+        s.frequency = ampCabinetTables[model][i][0];
+        s.bandwidth = ampCabinetTables[model][i][1];
+        s.gain = ampCabinetTables[model][i][2];
+    }
+}
+
+void AmpEq::reset()
+{
+    clearStates();
+    loadModel (0);
+    fadeGain = 1.0;
+    fadeStep = 80.0 / sampleRate;
+    switchState = 0;
+    requestedModel = currentModel = 0;
+}
+
+void AmpEq::setDelayPool (DelayMemoryPool* newPool)
+{
+    pool = newPool;
+    for (auto& l : lines)
+        l.setPool (newPool);
+}
+
+void AmpEq::allocateDelayLines (int factor, double newSampleRate)
+{
+    delaylineset::allocate (lines, 4, DelayLine::lengthFor (factor, newSampleRate, 1.0), pool);
+}
+
+void AmpEq::clearDelayLines()
+{
+    delaylineset::takeMemory (lines, 4, pool);
+    clearStates();
+}
+
+void AmpEq::updateCoefficients()
+{
+    const double gainKnob = clamp (*sliderC, 0.0, 1.0);
+    const int model = currentModel;
+    preBlend = (1.0 - gainKnob) * gainBlend[model][0] + gainKnob * gainBlend[model][1];
+    plainBlend = 1.0 - preBlend;
+
+    requestedModel = modelIndex (*sliderA);
+    mic = clamp (*sliderB, 0.0, 1.0);
+
+    // Tone stack.
+    const double q = 2.0 * (clamp (*sliderD, -1.0, 1.0) + 1.0);
+    const int row = (int) q < 4 ? (int) q : 4;
+    const double f = q - row;
+    for (int i = 0; i < 9; ++i)
+        toneValues[i] = (1.0 - f) * toneTable[row][i] + f * toneTable[row + 1][i];
+    constexpr int column[3] = { 0, 6, 3 };
+    for (int i = 0; i < 3; ++i)
+    {
+        eqFrequency[i] = clamp (toneValues[column[i]] * nyquistScale, 0.0, 1.0);
+        eqBandwidth[i] = toneValues[column[i] + 1];
+        eqGain[i] = toneValues[column[i] + 2];
+        toneStack[i].updateCoefficients();
+    }
+
+    // Drive and make-up.
+    drive = 32.0 * gainKnob * gainKnob * gainKnob + 1.0;
+    const double cabinate = clamp (*resonance, 0.0, 1.0);
+    const double m = 2.0 * cabinate - 1.0;
+    const double over = m > 0.0 ? m : 0.0;
+    const double under = (m < 0.0 ? m : 0.0) + 1.0;
+    const double low = cabinetMakeUp[model][0], high = cabinetMakeUp[model][1];
+    makeUp = ((high - low) * over + (low - 1.0) * under + 1.0) / (2.0 * gainKnob + 1.0);
+
+    // Model change through silence.
+    switch (switchState)
+    {
+        case 1:
+            fadeGain -= fadeStep;
+            if (fadeGain <= 0.0)
+            {
+                fadeGain = 0.0;
+                switchState = 2;
+            }
+            break;
+        case 2:
+            currentModel = requestedModel;
+            loadModel (currentModel);
+            clearStates();
+            switchState = 3;
+            break;
+        case 3:
+            fadeGain += fadeStep;
+            if (fadeGain >= 1.0)
+            {
+                fadeGain = 1.0;
+                switchState = 0;
+            }
+            break;
+        default:
+            if (requestedModel != currentModel)
+                switchState = 1;
+            break;
+    }
+
+    // Cabinet sections.
+    const double size = clamp (*cutoffPosition, -1.0, 1.0);
+    const double scale = std::exp2 (5.0 * size) * cabinetScale;
+    const double boost = sectionScaling[currentModel][0], cut = sectionScaling[currentModel][1];
+    for (auto& s : sections)
+    {
+        s.g = tanLookup (clamp (s.frequency * scale, 0.0, 1.0));
+        double L = s.gain * under + 1.0 - under;
+        L = L > 1.0 ? L / (1.0 - boost * over) : L * (1.0 - cut * over);
+        L = L > smallestGain ? L : smallestGain;
+        const double b = s.bandwidth;
+        const double g = s.g;
+        if (s.type == 2)
+        {
+            s.R = (L > 1.0 ? L : 1.0) * b;
+            const double k = b / (L < 1.0 ? L : 1.0);
+            s.P = k + g;
+            s.Q = 1.0 / (g * g + 1.0 + k * g);
+        }
+        else
+        {
+            const double U = L < 1.0 ? 1.0 : 1.0 / L;
+            const double n = (1.0 - b) * 1.4142135623730951;
+            const double V = L < 1.0 ? L : 1.0;
+            if (s.type == 3)
+            {
+                s.P = U * n + g;
+                s.Q = 1.0 / (g * g + U * U + U * n * g);
+                s.R = n * V;
+                s.S = V * V;
+            }
+            else
+            {
+                s.P = (n + U * g) * U;
+                s.Q = 1.0 / (g * g * U * U + 1.0 + U * g * n);
+                s.R = V * V;
+                s.S = n * V;
+                s.U2 = U * U;
+            }
+        }
+    }
+
+    const double rate = oversamplingFactor * sampleRate;
+    for (int j = 0; j < 4; ++j)
+        roomDelays[j] = rate * roomTimes[currentModel][roomOffset + j];
+}
+
+double AmpEq::process()
+{
+    const double t = finiteOrZero (*input) * drive * 1.2;
+
+    const double level = t < 0.0 ? -t : t;
+    const double target = level > 1.0 ? level : 1.0;
+    envelope = (envelope - target) * (target >= envelope ? attack : release) + target;
+
+    const auto pre = softClipCurves[saturation[currentModel][0]];
+    const auto post = softClipCurves[saturation[currentModel][1]];
+    eqInput = pre (t * preBlend / envelope + t * plainBlend) * 0.83333333333;
+    for (auto& eq : toneStack)
+        eq.process();
+    double y = post (eqOutput[2]);
+
+    for (auto& s : sections)
+    {
+        const double h = (y - (s.type == 1 ? s.U2 * s.s2 : s.s2) - s.P * s.s1) * s.Q;
+        const double v = s.s1 + s.g * h;
+        s.s1 = s.g * h + v;
+        const double l = s.s2 + s.g * v;
+        s.s2 = s.g * v + l;
+        y = s.type == 2 ? h + l + s.R * v : (s.type == 3 ? s.S * h + l + s.R * v : h + s.S * v + s.R * l);
+    }
+
+    const double k = y * fadeGain * makeUp;
+    double z = k;
+    for (int j = 0; j < 4; ++j)
+    {
+        const double tap = lines[j].readFractional (roomDelays[j]);
+        const double v = 0.5 * (z - tap);
+        lines[j].write ((z + v) * fadeGain);
+        z = tap + v;
+    }
+
+    const double out = z * mic + k * (1.0 - mic);
+    *output = out;
+    return out;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "dsp/filters/DelayLine.h"
+#include "dsp/filters/FilterBaseClass.h"
+#include "dsp/filters/ZFPeakingEq.h"
+
+/** Guitar and bass amp with cabinet: envelope-compensated preamp saturation, a three-band tone stack, a
+    second saturation, a sixteen-section cabinet equaliser scaled by SIZE, and a four-stage all-pass room
+    mixed in by MIC. Ten models; a model change fades through silence. */
+class AmpEq : public FilterBaseClass
+{
+public:
+    static constexpr int numModels = 10;
+    static constexpr int numSections = 16;
+
+    AmpEq();
+    ~AmpEq() override = default;
+
+    double process() override;
+    void reset() override;
+    void updateCoefficients() override;
+    void sampleRateChanged (double newSampleRate) override;
+    void setDelayPool (DelayMemoryPool* newPool) override;
+    void allocateDelayLines (int factor, double newSampleRate) override;
+    void clearDelayLines() override;
+
+    const double* input = nullptr;
+    double* output = nullptr;
+    const double* cutoffPosition = nullptr; // SIZE
+    const double* resonance = nullptr;      // CABINATE
+    const double* sliderA = nullptr;        // MODEL
+    const double* sliderB = nullptr;        // MIC
+    const double* sliderC = nullptr;        // GAIN
+    const double* sliderD = nullptr;        // TONE
+    /** 0 in the left instance, 4 in the right one (which room delay times it uses). */
+    int roomOffset = 0;
+
+    /** MODEL slider to model index. */
+    static int modelIndex (double model) noexcept;
+
+    struct Section
+    {
+        int type = 2;
+        double frequency = 0.0, bandwidth = 0.0, gain = 1.0;
+        double g = 0.0, P = 0.0, Q = 1.0, R = 0.0, S = 0.0, U2 = 1.0;
+        double s1 = 0.0, s2 = 0.0;
+    };
+
+    // State and coefficients, readable by tests.
+    Section sections[numSections];
+    int switchState = 0; // 0 steady, 1 fading out, 2 switch, 3 fading in
+    double fadeGain = 1.0, fadeStep = 80.0 / 44100.0;
+    int requestedModel = 0, currentModel = 0;
+    double drive = 1.0, makeUp = 1.0, preBlend = 0.5, plainBlend = 0.5;
+    double toneValues[9] {};
+    double roomDelays[4] {};
+
+private:
+    void loadModel (int model) noexcept;
+    void clearStates() noexcept;
+
+    ZFPeakingEq toneStack[3];
+    double eqInput = 0.0, eqOutput[3] {};
+    double eqFrequency[3] {}, eqGain[3] {}, eqBandwidth[3] {};
+
+    double attack = 0.0, release = 0.0, envelope = 1.0;
+    double mic = 0.0;
+    double cabinetScale = 1.0;
+    DelayLine lines[4];
+    DelayMemoryPool* pool = nullptr;
+};

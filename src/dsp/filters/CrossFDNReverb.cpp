@@ -1,0 +1,213 @@
+#include "CrossFDNReverb.h"
+
+#include "dsp/filters/DelayLineSet.h"
+#include "dsp/filters/FiniteInput.h"
+#include "dsp/filters/SoftClippers.h"
+
+namespace
+{
+constexpr double minusTwoPiOverLn2 = -9.064720283654388;
+constexpr double phi = 1.618033988749895;
+constexpr double smallestCutoff = 1.0e-9;
+
+constexpr double leftDiffusion[3] = { 0.113318741084534, 0.8935414734290501, 0.39508103102061704 };
+constexpr double leftUnits[8][3] = {
+    { 0.7619773571400299, 0.06018758959209032, 0.5001180525120267 },
+    { 0.41450066315034817, 0.03038698869491603, 0.7875416270963057 },
+    { 0.20198368158149332, 0.037821100427939534, 0.5786372492747576 },
+    { 0.6916684852959318, 0.08599848039702072, 0.9055001307534218 },
+    { 0.7854979757371244, 0.06671178335960402, 0.7736668352941632 },
+    { 0.6796998393466904, 0.05890604452936609, 0.971567811470514 },
+    { 0.4468288373493004, 0.13221798500560636, 0.1450607299848659 },
+    { 0.8419502691084224, 0.1366966247223945, 0.4467559223886611 },
+};
+
+inline double clamp (double v, double lo, double hi) noexcept { return v > lo ? (v < hi ? v : hi) : lo; }
+
+inline double wrapPhase (double w) noexcept { return w > 1.0 ? w - 2.0 : w; }
+} // namespace
+
+CrossFDNReverb::CrossFDNReverb()
+    : exp2Table (lookup::exp2TableRef())
+{
+    for (int i = 0; i < 3; ++i)
+        diffusionFactors[i] = leftDiffusion[i];
+    for (int d = 0; d < numUnits; ++d)
+        for (int j = 0; j < 3; ++j)
+            unitFactors[d][j] = leftUnits[d][j];
+    reset();
+}
+
+CrossFDNReverbR::CrossFDNReverbR()
+{
+    diffusionFactors[0] = 0.6401875863825904;
+    diffusionFactors[1] = 0.8978711067359941;
+    diffusionFactors[2] = 0.2725427828538473;
+    unitFactors[0][0] = 0.7966876141650325;
+    unitFactors[2][1] = 0.18999565896001522;
+    unitFactors[4][0] = 0.6906590996954839;
+    unitFactors[6][2] = 0.07106876473188671;
+}
+
+void CrossFDNReverb::reset()
+{
+    sampleRateChanged (sampleRate);
+}
+
+void CrossFDNReverb::sampleRateChanged (double)
+{
+    const double a = nyquistScale;
+    fiveA = 5.0 * a;
+    nyquistA = 22050.0 * a;
+    increment[0] = oversamplingFactor * a * phi;
+    increment[1] = oversamplingFactor * a * phi * phi;
+    smoothingPole[0] = fastExp2 (a * phi * minusTwoPiOverLn2);
+    smoothingPole[1] = fastExp2 (a * phi * phi * minusTwoPiOverLn2);
+}
+
+void CrossFDNReverb::setDelayPool (DelayMemoryPool* newPool)
+{
+    pool = newPool;
+    for (auto& l : lines)
+        l.setPool (newPool);
+}
+
+void CrossFDNReverb::allocateDelayLines (int factor, double newSampleRate)
+{
+    delaylineset::allocate (lines, numLines, DelayLine::lengthFor (factor, newSampleRate, 1.5), pool);
+}
+
+void CrossFDNReverb::clearDelayLines()
+{
+    delaylineset::takeMemory (lines, numLines, pool);
+}
+
+void CrossFDNReverb::playStateChanged (bool playing)
+{
+    if (! playing)
+        return;
+    exported = 0.0;
+    clearDelayLines();
+    for (int i = 0; i < 3; ++i)
+        diffusionZ[i] = diffusionLp[i] = 0.0;
+    for (int d = 0; d < numUnits; ++d)
+    {
+        firstZ[d] = firstLp[d] = outerZ[d] = outerLp[d] = innerZ[d] = 0.0;
+        unitOut[d] = returns[d] = matrixState[d] = 0.0;
+        taps[d] = smoothedTaps[d] = 0.0;
+    }
+    phase[0] = phase[1] = 0.0;
+    depth[0] = depth[1] = 0.0;
+}
+
+void CrossFDNReverb::updateCoefficients()
+{
+    const double fc = clamp (*cutoffNormalised, 0.0, 1.0);
+    const double df = clamp (*sliderA, 0.0, 1.0);
+    const double r = clamp (*resonance, 0.0, 1.0);
+    roomScale = 10.0 / (fc > smallestCutoff ? fc : smallestCutoff);
+    diffusionScale = 0.5 * roomScale * df;
+    allPassCoefficient = -0.25 * df - 0.25;
+    inverseResonance1 = 1.0 / (1.0 + r);
+    const double loss = 1.0 - r;
+    matrixGain = (1.0 - loss * loss) * 0.5005;
+
+    dampFactor = lookup::exp2Lookup (exp2Table, -4.0 * clamp (*sliderB, 0.0, 1.0));
+    toneFactor = lookup::exp2Lookup (exp2Table, 4.0 * *roomTone);
+    dry = 0.5 * clamp (*dryShare, -1.0, 1.0) + 0.5;
+
+    // Two skewed-triangle oscillators (phi and phi^2 Hz), four taps each, for the inner delays.
+    const double dt = clamp (*sliderC, 0.0, 1.0);
+    const double o = 0.012 * dt * dt;
+    const double k = o / (2.0 + o);
+    for (int i = 0; i < 2; ++i)
+    {
+        depth[i] = (1.0 - k) * o / increment[i];
+        const double old = phase[i];
+        phase[i] = old > 1.0 - increment[i] ? old + increment[i] - 2.0 : old + increment[i];
+        double w = phase[i];
+        for (int t = 0; t < 4; ++t)
+        {
+            const double shaped = w >= -k ? (k + w) / (k + 1.0) : (k + w) / (k - 1.0);
+            taps[i * 4 + t] = shaped;
+            w = wrapPhase (w + 0.5);
+        }
+    }
+}
+
+double CrossFDNReverb::dampedAllPass (DelayLine& line, double& z, double& lp, double q, double delay) const noexcept
+{
+    line.write (z);
+    const double rd = line.readFractional (delay);
+    lp = (1.0 - E1) * rd + E1 * lp;
+    z = q - allPassCoefficient * lp;
+    return allPassCoefficient * z + lp;
+}
+
+double CrossFDNReverb::process()
+{
+    const double x = finiteOrZero (*input);
+    const double b = allPassCoefficient;
+    E1 = fastExp2 (nyquistA * dampFactor * minusTwoPiOverLn2);
+    E2 = fastExp2 (fiveA * toneFactor * minusTwoPiOverLn2);
+
+    double offset[numUnits];
+    for (int d = 0; d < numUnits; ++d)
+    {
+        const int osc = d / 4;
+        smoothedTaps[d] = (1.0 - smoothingPole[osc]) * taps[d] + smoothingPole[osc] * smoothedTaps[d];
+        offset[d] = smoothedTaps[d] * depth[osc];
+    }
+
+    double u = x;
+    for (int i = 0; i < 3; ++i)
+        u = dampedAllPass (lines[i], diffusionZ[i], diffusionLp[i], u, diffusionFactors[i] * diffusionScale);
+
+    double sum = 0.0;
+    for (int d = 0; d < numUnits; ++d)
+    {
+        DelayLine* unitLines = lines + 3 + 3 * d;
+        const double a = u + returns[d];
+        const double y1 = dampedAllPass (unitLines[0], firstZ[d], firstLp[d], a, unitFactors[d][0] * roomScale);
+
+        unitLines[1].write (outerZ[d]);
+        const double r2 = unitLines[1].readFractional (unitFactors[d][1] * roomScale);
+        outerLp[d] = (1.0 - E1) * r2 + E1 * outerLp[d];
+        unitLines[2].write (innerZ[d]);
+        const double r3 = unitLines[2].readFractional (unitFactors[d][2] * roomScale + offset[d]);
+        innerZ[d] = outerLp[d] - b * r3;
+        const double y3 = r3 + b * innerZ[d];
+        outerZ[d] = y1 - b * y3;
+        unitOut[d] = y3 + b * outerZ[d];
+        sum += unitOut[d];
+    }
+
+    exported = unitOut[4];
+    const double* o = unitOut;
+    const double o4 = *partner;
+
+    const double sums[numUnits] = {
+        o[7] + o[6] + o[5] - o4, o[7] + o[6] + o4 - o[5], o4 + o[5] - o[6] + o[7], o4 + o[5] + o[6] - o[7],
+        o[3] + o[2] + o[1] - o[0], o[3] + o[2] + o[0] - o[1], o[0] + o[1] - o[2] + o[3], o[0] + o[1] + o[2] - o[3],
+    };
+    for (int d = 0; d < numUnits; ++d)
+    {
+        const double q = sums[d];
+        double ret;
+        if ((d & 1) == 0) // damping low-pass
+        {
+            matrixState[d] = (1.0 - E1) * q + E1 * matrixState[d];
+            ret = matrixState[d];
+        }
+        else // DC blocker
+        {
+            matrixState[d] = (1.0 - E2) * q + E2 * matrixState[d];
+            ret = q - matrixState[d];
+        }
+        returns[d] = softClipSeptic (matrixGain * ret);
+    }
+
+    const double out = 0.5 * (0.5 * sum - u) * inverseResonance1 * (1.0 - dry) + dry * x;
+    *output = out;
+    return out;
+}

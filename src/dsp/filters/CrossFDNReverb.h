@@ -1,0 +1,77 @@
+#pragma once
+
+#include "dsp/filters/DelayLine.h"
+#include "dsp/filters/FilterBaseClass.h"
+
+/** Feedback-delay-network reverberator of the "Space" type: three damped diffusion all-passes, then eight
+    units (a damped all-pass and a modulated nested all-pass each) coupled by two 4 x 4 Householder blocks.
+    Delays scale with 10 / cutoff. The left and right networks swap their unit-4 outputs every sample. */
+class CrossFDNReverb : public FilterBaseClass
+{
+public:
+    static constexpr int numUnits = 8;
+    static constexpr int numLines = 3 + 3 * numUnits;
+    /** The values the slot binds to the room-tone and dry-share inputs. */
+    static constexpr double defaultRoomTone = 0.25;
+    static constexpr double defaultDryShare = -1.0;
+
+    CrossFDNReverb();
+    ~CrossFDNReverb() override = default;
+
+    double process() override;
+    void reset() override;
+    void updateCoefficients() override;
+    void sampleRateChanged (double newSampleRate) override;
+    void playStateChanged (bool playing) override;
+    void setDelayPool (DelayMemoryPool* newPool) override;
+    void allocateDelayLines (int factor, double newSampleRate) override;
+    void clearDelayLines() override;
+
+    const double* input = nullptr;
+    double* output = nullptr;
+    const double* cutoffNormalised = nullptr;
+    const double* resonance = nullptr;
+    const double* sliderB = nullptr; // DAMP
+    const double* roomTone = &defaultRoomTone; // a fixed value of the slot
+    const double* sliderA = nullptr; // DIFFUSE
+    const double* sliderC = nullptr; // DETUNE
+    const double* dryShare = &defaultDryShare; // a fixed value of the slot, shared by both channels
+    /** The other network's exported value. */
+    const double* partner = &exported;
+
+    /** This network's unit-4 output, read by the partner. */
+    double exported = 0.0;
+
+    /** Delay factors: a delay is factor x room scale (diffusion: x diffusion scale). */
+    double diffusionFactors[3];
+    double unitFactors[numUnits][3]; // first, outer, inner
+
+    // Coefficients, readable by tests.
+    double roomScale = 0.0, diffusionScale = 0.0, allPassCoefficient = -0.25;
+    double matrixGain = 0.0, dry = 0.0;
+    double depth[2] {}, increment[2] {};
+
+private:
+    double dampedAllPass (DelayLine& line, double& z, double& lp, double q, double delay) const noexcept;
+
+    DelayLine lines[numLines]; // diffusion 0..2, then per unit: first, outer, inner
+    DelayMemoryPool* pool = nullptr;
+    TableRef exp2Table;
+
+    double diffusionZ[3] {}, diffusionLp[3] {};
+    double firstZ[numUnits] {}, firstLp[numUnits] {};
+    double outerZ[numUnits] {}, outerLp[numUnits] {}, innerZ[numUnits] {};
+    double unitOut[numUnits] {}, returns[numUnits] {}, matrixState[numUnits] {};
+    double phase[2] {}, taps[numUnits] {}, smoothedTaps[numUnits] {};
+    double smoothingPole[2] {};
+    double inverseResonance1 = 1.0, dampFactor = 1.0, toneFactor = 2.0;
+    double E1 = 0.0, E2 = 0.0;
+    double fiveA = 0.0, nyquistA = 0.0;
+};
+
+/** The right network: seven delay factors differ so the two channels are not copies. */
+class CrossFDNReverbR : public CrossFDNReverb
+{
+public:
+    CrossFDNReverbR();
+};

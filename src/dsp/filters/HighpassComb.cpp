@@ -1,0 +1,102 @@
+#include "HighpassComb.h"
+
+#include "dsp/filters/CombCompensationTable.h"
+#include "dsp/filters/DelayLineSet.h"
+#include "dsp/filters/FiniteInput.h"
+#include "dsp/filters/SoftClippers.h"
+
+namespace
+{
+constexpr double minusTwoPiOverLn2 = -9.064720283654388;
+constexpr double smallestCutoff = 1.0e-9;
+
+inline double clamp (double v, double lo, double hi) noexcept { return v > lo ? (v < hi ? v : hi) : lo; }
+} // namespace
+
+HighpassComb::HighpassComb()
+    : exp2Table (lookup::exp2TableRef())
+{
+    CombCompensationTable::get();
+    reset();
+}
+
+void HighpassComb::reset()
+{
+    sampleRateChanged (sampleRate);
+}
+
+void HighpassComb::sampleRateChanged (double)
+{
+    dampingScale = 22000.0 * nyquistScale;
+}
+
+void HighpassComb::setDelayPool (DelayMemoryPool* newPool)
+{
+    pool = newPool;
+    for (auto& l : lines)
+        l.setPool (newPool);
+}
+
+void HighpassComb::allocateDelayLines (int factor, double newSampleRate)
+{
+    delaylineset::allocate (lines, numCombs, DelayLine::lengthFor (factor, newSampleRate, 2.0), pool);
+}
+
+void HighpassComb::clearDelayLines()
+{
+    delaylineset::takeMemory (lines, numCombs, pool);
+}
+
+void HighpassComb::playStateChanged (bool playing)
+{
+    if (! playing)
+        return;
+    clearDelayLines();
+    dampingState = 0.0;
+    feedback = 0.0;
+}
+
+void HighpassComb::updateCoefficients()
+{
+    const double r = *resonance > 0.0 ? *resonance : 0.0;
+    k = 3.0 * r / (2.0 * r + 1.0);
+
+    damping = fastExp2 (lookup::exp2Lookup (exp2Table, -5.0 * clamp (*sliderB, 0.0, 1.0)) * dampingScale * minusTwoPiOverLn2);
+    oneMinusDamping = 1.0 - damping;
+
+    const double fc = clamp (*cutoffNormalised, 0.0, 1.0);
+    const double compensation = CombCompensationTable::get().lookup (damping, fc);
+    const double d = 1.0 / (fc > smallestCutoff ? fc : smallestCutoff) - 0.25 - 0.25 * compensation;
+    combDelay = d > 0.0 ? d : 0.0;
+
+    const double position = 3.0 * clamp (*sliderA, 0.0, 1.0);
+    outputIndex = (int) position;
+    fraction = position - outputIndex;
+}
+
+double HighpassComb::process()
+{
+    const double x = softClipQuintic (finiteOrZero (*input) + feedback);
+
+    double taps[5];
+    double v = x;
+    for (int n = 0; n < numCombs; ++n)
+    {
+        lines[n].write (v);
+        v = (v - lines[n].readFractional (combDelay)) * 0.5;
+        if (n == 0)
+            taps[0] = v;
+        else if (n == 1)
+            taps[1] = v;
+        else if (n == 3)
+            taps[2] = v;
+    }
+    taps[3] = taps[4] = v;
+
+    dampingState = v * oneMinusDamping + dampingState * damping;
+    feedback = dampingState * k;
+
+    const double out = taps[outputIndex] * (1.0 - fraction) + taps[outputIndex + 1] * fraction;
+    *output = out;
+    return out;
+}

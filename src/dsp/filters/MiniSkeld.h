@@ -1,0 +1,126 @@
+#pragma once
+
+#include "dsp/filters/CrossFDNReverb.h"
+#include "dsp/filters/DelayLineSet.h"
+
+/** The "Space" type's per-channel wrapper: a tempo-synced or free pre-delay in front of one reverb network.
+    Always run at oversampling factor 1. The network writes the slot's output itself; process returns 0. */
+template <typename Network>
+class MiniSkeld : public FilterBaseClass
+{
+public:
+    static constexpr double divisions[16] = { 4.0, 8.0 / 3.0, 3.0, 2.0, 4.0 / 3.0, 1.5, 1.0, 2.0 / 3.0,
+                                              0.75, 0.5, 1.0 / 3.0, 0.375, 0.25, 1.0 / 6.0, 0.1875, 0.125 };
+
+    MiniSkeld()
+    {
+        network.input = &preDelayed;
+        reset();
+    }
+
+    double process() override
+    {
+        const double target = preDelayTarget();
+        if (target != glideTarget)
+        {
+            glideStart = current;
+            glideTarget = target;
+            progress = 0.0;
+        }
+        progress = progress + glideStep < 1.0 ? progress + glideStep : 1.0;
+        const double rest = (1.0 - progress) * (1.0 - progress);
+        current = rest * glideStart + (1.0 - rest) * glideTarget;
+
+        const double x = *input;
+        preDelayLine.write (x - x == 0.0 ? x : 0.0);
+        preDelayed = preDelayLine.readFractional (current);
+        network.process();
+        return 0.0;
+    }
+
+    void reset() override
+    {
+        network.sampleRateChanged (sampleRate);
+        preDelayed = 0.0;
+    }
+
+    void updateCoefficients() override { network.updateCoefficients(); }
+
+    void sampleRateChanged (double newSampleRate) override
+    {
+        network.prepare (hostBlockSize, 1, newSampleRate);
+        glideStep = 4.0 / newSampleRate;
+    }
+
+    void playStateChanged (bool playing) override
+    {
+        if (playing)
+        {
+            current = glideStart = glideTarget = preDelayTarget();
+            progress = 1.0;
+            delaylineset::takeMemory (&preDelayLine, 1, pool);
+        }
+        network.playStateChanged (playing);
+    }
+
+    void setDelayPool (DelayMemoryPool* newPool) override
+    {
+        pool = newPool;
+        preDelayLine.setPool (newPool);
+        network.setDelayPool (newPool);
+    }
+
+    void allocateDelayLines (int factor, double newSampleRate) override
+    {
+        maxPreDelay = 23.0 * (int) newSampleRate * factor;
+        delaylineset::allocate (&preDelayLine, 1, 23 * (int) newSampleRate * factor + 5, pool);
+        network.allocateDelayLines (factor, newSampleRate);
+    }
+
+    void clearDelayLines() override
+    {
+        delaylineset::takeMemory (&preDelayLine, 1, pool);
+        network.clearDelayLines();
+    }
+
+    /** The pre-delay the PRE DELAY slider and tempo ask for, in samples, limited to the line. */
+    double preDelayTarget() const noexcept
+    {
+        double pd = *sliderD;
+        pd = pd < -1.0 ? -1.0 : (pd >= 1.0 ? 1.0 : pd);
+        if (! (pd == pd))
+            pd = 0.0;
+        double target;
+        if (pd < 0.0)
+        {
+            const int i = (int) ((pd + 1.0) * 15.0 + 0.5);
+            const double tempo = bpm != nullptr ? *bpm : 120.0;
+            target = tempo > 0.0 ? 60.0 * sampleRate / tempo * divisions[i] : maxPreDelay;
+        }
+        else
+        {
+            target = oversamplingFactor * 2.0 * pd * pd * pd * sampleRate;
+        }
+        return target < maxPreDelay ? target : maxPreDelay;
+    }
+
+    const double* input = nullptr;
+    const double* sliderD = nullptr; // PRE DELAY
+    const double* bpm = nullptr;     // the host tempo field; 120 until bound
+
+    Network network;
+    /** The network's input. */
+    double preDelayed = 0.0;
+
+    // Glide state, readable by tests.
+    double current = 0.0, glideStart = 0.0, glideTarget = 0.0, progress = 1.0;
+
+private:
+    DelayLine preDelayLine;
+    DelayMemoryPool* pool = nullptr;
+    double glideStep = 4.0 / 44100.0;
+    double maxPreDelay = 23.0 * 44100.0;
+};
+
+using MiniSkeldLeft = MiniSkeld<CrossFDNReverb>;
+using MiniSkeldRight = MiniSkeld<CrossFDNReverbR>;

@@ -1,0 +1,168 @@
+#include "PingPongDelay.h"
+
+#include "TempoDelayMath.h"
+#include "plugin/TransportInfo.h"
+
+#include <algorithm>
+
+using namespace tempodelay;
+
+PingPongDelay::PingPongDelay (int channel)
+    : input (unboundValue()),
+      output (&outputSink),
+      cutoffPosition (unboundValue()),
+      resonance (unboundValue()),
+      sliderA (unboundValue()),
+      sliderB (unboundValue()),
+      sliderC (unboundValue()),
+      sliderD (unboundValue()),
+      bpm (&idleTransport()->bpm),
+      partnerExported (unboundValue()),
+      partnerSecondTap (unboundValue()),
+      exp2Table (lookup::exp2TableRef())
+{
+    setChannel (channel);
+    targetDelay = currentDelay = startDelay = previousTarget = computeTargetDelay();
+}
+
+void PingPongDelay::setChannel (int channel) noexcept
+{
+    ownSet = channel == 1 ? 1 : 0;
+    mirroredSet = 1 - ownSet;
+}
+
+PingPongDelay::Route PingPongDelay::route (int set, int pattern, double a1, double a2, double a3, double a4,
+                                           double pe, double pt) noexcept
+{
+    if (set == 0)
+    {
+        switch (pattern)
+        {
+            case 0: return { a1, a2, 0.0 };
+            case 1: return { a1, pe, a2 };
+            case 2: return { a1 + a3, a3, 0.0 };
+            case 3: return { a1 + a3, pe, a3 };
+            case 4: return { a4 + a1 + a2, a4, 0.0 };
+            case 5: return { a4 + a1 + pt, pe, a4 };
+            case 6: return { a4 + a1, a4, 0.0 };
+            default: return { a4 + pe, a4, a3 }; // 7, and the ninth entry the blend reads at 7
+        }
+    }
+    switch (pattern)
+    {
+        case 0: return { a2, a2, 0.0 };
+        case 1: return { a2, pe, a2 };
+        case 2: return { a3 + a2, a3, 0.0 };
+        case 3: return { a3 + a2, pe, a3 };
+        case 4: return { a4 + a2 + a3, a4, 0.0 };
+        case 5: return { a4 + a3 + pt, pe, a4 };
+        case 6: return { a2 + a3, a4, 0.0 };
+        default: return { a2 + pe, a4, a1 };
+    }
+}
+
+double PingPongDelay::computeTargetDelay() const noexcept
+{
+    const double noteFactor = lookup::exp2Lookup (exp2Table, -4.0 * *cutoffPosition);
+    const double b = tempoTerm (*bpm);
+    return std::max (0.0, divisionFactor (*sliderD) * noteFactor * 0.125 * oversampledRate / b - 1.0);
+}
+
+void PingPongDelay::reset()
+{
+    targetDelay = currentDelay = startDelay = previousTarget = computeTargetDelay();
+    glideProgress = 1.0;
+}
+
+void PingPongDelay::updateCoefficients()
+{
+    targetDelay = computeTargetDelay();
+    feedbackGain = *resonance;
+    stereo = *sliderC;
+    stereoInverse = 1.0 - stereo;
+
+    // The slot clamps PATTERN to 0..1; clamp again so the routing never leaves its nine entries.
+    const double position = std::clamp (7.0 * *sliderA, 0.0, 7.0);
+    pattern = std::min ((int) position, 7);
+    blend = position - pattern;
+    blendInverse = 1.0 - blend;
+
+    dampR = fastExp2 (lookup::exp2Lookup (exp2Table, -6.0 * *sliderB) * dampScale * minusTwoPiOverLn2);
+    dampOneMinusR = 1.0 - dampR;
+}
+
+void PingPongDelay::sampleRateChanged (double)
+{
+    oversampledRate = oversamplingFactor * sampleRate;
+    dampScale = 22000.0 * nyquistScale;
+    glideStep = 5.0 * nyquistScale;
+}
+
+void PingPongDelay::playStateChanged (bool playing)
+{
+    if (playing)
+        clearDelayLines();
+}
+
+void PingPongDelay::setDelayPool (DelayMemoryPool* pool)
+{
+    line.setPool (pool);
+}
+
+void PingPongDelay::allocateDelayLines (int factor, double newSampleRate)
+{
+    line.allocate (DelayLine::lengthFor (factor, newSampleRate, lineSeconds));
+}
+
+void PingPongDelay::clearDelayLines()
+{
+    line.takeMemory();
+    feedbackValue = 0.0;
+    dampState = 0.0;
+    exportedValue = 0.0; // the partner must not read taps of the memory just left
+    secondTap = 0.0;
+}
+
+double PingPongDelay::process()
+{
+    const double pe = *partnerExported;
+    const double pt = *partnerSecondTap;
+
+    double y = finiteOrZero ((feedbackValue * feedbackGain + *input) * dampOneMinusR + dampState * dampR);
+    dampState = y;
+    line.write (kneeLimit (y));
+
+    if (targetDelay != previousTarget)
+    {
+        startDelay = currentDelay;
+        previousTarget = targetDelay;
+        glideProgress = 0.0;
+    }
+    glideProgress = std::min (1.0, glideProgress + glideStep);
+    const double q = 1.0 - glideProgress;
+    currentDelay = q * q * startDelay + (1.0 - q * q) * targetDelay;
+
+    const double d = currentDelay;
+    const double a4 = line.readFractional (std::max (0.0, 4.0 * d - 1.0));
+    const double a3 = line.readFractional (3.0 * d);
+    const double a2 = line.readFractional (2.0 * d);
+    const double a1 = line.readFractional (d);
+
+    const auto mix = [&] (int set)
+    {
+        const Route lo = route (set, pattern, a1, a2, a3, a4, pe, pt);
+        const Route hi = route (set, pattern + 1, a1, a2, a3, a4, pe, pt);
+        return Route { lo.out * blendInverse + hi.out * blend,
+                       lo.feedback * blendInverse + hi.feedback * blend,
+                       lo.exported * blendInverse + hi.exported * blend };
+    };
+    const Route own = mix (ownSet);
+    const Route mirrored = mix (mirroredSet);
+
+    feedbackValue = own.feedback * stereoInverse + mirrored.feedback * stereo;
+    exportedValue = own.exported * stereoInverse + mirrored.exported * stereo;
+    secondTap = a2;
+    const double out = own.out * stereoInverse + mirrored.out * stereo;
+    *output = out;
+    return out;
+}

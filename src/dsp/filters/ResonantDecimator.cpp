@@ -1,0 +1,197 @@
+#include "ResonantDecimator.h"
+
+#include "dsp/filters/FiniteInput.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double modeGainTable[11] = { 1.99, 1.99, 1.0, 1.99, 1.99, 1.1, 1.99, 1.8, 1.7, 1.7, 1.7 };
+
+inline double clamp01 (double v) noexcept { return v > 0.0 ? (v < 1.0 ? v : 1.0) : 0.0; }
+} // namespace
+
+ResonantDecimator::ResonantDecimator()
+{
+    reset();
+}
+
+double ResonantDecimator::fastSine (double m) noexcept
+{
+    double a = std::abs (m);
+    a -= 2.0 * (int) (a / 2.0 + 0.5);
+    double y = 4.0 * a * (1.0 - std::abs (a));
+    y += 0.224008178776 * y * (std::abs (y) - 1.0);
+    return m < 0.0 ? -y : y;
+}
+
+double ResonantDecimator::roundHalfAway (double v) noexcept
+{
+    v = v < -1.0e15 ? -1.0e15 : (v > 1.0e15 ? 1.0e15 : v); // keeps the integer conversion defined
+    return (double) (long long) (v + (v < 0.0 ? -0.49999999999999994 : 0.49999999999999994));
+}
+
+void ResonantDecimator::reset()
+{
+    clearDelayLines();
+}
+
+void ResonantDecimator::clearDelayLines()
+{
+    feedback = 0.0;
+    for (auto& s : stage)
+        s = 0.0;
+    sum = 0.0;
+    count = 0;
+    h0 = h1 = h2 = h3 = 0.0;
+}
+
+void ResonantDecimator::updateCoefficients()
+{
+    cutoff = clamp01 (*cutoffNormalised);
+    crush = clamp01 (*sliderC);
+    if (crush > 0.0)
+        levels = std::exp2 ((1.0 - crush) * 15.0 + 1.0);
+
+    const double pos = *sliderD;
+    placement = (int) (2.5 * (pos > -1.0 ? (pos < 1.0 ? pos : 1.0) : -1.0) + 3.0);
+    if (placement > 5)
+        placement = 5;
+    squareRootLaw = (placement & 1) != 0;
+
+    const int samplingMode = (int) (3.0 * clamp01 (*sliderB) + 0.5);
+    preFilter = (samplingMode & 1) != 0;
+    averaging = samplingMode >= 2;
+
+    g = tanLookup (cutoff);
+    inverseG1 = 1.0 / (g + 1.0);
+
+    const double r = *resonance > 0.0 ? *resonance : 0.0;
+    k = 4.0 * r / (3.0 * r + 1.0);
+
+    const double position = 9.0 * clamp01 (*sliderA);
+    mode = (int) position;
+    fraction = position - mode;
+    oneMinusFraction = 1.0 - fraction;
+
+    if (averaging)
+    {
+        const double gain = oneMinusFraction * modeGainTable[mode] + fraction * modeGainTable[mode + 1];
+        double z = ((position > 7.0 ? position - 7.0 : 0.0) * 5.0 + 2.5) * (cutoff > 0.2 ? cutoff - 0.2 : 0.0);
+        z = z < 1.0 ? z : 1.0;
+        modeGain = (1.0 - z) * gain + z;
+    }
+    else
+    {
+        modeGain = 1.0;
+    }
+}
+
+double ResonantDecimator::quantise (double x) const noexcept
+{
+    if (! squareRootLaw)
+        return roundHalfAway (x * levels) / levels;
+    const double root = x < 0.0 ? -std::sqrt (-x) : std::sqrt (x);
+    const double v = roundHalfAway (root * levels) / levels;
+    return std::abs (v) * v;
+}
+
+double ResonantDecimator::reconstruct (int m) const noexcept
+{
+    const double p = holdPhase;
+    switch (m)
+    {
+        case 0: return p < 0.5 ? h0 : h1;
+        case 1:
+        {
+            const double w = 2.0 * p - (p > 0.5 ? 1.0 : 0.0);
+            return w * h0 + (1.0 - w) * h1;
+        }
+        case 2: return h0;
+        case 3:
+        {
+            const double a = 2.0 * p - 1.0;
+            const double w = 0.5 + 0.5 * 11.0 * a / (1.0 + 10.0 * std::abs (a));
+            return w * h0 + (1.0 - w) * h1;
+        }
+        case 4: return p * h0 + (1.0 - p) * h1;
+        case 5:
+        {
+            const double t = 1.0 - p;
+            return h1 + t * (0.5 * h2 - 0.5 * h0) + t * t * (h0 - 2.5 * h1 + 2.0 * h2 - 0.5 * h3)
+                 + t * t * t * (-0.5 * h0 + 1.5 * h1 - 1.5 * h2 + 0.5 * h3);
+        }
+        case 6:
+        case 7:
+        case 8:
+        default:
+        {
+            const double speed = m == 6 ? 1.0 : (m == 7 ? 3.0 : (m == 8 ? 5.0 : 7.0));
+            const double w = 0.5 + 0.5 * fastSine (speed * p - 0.5);
+            return w * h0 + (1.0 - w) * h1;
+        }
+    }
+}
+
+double ResonantDecimator::process()
+{
+    double x = finiteOrZero (*input);
+    const bool crushing = crush > 0.0;
+
+    if (crushing && (placement <= 1 || placement >= 4))
+        x = quantise (x);
+
+    // Four one-pole TPT low-passes; with the pre-filter off they run on 0 and decay.
+    double v = preFilter ? x : 0.0;
+    for (auto& s : stage)
+    {
+        const double d = (v - s) * g * inverseG1;
+        const double lp = s + d;
+        s = lp + d;
+        v = lp;
+    }
+    if (preFilter)
+        x = v;
+
+    x += feedback;
+    x = x < -1.0 ? -1.0 : (x > 1.0 ? 1.0 : x);
+
+    const double u = holdPhase + cutoff;
+    const bool hold = u > 1.0;
+    holdPhase = hold ? u - 1.0 : u;
+    if (! (holdPhase >= 0.0 && holdPhase <= 1.0))
+        holdPhase = 0.0;
+
+    double held = x;
+    if (averaging)
+    {
+        sum += x;
+        if (++count == (1 << 30)) // no hold for hours (cutoff 0): keep the mean, avoid overflow
+        {
+            sum *= 0.5;
+            count >>= 1;
+        }
+        if (hold)
+        {
+            held = sum / count;
+            sum = 0.0;
+            count = 0;
+        }
+    }
+    if (hold)
+    {
+        h3 = h2;
+        h2 = h1;
+        h1 = h0;
+        h0 = held;
+    }
+
+    double y = oneMinusFraction * reconstruct (mode) + fraction * reconstruct (mode + 1);
+    feedback = -k * modeGain * y;
+
+    if (crushing && placement >= 2)
+        y = quantise (y);
+
+    *output = y;
+    return y;
+}

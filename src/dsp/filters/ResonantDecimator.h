@@ -1,0 +1,56 @@
+#pragma once
+
+#include "dsp/filters/FilterBaseClass.h"
+
+/** Sample-rate and bit-depth reducer with resonance: the (optionally low-passed) input is held at twice the
+    cutoff, rebuilt by one of ten reconstruction modes, fed back inverted, and optionally quantised. */
+class ResonantDecimator : public FilterBaseClass
+{
+public:
+    ResonantDecimator();
+    ~ResonantDecimator() override = default;
+
+    double process() override;
+    void reset() override;
+    void updateCoefficients() override;
+    void clearDelayLines() override;
+
+    const double* input = nullptr;
+    double* output = nullptr;
+    const double* cutoffNormalised = nullptr;
+    const double* resonance = nullptr;
+    const double* sliderA = nullptr; // INTRPL
+    const double* sliderB = nullptr; // SMPL
+    const double* sliderC = nullptr; // CRUSH
+    const double* sliderD = nullptr; // POS
+
+    /** sin (pi m) by a parabola with one correction term. */
+    static double fastSine (double m) noexcept;
+    /** Rounds half away from zero the way the quantiser does. */
+    static double roundHalfAway (double v) noexcept;
+
+    // Read by tests.
+    double levels = 1.0;
+    int placement = 3;
+    bool squareRootLaw = false;
+    bool preFilter = false;
+    bool averaging = false;
+    double k = 0.0;
+    double modeGain = 1.0;
+    int mode = 0;
+    double holdPhase = 0.0;
+
+private:
+    double reconstruct (int m) const noexcept;
+    double quantise (double x) const noexcept;
+
+    double feedback = 0.0;
+    double sum = 0.0;
+    int count = 0;
+    double h0 = 0.0, h1 = 0.0, h2 = 0.0, h3 = 0.0;
+    double stage[4] {};
+    double g = 0.0, inverseG1 = 1.0;
+    double crush = 0.0;
+    double cutoff = 0.0;
+    double fraction = 0.0, oneMinusFraction = 1.0;
+};

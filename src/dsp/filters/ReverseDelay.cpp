@@ -1,0 +1,133 @@
+#include "ReverseDelay.h"
+
+#include "TempoDelayMath.h"
+#include "plugin/TransportInfo.h"
+
+#include <algorithm>
+
+using namespace tempodelay;
+
+ReverseDelay::ReverseDelay (int)
+    : input (unboundValue()),
+      output (&outputSink),
+      cutoffPosition (unboundValue()),
+      resonance (unboundValue()),
+      sliderA (unboundValue()),
+      sliderB (unboundValue()),
+      sliderC (unboundValue()),
+      sliderD (unboundValue()),
+      partner (unboundValue()),
+      transport (idleTransport()),
+      exp2Table (lookup::exp2TableRef())
+{
+    computeRate();
+}
+
+void ReverseDelay::computeRate() noexcept
+{
+    const double noteFactor = lookup::exp2Lookup (exp2Table, -4.0 * *cutoffPosition);
+    const double b = tempoTerm (transport->bpm);
+    const double bars = noteFactor * 0.0625 * divisionFactor (*sliderD);
+    rate = nyquistScale * 0.5 * b / bars;
+    noteSamples = bars * oversampledRate / b;
+    sweep = std::max (0.0, 2.0 * (noteSamples - 1.0));
+    const double backwardSpeed = lookup::exp2Lookup (exp2Table, 4.0 * *sliderA - 2.0);
+    speed = (0.5 * backwardSpeed + 0.5) * sweep;
+}
+
+void ReverseDelay::reset()
+{
+    computeRate();
+    // Heads latch their speed only when they restart; a fresh pair starts them at the current speed so
+    // the first cycle reads the (silent) line rather than the newest input at zero delay.
+    speed1 = speed2 = speed;
+}
+
+void ReverseDelay::updateCoefficients()
+{
+    computeRate();
+    gain = *resonance;
+    dampR = fastExp2 (lookup::exp2Lookup (exp2Table, -6.0 * *sliderB) * dampScale * minusTwoPiOverLn2);
+    dampOneMinusR = 1.0 - dampR;
+}
+
+void ReverseDelay::sampleRateChanged (double)
+{
+    oversampledRate = oversamplingFactor * sampleRate;
+    phase.setOversampledRate (oversampledRate);
+    dampScale = 22000.0 * nyquistScale;
+    // A fresh pair is reset before it knows its rate; its heads start at the speed of the real rate.
+    computeRate();
+    speed1 = speed2 = speed;
+}
+
+void ReverseDelay::perBlockUpdate()
+{
+    phase.syncToHost (*transport, rate, oversamplingFactor);
+}
+
+void ReverseDelay::playStateChanged (bool playing)
+{
+    if (! playing)
+        return;
+    clearDelayLines();
+    sweep = 0.0; // the heads sit on the newest samples until the next updateCoefficients
+    speed = 0.0;
+}
+
+void ReverseDelay::setDelayPool (DelayMemoryPool* pool)
+{
+    inputLine.setPool (pool);
+    feedbackLine.setPool (pool);
+}
+
+void ReverseDelay::allocateDelayLines (int factor, double newSampleRate)
+{
+    const int length = DelayLine::lengthFor (factor, newSampleRate, lineSeconds);
+    inputLine.allocate (length);
+    feedbackLine.allocate (length);
+}
+
+void ReverseDelay::clearDelayLines()
+{
+    inputLine.takeMemory();
+    feedbackLine.takeMemory();
+    feedbackValue = 0.0;
+    dampState = 0.0;
+    lastOutput = 0.0;
+}
+
+double ReverseDelay::process()
+{
+    const double p = phase.advance (rate);
+    const double p1 = wrapPhase (p + 2.0 * (0.5 - *sliderC));
+    const double p2 = p1 >= 0.0 ? p1 - 1.0 : p1 + 1.0;
+    window = headWindow (p1);
+    windowInverse = 1.0 - window;
+
+    const double e1 = (p1 + 1.0) * sweep - 0.5;
+    const double e2 = (p2 + 1.0) * sweep - 0.5;
+
+    if (p1 < phase1)
+        speed1 = speed;
+    if (p2 < phase2)
+        speed2 = speed;
+    phase1 = p1;
+    phase2 = p2;
+    const double d1 = (p1 + 1.0) * speed1 - 0.5;
+    const double d2 = (p2 + 1.0) * speed2 - 0.5;
+
+    double y = finiteOrZero ((*input - feedbackValue * gain) * dampOneMinusR + dampState * dampR);
+    dampState = y;
+    y = kneeLimit (y);
+
+    inputLine.write (y);
+    const double out = inputLine.readFractional (d1) * window + inputLine.readFractional (d2) * windowInverse;
+
+    feedbackLine.write (lastOutput * gain);
+    feedbackValue = (feedbackLine.readFractional (e1) * window + feedbackLine.readFractional (e2) * windowInverse) * gain;
+
+    lastOutput = out;
+    *output = out;
+    return out;
+}

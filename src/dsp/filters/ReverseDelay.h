@@ -1,0 +1,71 @@
+#pragma once
+
+#include "dsp/filters/DelayLine.h"
+#include "dsp/filters/FilterBaseClass.h"
+#include "dsp/filters/HostSyncedPhase.h"
+
+struct TransportInfo;
+
+/** Tempo-synced delay that plays its buffer backwards: two heads run backwards through the input line
+    at PITCH speed, restart once per cycle and are cross-faded. The output, scaled by FEEDBACK, goes into
+    a second line that two more heads play backwards at recorded speed; that signal, scaled again, is
+    subtracted from the input. The cycle follows the host tempo and song position; PHASE shifts it. */
+class ReverseDelay : public FilterBaseClass
+{
+public:
+    static constexpr double lineSeconds = 12.5;
+
+    /** The channel (0 left, 1 right) is accepted for the slot's uniform construction; it is not used. */
+    explicit ReverseDelay (int channel = 0);
+    ~ReverseDelay() override = default;
+
+    double process() override;
+    void reset() override;
+    void perBlockUpdate() override;
+    void updateCoefficients() override;
+    void sampleRateChanged (double newSampleRate) override;
+    void playStateChanged (bool playing) override;
+    void setDelayPool (DelayMemoryPool* pool) override;
+    void allocateDelayLines (int factor, double newSampleRate) override;
+    void clearDelayLines() override;
+
+    // Bound by the slot; unbound pointers read harmless defaults.
+    const double* input;
+    double* output;
+    const double* cutoffPosition; // TIME: note length factor 2^(-4 TIME)
+    const double* resonance;      // FEEDBACK 0..1.2
+    const double* sliderA;        // PITCH: backward speed 2^(4 PITCH - 2)
+    const double* sliderB;        // DAMP
+    const double* sliderC;        // PHASE: heads shifted by 1 - 2 PHASE
+    const double* sliderD;        // DIV
+    const double* partner;        // bound for symmetry with the pitch delay; never read
+    const TransportInfo* transport;
+
+    /** The last output sample (fed into the feedback line one sample later). */
+    double lastOutput = 0.0;
+
+    /** Ls: the note length T x DIV / 16 bars in oversampled samples; a cycle lasts 2 Ls. */
+    double getNoteSamples() const noexcept { return noteSamples; }
+    double getRate() const noexcept { return rate; }
+    double getSweep() const noexcept { return sweep; }
+    double getSpeed() const noexcept { return speed; }
+    const HostSyncedPhase& getPhase() const noexcept { return phase; }
+
+private:
+    void computeRate() noexcept;
+
+    DelayLine inputLine, feedbackLine;
+    double dampState = 0.0;
+    double phase1 = 0.0, phase2 = 0.0;
+    double window = 0.5, windowInverse = 0.5;
+    double speed = 0.0, speed1 = 0.0, speed2 = 0.0;
+    double rate = 0.0, sweep = 0.0, noteSamples = 0.0;
+    double feedbackValue = 0.0;
+    double gain = 0.0;
+    double dampR = 0.0, dampOneMinusR = 1.0;
+    double oversampledRate = 44100.0;
+    double dampScale = 22000.0 * 2.0 / 44100.0;
+    HostSyncedPhase phase;
+    TableRef exp2Table;
+    double outputSink = 0.0; // where an unbound output goes
+};

@@ -1,0 +1,18 @@
+#include "TempoDelayMath.h"
+
+#include "plugin/TransportInfo.h"
+
+namespace tempodelay
+{
+const double* unboundValue() noexcept
+{
+    static const double zero = 0.0;
+    return &zero;
+}
+
+const TransportInfo* idleTransport() noexcept
+{
+    static const TransportInfo idle;
+    return &idle;
+}
+} // namespace tempodelay

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cmath>
+
+struct TransportInfo;
+
+/** Small shared pieces of the tempo-synced delays: tempo and division terms, the phase wrap, the
+    raised-cosine window's fast sine and the feedback knee limiter. */
+namespace tempodelay
+{
+/** -2 pi / ln 2: fastExp2 (h x nyquistScale x this) = e^(-2 pi (2 h) / F), the one-pole coefficient for 2h Hz. */
+constexpr double minusTwoPiOverLn2 = -9.064720283654388;
+
+/** Whole notes per second; tempi of 30 bpm or less (and NaN) count as 30. */
+inline double tempoTerm (double bpm) noexcept { return bpm > 30.0 ? bpm / 240.0 : 0.125; }
+
+/** DIV slider -1..1 to the note-length factor: 1.5 (dotted) at -1, 1 at 0, 2/3 (triplet) at +1.
+    The quadratic has no real root, so the factor never reaches zero. */
+inline double divisionFactor (double div) noexcept
+{
+    return 1.0 - 0.41666666666666667 * div + 0.08333333333333333 * div * div;
+}
+
+/** What an unbound value pointer points at until the slot binds it: a zero, and a stopped transport
+    at 120 bpm. */
+const double* unboundValue() noexcept;
+const TransportInfo* idleTransport() noexcept;
+
+/** Wraps into [-1, 1). */
+inline double wrapPhase (double x) noexcept { return x - 2.0 * std::floor ((x + 1.0) * 0.5); }
+
+/** sin (pi m) by a parabola with one correction term; good to about 0.1 %. */
+inline double fastSinPi (double m) noexcept
+{
+    double a = std::abs (m);
+    a -= 2.0 * (double) (int) (a * 0.5 + 0.5);
+    double y = 4.0 * a * (1.0 - std::abs (a));
+    y += 0.224008178776 * y * (std::abs (y) - 1.0);
+    return m < 0.0 ? -y : y;
+}
+
+/** Raised-cosine weight of head 1 for its phase in [-1, 1): 0 at the head's restart, 1 half-way. */
+inline double headWindow (double phase1) noexcept { return 0.5 + 0.5 * fastSinPi (phase1 + 0.5); }
+
+/** Unity below |0.75|, then a soft knee that keeps the magnitude below 1. */
+inline double kneeLimit (double y) noexcept
+{
+    if (y > 0.75)
+    {
+        const double e = y - 0.75;
+        return 0.75 + e * 0.25 / (std::abs (e) + 0.25);
+    }
+    if (y < -0.75)
+    {
+        const double e = y + 0.75;
+        return -0.75 + e * 0.25 / (std::abs (e) + 0.25);
+    }
+    return y;
+}
+
+/** Feedback-path value that the delay memory may hold: anything non-finite becomes silence, so a NaN
+    or infinity at the input cannot stay trapped in a line or a filter state. */
+inline double finiteOrZero (double y) noexcept { return std::abs (y) <= 1.0e30 ? y : 0.0; }
+} // namespace tempodelay

@@ -1,0 +1,282 @@
+#pragma once
+
+#include "dsp/filters/DelayMemoryPool.h"
+#include "dsp/filters/GranularTempoDelay.h"
+#include "dsp/filters/PingPongDelay.h"
+#include "dsp/filters/PitchDelay.h"
+#include "dsp/filters/ReverseDelay.h"
+#include "harness/FilterRig.h"
+#include "plugin/TransportInfo.h"
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+/** A host for one tempo-delay pair: a transport the test drives (tempo, play, stop, locate), the slot's
+    delay pool, and the slot's calling order (block update, play-state change with a bank switch on a
+    start, per-sample coefficients, oversampled process). */
+class TempoDelayHost
+{
+public:
+    TempoDelayHost (double rate, int overSampling, int block = 256)
+        : sampleRate (rate), factor (overSampling), blockSize (block)
+    {
+        transport.oversamplingFactor = factor;
+        transport.inverseOversamplingFactor = 1.0 / factor;
+        transport.setSampleRate (rate, block);
+        transport.updateTempoDerived();
+        DelayMemoryPool::Banks banks;
+        banks.allocate (DelayMemoryPool::requiredCapacity (factor, rate));
+        pool.adopt (banks);
+    }
+
+    // Binding, as the slot's builder does it.
+    void bind (PitchDelay& l, PitchDelay& r) { bindPitchLike (l, r); }
+    void bind (ReverseDelay& l, ReverseDelay& r) { bindPitchLike (l, r); }
+    void bind (PingPongDelay& l, PingPongDelay& r)
+    {
+        bindCommon (l, rig.left);
+        bindCommon (r, rig.right);
+        for (auto* f : { &l, &r })
+        {
+            f->cutoffPosition = f == &l ? &rig.left.cutoffPosition : &rig.right.cutoffPosition;
+            f->bpm = &transport.bpm;
+        }
+        l.partnerExported = &r.exportedValue;
+        l.partnerSecondTap = &r.secondTap;
+        r.partnerExported = &l.exportedValue;
+        r.partnerSecondTap = &l.secondTap;
+    }
+    void bind (GranularTempoDelay& l, GranularTempoDelay& r)
+    {
+        bindCommon (l, rig.left);
+        bindCommon (r, rig.right);
+        l.cutoffKnob = &rig.left.cutoffKnob;
+        r.cutoffKnob = &rig.right.cutoffKnob;
+        l.partnerOutput = &rig.right.output;
+        r.partnerOutput = &rig.left.output;
+        l.partnerShort = &r.shortFlag;
+        r.partnerShort = &l.shortFlag;
+        l.transport = r.transport = &transport;
+    }
+
+    /** Builds the pair as the slot's builder does (bind, pool, reset, prepare) and installs it (allocate). */
+    template <class Filter>
+    void install (Filter& l, Filter& r)
+    {
+        bind (l, r);
+        l.setDelayPool (&pool);
+        r.setDelayPool (&pool);
+        FilterRig::preparePair (l, r, sampleRate, factor, blockSize);
+        pool.switchBank();
+        l.allocateDelayLines (factor, sampleRate);
+        r.allocateDelayLines (factor, sampleRate);
+    }
+
+    /** install, then switches the pair on as after a power-on (bank switch, reset, play state true). */
+    template <class Filter>
+    void start (Filter& l, Filter& r)
+    {
+        install (l, r);
+        pool.switchBank();
+        l.reset();
+        r.reset();
+        l.playStateChanged (true);
+        r.playStateChanged (true);
+    }
+
+    /** The host's tempo from the next block on; also written into the transport at once, as if an
+        earlier block had carried it. */
+    void setTempo (double bpm)
+    {
+        tempo = bpm;
+        transport.bpm = bpm;
+        transport.updateTempoDerived();
+    }
+    /** A tempo change that the filters see only with the next block. */
+    void changeTempo (double bpm) { tempo = bpm; }
+    void play (double fromPpq = 0.0)
+    {
+        playing = true;
+        ppq = fromPpq;
+    }
+    void stop() { playing = false; }
+    void locate (double newPpq) { ppq = newPpq; }
+    double getPpq() const { return ppq; }
+
+    /** The knob values as the slot writes them. */
+    void setTime (double knob) { rig.setCutoffKnob (knob, sampleRate, factor); }
+    void setTimePosition (double position) { setTime (0.5 + 0.5 * position); }
+
+    /** Renders a stereo input block by block; beforeSample runs before each host sample's coefficients. */
+    template <class Filter>
+    juce::AudioBuffer<double> render (Filter& l, Filter& r, const juce::AudioBuffer<double>& in,
+                                      const std::function<void (int)>& beforeSample = {})
+    {
+        const int n = in.getNumSamples();
+        juce::AudioBuffer<double> out (2, n);
+        juce::AudioBuffer<double> block (2, blockSize);
+        for (int start = 0; start < n; start += blockSize)
+        {
+            const int count = std::min (blockSize, n - start);
+            beginBlock();
+            const bool playChanged = transport.isPlaying != lastPlaying;
+            lastPlaying = transport.isPlaying;
+
+            block.setSize (2, count, false, false, true);
+            for (int ch = 0; ch < 2; ++ch)
+                block.copyFrom (ch, 0, in, std::min (ch, in.getNumChannels() - 1), start, count);
+
+            const auto result = rig.run (l, r, block, factor, count, [&] (int i)
+            {
+                if (i == 0 && playChanged)
+                {
+                    if (transport.isPlaying)
+                        pool.switchBank();
+                    l.playStateChanged (transport.isPlaying);
+                    r.playStateChanged (transport.isPlaying);
+                }
+                if (beforeSample)
+                    beforeSample (start + i);
+            });
+            for (int ch = 0; ch < 2; ++ch)
+                out.copyFrom (ch, start, result, ch, 0, count);
+
+            if (playing)
+                ppq += count * tempo / (60.0 * sampleRate);
+        }
+        return out;
+    }
+
+    /** Samples in a note length of `bars` whole notes at the current tempo, at the oversampled rate. */
+    double samplesFor (double bars) const { return bars * 4.0 * 60.0 / tempo * sampleRate * factor; }
+
+    const double sampleRate;
+    const int factor;
+    const int blockSize;
+    TransportInfo transport;
+    DelayMemoryPool pool;
+    FilterRig rig;
+
+private:
+    void beginBlock()
+    {
+        juce::AudioPlayHead::PositionInfo position;
+        position.setBpm (tempo);
+        position.setPpqPosition (ppq);
+        position.setIsPlaying (playing);
+        transport.capturePosition (position);
+        transport.updateTempoDerived();
+    }
+
+    template <class Filter>
+    void bindCommon (Filter& f, FilterRig::Channel& c)
+    {
+        f.input = &c.input;
+        f.output = &c.output;
+        f.resonance = &c.resonance;
+        f.sliderA = &c.sliderA;
+        f.sliderB = &c.sliderB;
+        f.sliderC = &c.sliderC;
+        f.sliderD = &c.sliderD;
+    }
+
+    template <class Filter>
+    void bindPitchLike (Filter& l, Filter& r)
+    {
+        bindCommon (l, rig.left);
+        bindCommon (r, rig.right);
+        l.cutoffPosition = &rig.left.cutoffPosition;
+        r.cutoffPosition = &rig.right.cutoffPosition;
+        l.partner = &r.lastOutput;
+        r.partner = &l.lastOutput;
+        l.transport = r.transport = &transport;
+    }
+
+    double tempo = 120.0;
+    double ppq = 0.0;
+    bool playing = false;
+    bool lastPlaying = false;
+};
+
+namespace tempotest
+{
+inline juce::AudioBuffer<double> impulse (int length, int at = 0, double left = 1.0, double right = 1.0)
+{
+    juce::AudioBuffer<double> b (2, length);
+    b.clear();
+    b.setSample (0, at, left);
+    b.setSample (1, at, right);
+    return b;
+}
+
+inline juce::AudioBuffer<double> noise (int length, double level = 0.5, int seed = 1)
+{
+    juce::AudioBuffer<double> b (2, length);
+    juce::Random random (seed);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < length; ++i)
+            b.setSample (ch, i, level * (2.0 * random.nextDouble() - 1.0));
+    return b;
+}
+
+inline juce::AudioBuffer<double> sine (int length, double hz, double sampleRate, double level = 0.5)
+{
+    juce::AudioBuffer<double> b (2, length);
+    for (int i = 0; i < length; ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            b.setSample (ch, i, level * std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / sampleRate));
+    return b;
+}
+
+/** Index of the largest magnitude in [from, to). */
+inline int peakIndex (const juce::AudioBuffer<double>& b, int channel, int from = 0, int to = -1)
+{
+    if (to < 0)
+        to = b.getNumSamples();
+    int best = from;
+    for (int i = from; i < to; ++i)
+        if (std::abs (b.getSample (channel, i)) > std::abs (b.getSample (channel, best)))
+            best = i;
+    return best;
+}
+
+inline double peakLevel (const juce::AudioBuffer<double>& b, int channel, int from = 0, int to = -1)
+{
+    return std::abs (b.getSample (channel, peakIndex (b, channel, from, to)));
+}
+
+inline double rms (const juce::AudioBuffer<double>& b, int channel, int from, int to)
+{
+    double sum = 0.0;
+    for (int i = from; i < to; ++i)
+        sum += b.getSample (channel, i) * b.getSample (channel, i);
+    return std::sqrt (sum / std::max (1, to - from));
+}
+
+/** Magnitude of one frequency over [from, to) (Goertzel). */
+inline double toneLevel (const juce::AudioBuffer<double>& b, int channel, double hz, double sampleRate, int from, int to)
+{
+    const double w = 2.0 * juce::MathConstants<double>::pi * hz / sampleRate;
+    const double c = 2.0 * std::cos (w);
+    double s1 = 0.0, s2 = 0.0;
+    for (int i = from; i < to; ++i)
+    {
+        const double s0 = b.getSample (channel, i) + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    const double power = s1 * s1 + s2 * s2 - c * s1 * s2;
+    return 2.0 * std::sqrt (std::max (0.0, power)) / (to - from);
+}
+
+inline bool allFinite (const juce::AudioBuffer<double>& b)
+{
+    for (int ch = 0; ch < b.getNumChannels(); ++ch)
+        for (int i = 0; i < b.getNumSamples(); ++i)
+            if (! std::isfinite (b.getSample (ch, i)))
+                return false;
+    return true;
+}
+} // namespace tempotest
