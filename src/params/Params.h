@@ -58,8 +58,14 @@ struct Params
     VelaParam* filterWet[numFilterSlots] {};
     VelaParam* filterPhase[numFilterSlots] {};
 
-    /** Modulated values per quantity (in, cutoff, res, A, B, C, D, out, pan, wet), filter slot and channel. */
+    /** Modulated values per quantity (in, cutoff, res, A, B, C, D, pan, wet, out), filter slot and channel;
+        written whole by the filter slots at the end of every block (FilterSlotParams::DisplayValue). */
     double displayValues[numDisplayValues][numFilterSlots][numSides] {};
+    /** Filter slot meters [slot][channel]: levels and sticky clip flags, written once per block. */
+    float filterInputLevel[numFilterSlots][numSides] {};
+    float filterOutputLevel[numFilterSlots][numSides] {};
+    bool filterInputClip[numFilterSlots][numSides] {};
+    bool filterOutputClip[numFilterSlots][numSides] {};
 
     // Depths [filter slot][modulation slot][side].
     using FilterDepths = VelaParam* [numFilterSlots][numModSlots][numSides];

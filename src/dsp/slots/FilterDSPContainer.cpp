@@ -1,0 +1,694 @@
+#include "FilterDSPContainer.h"
+
+#include "dsp/engine/DisplayStore.h"
+#include "dsp/slots/FilterCatalogue.h"
+#include "dsp/slots/SlotTypeSettings.h"
+#include "plugin/TransportInfo.h"
+
+#include <array>
+#include <cmath>
+
+namespace
+{
+constexpr int cutoffTableSize = 4096;
+constexpr double cutoffTableScale = 81.9;
+constexpr double standardF76 = 659.2551138257398;
+
+/** 2^(i / 81.9 - 25): the octave-to-ratio table of the cutoff mapping. */
+const std::array<double, cutoffTableSize>& cutoffTable() noexcept
+{
+    static const auto table = []
+    {
+        std::array<double, cutoffTableSize> t {};
+        for (int i = 0; i < cutoffTableSize; ++i)
+            t[(size_t) i] = std::exp2 (i / cutoffTableScale - 25.0);
+        t[cutoffTableSize - 1] = 33554432.0; // exactly 2^25
+        return t;
+    }();
+    return table;
+}
+
+/** Clamp that sends NaN to the lower bound, so a bad modulation value can never reach a filter. */
+inline double clampSafe (double v, double lo, double hi) noexcept
+{
+    return v > lo ? (v < hi ? v : hi) : lo;
+}
+
+inline void snapToTarget (LinearSmoother& s) noexcept
+{
+    s.current = s.target;
+    s.remaining = 0;
+}
+
+inline double shapeDepth (double v) noexcept
+{
+    return (v > -0.25 && v < 0.25) ? 16.0 * v * v * v : v;
+}
+
+inline double gainLaw (double v) noexcept
+{
+    const double v2 = 8.0 * v * v;
+    return v2 / (9.0 - v2);
+}
+
+constexpr FilterSlotParams::Depth depthOfStereo[FilterSlotParams::numStereo] = {
+    FilterSlotParams::depthIn,      FilterSlotParams::depthOut,     FilterSlotParams::depthCutoff,
+    FilterSlotParams::depthResonance, FilterSlotParams::depthSliderA, FilterSlotParams::depthSliderB,
+    FilterSlotParams::depthSliderC, FilterSlotParams::depthSliderD, FilterSlotParams::depthWet,
+};
+} // namespace
+
+//==============================================================================
+FilterDSPContainer::FilterDSPContainer (int index, const FilterSlotParams& p)
+    : juce::Thread ("Ruvediv Create"), slotIndex (index), params (p)
+{
+    inputA = silentInput;
+    inputB = silentInput;
+    outputBuffer = scratchOutput;
+    modOutputs = silentMod;
+    modTypes = offModTypes;
+
+    cutoffTable(); // build the table here, never on the audio thread
+
+    meters[0].setOutputs (params.inputLevel[0], params.inputClip[0]);
+    meters[1].setOutputs (params.inputLevel[1], params.inputClip[1]);
+    meters[2].setOutputs (params.outputLevel[0], params.outputClip[0]);
+    meters[3].setOutputs (params.outputLevel[1], params.outputClip[1]);
+
+    for (auto& byMod : amountScale)
+        for (auto& byChannel : byMod)
+            for (auto& s : byChannel)
+                s = 1.0;
+    for (auto& byMod : amountSide)
+    {
+        for (auto& s : byMod[0])
+            s = 0;
+        for (auto& s : byMod[1])
+            s = 1;
+    }
+
+    const double sr = params.transport != nullptr ? params.transport->sampleRate : 44100.0;
+    typeChangeStep = 33.333333333333336 / sr;
+    powerStep = activityStep = midSideStep = 20.0 / sr;
+
+    active = filterbindings::buildBlank (makeContext());
+
+    prepare (4, 44100.0);
+
+    startThread (juce::Thread::Priority::low);
+}
+
+FilterDSPContainer::~FilterDSPContainer()
+{
+    signalThreadShouldExit();
+    notify();
+    waitForThreadToExit (-1); // a build in progress finishes; the thread is never killed
+
+    // The thread has ended: whatever it left behind is owned here and freed once by the members.
+}
+
+void FilterDSPContainer::setBuffers (const double* a, const double* b, double* out) noexcept
+{
+    inputA = a != nullptr ? a : silentInput;
+    inputB = b != nullptr ? b : silentInput;
+    outputBuffer = out != nullptr ? out : scratchOutput;
+}
+
+void FilterDSPContainer::setModulation (const double* outputs, const int* types) noexcept
+{
+    modOutputs = outputs != nullptr ? outputs : silentMod;
+    modTypes = types != nullptr ? types : offModTypes;
+}
+
+void FilterDSPContainer::setDelayPool (DelayMemoryPool* pool) noexcept
+{
+    delayPool = pool;
+    installedPoolCapacity = pool != nullptr ? pool->getCapacity() : 0;
+}
+
+int FilterDSPContainer::hostBlockSize() const noexcept
+{
+    const int b = params.transport != nullptr ? params.transport->blockSize : 128;
+    return b > 0 ? b : 128;
+}
+
+//==============================================================================
+void FilterDSPContainer::setFilterType (int typeId) noexcept
+{
+    requestedTypeId.store (typeId);
+
+    bool self = false;
+    if (params.catalogue != nullptr)
+        self = params.catalogue->typeForId (typeId).selfResonating;
+    resonanceCeiling.store (self ? 1.2 : 1.0, std::memory_order_relaxed);
+}
+
+void FilterDSPContainer::prepare (int newFactor, double newSampleRate) noexcept
+{
+    if (newFactor < 1)
+        newFactor = 1;
+    if (newFactor > maxFactor)
+        newFactor = maxFactor;
+    if (! (newSampleRate > 0.0))
+        return;
+
+    const bool changed = newFactor != pendingVoiceFactor || newSampleRate != sampleRate;
+
+    int f = newFactor;
+    if (pendingOversamplingPolicy == 1)
+        f = 1;
+    else if (pendingOversamplingPolicy == 2)
+        f = juce::jmax (1, newFactor / 2);
+
+    pendingFactor = factor = f;
+    pendingInverseFactor = inverseFactor = 1.0 / f;
+    pendingVoiceFactor = voiceFactor = newFactor;
+
+    sampleRate = newSampleRate;
+    inverseSampleRate = 1.0 / newSampleRate;
+    typeChangeStep = 33.333333333333336 / newSampleRate;
+    powerStep = activityStep = midSideStep = 20.0 / newSampleRate;
+
+    const int length = juce::jmax (1, (int) (0.05 * newSampleRate));
+    const auto snapAll = [length] (LinearSmoother& s) { s.setRampLength (length); };
+    for (auto& s : paramSmoothers)
+        snapAll (s);
+    for (auto& byStereo : amountSmoothers)
+        for (auto& byMod : byStereo)
+            for (auto& s : byMod)
+                snapAll (s);
+    for (auto& s : panAmountSmoothers)
+        snapAll (s);
+
+    setupMeters (0, 2);
+    setupMeters (2, 4);
+
+    if (changed)
+    {
+        updateParameterTargets();
+        rebuildRequested = true; // the pair in use keeps its preparation until the rebuilt one replaces it
+    }
+    else
+    {
+        const int block = hostBlockSize();
+        if (active.left != nullptr)
+            active.left->prepare (block, pendingFactor, newSampleRate);
+        if (active.right != nullptr)
+            active.right->prepare (block, pendingFactor, newSampleRate);
+    }
+}
+
+void FilterDSPContainer::setupMeters (int first, int last) noexcept
+{
+    const double blockRate = sampleRate / hostBlockSize();
+    for (int i = first; i < last; ++i)
+        meters[i].setBlockRate (blockRate);
+}
+
+void FilterDSPContainer::clearMeterPeaks() noexcept
+{
+    for (auto& m : meters)
+        m.peak = 0.0;
+}
+
+//==============================================================================
+void FilterDSPContainer::switchPoolBank() noexcept
+{
+    if (delayPool != nullptr)
+        delayPool->switchBank();
+}
+
+void FilterDSPContainer::takeDelayLines() noexcept
+{
+    active.left->allocateDelayLines (factor, sampleRate);
+    active.right->allocateDelayLines (factor, sampleRate);
+}
+
+void FilterDSPContainer::restart() noexcept
+{
+    switchPoolBank();
+    updateParameterTargets();
+    active.left->reset();
+    active.right->reset();
+    active.left->playStateChanged (true);
+    active.right->playStateChanged (true);
+    clearMeterPeaks();
+}
+
+void FilterDSPContainer::checkTypeChange() noexcept
+{
+    active.left->perBlockUpdate();
+    active.right->perBlockUpdate();
+
+    const bool playing = params.transport != nullptr && params.transport->isPlaying;
+    if (playing != lastPlaying)
+    {
+        if (playing)
+        {
+            updateParameterTargets();
+            switchPoolBank();
+        }
+        active.left->playStateChanged (playing);
+        active.right->playStateChanged (playing);
+        lastPlaying = playing;
+    }
+
+    if (typeChangeState == 0)
+    {
+        const int wanted = requestedTypeId.load();
+        if ((wanted != currentTypeId || rebuildRequested)
+            && buildStage.load (std::memory_order_acquire) == stageIdle
+            && ! retiredFull.load (std::memory_order_acquire))
+        {
+            rebuildRequested = false;
+            currentTypeId = wanted;
+            request.typeId = wanted;
+            request.voiceFactor = pendingVoiceFactor;
+            request.sampleRate = sampleRate;
+            request.blockSize = hostBlockSize();
+            request.poolCapacity = installedPoolCapacity;
+            typeChangeState = 1;
+            buildStage.store (stageRequested, std::memory_order_release);
+        }
+    }
+    else if (typeChangeState == 1)
+    {
+        const int stage = buildStage.load (std::memory_order_acquire);
+        if (stage == stageReady)
+        {
+            incoming = std::move (pending.pair);
+            incomingBanks.bank[0] = std::move (pending.banks.bank[0]);
+            incomingBanks.bank[1] = std::move (pending.banks.bank[1]);
+            incomingBanks.capacity = pending.banks.capacity;
+            pending.banks.capacity = 0;
+            incomingPolicy = pending.policy;
+            incomingFactor = pending.factor;
+            incomingVoiceFactor = pending.voiceFactor;
+            buildStage.store (stageIdle, std::memory_order_release);
+            typeChangeState = 2;
+        }
+        else if (stage == stageFailed)
+        {
+            // The old pair stays; a later request (or rate change) starts a new build.
+            buildStage.store (stageIdle, std::memory_order_release);
+            typeChangeState = 0;
+        }
+    }
+
+    updateParameterTargets();
+
+    for (int k = 0; k < FilterSlotParams::numModSlots; ++k)
+    {
+        if (modTypes[k] != -1)
+            continue;
+        snapToTarget (panAmountSmoothers[k]);
+        for (auto& byStereo : amountSmoothers)
+        {
+            snapToTarget (byStereo[k][0]);
+            snapToTarget (byStereo[k][1]);
+        }
+    }
+
+    clearMeterPeaks();
+}
+
+void FilterDSPContainer::advanceTypeChange() noexcept
+{
+    switch (typeChangeState)
+    {
+        case 2:
+            typeChangeGain -= typeChangeStep;
+            if (typeChangeGain <= 0.0)
+            {
+                typeChangeGain = 0.0;
+                typeChangeState = 3;
+            }
+            break;
+
+        case 3:
+            // The old pair goes to the builder for deletion; retiredFull is raised after the memory step.
+            retired.pair = std::move (active);
+            active = std::move (incoming);
+            oversamplingPolicy = pendingOversamplingPolicy = incomingPolicy;
+            factor = pendingFactor = incomingFactor;
+            inverseFactor = pendingInverseFactor = 1.0 / incomingFactor;
+            voiceFactor = pendingVoiceFactor = incomingVoiceFactor;
+            updateParameterTargets();
+            typeChangeState = 4;
+            break;
+
+        case 4:
+            if (incomingBanks.capacity > 0 && delayPool != nullptr)
+            {
+                delayPool->adopt (incomingBanks); // the old banks are left in incomingBanks
+                installedPoolCapacity = delayPool->getCapacity();
+                typeChangeState = 5;
+            }
+            else
+            {
+                switchPoolBank();
+                takeDelayLines();
+                typeChangeState = 6;
+            }
+            retired.banks.bank[0] = std::move (incomingBanks.bank[0]);
+            retired.banks.bank[1] = std::move (incomingBanks.bank[1]);
+            retired.banks.capacity = incomingBanks.capacity;
+            incomingBanks.capacity = 0;
+            retiredFull.store (true, std::memory_order_release);
+            break;
+
+        case 5:
+            switchPoolBank();
+            takeDelayLines();
+            typeChangeState = 6;
+            break;
+
+        case 6:
+            typeChangeGain += typeChangeStep;
+            if (typeChangeGain >= 1.0)
+            {
+                typeChangeGain = 1.0;
+                typeChangeState = 0;
+            }
+            break;
+
+        default:
+            break;
+    }
+}
+
+bool FilterDSPContainer::processPowerFade (bool powerOn, bool isActive) noexcept
+{
+    activityValue = clampSafe (activityValue + (isActive ? activityStep : -activityStep), 0.0, 1.0);
+
+    switch (powerState)
+    {
+        case 0:
+            if (! powerOn)
+                powerState = 1;
+            break;
+
+        case 1:
+            if (powerOn)
+            {
+                powerState = 3;
+            }
+            else
+            {
+                powerValue -= powerStep;
+                if (powerValue <= 0.0)
+                {
+                    powerValue = 0.0;
+                    powerState = 2;
+                }
+            }
+            break;
+
+        case 2:
+            if (! powerOn)
+                return false;
+            powerState = 3;
+            restart();
+            break;
+
+        case 3:
+            if (! powerOn)
+            {
+                powerState = 1;
+            }
+            else
+            {
+                powerValue += powerStep;
+                if (powerValue >= 1.0)
+                {
+                    powerValue = 1.0;
+                    powerState = 0;
+                }
+            }
+            break;
+
+        default:
+            break;
+    }
+    return true;
+}
+
+//==============================================================================
+void FilterDSPContainer::updateParameterTargets() noexcept
+{
+    const auto target = [this] (ParamSmoother s, const FilterSlotParams::Value* v)
+    {
+        if (v != nullptr)
+            paramSmoothers[s].setTarget (v->load (std::memory_order_relaxed));
+    };
+    target (smIn, params.filterIn);
+    target (smOut, params.filterOut);
+    target (smPan, params.pan);
+    target (smCutoff, params.cutoff);
+    target (smResonance, params.resonance);
+    target (smSliderA, params.slider[0]);
+    target (smSliderB, params.slider[1]);
+    target (smSliderC, params.slider[2]);
+    target (smSliderD, params.slider[3]);
+    target (smPhase, params.phase);
+    target (smWet, params.wet);
+
+    for (int k = 0; k < FilterSlotParams::numModSlots; ++k)
+    {
+        panAmountSmoothers[k].setTarget (shapeDepth (readParam (params.depth[FilterSlotParams::depthPan][k][0], 0.0)));
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int d = 0; d < FilterSlotParams::numStereo; ++d)
+            {
+                const int side = amountSide[k][ch][d];
+                const double depth = readParam (params.depth[depthOfStereo[d]][k][side], 0.0);
+                amountSmoothers[d][k][ch].setTarget (shapeDepth (depth) * amountScale[k][ch][d]);
+            }
+    }
+}
+
+double FilterDSPContainer::cutoffLookup (double y) const noexcept
+{
+    const auto& t = cutoffTable();
+    const double p = (clampSafe (y, -25.0, 25.0) + 25.0) * cutoffTableScale;
+    const int i = (int) p;
+    if (i >= cutoffTableSize - 1)
+        return t[cutoffTableSize - 1];
+    const double f = p - i;
+    return (1.0 - f) * t[(size_t) i] + f * t[(size_t) i + 1];
+}
+
+void FilterDSPContainer::processSample() noexcept
+{
+    using P = FilterSlotParams;
+
+    const double ph = paramSmoothers[smPhase].getNextValue();
+
+    double sum[2][P::numStereo] {};
+    double panSum = 0.0;
+
+    for (int k = 0; k < P::numModSlots; ++k)
+    {
+        if (modTypes[k] == -1)
+            continue;
+
+        const double m = modOutputs[k];
+        panSum += m * panAmountSmoothers[k].getNextValue();
+
+        for (int d = 0; d < P::numStereo; ++d)
+        {
+            const double left = amountSmoothers[d][k][0].getNextValue();
+            const double right = amountSmoothers[d][k][1].getNextValue();
+
+            amountScale[k][0][d] = 1.0;
+            amountSide[k][0][d] = 0;
+            sum[0][d] += m * left;
+
+            const int mode = (int) readParam (params.stereoMode[d][k], 0.0);
+            amountScale[k][1][d] = 1.0;
+            amountSide[k][1][d] = 0;
+            double amount = left;
+            if (mode == 2)
+            {
+                amountSide[k][1][d] = 1;
+                amount = right;
+            }
+            else if (mode == 1)
+            {
+                amountScale[k][1][d] = -1.0;
+                amount = right;
+            }
+            sum[1][d] += m * amount;
+        }
+    }
+
+    const double pan = clampSafe (2.0 * panSum + paramSmoothers[smPan].getNextValue(), -1.0, 1.0);
+    const double gainL = juce::jmin (1.0 - pan, 1.0);
+    const double gainR = juce::jmin (1.0 + pan, 1.0);
+
+    const double smoothIn = paramSmoothers[smIn].getNextValue();
+    const double smoothCutoff = paramSmoothers[smCutoff].getNextValue();
+    const double smoothRes = paramSmoothers[smResonance].getNextValue();
+    double smoothSlider[4];
+    for (int s = 0; s < 4; ++s)
+        smoothSlider[s] = paramSmoothers[smSliderA + s].getNextValue();
+    const double smoothOut = paramSmoothers[smOut].getNextValue();
+    const double smoothWet = paramSmoothers[smWet].getNextValue();
+
+    const double f76 = params.noteFrequencies != nullptr ? params.noteFrequencies[76] : standardF76;
+    const double scale = 2.0 * inverseSampleRate * inverseFactor * f76;
+
+    advanceTypeChange();
+
+    const bool follow = typeChangeState == 0 || typeChangeState == 6;
+    const double ceiling = resonanceCeiling.load (std::memory_order_relaxed);
+    FilterBaseClass* filters[2] = { active.left.get(), active.right.get() };
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        if (follow)
+        {
+            const double* s = sum[ch];
+
+            const double vIn = clampSafe (smoothIn + s[P::stereoIn], 0.0, 1.0);
+            inputGain[ch] = gainLaw (vIn);
+            displayValues[P::displayIn][ch] = vIn;
+
+            const double vOut = clampSafe (smoothOut + s[P::stereoOut], 0.0, 1.0);
+            outputGain[ch] = gainLaw (vOut);
+            displayValues[P::displayOut][ch] = vOut;
+
+            double x = smoothCutoff + s[P::stereoCutoff];
+            if (! std::isfinite (x))
+                x = 0.5;
+            cutoffKnob[ch] = x;
+            const double b = (x - 0.5) * 2.0;
+            cutoffBipolar[ch] = b;
+            const double octaves = clampSafe (5.0 * b, -24.95, 24.95);
+            cutoffNormalised[ch] = clampSafe (cutoffLookup (octaves) * scale, 0.0, 1.0);
+            displayValues[P::displayCutoff][ch] = clampSafe (b, -1.0, 1.0);
+
+            resonance[ch] = clampSafe (smoothRes + s[P::stereoResonance] * ceiling, 0.0, ceiling);
+            displayValues[P::displayResonance][ch] = resonance[ch];
+
+            for (int sl = 0; sl < 3; ++sl)
+            {
+                sliderValues[sl][ch] = clampSafe (smoothSlider[sl] + s[P::stereoSliderA + sl], 0.0, 1.0);
+                displayValues[P::displaySliderA + sl][ch] = sliderValues[sl][ch];
+            }
+            sliderValues[3][ch] = clampSafe (smoothSlider[3] + 2.0 * s[P::stereoSliderD], -1.0, 1.0);
+            displayValues[P::displaySliderD][ch] = sliderValues[3][ch];
+
+            wet[ch] = clampSafe (smoothWet + s[P::stereoWet], 0.0, 1.0);
+            displayValues[P::displayWet][ch] = wet[ch];
+            displayValues[P::displayPan][ch] = pan;
+        }
+        filters[ch]->updateCoefficients();
+    }
+
+    const bool midSideOn = readParam (params.midSide, 0.0) > 0.5;
+    const double g = typeChangeGain;
+    const double w = powerValue;
+    const double a = activityValue;
+
+    for (int j = 0; j < factor; ++j)
+    {
+        midSideMix = clampSafe (midSideMix + (midSideOn ? midSideStep : -midSideStep), 0.0, 1.0);
+        const double ms = midSideMix;
+
+        const double rawL = inputA[j] + inputB[j];
+        const double rawR = inputA[maxFactor + j] + inputB[maxFactor + j];
+
+        const double l = rawL * inputGain[0];
+        const double r = rawR * inputGain[1];
+        meters[0].addSample (std::abs (l));
+        meters[1].addSample (std::abs (r));
+
+        filterInput[0] = g * ((1.0 - ms) * l + ms * (l + r) * 0.5);
+        filterInput[1] = g * ((1.0 - ms) * r + ms * (l - r) * 0.5);
+
+        if (g != 0.0)
+        {
+            filters[0]->process();
+            filters[1]->process();
+        }
+
+        const double yL = outputGain[0] * (wet[0] * ph * filterOutput[0] + (1.0 - wet[0]) * filterInput[0]);
+        const double yR = outputGain[1] * (wet[1] * ph * filterOutput[1] + (1.0 - wet[1]) * filterInput[1]);
+
+        const double oL = ((1.0 - ms) * yL + ms * (yL + yR)) * gainL;
+        const double oR = ((1.0 - ms) * yR + ms * (yL - yR)) * gainR;
+        meters[2].addSample (std::abs (oL));
+        meters[3].addSample (std::abs (oR));
+
+        outputBuffer[j] = g * (w * oL + (1.0 - w) * a * rawL);
+        outputBuffer[maxFactor + j] = g * (w * oR + (1.0 - w) * a * rawR);
+    }
+
+    if (oversamplingPolicy == 1)
+    {
+        for (int j = 1; j < voiceFactor; ++j)
+        {
+            outputBuffer[j] = outputBuffer[0];
+            outputBuffer[maxFactor + j] = outputBuffer[maxFactor];
+        }
+    }
+    else if (oversamplingPolicy == 2)
+    {
+        for (int j = juce::jmin (voiceFactor, maxFactor) - 1; j >= 0; --j)
+        {
+            outputBuffer[j] = outputBuffer[j / 2];
+            outputBuffer[maxFactor + j] = outputBuffer[maxFactor + j / 2];
+        }
+    }
+}
+
+void FilterDSPContainer::processSwitchedOff() noexcept
+{
+    using P = FilterSlotParams;
+
+    const double c = paramSmoothers[smCutoff].getNextValue();
+    displayValues[P::displayCutoff][0] = displayValues[P::displayCutoff][1] = 2.0 * c - 1.0;
+
+    const auto plain = [this] (P::DisplayValue which, const P::Value* v)
+    {
+        displayValues[which][0] = displayValues[which][1] = readParam (v, 0.0);
+    };
+    plain (P::displayIn, params.filterIn);
+    plain (P::displayResonance, params.resonance);
+    plain (P::displaySliderA, params.slider[0]);
+    plain (P::displaySliderB, params.slider[1]);
+    plain (P::displaySliderC, params.slider[2]);
+    plain (P::displaySliderD, params.slider[3]);
+    plain (P::displayOut, params.filterOut);
+    plain (P::displayPan, params.pan);
+    plain (P::displayWet, params.wet);
+
+    advanceTypeChange();
+
+    for (int j = 0; j < voiceFactor; ++j)
+    {
+        outputBuffer[j] = (inputA[j] + inputB[j]) * activityValue;
+        outputBuffer[maxFactor + j] = (inputA[maxFactor + j] + inputB[maxFactor + j]) * activityValue;
+    }
+}
+
+void FilterDSPContainer::writeDisplayValues() noexcept
+{
+    using P = FilterSlotParams;
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        meters[ch].process();
+        meters[2 + ch].process();
+
+        for (int d = 0; d < P::numDisplayValues; ++d)
+        {
+            double v = displayValues[d][ch];
+            if (d == P::displayCutoff || d == P::displaySliderD)
+                v = (v + 1.0) * 0.5;
+            if (params.display[d][ch] != nullptr)
+                display::store (params.display[d][ch], v);
+        }
+    }
+}

@@ -1,0 +1,238 @@
+#pragma once
+
+#include "dsp/engine/AudioMeter.h"
+#include "dsp/engine/LinearSmoother.h"
+#include "dsp/filters/DelayMemoryPool.h"
+#include "dsp/slots/FilterBindings.h"
+#include "dsp/slots/FilterSlotParams.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+
+/** One filter slot: a left and a right filter of the slot's type with everything around them (smoothed
+    and modulated values, gains, mid/side, phase, wet/dry, pan, type-change and power fades, meters,
+    display values).
+
+    Threads: the audio thread runs everything but the builder. The builder ("Ruvediv Create") is a
+    persistent low-priority thread that polls for requests; the audio thread hands it a request and
+    later picks up the finished pair through atomics only, and hands retired pairs and delay memory back
+    to it for deletion. The audio thread never allocates, frees, starts a thread, waits or locks here.
+    setFilterType may run on any thread and only stores the request. */
+class FilterDSPContainer : private juce::Thread
+{
+public:
+    static constexpr int maxFactor = 8;
+    static constexpr int numParamSmoothers = 11;
+
+    FilterDSPContainer (int slotIndex, const FilterSlotParams& params);
+    /** Stops the builder (waiting for a build in progress to end) and frees every pair and memory once. */
+    ~FilterDSPContainer() override;
+
+    /** Voice wiring: two input buffers (summed) and the output buffer, 16 doubles each (8 left sub-samples,
+        then 8 right); the modulation outputs and types (8 each, type -1 = off); the slot's delay pool. */
+    void setBuffers (const double* inputA, const double* inputB, double* output) noexcept;
+    void setModulation (const double* outputs, const int* types) noexcept;
+    void setDelayPool (DelayMemoryPool* pool) noexcept;
+
+    /** Records the requested type (any thread); the build starts at the next checkTypeChange and the
+        builder copies the type's slider definitions and resonance range into the parameters' settings. */
+    void setFilterType (int typeId) noexcept;
+
+    /** New oversampling factor or host rate: snaps smoothers, sets fade steps and meters, and requests
+        a rebuild when either changed. */
+    void prepare (int factor, double newSampleRate) noexcept;
+
+    /** End of every block: filter block updates, transport start/stop, build hand-over, parameter
+        targets, meters' peaks. */
+    void checkTypeChange() noexcept;
+
+    /** Once per host sample before processing; false while the slot is fully off. */
+    bool processPowerFade (bool powerOn, bool active) noexcept;
+    void processSample() noexcept;
+    void processSwitchedOff() noexcept;
+    void writeDisplayValues() noexcept;
+    void updateParameterTargets() noexcept;
+
+    /** The voice's reset: fresh delay memory, parameter targets, filter reset, meters cleared. */
+    void restart() noexcept;
+
+    /** Replaces the builder's class table (tests and tools); call before requesting a type. */
+    struct BindingTable
+    {
+        const FilterClassBinding* rows = nullptr;
+        int count = 0;
+    };
+    void setBindingTable (const BindingTable* table) noexcept { bindingTable.store (table); }
+
+    // Read-only views, for the voice and tests (audio thread).
+    int getSlotIndex() const noexcept { return slotIndex; }
+    int getTypeChangeState() const noexcept { return typeChangeState; }
+    double getTypeChangeGain() const noexcept { return typeChangeGain; }
+    int getPowerState() const noexcept { return powerState; }
+    double getPowerValue() const noexcept { return powerValue; }
+    int getCurrentTypeId() const noexcept { return currentTypeId; }
+    int getRequestedTypeId() const noexcept { return requestedTypeId.load(); }
+    int getFactor() const noexcept { return factor; }
+    int getVoiceFactor() const noexcept { return voiceFactor; }
+    int getOversamplingPolicy() const noexcept { return oversamplingPolicy; }
+    double getResonanceCeiling() const noexcept { return resonanceCeiling.load (std::memory_order_relaxed); }
+    double getMidSideMix() const noexcept { return midSideMix; }
+    FilterBaseClass* getLeftFilter() const noexcept { return active.left.get(); }
+    FilterBaseClass* getRightFilter() const noexcept { return active.right.get(); }
+    double getCutoffNormalised (int channel) const noexcept { return cutoffNormalised[channel]; }
+    double getCutoffKnob (int channel) const noexcept { return cutoffKnob[channel]; }
+    double getResonance (int channel) const noexcept { return resonance[channel]; }
+    double getSlider (int slider, int channel) const noexcept { return sliderValues[slider][channel]; }
+    double getInputGain (int channel) const noexcept { return inputGain[channel]; }
+    double getOutputGain (int channel) const noexcept { return outputGain[channel]; }
+    double getWet (int channel) const noexcept { return wet[channel]; }
+    double getDisplayValue (int which, int channel) const noexcept { return displayValues[which][channel]; }
+    const AudioMeter& getMeter (int index) const noexcept { return meters[index]; }
+    /** True while the builder holds a pair or memory that the slot retired and it has not freed yet. */
+    bool hasRetiredWork() const noexcept { return retiredFull.load(); }
+
+private:
+    enum BuildStage
+    {
+        stageIdle,
+        stageRequested,
+        stageBuilding,
+        stageReady,
+        stageFailed
+    };
+
+    enum ParamSmoother
+    {
+        smIn,
+        smOut,
+        smPan,
+        smCutoff,
+        smResonance,
+        smSliderA,
+        smSliderB,
+        smSliderC,
+        smSliderD,
+        smPhase,
+        smWet
+    };
+
+    struct BuildRequest
+    {
+        int typeId = 63;
+        int voiceFactor = 4;
+        double sampleRate = 44100.0;
+        int blockSize = 128;
+        int poolCapacity = 0;
+    };
+
+    struct BuildResult
+    {
+        FilterPair pair;
+        DelayMemoryPool::Banks banks;
+        int policy = 0;
+        int factor = 4;
+        int voiceFactor = 4;
+    };
+
+    struct Retired
+    {
+        FilterPair pair;
+        DelayMemoryPool::Banks banks;
+    };
+
+    void run() override;
+    void build (const BuildRequest& request);
+    const FilterClassBinding* findBinding (int typeId) const noexcept;
+    FilterBuildContext makeContext() noexcept;
+
+    void advanceTypeChange() noexcept;
+    void switchPoolBank() noexcept;
+    void takeDelayLines() noexcept;
+    void setupMeters (int first, int last) noexcept;
+    void clearMeterPeaks() noexcept;
+    double readParam (const FilterSlotParams::Value* v, double fallback) const noexcept
+    {
+        return v != nullptr ? v->load (std::memory_order_relaxed) : fallback;
+    }
+    double cutoffLookup (double octaves) const noexcept;
+    int hostBlockSize() const noexcept;
+
+    const int slotIndex;
+    FilterSlotParams params;
+
+    // Voice wiring.
+    const double* inputA;
+    const double* inputB;
+    double* outputBuffer;
+    const double* modOutputs;
+    const int* modTypes;
+    DelayMemoryPool* delayPool = nullptr;
+    double silentInput[2 * maxFactor] {};
+    double scratchOutput[2 * maxFactor] {};
+    double silentMod[FilterSlotParams::numModSlots] {};
+    int offModTypes[FilterSlotParams::numModSlots] { -1, -1, -1, -1, -1, -1, -1, -1 };
+
+    // Filter pairs and the hand-over with the builder.
+    FilterPair active;
+    FilterPair incoming;
+    DelayMemoryPool::Banks incomingBanks;
+    int incomingPolicy = 0, incomingFactor = 4, incomingVoiceFactor = 4;
+    BuildRequest request;           // written by the audio thread before stageRequested
+    BuildResult pending;            // written by the builder before stageReady
+    Retired retired;                // written by the audio thread before retiredFull
+    std::atomic<int> buildStage { stageIdle };
+    std::atomic<bool> retiredFull { false };
+    std::atomic<const BindingTable*> bindingTable { nullptr };
+    int installedPoolCapacity = 0;  // mirror of the pool's capacity, read by the builder while it builds
+
+    std::atomic<int> requestedTypeId { 63 };
+    std::atomic<double> resonanceCeiling { 1.0 };
+    int currentTypeId = 63;
+    int typeChangeState = 0;
+    bool rebuildRequested = false;
+    int appliedDefinitionsId = -1000; // builder thread only
+
+    // Rates.
+    double sampleRate = 0.0;
+    double inverseSampleRate = 1.0 / 44100.0;
+    int pendingVoiceFactor = 4, voiceFactor = 4;
+    int pendingFactor = 4, factor = 4;
+    double pendingInverseFactor = 0.25, inverseFactor = 0.25;
+    int pendingOversamplingPolicy = 0, oversamplingPolicy = 0;
+
+    // Per-channel values bound into the filters.
+    double filterInput[2] {};
+    double filterOutput[2] {};
+    double cutoffKnob[2] { 0.2, 0.2 };
+    double cutoffBipolar[2] { 0.2, 0.2 };
+    double cutoffNormalised[2] { 0.2, 0.2 };
+    double resonance[2] {};
+    double sliderValues[4][2] {};
+    double wet[2] {};
+    double inputGain[2] {};
+    double outputGain[2] {};
+    const double reverbQuarter = 0.25;
+    const double reverbMinusOne = -1.0;
+
+    // Smoothing and modulation.
+    LinearSmoother paramSmoothers[numParamSmoothers];
+    LinearSmoother amountSmoothers[FilterSlotParams::numStereo][FilterSlotParams::numModSlots][2];
+    LinearSmoother panAmountSmoothers[FilterSlotParams::numModSlots];
+    double amountScale[FilterSlotParams::numModSlots][2][FilterSlotParams::numStereo];
+    int amountSide[FilterSlotParams::numModSlots][2][FilterSlotParams::numStereo];
+
+    // Fades.
+    double typeChangeGain = 1.0, typeChangeStep = 33.333333333333336 / 44100.0;
+    int powerState = 2;
+    double powerValue = 0.0, powerStep = 20.0 / 44100.0;
+    double activityValue = 1.0, activityStep = 20.0 / 44100.0;
+    double midSideMix = 0.0, midSideStep = 20.0 / 44100.0;
+    bool lastPlaying = false;
+
+    // Display and meters.
+    double displayValues[FilterSlotParams::numDisplayValues][2] {};
+    AudioMeter meters[4]; // input left, input right, output left, output right
+
+    JUCE_DECLARE_NON_COPYABLE (FilterDSPContainer)
+};

@@ -1,0 +1,157 @@
+#include "FilterDSPContainer.h"
+
+#include "dsp/slots/FilterCatalogue.h"
+#include "dsp/slots/SlotTypeSettings.h"
+
+// The builder thread's side of the slot: it builds requested pairs, copies type settings into the
+// parameters and frees what the audio thread retired.
+
+namespace
+{
+constexpr int builderPollMs = 5;
+}
+
+FilterBuildContext FilterDSPContainer::makeContext() noexcept
+{
+    FilterBuildContext c;
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        auto& v = c.channel[ch];
+        v.input = &filterInput[ch];
+        v.output = &filterOutput[ch];
+        v.cutoffKnob = &cutoffKnob[ch];
+        v.cutoffBipolar = &cutoffBipolar[ch];
+        v.cutoffNormalised = &cutoffNormalised[ch];
+        v.resonance = &resonance[ch];
+        v.sliderA = &sliderValues[0][ch];
+        v.sliderB = &sliderValues[1][ch];
+        v.sliderC = &sliderValues[2][ch];
+        v.sliderD = &sliderValues[3][ch];
+    }
+    c.reverbQuarter = &reverbQuarter;
+    c.reverbMinusOne = &reverbMinusOne;
+    c.pool = delayPool;
+    c.transport = params.transport;
+    return c;
+}
+
+const FilterClassBinding* FilterDSPContainer::findBinding (int typeId) const noexcept
+{
+    if (const auto* table = bindingTable.load())
+    {
+        for (int i = 0; i < table->count; ++i)
+            if (table->rows[i].typeId == typeId && table->rows[i].build != nullptr)
+                return &table->rows[i];
+        return nullptr;
+    }
+    return filterbindings::find (typeId);
+}
+
+void FilterDSPContainer::run()
+{
+    while (! threadShouldExit())
+    {
+        if (retiredFull.load (std::memory_order_acquire))
+        {
+            retired.pair.left.reset();
+            retired.pair.right.reset();
+            retired.banks.release();
+            retiredFull.store (false, std::memory_order_release);
+        }
+
+        const int wanted = requestedTypeId.load();
+        if (wanted != appliedDefinitionsId && params.catalogue != nullptr && params.typeTarget != nullptr)
+        {
+            try
+            {
+                params.typeTarget->applyFilterType (params.catalogue->typeForId (wanted));
+                appliedDefinitionsId = wanted;
+            }
+            catch (...)
+            {
+                // Out of memory while copying labels: try again on the next round.
+            }
+        }
+
+        int expected = stageRequested;
+        if (buildStage.compare_exchange_strong (expected, stageBuilding, std::memory_order_acq_rel))
+            build (request);
+
+        wait (builderPollMs);
+    }
+}
+
+void FilterDSPContainer::build (const BuildRequest& req)
+{
+    const auto context = makeContext();
+    BuildResult result;
+    result.voiceFactor = req.voiceFactor;
+
+    const auto configure = [&result, &req] (int policy)
+    {
+        result.policy = policy;
+        result.factor = policy == 1 ? 1 : (policy == 2 ? juce::jmax (1, req.voiceFactor / 2) : req.voiceFactor);
+    };
+
+    const auto buildBlank = [&]
+    {
+        result.banks.release();
+        configure (0);
+        result.pair = filterbindings::buildBlank (context);
+    };
+
+    bool ok = true;
+    try
+    {
+        const auto* binding = findBinding (req.typeId);
+        if (binding == nullptr)
+        {
+            buildBlank();
+        }
+        else
+        {
+            try
+            {
+                configure (binding->oversamplingPolicy);
+                const bool needsPool = binding->usesDelayPool && context.pool != nullptr;
+                if (needsPool)
+                {
+                    const int required = DelayMemoryPool::requiredCapacity (req.voiceFactor, req.sampleRate);
+                    if (required != req.poolCapacity && ! result.banks.allocate (required))
+                        throw std::bad_alloc();
+                }
+                result.pair = binding->build (context);
+                if (needsPool)
+                {
+                    result.pair.left->setDelayPool (context.pool);
+                    result.pair.right->setDelayPool (context.pool);
+                }
+            }
+            catch (const std::bad_alloc&)
+            {
+                result.pair = {};
+                buildBlank(); // out of memory: pass the signal through rather than fail
+            }
+        }
+
+        result.pair.left->reset();
+        result.pair.right->reset();
+        result.pair.left->prepare (req.blockSize, result.factor, req.sampleRate);
+        result.pair.right->prepare (req.blockSize, result.factor, req.sampleRate);
+    }
+    catch (...)
+    {
+        ok = false;
+    }
+
+    if (! ok)
+    {
+        // Nothing is published; the partly built pair and memory are freed here.
+        result = {};
+        buildStage.store (stageFailed, std::memory_order_release);
+        return;
+    }
+
+    pending = std::move (result);
+    buildStage.store (stageReady, std::memory_order_release);
+}
