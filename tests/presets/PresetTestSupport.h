@@ -1,6 +1,7 @@
 #pragma once
 
 #include "harness/MessagePump.h"
+#include "presets/PresetFiles.h"
 #include "presets/PresetImportTarget.h"
 #include "presets/VelaPreset.h"
 #include "presets/VelaPresetList.h"
