@@ -1,0 +1,4 @@
+#include "Params.h"
+
+Params::Params() = default;
+Params::~Params() = default;
