@@ -1,6 +1,6 @@
 #include "ParameterSpec.h"
 
-#include "ShapeSequencerPatterns.h"
+#include "VelaParamModulators.h"
 
 #include <algorithm>
 
@@ -357,7 +357,7 @@ ParameterSpec makeSpec (const Row& r, int group, const Context& c, const ParamIn
     if ((r.flags & defaultIsSlot) != 0)
         s.defaultValue = (double) index.slot;
     if ((r.flags & seqStepDefault) != 0)
-        s.defaultValue = 2.0 * shapeSequencerPatterns[0][(size_t) index.step] - 1.0;
+        s.defaultValue = 2.0 * shapeSequencerPatterns()[0][(size_t) index.step] - 1.0;
 
     s.value = s.defaultValue;
     if ((r.flags & wetInitialValue) != 0)

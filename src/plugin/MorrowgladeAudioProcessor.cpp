@@ -1,11 +1,16 @@
 #include "MorrowgladeAudioProcessor.h"
 
+#include "params/ParameterBuilder.h"
+#include "params/VelaParam.h"
+
 MorrowgladeAudioProcessor::MorrowgladeAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
                                 .withInput ("SideChain", juce::AudioChannelSet::stereo(), true))
 {
+    createParameters (*this, *this);
+    undoManager.clearUndoHistory();
 }
 
 MorrowgladeAudioProcessor::~MorrowgladeAudioProcessor() = default;
@@ -33,7 +38,7 @@ void MorrowgladeAudioProcessor::prepareToPlay (double sampleRate, int maximumExp
 
     bypassDelay.clear();
     passThroughDelay.clear();
-    transport.setSampleRate (sampleRate, maximumExpectedSamplesPerBlock);
+    params.transport.setSampleRate (sampleRate, maximumExpectedSamplesPerBlock);
 }
 
 void MorrowgladeAudioProcessor::releaseResources() {}
@@ -42,20 +47,41 @@ void MorrowgladeAudioProcessor::captureTransport()
 {
     if (auto* head = getPlayHead())
         if (const auto position = head->getPosition())
-            transport.capturePosition (*position);
+            params.transport.capturePosition (*position);
 
-    transport.updateTempoDerived();
+    params.transport.updateTempoDerived();
 
-    transport.mainInputChannels = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
-    transport.sideChainChannels = getBusCount (true) > 1 ? getChannelCountOfBus (true, 1) : 0;
-    transport.mainOutputChannels = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
+    params.transport.mainInputChannels = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
+    params.transport.sideChainChannels = getBusCount (true) > 1 ? getChannelCountOfBus (true, 1) : 0;
+    params.transport.mainOutputChannels = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
 }
 
-void MorrowgladeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void MorrowgladeAudioProcessor::handleMidi (const juce::MidiBuffer& midi)
+{
+    for (const auto metadata : midi)
+    {
+        const auto message = metadata.getMessage();
+        if (message.isController())
+        {
+            const int cc = message.getControllerNumber();
+            if (cc == 1)
+                learnAndApply (cc, message.getControllerValue());
+            else if (cc != 123) // all notes off: the synthesiser's own business
+                handleControllerMessage (cc, message.getControllerValue());
+        }
+        else if (message.isNoteOn())
+        {
+            loadPresetAssignedToNote (message.getNoteNumber());
+        }
+    }
+}
+
+void MorrowgladeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
 
     captureTransport();
+    handleMidi (midi);
 
     const int numSamples = buffer.getNumSamples();
     if (numSamples > 0)
@@ -63,9 +89,9 @@ void MorrowgladeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
             buffer.clear (ch, 0, numSamples);
 
     // Until the voice renders, the main input passes through aligned with the reported latency.
-    const int mainIn = juce::jmin (transport.mainInputChannels, buffer.getNumChannels(), 2);
+    const int mainIn = juce::jmin (params.transport.mainInputChannels, buffer.getNumChannels(), 2);
     passThroughDelay.process (buffer, mainIn);
-    if (mainIn == 1 && transport.mainOutputChannels == 2 && buffer.getNumChannels() > 1)
+    if (mainIn == 1 && params.transport.mainOutputChannels == 2 && buffer.getNumChannels() > 1)
         buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
 }
 
@@ -129,6 +155,33 @@ void MorrowgladeAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 }
 
 void MorrowgladeAudioProcessor::setStateInformation (const void*, int) {}
+
+//==============================================================================
+void MorrowgladeAudioProcessor::setParameterFromMidi (int parameterIndex, float normalisedValue)
+{
+    if ((size_t) (unsigned) parameterIndex >= flatParameterList.size())
+        return;
+
+    auto* p = flatParameterList[(size_t) parameterIndex];
+    if (p == nullptr)
+        return;
+
+    p->beginChangeGesture();
+    p->setValue (normalisedValue);
+    p->sendValueChangedMessageToListeners (normalisedValue);
+    p->endChangeGesture();
+}
+
+// Presets assigned to MIDI arrive with the preset manager.
+void MorrowgladeAudioProcessor::loadPresetAssignedToCC (int, int) {}
+void MorrowgladeAudioProcessor::loadPresetAssignedToNote (int) {}
+
+void MorrowgladeAudioProcessor::resetAllVoices()
+{
+    synth.resetNotes();
+}
+
+void MorrowgladeAudioProcessor::retune() {}
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

@@ -1,13 +1,24 @@
 #pragma once
 
+#include "Microtuning.h"
+#include "MidiCCManager.h"
 #include "TransportInfo.h"
+#include "dsp/engine/SynthMessenger.h"
+#include "params/Params.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
+#include <vector>
 
-/** The plug-in instance the host creates: buses, callbacks, latency and tail. */
-class MorrowgladeAudioProcessor : public juce::AudioProcessor
+class VelaParam;
+
+/** The plug-in instance the host creates: buses, callbacks, latency and tail, every parameter,
+    the undo history, the MIDI-learn table and the tuning. */
+class MorrowgladeAudioProcessor : public juce::AudioProcessor,
+                                  public MidiCCManager,
+                                  public Microtuning
 {
 public:
     static constexpr int latencySamples = 7;
@@ -39,9 +50,40 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    TransportInfo& getTransport() noexcept { return transport; }
+    TransportInfo& getTransport() noexcept { return params.transport; }
+
+    //==============================================================================
+    Params& getParams() noexcept { return params; }
+    juce::UndoManager& getUndoManager() noexcept { return undoManager; }
+    SynthMessenger& getSynthMessenger() noexcept { return synth; }
+
+    /** Every VelaParam at its host index (1,931 entries); what state, presets and MIDI learn walk. */
+    const std::vector<VelaParam*>& getFlatParameterList() const noexcept { return flatParameterList; }
+    std::vector<VelaParam*>& getFlatParameterList() noexcept { return flatParameterList; }
+
+    //==============================================================================
+    // MidiCCManager
+    void setParameterFromMidi (int parameterIndex, float normalisedValue) override;
+    void loadPresetAssignedToCC (int value, int cc118Value) override;
+    void loadPresetAssignedToNote (int note) override;
+    void resetAllVoices() override;
+
+    // Microtuning
+    void retune() override;
 
 private:
+    /** Stand-in for the synthesiser until the engine exists: takes the parameter messages and
+        does nothing with them. */
+    struct SynthStandIn : SynthMessenger
+    {
+        void filterTypeChanged (int, double) override {}
+        void pitchDetectorRangeChanged (double) override {}
+        void resetNotes() override {}
+    };
+
+    /** Controllers to the MIDI-learn table and notes to the preset assignment, in time order. */
+    void handleMidi (const juce::MidiBuffer& midi);
+
     /** A fixed 7-sample delay per channel; positions carry over between blocks. */
     struct SevenSampleDelay
     {
@@ -54,7 +96,11 @@ private:
 
     void captureTransport();
 
-    TransportInfo transport;
+    Params params;
+    juce::UndoManager undoManager { 30000, 30 };
+    SynthStandIn synth;
+    std::vector<VelaParam*> flatParameterList;
+
     SevenSampleDelay bypassDelay;
     SevenSampleDelay passThroughDelay; // stand-in for the voice: latency-aligned dry signal
 

@@ -1,5 +1,5 @@
 #include "params/ParameterSpec.h"
-#include "params/ShapeSequencerPatterns.h"
+#include "params/VelaParamModulators.h"
 
 #include <gtest/gtest.h>
 
@@ -140,9 +140,9 @@ TEST (ParameterTable, FlagsAndSpecialDefaults)
     EXPECT_EQ (byId (" Wheel Up").steps, 2401);
 }
 
-TEST (ShapeSequencerPatterns, GivenRowsAndBoundedLookup)
+TEST (ShapeSequencerPatterns, GivenRowsAndValueRange)
 {
-    const auto& t = shapeSequencerPatterns;
+    const auto& t = shapeSequencerPatterns();
     EXPECT_EQ (t[0][4], 1.0);
     EXPECT_EQ (t[0][16], 0.0);
     for (int i = 0; i < 16; ++i)
@@ -161,7 +161,4 @@ TEST (ShapeSequencerPatterns, GivenRowsAndBoundedLookup)
         for (double v : r)
             EXPECT_TRUE (v >= 0.0 && v <= 1.0);
 
-    EXPECT_EQ (&shapeSequencerPattern (-5), &t[0]);
-    EXPECT_EQ (&shapeSequencerPattern (100), &t[99]);
-    EXPECT_EQ (&shapeSequencerPattern (1000), &t[99]);
 }

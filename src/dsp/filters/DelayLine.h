@@ -1,0 +1,116 @@
+#pragma once
+
+#include "dsp/filters/DelayMemoryPool.h"
+
+/** A ring buffer of doubles carved from a DelayMemoryPool, read at fractional delays by four-point
+    Lagrange interpolation. Every write also stores the sample in the next slot, so buffer[writeIndex]
+    always holds the newest sample. Until the line has wrapped once, taps it has not written read as 0,
+    which makes a pool bank switch plus takeMemory() a free clear. A line without memory writes nothing
+    and reads 0. */
+class DelayLine
+{
+public:
+    /** Length in doubles of a line that holds `seconds` at the oversampled rate (plus interpolation room). */
+    static int lengthFor (int factor, double sampleRate, double seconds) noexcept
+    {
+        return (int) (factor * sampleRate * seconds) + 5;
+    }
+
+    void setPool (DelayMemoryPool* newPool) noexcept { pool = newPool; }
+
+    /** Sets the length (and maxDelay = length - 5) and takes fresh memory when the length changed. */
+    void allocate (int newLength) noexcept;
+
+    /** Takes `length` doubles from the pool's active bank and starts a first pass (silent reads). */
+    void takeMemory() noexcept;
+
+    inline void write (double x) noexcept
+    {
+        if (mode == Mode::steady)
+        {
+            buffer[writeIndex] = x;
+            if (++writeIndex >= length)
+                writeIndex = 0;
+            buffer[writeIndex] = x;
+        }
+        else
+        {
+            writeFirstPass (x);
+        }
+    }
+
+    /** The sample `delay` samples back; whole delays are exact (0 = newest). NaN reads as 0 delay,
+        delays above maxDelay read as maxDelay, delays at or below -1 read as just above -1. */
+    double readFractional (double delay) const noexcept;
+
+    double* getBuffer() const noexcept { return buffer; }
+    int getLength() const noexcept { return length; }
+    double getMaxDelay() const noexcept { return maxDelay; }
+    int getWriteIndex() const noexcept { return writeIndex; }
+    bool hasWrapped() const noexcept { return wrapped; }
+    bool hasMemory() const noexcept { return buffer != nullptr; }
+
+private:
+    enum class Mode
+    {
+        noMemory,
+        firstPass,
+        steady
+    };
+
+    void writeFirstPass (double x) noexcept;
+    double readTapsGuarded (int i0, int i1, int i2, int i3, double w0, double w1, double w2, double w3) const noexcept;
+    double readTaps (int i0, int i1, int i2, int i3, double w0, double w1, double w2, double w3) const noexcept
+    {
+        return w0 * buffer[i0] + w1 * buffer[i1] + w2 * buffer[i2] + w3 * buffer[i3];
+    }
+
+    double* buffer = nullptr;
+    int length = 0;
+    double maxDelay = 0.0;
+    int writeIndex = 0;
+    bool wrapped = false;
+    double lagrangeSixth = 1.0 / 6.0;
+    DelayMemoryPool* pool = nullptr;
+    Mode mode = Mode::noMemory;
+};
+
+namespace delayread
+{
+/** Smallest delay a read may ask for; below it the four taps would leave the newest slots. */
+constexpr double minDelay = -0.999;
+
+/** Tap indices and Lagrange weights of a fractional read at delay d (already clamped). */
+struct Taps
+{
+    int i0, i1, i2, i3;
+    double w0, w1, w2, w3;
+};
+
+inline Taps compute (double d, int writeIndex, int length, double sixth) noexcept
+{
+    const int i = (int) d;
+    const double t = i + 1 - d;
+    const int base = writeIndex - i;
+    Taps taps;
+    taps.i0 = base < 0 ? base + length : base;
+    taps.i1 = base - 1 < 0 ? base - 1 + length : base - 1;
+    taps.i2 = base - 2 < 0 ? base - 2 + length : base - 2;
+    taps.i3 = base - 3 < 0 ? base - 3 + length : base - 3;
+    taps.w0 = sixth * (t + 1.0) * t * (t - 1.0);
+    taps.w1 = -0.5 * t * (t + 1.0) * (t - 2.0);
+    taps.w2 = 0.5 * (t + 1.0) * (t - 1.0) * (t - 2.0);
+    taps.w3 = -sixth * t * (t - 1.0) * (t - 2.0);
+    return taps;
+}
+
+/** Clamps a requested delay into [minDelay, maxDelay]; NaN becomes 0. */
+inline double clampDelay (double d, double maxDelay) noexcept
+{
+    if (! (d == d))
+        return 0.0;
+    if (d > maxDelay)
+        d = maxDelay;
+    return d < minDelay ? minDelay : d;
+}
+} // namespace delayread

@@ -1,0 +1,160 @@
+#include "VelaParam.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+template <typename Float>
+juce::String formatNumber (int decimals, Float v)
+{
+    const juce::String text ((double) v, decimals);
+    const double p = text.getDoubleValue();
+
+    if (p == 0.0)
+        return "0.00";
+
+    int n = 3;
+    if (p < 0.0)
+        ++n;
+    if (std::trunc (std::abs (p)) < 100.0)
+        ++n;
+    return text.substring (0, n);
+}
+
+juce::ParameterID makeID (const juce::String& name, const juce::String& parameterID)
+{
+    return juce::ParameterID (parameterID.isEmpty() ? name : parameterID, 1);
+}
+} // namespace
+
+juce::String formatParameterNumber (int decimals, float value) { return formatNumber (decimals, value); }
+juce::String formatParameterNumber (int decimals, double value) { return formatNumber (decimals, value); }
+
+//==============================================================================
+VelaParam::VelaParam (const juce::String& name, const juce::String& label, const juce::String& parameterID, double defaultVal)
+    : juce::AudioProcessorParameterWithID (makeID (name, parameterID), name,
+                                           juce::AudioProcessorParameterWithIDAttributes().withLabel (label)),
+      value (defaultVal),
+      defaultValue (defaultVal)
+{
+}
+
+VelaParam::VelaParam (const juce::String& name, const juce::String& label, RangePair r, const juce::String& parameterID, double defaultVal)
+    : VelaParam (name, label, parameterID, defaultVal)
+{
+    setRange (r.first, r.second);
+}
+
+VelaParam::~VelaParam() = default;
+
+void VelaParam::setRange (double newMinimum, double newMaximum) noexcept
+{
+    minimum = newMinimum;
+    maximum = newMaximum;
+    range = newMaximum - newMinimum;
+    minimumF = (float) newMinimum;
+    maximumF = (float) newMaximum;
+    rangeF = maximumF - minimumF;
+}
+
+//==============================================================================
+float VelaParam::getValue() const { return normalise (get()); }
+
+void VelaParam::setValue (float newValue) { value.store (denormalise (newValue), std::memory_order_relaxed); }
+
+float VelaParam::getDefaultValue() const { return normalise (defaultValue); }
+
+juce::String VelaParam::getLabel() const { return label; }
+
+int VelaParam::getNumSteps() const { return numSteps; }
+
+bool VelaParam::isDiscrete() const { return numSteps > 1; }
+
+bool VelaParam::isBoolean() const { return numSteps == 2; }
+
+juce::String VelaParam::cut (const juce::String& text, int maximumStringLength)
+{
+    return maximumStringLength > 0 ? text.substring (0, maximumStringLength) : text;
+}
+
+int VelaParam::readInt (const juce::String& text) noexcept
+{
+    auto p = text.getCharPointer();
+    while (p.isWhitespace())
+        ++p;
+
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+    {
+        negative = *p == '-';
+        ++p;
+    }
+
+    juce::int64 n = 0;
+    while (p.isDigit())
+    {
+        n = std::min<juce::int64> (n * 10 + (*p - '0'), (juce::int64) std::numeric_limits<int>::max());
+        ++p;
+    }
+    return (int) (negative ? -n : n);
+}
+
+juce::String VelaParam::getText (float normalisedValue, int maximumStringLength) const
+{
+    return cut (juce::String (denormalise (normalisedValue), textDecimals), maximumStringLength);
+}
+
+float VelaParam::getValueForText (const juce::String& text) const { return normalise (text.getDoubleValue()); }
+
+bool VelaParam::isAutomatable() const { return automatable; }
+
+bool VelaParam::isMetaParameter() const { return metaParameter; }
+
+void VelaParam::setRealValueNotifyingHost (float r)
+{
+    if ((float) get() == r)
+        return;
+
+    const float x = (r - minimumF) / rangeF;
+    setValue (x);
+    sendValueChangedMessageToListeners (x);
+}
+
+void VelaParam::setRealValueWithGesture (float r)
+{
+    if ((float) get() == r)
+        return;
+
+    beginChangeGesture();
+    const float x = (r - minimumF) / rangeF;
+    setValue (x);
+    sendValueChangedMessageToListeners (x);
+    endChangeGesture();
+}
+
+//==============================================================================
+void VelaParam::setLocked (bool shouldBeLocked)
+{
+    locked.store (shouldBeLocked);
+
+    const juce::ScopedLock sl (lockSection);
+    // A listener may remove itself while being told.
+    const auto snapshot = lockListeners;
+    for (auto* l : snapshot)
+        if (lockListeners.count (l) > 0)
+            l->lockChanged();
+}
+
+void VelaParam::addLockListener (LockListener* listener)
+{
+    const juce::ScopedLock sl (lockSection);
+    lockListeners.insert (listener);
+}
+
+void VelaParam::removeLockListener (LockListener* listener)
+{
+    const juce::ScopedLock sl (lockSection);
+    lockListeners.erase (listener);
+}

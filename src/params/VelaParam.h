@@ -1,0 +1,103 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <unordered_set>
+#include <utility>
+
+/** Short number text for value displays: d decimals, then cut to three significant characters
+    (four when below 100, one more for a minus sign). Zero always reads "0.00". */
+juce::String formatParameterNumber (int decimals, float value);
+juce::String formatParameterNumber (int decimals, double value);
+
+/** The plug-in's parameter. Holds its value in real units as a double that the engine reads
+    directly; host, presets and MIDI talk normalised values, converted linearly in single precision.
+    Nothing here clamps: consumers that index tables with a value bound it themselves. */
+class VelaParam : public juce::AudioProcessorParameterWithID
+{
+public:
+    /** Told after the lock flag was written. */
+    class LockListener
+    {
+    public:
+        virtual ~LockListener() = default;
+        virtual void lockChanged() = 0;
+    };
+
+    using RangePair = std::pair<double, double>;
+
+    /** Range 0..1. An empty parameterID means the name serves as ID. */
+    VelaParam (const juce::String& name, const juce::String& label, const juce::String& parameterID, double defaultValue);
+
+    /** Range given as {minimum, maximum}. The default is a real value, stored unchanged. */
+    VelaParam (const juce::String& name, const juce::String& label, RangePair range, const juce::String& parameterID, double defaultValue);
+
+    ~VelaParam() override;
+
+    //==============================================================================
+    float getValue() const override;
+    void setValue (float newValue) override;
+    float getDefaultValue() const override;
+    juce::String getLabel() const override;
+    int getNumSteps() const override;
+    bool isDiscrete() const override;
+    bool isBoolean() const override;
+    juce::String getText (float normalisedValue, int maximumStringLength) const override;
+    float getValueForText (const juce::String& text) const override;
+    bool isAutomatable() const override;
+    bool isMetaParameter() const override;
+
+    /** Sets from a real value and notifies the host; nothing when the value is already r. */
+    virtual void setRealValueNotifyingHost (float r);
+    /** As setRealValueNotifyingHost, bracketed by a change gesture. */
+    virtual void setRealValueWithGesture (float r);
+
+    //==============================================================================
+    /** Sets the six range members consistently (float images of the doubles, rangeF from the floats). */
+    void setRange (double newMinimum, double newMaximum) noexcept;
+
+    /** Normalised from real: ((float) r - minimumF) / rangeF, not clamped. */
+    float normalise (double real) const noexcept { return ((float) real - minimumF) / rangeF; }
+    /** Real from normalised: x * rangeF + minimumF in single precision, widened. */
+    double denormalise (float x) const noexcept { return (double) (x * rangeF + minimumF); }
+
+    /** The current real value (relaxed load; what the engine reads). */
+    double get() const noexcept { return value.load (std::memory_order_relaxed); }
+
+    void setLocked (bool shouldBeLocked);
+    bool isLocked() const noexcept { return locked.load(); }
+    void addLockListener (LockListener* listener);
+    void removeLockListener (LockListener* listener);
+
+    //==============================================================================
+    std::atomic<double> value { 0.0 };
+    double defaultValue = 0.0;
+    double minimum = 0.0;
+    double maximum = 1.0;
+    double range = 1.0;
+    float minimumF = 0.0f;
+    float maximumF = 1.0f;
+    float rangeF = 1.0f;
+    int numSteps = 0;
+
+    juce::CriticalSection lockSection;
+    std::unordered_set<LockListener*> lockListeners;
+
+    int textDecimals = 2;
+    bool automatable = true;
+    bool metaParameter = false;
+    std::atomic<bool> locked { false };
+    std::atomic<bool> hostNotifyPending { false };
+
+protected:
+    /** Cuts a text to maximumStringLength characters when that is above 0. */
+    static juce::String cut (const juce::String& text, int maximumStringLength);
+    /** atoi without overflow: white space, one sign, digits; saturates at the int range. */
+    static int readInt (const juce::String& text) noexcept;
+    /** Clamps to 0..1. */
+    static float clamp01 (float x) noexcept { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelaParam)
+};

@@ -1,0 +1,296 @@
+#include "VelaParamFilterSlot.h"
+
+#include "plugin/Microtuning.h"
+
+#include <cmath>
+
+namespace
+{
+/** Nearest integer, ties to even; false when v is not a finite number in int range. */
+bool roundToInt (double v, int& result)
+{
+    const double r = std::nearbyint (v);
+    if (! std::isfinite (r) || std::abs (r) > 2.0e9)
+        return false;
+    result = (int) r;
+    return true;
+}
+
+/** The tuned frequency of the standard tuning, used when no tuning is attached. */
+double untunedFrequency (int referenceNote, double normalised, double rangeOctaves)
+{
+    return 440.0 * std::exp2 ((referenceNote - 69) / 12.0) * std::exp2 ((2.0 * normalised - 1.0) * rangeOctaves);
+}
+} // namespace
+
+//==============================================================================
+VelaParamFilther::VelaParamFilther (const juce::String& name, const juce::String& label, const juce::String& parameterID, bool bipolar)
+    : VelaParam (name, label, parameterID, 0.0),
+      tempoDivisions ({ "1/1", "1/t", "1/2d", "1/2", "1/2t", "1/4d", "1/4", "1/4t", "1/8d", "1/8", "1/8t", "1/16d", "1/16", "1/16t",
+                        "1/32d", "1/32" }),
+      definition (std::make_shared<const FilterParamDefinition>())
+{
+    setRange (bipolar ? -1.0 : 0.0, 1.0);
+}
+
+void VelaParamFilther::setDefinition (const FilterParamDefinition& newDefinition)
+{
+    std::atomic_store (&definition, std::shared_ptr<const FilterParamDefinition> (std::make_shared<FilterParamDefinition> (newDefinition)));
+}
+
+std::shared_ptr<const FilterParamDefinition> VelaParamFilther::getDefinition() const { return std::atomic_load (&definition); }
+
+juce::String VelaParamFilther::getLabel() const { return getDefinition()->name; }
+
+juce::String VelaParamFilther::getText (float x, int maximumStringLength) const
+{
+    const auto def = getDefinition();
+
+    if (def->ownerId == spaceTypeId)
+    {
+        if (x >= 0.5f)
+        {
+            const double t = (x - 0.5) * 2.0;
+            return cut (juce::String ((int) (2000.0 * t * t * t + 0.5)), maximumStringLength);
+        }
+        return cut (tempoDivisions[(int) (30.0f * x + 0.5f)], maximumStringLength);
+    }
+
+    if (def->ownerId == decimateTypeId && x == 0.0f)
+        return "Off";
+
+    const float v = x * def->lengthFloat + def->startFloat;
+    juce::String text;
+
+    if (def->steps == 0 || def->steps == 1)
+    {
+        text = formatParameterNumber (3, v);
+    }
+    else
+    {
+        const int n = def->secondLabels.size();
+        int i = -1;
+        if (roundToInt ((n - 1) * (double) ((v - def->startFloat) / def->lengthFloat), i) && i >= 0 && i < n)
+        {
+            text = def->secondLabels[i];
+        }
+        else
+        {
+            int whole = 0;
+            text = roundToInt (v, whole) ? juce::String (whole) : juce::String();
+        }
+    }
+
+    return cut (text, maximumStringLength);
+}
+
+float VelaParamFilther::getValueForText (const juce::String& text) const
+{
+    const auto def = getDefinition();
+    const double p = text.getDoubleValue();
+
+    if (def->ownerId == spaceTypeId)
+    {
+        double v;
+        if (text.containsChar ('/'))
+            v = (double) tempoDivisions.indexOf (text) / 30.0;
+        else
+            v = 0.5 + 0.5 * std::cbrt (p / 2000.0);
+        return (float) juce::jlimit (-1.0, 1.0, v);
+    }
+
+    if (def->lengthFloat == 0.0f)
+        return getValue();
+
+    if (def->steps != 0 && def->steps != 1 && ! def->secondLabels.isEmpty())
+    {
+        const int i = def->secondLabels.indexOf (text);
+        if (i >= 0)
+            return (float) i / def->lengthFloat;
+    }
+
+    float v = ((float) p - def->startFloat) / def->lengthFloat;
+    if (def->steps >= 2)
+        v = std::floor (v * (float) (def->steps - 1) + 0.5f) / (float) (def->steps - 1);
+    return v;
+}
+
+//==============================================================================
+VelaParamFiltherAmp18::VelaParamFiltherAmp18 (const juce::String& name, const juce::String& label)
+    : VelaParamFilther (name, label, name, false)
+{
+    value = 0.75;
+    defaultValue = 0.75;
+    numSteps = 0;
+
+    FilterParamDefinition def;
+    def.steps = 0;
+    def.tickLabels = { "-inf", "-24", "-10", "0", "18" };
+    def.secondLabels = def.tickLabels;
+    def.name = label;
+    setDefinition (def);
+}
+
+double VelaParamFiltherAmp18::gain (double x) noexcept
+{
+    const double x2 = 8.0 * x * x;
+    return x2 / (9.0 - x2);
+}
+
+juce::String VelaParamFiltherAmp18::getText (float x, int maximumStringLength) const
+{
+    if (x <= 0.0f)
+        return cut ("-inf", maximumStringLength);
+
+    const double d = 20.0 * std::log10 (gain (std::min (1.0, (double) x)));
+    const auto text = formatParameterNumber (2, d);
+    return cut (text.getDoubleValue() <= -100.0 ? juce::String ("-inf") : text, maximumStringLength);
+}
+
+float VelaParamFiltherAmp18::getValueForText (const juce::String& text) const
+{
+    const double p = text.getDoubleValue();
+    if (p > 18.0)
+        return 1.0f;
+    if (p < -100.0)
+        return 0.0f;
+
+    const double a = std::pow (10.0, p / 20.0);
+    const double b = 9.0 * a / (8.0 * a + 8.0);
+    return (float) juce::jlimit (0.0, 1.0, std::sqrt (b));
+}
+
+//==============================================================================
+void VelaParamFiltherRes::setSelfResonating (bool shouldSelfResonate) noexcept
+{
+    selfResonating.store (shouldSelfResonate);
+    setClampRange (0.0, shouldSelfResonate ? 1.2 : 1.0);
+}
+
+void VelaParamFiltherRes::setClampRange (double low, double high) noexcept
+{
+    clampLow.store (low);
+    clampHigh.store (high);
+    clampWidth.store (high);
+    clampLowF.store ((float) low);
+    clampHighF.store ((float) high);
+    clampWidthF.store ((float) high);
+}
+
+void VelaParamFiltherRes::setValue (float x)
+{
+    float r = x * rangeF + minimumF;
+    const float high = clampHighF.load();
+    const float low = clampLowF.load();
+    if (r > high)
+        r = high;
+    if (r < low)
+        r = low;
+    value.store ((double) r, std::memory_order_relaxed);
+}
+
+juce::String VelaParamFiltherRes::getText (float x, int maximumStringLength) const
+{
+    float r = (float) denormalise (x);
+    r = std::max (clampLowF.load(), std::min (r, clampHighF.load()));
+    const double v = 10.0 * r;
+
+    juce::String text;
+    if (v >= 100.0)
+        text = juce::String ((int) v);
+    else if (v >= 10.0)
+        text = juce::String (v, 1);
+    else
+        text = juce::String (v, 2);
+    return cut (text, maximumStringLength);
+}
+
+float VelaParamFiltherRes::getValueForText (const juce::String& text) const
+{
+    return clamp01 ((float) (((text.getDoubleValue() - minimum) / range) * 0.1));
+}
+
+//==============================================================================
+juce::String VelaParamFrequencyWithTuning::getText (float x, int) const
+{
+    const double f = microtuning != nullptr ? microtuning->frequencyFromNormalised (referenceNote, x, rangeOctaves)
+                                            : untunedFrequency (referenceNote, x, rangeOctaves);
+    if (f >= 1000.0)
+        return juce::String (f / 1000.0, f >= 10000.0 ? 2 : 3) + "KHz";
+
+    const int decimals = f < 10.0 ? 3 : (f < 100.0 ? 2 : 1);
+    return juce::String (f, decimals) + "Hz";
+}
+
+float VelaParamFrequencyWithTuning::getValueForText (const juce::String& text) const
+{
+    const int note = noteNameToNumber (text);
+    double result;
+
+    if (note >= 0)
+    {
+        result = microtuning != nullptr ? microtuning->normalisedFromNote (note, referenceNote, rangeOctaves)
+                                        : ((note - referenceNote) / 12.0 / rangeOctaves + 1.0) * 0.5;
+    }
+    else
+    {
+        double f = text.getDoubleValue();
+        if (text.containsAnyOf ("kK"))
+            f *= 1000.0;
+        if (! (f >= 16.0) || ! std::isfinite (f))
+            return getValue(); // too low to mean a cutoff: no change
+
+        result = microtuning != nullptr
+                     ? microtuning->normalisedFromFrequency (referenceNote, f, rangeOctaves)
+                     : (std::log2 (f / untunedFrequency (referenceNote, 0.5, rangeOctaves)) / rangeOctaves + 1.0) * 0.5;
+    }
+
+    return std::isfinite (result) ? (float) result : getValue();
+}
+
+//==============================================================================
+juce::String VelaParamPhaseBiPolar::getText (float x, int maximumStringLength) const
+{
+    const float r = (float) denormalise (x);
+    return cut (formatParameterNumber (3, r * 720.0f - 360.0f) + juce::String (juce::CharPointer_UTF8 ("\xc2\xb0")), maximumStringLength);
+}
+
+float VelaParamPhaseBiPolar::getValueForText (const juce::String& text) const
+{
+    return normalise (((float) text.getDoubleValue() + 360.0f) / 720.0f);
+}
+
+//==============================================================================
+juce::String VelaParamPanning::getText (float x, int) const
+{
+    const float b = 100.0f * ((float) (maximum - minimum) * x + (float) minimum);
+    if (b == 0.0f)
+        return "C";
+    return juce::String (b > 0.0f ? "R " : "L ") + formatParameterNumber (1, b);
+}
+
+float VelaParamPanning::getValueForText (const juce::String& text) const
+{
+    const double a = std::abs (text.retainCharacters ("0123456789.-").getDoubleValue());
+    double v;
+    if (text.containsAnyOf ("-lL"))
+        v = -a;
+    else if (text.containsAnyOf ("rR"))
+        v = a;
+    else if (text.containsAnyOf ("cC"))
+        v = 0.0;
+    else
+        v = text.getDoubleValue();
+    return normalise (v / 100.0);
+}
+
+//==============================================================================
+juce::String VelaParamPercent::getText (float x, int maximumStringLength) const
+{
+    return cut (formatParameterNumber (3, 100.0f * x) + " %", maximumStringLength);
+}
+
+float VelaParamPercent::getValueForText (const juce::String& text) const
+{
+    return clamp01 ((float) text.getDoubleValue() / 100.0f);
+}

@@ -1,0 +1,126 @@
+#include "VelaParamSelectors.h"
+
+#include "VelaParamModulators.h"
+#include "dsp/engine/SynthMessenger.h"
+#include "plugin/MidiCCManager.h"
+
+namespace
+{
+/** Index of the first name equal to text ignoring case, or -1. */
+int findNameIgnoringCase (const juce::StringArray& names, const juce::String& text)
+{
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].equalsIgnoreCase (text))
+            return i;
+    return -1;
+}
+} // namespace
+
+//==============================================================================
+juce::String VelaParamNamedSelector::getText (float x, int) const
+{
+    const int i = (int) (x * maximumF + 0.5f);
+    return names[i]; // empty outside the list
+}
+
+float VelaParamNamedSelector::getValueForText (const juce::String& text) const
+{
+    return clamp01 ((float) text.getDoubleValue() / maximumF);
+}
+
+void VelaParamFilterAlgorithm::setValue (float newValue)
+{
+    VelaParam::setValue (newValue);
+    if (messenger != nullptr)
+        messenger->filterTypeChanged (slotIndex, get());
+}
+
+float VelaParamQuantize::getValueForText (const juce::String& text) const
+{
+    float v = (float) text.getDoubleValue() / maximumF;
+    if (v == 0.0f)
+        v = (float) findNameIgnoringCase (names, text) / maximumF;
+    return clamp01 (v);
+}
+
+void VelaParamPitchDetectorRange::setValue (float newValue)
+{
+    VelaParam::setValue (newValue);
+    if (messenger != nullptr)
+        messenger->pitchDetectorRangeChanged (get());
+}
+
+//==============================================================================
+juce::String VelaParamSelector::getText (float x, int maximumStringLength) const
+{
+    return cut (juce::String ((int) (denormalise (x) + 0.5) + 1), maximumStringLength);
+}
+
+float VelaParamSelector::getValueForText (const juce::String& text) const
+{
+    return ((float) readInt (text) - 1.0f - minimumF) / rangeF;
+}
+
+void VelaParamMetaPolarity::setValue (float newValue)
+{
+    if (targetKnob == nullptr)
+    {
+        VelaParam::setValue (newValue);
+        return;
+    }
+
+    const float position = targetKnob->getValue();
+    const int mode = (int) (2.0f * newValue);
+    const double lower = mode > 0 ? -1.0 : -0.0;
+    const double upper = mode == 1 ? 0.0 : 1.0;
+    targetKnob->setRange (lower, upper);
+
+    VelaParam::setValue (newValue);
+    targetKnob->setValue (position); // same position, new range
+}
+
+juce::String VelaParamRandomGenQuantize::getText (float x, int) const { return names[(int) ((double) x * 24.0)]; }
+
+float VelaParamRandomGenQuantize::getValueForText (const juce::String& text) const
+{
+    float v = (float) text.getDoubleValue() / 24.0f;
+    if (v == 0.0f)
+        v = (float) findNameIgnoringCase (names, text) / 24.0f;
+    return clamp01 (v);
+}
+
+juce::String VelaParamRandomGenRhythmType::getText (float x, int) const { return names[(int) ((double) x * 4.0)]; }
+
+float VelaParamRandomGenRhythmType::getValueForText (const juce::String& text) const
+{
+    return clamp01 ((float) text.getDoubleValue() * 0.25f);
+}
+
+juce::String VelaParamShapeSeqNSteps::getText (float x, int maximumStringLength) const
+{
+    return cut (juce::String ((int) (denormalise (x) + 0.5)), maximumStringLength);
+}
+
+float VelaParamShapeSeqNSteps::getValueForText (const juce::String& text) const
+{
+    return ((float) readInt (text) - minimumF) / rangeF;
+}
+
+//==============================================================================
+juce::String VelaParamOnOff::getText (float x, int maximumStringLength) const
+{
+    return cut (x > 0.5f ? onText : offText, maximumStringLength);
+}
+
+float VelaParamOnOff::getValueForText (const juce::String& text) const
+{
+    return (float) text.getDoubleValue() > 0.5f ? 1.0f : 0.0f;
+}
+
+void VelaParamPanic::setValue (float newValue)
+{
+    const double old = get();
+    VelaParam::setValue (newValue);
+    if (get() >= 0.5 && old < 0.5 && midiManager != nullptr)
+        midiManager->resetAllVoices();
+}

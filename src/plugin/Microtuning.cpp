@@ -1,0 +1,271 @@
+#include "Microtuning.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double log10Of2 = 0.3010299956639812;
+
+double ratioFromCents (double cents) { return std::pow (10.0, cents * log10Of2 / 1200.0); }
+
+double centsFromRatio (double ratio) { return 1200.0 * std::log10 (std::abs (ratio)) / log10Of2; }
+
+/** Leading white space, one sign, then digits up to the first other character; saturates instead of overflowing. */
+juce::int64 readCount (const juce::String& line)
+{
+    auto p = line.getCharPointer();
+    while (p.isWhitespace())
+        ++p;
+
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+    {
+        negative = *p == '-';
+        ++p;
+    }
+
+    juce::int64 n = 0;
+    while (p.isDigit())
+    {
+        if (n < 1000000000)
+            n = n * 10 + (*p - '0');
+        ++p;
+    }
+    return negative ? -n : n;
+}
+
+double readDegree (const juce::String& line)
+{
+    if (line.containsChar ('.'))
+        return line.getDoubleValue();
+
+    if (line.containsChar ('/'))
+    {
+        const double n = line.upToFirstOccurrenceOf ("/", false, false).getDoubleValue();
+        const double d = line.fromFirstOccurrenceOf ("/", false, false).getDoubleValue();
+        return centsFromRatio (n / d);
+    }
+
+    return centsFromRatio (line.getDoubleValue());
+}
+
+int keysPerPeriod (double period)
+{
+    return (int) std::round (period / 100.0); // halves away from zero
+}
+} // namespace
+
+//==============================================================================
+void TuningScale::setChromatic()
+{
+    name = "Chromatic";
+    description = "12 Note Equal tempered scale";
+    stepCount = 12;
+    cents.fill (0.0);
+    for (int i = 0; i < 12; ++i)
+        cents[(size_t) i] = 100.0 * (i + 1);
+    rebuildNoteTable (69);
+    rootFrequency = 440.0;
+}
+
+void TuningScale::rebuildNoteTable (int newRootNote)
+{
+    const bool fillUpwards = newRootNote <= 126;
+    rootNote = juce::jlimit (0, numNotes - 1, newRootNote);
+    stepCount = juce::jlimit (0, maxDegrees, stepCount);
+
+    int k = 0;
+    if (stepCount > 0 && std::isfinite (cents[(size_t) stepCount - 1]))
+        k = juce::jlimit (0, maxDegrees, keysPerPeriod (cents[(size_t) stepCount - 1]));
+
+    if (k < 1)
+    {
+        stepCount = 0;
+        ratios.fill (1.0);
+        return;
+    }
+
+    // Each key of a period takes the degree strictly nearest to its 12-equal position.
+    std::array<double, maxDegrees> mapped {};
+    for (int j = 1; j <= k; ++j)
+    {
+        const double target = 100.0 * j;
+        double candidate = 0.0;
+        for (int d = 0; d < stepCount; ++d)
+            if (std::abs (cents[(size_t) d] - target) < std::abs (candidate - target))
+                candidate = cents[(size_t) d];
+        mapped[(size_t) j - 1] = candidate;
+    }
+    stepCount = k;
+    cents = mapped;
+
+    ratios[(size_t) rootNote] = 1.0;
+
+    if (fillUpwards)
+    {
+        double base = 1.0;
+        for (int note = rootNote + 1, m = 1; note < numNotes; ++note, ++m)
+        {
+            const int index = (m - 1) % k;
+            const double ratio = base * ratioFromCents (cents[(size_t) index]);
+            ratios[(size_t) note] = ratio;
+            if (index == k - 1)
+                base = ratio;
+        }
+    }
+
+    if (rootNote > 0)
+    {
+        const double period = ratioFromCents (cents[(size_t) k - 1]);
+        double base = 1.0 / period;
+        for (int note = rootNote - 1, m = 1; note >= 0; --note, ++m)
+        {
+            const int i = (m - 1) % k;
+            if (i == k - 1)
+            {
+                ratios[(size_t) note] = base;
+                base /= period;
+            }
+            else
+            {
+                ratios[(size_t) note] = base * ratioFromCents (cents[(size_t) (k - 2 - i)]);
+            }
+        }
+    }
+}
+
+//==============================================================================
+Microtuning::Microtuning()
+{
+    scale.setChromatic();
+    name = scale.name;
+    description = scale.description;
+    activeRatios = scale.ratios.data();
+}
+
+Microtuning::~Microtuning() = default;
+
+double Microtuning::frequencyOfNote (int note) const noexcept
+{
+    const auto* table = activeRatios != nullptr ? activeRatios : scale.ratios.data();
+    return scale.rootFrequency * table[juce::jlimit (0, TuningScale::numNotes - 1, note)];
+}
+
+double Microtuning::normalisedFromFrequency (int referenceNote, double frequency, double rangeOctaves)
+{
+    return (std::log2 (frequency / frequencyOfNote (referenceNote)) / rangeOctaves + 1.0) * 0.5;
+}
+
+double Microtuning::frequencyFromNormalised (int referenceNote, double normalised, double rangeOctaves)
+{
+    return std::exp2 ((2.0 * normalised - 1.0) * rangeOctaves) * frequencyOfNote (referenceNote);
+}
+
+double Microtuning::normalisedFromNote (int note, int referenceNote, double rangeOctaves)
+{
+    return normalisedFromFrequency (referenceNote, frequencyOfNote (note), rangeOctaves);
+}
+
+//==============================================================================
+bool Microtuning::parseScala (const juce::String& text, TuningScale& s)
+{
+    juce::StringArray lines;
+    lines.addLines (text);
+
+    s.parseState = 0;
+    s.parsedCount = 0;
+
+    for (auto line : lines)
+    {
+        line = line.trim();
+        if (line.startsWithChar ('!'))
+            continue;
+
+        switch (s.parseState)
+        {
+            case 0:
+                s.description = line;
+                s.parseState = 1;
+                break;
+
+            case 1:
+            {
+                const auto count = readCount (line);
+                if (count < 1 || count >= 127)
+                    return false; // no degrees, negative or more than the table holds
+                s.stepCount = (int) count;
+                s.parseState = 2;
+                break;
+            }
+
+            case 2:
+            {
+                const double c = readDegree (line);
+                if (! std::isfinite (c))
+                    return false;
+                s.cents[(size_t) s.parsedCount++] = c;
+                if (s.parsedCount >= s.stepCount)
+                    s.parseState = 3;
+                break;
+            }
+
+            default:
+                break; // complete: the rest is ignored
+        }
+    }
+
+    if (s.parseState != 3)
+        return false;
+
+    const int k = keysPerPeriod (s.cents[(size_t) s.stepCount - 1]);
+    return k >= 1 && k <= TuningScale::maxDegrees;
+}
+
+bool Microtuning::loadScalaFile (const juce::File& file, int rootNote)
+{
+    if (rootNote < 0 || rootNote >= TuningScale::numNotes)
+        return false;
+    if (! file.hasFileExtension ("scl") || ! file.existsAsFile() || file.getSize() > maxScalaFileBytes)
+        return false;
+
+    // Parse into a copy so that a refused file leaves the tuning as it was.
+    TuningScale parsed = scale;
+    parsed.cents.fill (0.0);
+    if (! parseScala (file.loadFileAsString(), parsed))
+        return false;
+
+    parsed.name = file.getFileNameWithoutExtension();
+    parsed.rebuildNoteTable (rootNote);
+    scale = parsed;
+    publish();
+    return true;
+}
+
+void Microtuning::resetToChromatic()
+{
+    scale.setChromatic();
+    publish();
+}
+
+void Microtuning::setRootNote (int newRootNote)
+{
+    scale.rebuildNoteTable (juce::jlimit (0, TuningScale::numNotes - 1, newRootNote));
+    publish();
+}
+
+void Microtuning::setRootFrequency (double hz)
+{
+    if (! std::isfinite (hz) || hz <= 0.0)
+        return;
+    scale.rootFrequency = hz;
+    publish();
+}
+
+void Microtuning::publish()
+{
+    name = scale.name;
+    description = scale.description;
+    activeRatios = scale.ratios.data();
+    retune();
+    tuningBroadcaster.sendUpdateAsync();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "TypedBroadcaster.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+
+/** A scale in cents and its mapping onto the 128 MIDI notes around a root note. */
+struct TuningScale
+{
+    static constexpr int maxDegrees = 128;
+    static constexpr int numNotes = 128;
+
+    /** 12-note equal temperament, root note 69 at 440 Hz. */
+    void setChromatic();
+
+    /** Maps the degrees onto the keyboard (every key plays the degree nearest to its 12-equal
+        position) and fills ratios around rootNote, which is limited to 0..127. */
+    void rebuildNoteTable (int newRootNote);
+
+    int parseState = 0;
+    juce::String name;
+    juce::String description;
+    int stepCount = 0;
+    std::array<double, maxDegrees> cents {};
+    int parsedCount = 0;
+    int rootNote = 69;
+    double rootFrequency = 440.0;
+    std::array<double, numNotes> ratios {};
+};
+
+/** The instance's tuning: note n sounds at rootFrequency * activeRatios[n]. A base of the processor,
+    which pushes the table to the synthesiser in retune(). Changed on the message thread (or the
+    host's thread during a state restore); the audio thread never reads it. */
+class Microtuning
+{
+public:
+    Microtuning();
+    virtual ~Microtuning();
+
+    /** (log2 (frequency / f(referenceNote)) / rangeOctaves + 1) / 2. */
+    virtual double normalisedFromFrequency (int referenceNote, double frequency, double rangeOctaves);
+    /** 2^((2 normalised - 1) rangeOctaves) * f(referenceNote). */
+    virtual double frequencyFromNormalised (int referenceNote, double normalised, double rangeOctaves);
+    /** normalisedFromFrequency of f(note). */
+    virtual double normalisedFromNote (int note, int referenceNote, double rangeOctaves);
+    /** Pushes the table to the synthesiser. */
+    virtual void retune() = 0;
+
+    /** The tuned frequency of a note; the note is limited to 0..127. */
+    double frequencyOfNote (int note) const noexcept;
+
+    /** Reads a Scala (.scl) file and maps it around rootNote. Returns false, leaving the tuning
+        unchanged, when the file is refused; publishes the new tuning otherwise. */
+    bool loadScalaFile (const juce::File& file, int rootNote);
+
+    /** Parses Scala text into scale (name untouched); false when the text is refused. */
+    static bool parseScala (const juce::String& text, TuningScale& scale);
+
+    /** Back to 12-note equal temperament at 440 Hz, root note 69; publishes. */
+    void resetToChromatic();
+    /** Re-maps the current scale around a new root note (0..127); publishes. */
+    void setRootNote (int newRootNote);
+    /** Stores a new root frequency (finite, above 0); publishes. */
+    void setRootFrequency (double hz);
+
+    /** Copies the scale's name and description, points activeRatios at its table, retunes and
+        sends the tuning broadcaster. */
+    void publish();
+
+    juce::String name;
+    juce::String description;
+    const double* activeRatios = nullptr;
+    TuningScale scale;
+    TypedBroadcaster<void> tuningBroadcaster;
+
+    /** Scala files larger than this are refused unread. */
+    static constexpr juce::int64 maxScalaFileBytes = 1 << 20;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (Microtuning)
+};
