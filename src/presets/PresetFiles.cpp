@@ -180,6 +180,30 @@ bool loadBoundedText (const juce::File& file, juce::int64 maxBytes, juce::String
     return true;
 }
 
+bool loadBoundedUtf8 (const juce::File& file, juce::int64 maxBytes, std::string& text)
+{
+    juce::FileInputStream in (file);
+    if (! in.openedOk() || in.getTotalLength() > maxBytes)
+        return false;
+
+    juce::MemoryBlock bytes;
+    in.readIntoMemoryBlock (bytes, static_cast<ssize_t> (maxBytes + 1));
+    if (static_cast<juce::int64> (bytes.getSize()) > maxBytes)
+        return false;
+
+    const auto* data = static_cast<const unsigned char*> (bytes.getData());
+    const auto size = bytes.getSize();
+    if (size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF)))
+    {
+        text = textFromBytes (bytes).toStdString();
+        return true;
+    }
+
+    const size_t skip = (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) ? 3 : 0;
+    text.assign (reinterpret_cast<const char*> (data) + skip, size - skip);
+    return true;
+}
+
 bool replaceFileAtomically (const juce::File& target, const void* data, size_t numBytes)
 {
     if (target.isDirectory() || ! target.getParentDirectory().isDirectory())

@@ -39,6 +39,10 @@ bool isInsideFolder (const juce::File& file, const juce::File& folder);
     Returns false when the file cannot be read or is too large. */
 bool loadBoundedText (const juce::File& file, juce::int64 maxBytes, juce::String& text);
 
+/** Reads a text file of at most maxBytes as UTF-8 bytes: a UTF-8 byte-order mark is dropped and
+    UTF-16 text with a byte-order mark is converted. Returns false when unreadable or too large. */
+bool loadBoundedUtf8 (const juce::File& file, juce::int64 maxBytes, std::string& text);
+
 /** Decodes bytes as JUCE's text loading does; trailing zero bytes are dropped. */
 juce::String textFromBytes (const juce::MemoryBlock& bytes);
 

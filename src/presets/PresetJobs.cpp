@@ -84,12 +84,11 @@ juce::ThreadPoolJob::JobStatus InitVelaPresetListJob::runJob()
             return jobHasFinished;
 
         const auto file = entry.getFile();
-        juce::String text;
+        std::string text;
         if (PresetFiles::isInsideResolvedFolder (PresetFiles::resolvedPath (file), resolvedFolder)
-            && PresetFiles::loadBoundedText (file, PresetFiles::maxPresetTextBytes, text) && text.isNotEmpty()
-            && looksLikePresetText (text))
+            && PresetFiles::loadBoundedUtf8 (file, PresetFiles::maxPresetTextBytes, text) && looksLikePresetText (text))
         {
-            auto preset = readPresetText (text.toStdString());
+            auto preset = readPresetText (text);
             if (! preset->corrupt && ! shouldExit())
             {
                 list.setPresetPath (preset->id, file.getFullPathName().toStdString());

@@ -266,3 +266,9 @@ bool looksLikePresetText (const juce::String& text)
 {
     return text.startsWithChar ('{') && text.contains ("name") && text.contains ("Morrowglade");
 }
+
+bool looksLikePresetText (const std::string& utf8Text)
+{
+    return ! utf8Text.empty() && utf8Text.front() == '{' && utf8Text.find ("name") != std::string::npos
+           && utf8Text.find ("Morrowglade") != std::string::npos;
+}

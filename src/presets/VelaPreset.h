@@ -81,3 +81,4 @@ std::unique_ptr<VelaPreset> readPresetText (const std::string& text);
 
 /** Cheap filter against foreign files: starts with '{', mentions "name" and "Morrowglade". */
 bool looksLikePresetText (const juce::String& text);
+bool looksLikePresetText (const std::string& utf8Text);
