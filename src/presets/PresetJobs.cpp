@@ -27,8 +27,12 @@ void InitVelaPresetListJob::loadPinnedTags()
 
         std::set<std::string> tags;
         if (const auto it = json.find ("tags"); it != json.end() && ! it->is_null())
+        {
+            if (! it->is_array())
+                return;
             for (const auto& tag : *it)
                 tags.insert (tag.get<std::string>());
+        }
         list.pinnedTags.insert (tags.begin(), tags.end());
     }
     catch (const std::exception&)
@@ -156,14 +160,27 @@ juce::ThreadPoolJob::JobStatus SaveVelaPresetJob::runJob()
 }
 
 //==============================================================================
-DeleteVelaPresetFileJob::DeleteVelaPresetFileJob (const std::string& p, VelaPresetList& l)
-    : juce::ThreadPoolJob ("Delete VelaPreset File"), path (p), list (l)
+DeleteVelaPresetFileJob::DeleteVelaPresetFileJob (const std::string& p, const std::string& id, VelaPresetList& l)
+    : juce::ThreadPoolJob ("Delete VelaPreset File"), path (p), presetId (id), list (l)
 {
 }
 
 juce::ThreadPoolJob::JobStatus DeleteVelaPresetFileJob::runJob()
 {
-    if (shouldExit() || path.empty())
+    if (shouldExit())
+        return jobHasFinished;
+
+    if (path.empty() && ! list.containsPreset (presetId))
+    {
+        const juce::ScopedLock sl (list.pathsLock);
+        if (const auto it = list.presetPaths.find (presetId); it != list.presetPaths.end())
+        {
+            path = it->second;
+            list.presetPaths.erase (it);
+        }
+    }
+
+    if (path.empty())
         return jobHasFinished;
 
     const juce::File file (juce::String::fromUTF8 (path.data(), static_cast<int> (path.size())));

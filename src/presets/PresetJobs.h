@@ -39,15 +39,17 @@ private:
     const bool overwrite;
 };
 
-/** Moves a preset file to the trash. */
+/** Moves a preset file to the trash. Without a path, takes the one a save queued earlier
+    recorded for the (since deleted) id, so a save followed at once by a delete leaves no file. */
 class DeleteVelaPresetFileJob : public juce::ThreadPoolJob
 {
 public:
-    DeleteVelaPresetFileJob (const std::string& path, VelaPresetList& list);
+    DeleteVelaPresetFileJob (const std::string& path, const std::string& presetId, VelaPresetList& list);
     JobStatus runJob() override;
 
 private:
-    const std::string path;
+    std::string path;
+    const std::string presetId;
     VelaPresetList& list;
 };
 

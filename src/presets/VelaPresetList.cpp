@@ -98,7 +98,7 @@ void VelaPresetList::deletePreset (const VelaPreset& preset, bool notify)
 {
     const auto id = preset.id; // the argument may be the record about to go
 
-    addJob (new DeleteVelaPresetFileJob (getPresetPath (id), *this), true);
+    addJob (new DeleteVelaPresetFileJob (getPresetPath (id), id, *this), true);
     {
         const juce::ScopedLock sl (presetsLock);
         presets.erase (id);

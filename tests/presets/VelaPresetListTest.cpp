@@ -127,6 +127,7 @@ TEST_F (ListFixture, UnreadablePinnedTagsLeaveTheRestLoading)
     const std::pair<const char*, const char*> badFiles[] = {
         { "not json", "{tags: [" },
         { "tag not a string", R"({"tags":["a",3]})" },
+        { "tags not an array", R"({"tags":"a"})" },
     };
     for (const auto& [what, text] : badFiles)
     {
@@ -284,6 +285,27 @@ TEST_F (ListFixture, DeletedFilesGoToTheTrash)
     list.reset();
     list = makeList();
     EXPECT_FALSE (list->containsPreset (preset.id));
+}
+
+TEST_F (ListFixture, SaveFollowedAtOnceByDeleteLeavesNoFile)
+{
+    auto list = makeList();
+    auto preset = makeSamplePreset ("Brief");
+    list->savePreset (std::make_unique<VelaPreset> (preset));
+    list->deletePreset (preset, true);
+    waitForJobs (*list);
+
+    EXPECT_FALSE (home.presetsFolder().getChildFile ("Brief.preset").exists());
+    EXPECT_TRUE (home.dataHome().getChildFile ("Trash/files/Brief.preset").existsAsFile());
+    EXPECT_EQ (list->getPresetPath (preset.id), "");
+
+    // Deleted and saved again (an undo) before any job ran: the file stays.
+    list->savePreset (std::make_unique<VelaPreset> (preset));
+    list->deletePreset (preset, true);
+    list->savePreset (std::make_unique<VelaPreset> (preset));
+    waitForJobs (*list);
+    EXPECT_TRUE (list->containsPreset (preset.id));
+    EXPECT_TRUE (juce::File (list->getPresetPath (preset.id)).existsAsFile());
 }
 
 TEST_F (ListFixture, DeleteFallsBackToAFolderBesideThePresets)
