@@ -1,0 +1,244 @@
+#include "presets/PresetFiles.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#if ! JUCE_WINDOWS
+ #include <climits>
+ #include <cstdlib>
+#endif
+
+namespace PresetFiles
+{
+namespace
+{
+juce::File absoluteFolderFromEnvironment (const char* variable)
+{
+    if (const char* value = std::getenv (variable))
+        if (value[0] == '/')
+            return juce::File (juce::CharPointer_UTF8 (value));
+    return {};
+}
+
+juce::String percentEncodedPath (const juce::String& path)
+{
+    juce::String result;
+    const auto* bytes = path.toRawUTF8();
+    for (size_t i = 0; bytes[i] != 0; ++i)
+    {
+        const auto c = static_cast<unsigned char> (bytes[i]);
+        if (juce::CharacterFunctions::isLetterOrDigit (static_cast<char> (c)) && c < 128)
+            result += static_cast<char> (c);
+        else if (c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+            result += static_cast<char> (c);
+        else
+            result += "%" + juce::String::toHexString (static_cast<int> (c)).paddedLeft ('0', 2).toUpperCase();
+    }
+    return result;
+}
+
+bool moveToXdgTrash (const juce::File& file)
+{
+#if JUCE_LINUX || JUCE_BSD
+    auto dataHome = absoluteFolderFromEnvironment ("XDG_DATA_HOME");
+    if (dataHome == juce::File())
+        dataHome = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
+
+    const auto trash = dataHome.getChildFile ("Trash");
+    const auto filesFolder = trash.getChildFile ("files");
+    const auto infoFolder = trash.getChildFile ("info");
+    if (! filesFolder.createDirectory() || ! infoFolder.createDirectory())
+        return false;
+
+    auto target = filesFolder.getChildFile (file.getFileName());
+    for (int i = 1; target.exists() || infoFolder.getChildFile (target.getFileName() + ".trashinfo").exists(); ++i)
+    {
+        if (i > 10000)
+            return false;
+        target = filesFolder.getChildFile (file.getFileNameWithoutExtension() + " " + juce::String (i) + file.getFileExtension());
+    }
+
+    const auto info = infoFolder.getChildFile (target.getFileName() + ".trashinfo");
+    const auto now = juce::Time::getCurrentTime();
+    const auto infoText = "[Trash Info]\nPath=" + percentEncodedPath (file.getFullPathName())
+                          + "\nDeletionDate=" + now.formatted ("%Y-%m-%dT%H:%M:%S") + "\n";
+    if (! info.replaceWithText (infoText, false, false, "\n"))
+        return false;
+
+    if (file.moveFileTo (target))
+        return true;
+
+    info.deleteFile();
+    return false;
+#else
+    return file.moveToTrash() && ! file.existsAsFile();
+#endif
+}
+} // namespace
+
+juce::File applicationDataFolder()
+{
+#if JUCE_LINUX || JUCE_BSD
+    const auto fromEnvironment = absoluteFolderFromEnvironment ("XDG_CONFIG_HOME");
+    if (fromEnvironment != juce::File())
+        return fromEnvironment;
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config");
+#else
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+#endif
+}
+
+juce::File productFolder()
+{
+    return applicationDataFolder().getChildFile ("Ambertide").getChildFile ("Morrowglade");
+}
+
+juce::String legalStem (const juce::String& presetName)
+{
+    auto stem = juce::File::createLegalFileName (presetName);
+
+    juce::String printable;
+    for (auto c : stem)
+        if (c >= 32 && c != 127)
+            printable += juce::String::charToString (c);
+
+    stem = printable.trimStart();
+    while (stem.startsWithChar ('~'))
+        stem = stem.substring (1).trimStart();
+
+    // Keep the component well under the usual 255-byte limit once a counter and ".preset" follow.
+    while (stem.getNumBytesAsUTF8() > 200)
+        stem = stem.dropLastCharacters (1);
+
+    if (stem.trim().isEmpty() || stem == "." || stem == "..")
+        return "Preset";
+    return stem;
+}
+
+juce::File presetFileFor (const juce::File& folder, const std::string& presetName)
+{
+    const auto stem = legalStem (juce::String::fromUTF8 (presetName.data(), static_cast<int> (presetName.size())));
+
+    for (int i = 0; i < 100000; ++i)
+    {
+        const auto candidate = folder.getChildFile (stem + (i == 0 ? juce::String() : juce::String (i)) + ".preset");
+        if (! candidate.exists())
+            return candidate;
+    }
+    return folder.getChildFile (stem + juce::Uuid().toString() + ".preset");
+}
+
+juce::String resolvedPath (const juce::File& file)
+{
+#if JUCE_WINDOWS
+    return file.exists() ? file.getFullPathName() : juce::String();
+#else
+    if (char* resolved = ::realpath (file.getFullPathName().toRawUTF8(), nullptr))
+    {
+        const juce::String result { juce::CharPointer_UTF8 (resolved) };
+        std::free (resolved);
+        return result;
+    }
+    return {};
+#endif
+}
+
+bool isInsideResolvedFolder (const juce::String& resolvedFile, const juce::String& resolvedFolder)
+{
+    if (resolvedFolder.isEmpty() || resolvedFile.isEmpty())
+        return false;
+    const auto separator = juce::File::getSeparatorString();
+    return resolvedFile.startsWith (resolvedFolder.endsWith (separator) ? resolvedFolder : resolvedFolder + separator);
+}
+
+bool isInsideFolder (const juce::File& file, const juce::File& folder)
+{
+    return isInsideResolvedFolder (resolvedPath (file), resolvedPath (folder));
+}
+
+juce::String textFromBytes (const juce::MemoryBlock& bytes)
+{
+    auto size = bytes.getSize();
+    const auto* data = static_cast<const char*> (bytes.getData());
+    while (size > 0 && data[size - 1] == 0)
+        --size;
+    return juce::String::createStringFromData (data, static_cast<int> (size));
+}
+
+bool loadBoundedText (const juce::File& file, juce::int64 maxBytes, juce::String& text)
+{
+    juce::FileInputStream in (file);
+    if (! in.openedOk() || in.getTotalLength() > maxBytes)
+        return false;
+
+    juce::MemoryBlock bytes;
+    in.readIntoMemoryBlock (bytes, static_cast<ssize_t> (maxBytes + 1));
+    if (static_cast<juce::int64> (bytes.getSize()) > maxBytes)
+        return false;
+
+    text = textFromBytes (bytes);
+    return true;
+}
+
+bool loadBoundedUtf8 (const juce::File& file, juce::int64 maxBytes, std::string& text)
+{
+    juce::FileInputStream in (file);
+    if (! in.openedOk() || in.getTotalLength() > maxBytes)
+        return false;
+
+    juce::MemoryBlock bytes;
+    in.readIntoMemoryBlock (bytes, static_cast<ssize_t> (maxBytes + 1));
+    if (static_cast<juce::int64> (bytes.getSize()) > maxBytes)
+        return false;
+
+    const auto* data = static_cast<const unsigned char*> (bytes.getData());
+    const auto size = bytes.getSize();
+    if (size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF)))
+    {
+        text = textFromBytes (bytes).toStdString();
+        return true;
+    }
+
+    const size_t skip = (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) ? 3 : 0;
+    text.assign (reinterpret_cast<const char*> (data) + skip, size - skip);
+    return true;
+}
+
+bool replaceFileAtomically (const juce::File& target, const void* data, size_t numBytes)
+{
+    if (target.isDirectory() || ! target.getParentDirectory().isDirectory())
+        return false;
+
+    juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream out (temp.getFile());
+        if (! out.openedOk() || ! out.write (data, numBytes))
+            return false;
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+    return temp.overwriteTargetFileWithTemporary();
+}
+
+bool replaceFileAtomically (const juce::File& target, const std::string& text)
+{
+    return replaceFileAtomically (target, text.data(), text.size());
+}
+
+bool moveToTrash (const juce::File& file, const juce::File& presetsFolder)
+{
+    if (! file.existsAsFile())
+        return true;
+
+    if (moveToXdgTrash (file))
+        return true;
+
+    const auto deletedFolder = presetsFolder.getParentDirectory().getChildFile ("deleted");
+    if (deletedFolder.createDirectory()
+        && file.moveFileTo (deletedFolder.getNonexistentChildFile (file.getFileNameWithoutExtension(), file.getFileExtension(), false)))
+        return true;
+
+    return file.deleteFile();
+}
+} // namespace PresetFiles

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <string>
+
+/** File-system helpers of the preset store: folders, safe names, bounded reads, atomic writes, trash. */
+namespace PresetFiles
+{
+/** Sizes beyond which a preset text, archive or archive entry is not read. */
+inline constexpr juce::int64 maxPresetTextBytes = 4 * 1024 * 1024;
+inline constexpr juce::int64 maxArchiveBytes = 256 * 1024 * 1024;
+inline constexpr int maxArchiveEntries = 10000;
+inline constexpr juce::int64 maxArchiveTextBytes = 64 * 1024 * 1024;
+
+/** The user's application-data folder (Linux: $XDG_CONFIG_HOME, else ~/.config). */
+juce::File applicationDataFolder();
+
+/** "Ambertide" / "Morrowglade" inside the application-data folder. */
+juce::File productFolder();
+
+/** A preset name made into one file-name component: no separators, no leading '~',
+    never empty, "." or "..". */
+juce::String legalStem (const juce::String& presetName);
+
+/** The first of name.preset, name1.preset, name2.preset ... that does not exist in folder. */
+juce::File presetFileFor (const juce::File& folder, const std::string& presetName);
+
+/** Absolute path with every link resolved; empty when the file does not exist. */
+juce::String resolvedPath (const juce::File& file);
+
+/** True when a resolved path lies inside a resolved folder path. */
+bool isInsideResolvedFolder (const juce::String& resolvedFile, const juce::String& resolvedFolder);
+
+/** True when file, with links resolved, lies inside folder (links resolved too). */
+bool isInsideFolder (const juce::File& file, const juce::File& folder);
+
+/** Reads a text file of at most maxBytes the way JUCE loads text (BOM dropped, UTF-16 converted).
+    Returns false when the file cannot be read or is too large. */
+bool loadBoundedText (const juce::File& file, juce::int64 maxBytes, juce::String& text);
+
+/** Reads a text file of at most maxBytes as UTF-8 bytes: a UTF-8 byte-order mark is dropped and
+    UTF-16 text with a byte-order mark is converted. Returns false when unreadable or too large. */
+bool loadBoundedUtf8 (const juce::File& file, juce::int64 maxBytes, std::string& text);
+
+/** Decodes bytes as JUCE's text loading does; trailing zero bytes are dropped. */
+juce::String textFromBytes (const juce::MemoryBlock& bytes);
+
+/** Writes bytes into a temporary file beside target and renames it over target.
+    On failure the old target is left as it was and false is returned. */
+bool replaceFileAtomically (const juce::File& target, const void* data, size_t numBytes);
+bool replaceFileAtomically (const juce::File& target, const std::string& text);
+
+/** Moves a file to the user's trash (XDG trash on Linux); when that fails, into a "deleted"
+    folder beside presetsFolder; when that fails too, deletes it. True when the file is gone. */
+bool moveToTrash (const juce::File& file, const juce::File& presetsFolder);
+} // namespace PresetFiles

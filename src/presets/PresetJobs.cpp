@@ -1,0 +1,368 @@
+#include "presets/PresetJobs.h"
+
+#include "presets/InitPresets.h"
+#include "presets/PresetFiles.h"
+#include "presets/VelaPresetList.h"
+
+#include <memory>
+
+//==============================================================================
+InitVelaPresetListJob::InitVelaPresetListJob (VelaPresetList& l, const juce::File& folder)
+    : juce::ThreadPoolJob ("Init VelaPreset List"), list (l), presetsFolder (folder)
+{
+}
+
+void InitVelaPresetListJob::loadPinnedTags()
+{
+    const juce::ScopedLock sl (list.pinnedLock);
+    juce::String text;
+    if (! PresetFiles::loadBoundedText (list.pinnedTagsFile, PresetFiles::maxPresetTextBytes, text) || text.isEmpty())
+        return;
+
+    try
+    {
+        const auto json = nlohmann::json::parse (text.toStdString());
+        if (! json.is_object())
+            return;
+
+        std::set<std::string> tags;
+        if (const auto it = json.find ("tags"); it != json.end() && ! it->is_null())
+        {
+            if (! it->is_array())
+                return;
+            for (const auto& tag : *it)
+                tags.insert (tag.get<std::string>());
+        }
+        list.pinnedTags.insert (tags.begin(), tags.end());
+    }
+    catch (const std::exception&)
+    {
+        // An unreadable file contributes no pinned tags.
+    }
+}
+
+void InitVelaPresetListJob::loadFavourites()
+{
+    const juce::ScopedLock sl (list.favouritesLock);
+    list.favouriteIds.clear();
+
+    juce::String loaded;
+    if (! PresetFiles::loadBoundedText (list.favouritesFile, PresetFiles::maxPresetTextBytes, loaded))
+        return;
+
+    const auto text = loaded.toStdString();
+    size_t start = 0;
+    for (auto comma = text.find (','); comma != std::string::npos; comma = text.find (',', start))
+    {
+        list.favouriteIds.insert (text.substr (start, comma - start));
+        start = comma + 1;
+    }
+}
+
+juce::ThreadPoolJob::JobStatus InitVelaPresetListJob::runJob()
+{
+    if (shouldExit())
+        return jobHasFinished;
+    loadPinnedTags();
+
+    if (shouldExit())
+        return jobHasFinished;
+    loadFavourites();
+
+    if (shouldExit())
+        return jobHasFinished;
+    list.changeBroadcaster.triggerAsyncUpdate();
+
+    if (shouldExit())
+        return jobHasFinished;
+
+    // Links are not followed out of the presets folder: linked folders are not entered and
+    // linked files count only when they resolve inside it.
+    const auto resolvedFolder = PresetFiles::resolvedPath (presetsFolder);
+    int counter = 0;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (presetsFolder, true, "*.preset", juce::File::findFiles,
+                                                            juce::File::FollowSymlinks::no))
+    {
+        if (shouldExit())
+            return jobHasFinished;
+
+        const auto file = entry.getFile();
+        std::string text;
+        if (PresetFiles::isInsideResolvedFolder (PresetFiles::resolvedPath (file), resolvedFolder)
+            && PresetFiles::loadBoundedUtf8 (file, PresetFiles::maxPresetTextBytes, text) && looksLikePresetText (text))
+        {
+            auto preset = readPresetText (text);
+            if (! preset->corrupt && ! shouldExit())
+            {
+                list.setPresetPath (preset->id, file.getFullPathName().toStdString());
+                list.addPreset (std::move (preset));
+            }
+        }
+
+        // Lets the browser show the list in batches while it loads.
+        if (counter == 9)
+        {
+            list.changeBroadcaster.triggerAsyncUpdate();
+            counter = 0;
+        }
+        ++counter;
+    }
+
+    if (! shouldExit())
+    {
+        list.loaded = true;
+        list.changeBroadcaster.triggerAsyncUpdate();
+    }
+    return jobHasFinished;
+}
+
+//==============================================================================
+SaveVelaPresetJob::SaveVelaPresetJob (const VelaPreset& p, VelaPresetList& l, bool overwriteExisting)
+    : juce::ThreadPoolJob ("Save VelaPreset to File"), preset (p), list (l), overwrite (overwriteExisting)
+{
+}
+
+juce::ThreadPoolJob::JobStatus SaveVelaPresetJob::runJob()
+{
+    if (shouldExit())
+        return jobHasFinished;
+
+    juce::File target;
+    if (overwrite)
+    {
+        const auto path = list.getPresetPath (preset.id);
+        if (path.empty())
+            return jobHasFinished;
+        target = juce::File (juce::String::fromUTF8 (path.data(), static_cast<int> (path.size())));
+    }
+    else
+    {
+        list.presetsFolder.createDirectory();
+        target = PresetFiles::presetFileFor (list.presetsFolder, preset.name);
+    }
+
+    if (shouldExit())
+        return jobHasFinished;
+
+    list.setPresetPath (preset.id, target.getFullPathName().toStdString());
+
+    try
+    {
+        if (! PresetFiles::replaceFileAtomically (target, presetToText (preset)))
+            list.reportWriteError ("Could not save the preset \"" + juce::String (preset.name) + "\" to " + target.getFullPathName());
+    }
+    catch (const std::exception& e)
+    {
+        list.reportWriteError ("Could not save the preset \"" + juce::String (preset.name) + "\": " + e.what());
+    }
+    return jobHasFinished;
+}
+
+//==============================================================================
+DeleteVelaPresetFileJob::DeleteVelaPresetFileJob (const std::string& p, const std::string& id, VelaPresetList& l)
+    : juce::ThreadPoolJob ("Delete VelaPreset File"), path (p), presetId (id), list (l)
+{
+}
+
+juce::ThreadPoolJob::JobStatus DeleteVelaPresetFileJob::runJob()
+{
+    if (shouldExit())
+        return jobHasFinished;
+
+    if (path.empty() && ! list.containsPreset (presetId))
+    {
+        const juce::ScopedLock sl (list.pathsLock);
+        if (const auto it = list.presetPaths.find (presetId); it != list.presetPaths.end())
+        {
+            path = it->second;
+            list.presetPaths.erase (it);
+        }
+    }
+
+    if (path.empty())
+        return jobHasFinished;
+
+    const juce::File file (juce::String::fromUTF8 (path.data(), static_cast<int> (path.size())));
+    if (! file.existsAsFile())
+        return jobHasFinished;
+
+    // Only entries of the presets folder are ever removed (a link is moved, never its target).
+    const auto folder = PresetFiles::resolvedPath (list.presetsFolder);
+    const auto parent = PresetFiles::resolvedPath (file.getParentDirectory());
+    if (folder.isEmpty() || (parent != folder && ! PresetFiles::isInsideResolvedFolder (parent, folder)))
+        return jobHasFinished;
+
+    if (! PresetFiles::moveToTrash (file, list.presetsFolder))
+        list.reportWriteError ("Could not remove the preset file " + file.getFullPathName());
+    return jobHasFinished;
+}
+
+//==============================================================================
+SaveTextFileJob::SaveTextFileJob (const juce::String& jobName, const std::string& t, const juce::File& f, VelaPresetList& l)
+    : juce::ThreadPoolJob (jobName), text (t), file (f), list (l)
+{
+}
+
+juce::ThreadPoolJob::JobStatus SaveTextFileJob::runJob()
+{
+    if (! PresetFiles::replaceFileAtomically (file, text))
+        list.reportWriteError ("Could not write " + file.getFullPathName());
+    return jobHasFinished;
+}
+
+//==============================================================================
+ImportPresetsWUndoJob::ImportPresetsWUndoJob (juce::WeakReference<PresetImportTarget> t, VelaPresetList& l,
+                                              const juce::Array<juce::File>& filesToImport, juce::UndoManager* um)
+    : juce::ThreadPoolJob ("Import Presets"), target (std::move (t)), list (l), files (filesToImport), undoManager (um)
+{
+}
+
+void ImportPresetsWUndoJob::prepare (const juce::String& text)
+{
+    auto preset = readPresetText (text.toStdString());
+    if (preset->corrupt)
+        return;
+
+    preset->tags.erase ("my presets");
+    preset->addTag ("imported");
+
+    // An import never replaces a preset the user already has.
+    if (! isWellFormedPresetId (preset->id) || preset->id == InitPresets::initId || preset->id == InitPresets::fallbackId
+        || list.containsPreset (preset->id) || preparedIds.count (preset->id) > 0)
+        preset->id = makePresetId();
+
+    preparedIds.insert (preset->id);
+    prepared.push_back (std::move (preset));
+}
+
+bool ImportPresetsWUndoJob::importArchive (const juce::File& archive)
+{
+    if (archive.getSize() > PresetFiles::maxArchiveBytes)
+        return true;
+
+    juce::ZipFile zip (archive);
+    const int numEntries = juce::jmin (zip.getNumEntries(), PresetFiles::maxArchiveEntries);
+    juce::int64 bytesRead = 0;
+
+    for (int i = 0; i < numEntries; ++i)
+    {
+        const auto* entry = zip.getEntry (i);
+        if (entry == nullptr || entry->isSymbolicLink || ! entry->filename.endsWithIgnoreCase ("preset"))
+            continue;
+
+        if (shouldExit())
+            return false;
+
+        // Entries are read into memory only; their names never become paths.
+        if (entry->uncompressedSize > PresetFiles::maxPresetTextBytes)
+            continue;
+
+        std::unique_ptr<juce::InputStream> stream (zip.createStreamForEntry (i));
+        if (stream == nullptr)
+            continue;
+
+        juce::MemoryBlock bytes;
+        stream->readIntoMemoryBlock (bytes, static_cast<ssize_t> (PresetFiles::maxPresetTextBytes + 1));
+        bytesRead += static_cast<juce::int64> (bytes.getSize());
+        if (static_cast<juce::int64> (bytes.getSize()) > PresetFiles::maxPresetTextBytes)
+            continue;
+
+        const auto text = PresetFiles::textFromBytes (bytes);
+        if (looksLikePresetText (text))
+            prepare (text);
+
+        if (bytesRead > PresetFiles::maxArchiveTextBytes)
+            break;
+    }
+    return true;
+}
+
+juce::ThreadPoolJob::JobStatus ImportPresetsWUndoJob::runJob()
+{
+    if (shouldExit())
+        return jobHasFinished;
+
+    const auto importedFolder = list.presetsFolder.getChildFile ("imported");
+    if (! importedFolder.isDirectory())
+    {
+        importedFolder.deleteFile();
+        importedFolder.createDirectory();
+    }
+
+    if (shouldExit())
+        return jobHasFinished;
+
+    for (const auto& file : files)
+    {
+        if (file.hasFileExtension ("preset"))
+        {
+            juce::String text;
+            const bool readOk = PresetFiles::loadBoundedText (file, PresetFiles::maxPresetTextBytes, text);
+            if (shouldExit())
+                return jobHasFinished;
+            if (readOk && looksLikePresetText (text))
+                prepare (text);
+        }
+        else if (file.hasFileExtension ("zip"))
+        {
+            if (! importArchive (file))
+                return jobHasFinished;
+        }
+    }
+
+    auto handOver = std::make_shared<std::vector<std::unique_ptr<VelaPreset>>> (std::move (prepared));
+    juce::MessageManager::callAsync ([receiver = target, handOver]() mutable
+    {
+        if (auto* manager = receiver.get())
+            manager->addImportedPresets (std::move (*handOver));
+    });
+    return jobHasFinished;
+}
+
+//==============================================================================
+ExportPresetsJob::ExportPresetsJob (VelaPresetList& l, const std::unordered_set<std::string>& idsToExport, const juce::File& dest)
+    : juce::ThreadPoolJob ("Export Presets"), list (l), ids (idsToExport), destination (dest)
+{
+}
+
+juce::ThreadPoolJob::JobStatus ExportPresetsJob::runJob()
+{
+    juce::ZipFile::Builder builder;
+    juce::StringArray entryNames;
+
+    try
+    {
+        for (const auto& id : ids)
+        {
+            if (shouldExit())
+                return jobHasFinished;
+
+            const auto preset = list.copyPresetOrDefault (id);
+
+            // Entry names are one legal file-name component, so no extractor can be steered out of its folder.
+            const auto stem = PresetFiles::legalStem (juce::String::fromUTF8 (preset->name.data(), static_cast<int> (preset->name.size())));
+            auto entryName = stem + ".preset";
+            for (int i = 1; entryNames.contains (entryName, false); ++i)
+                entryName = stem + juce::String (i) + ".preset";
+            entryNames.add (entryName);
+
+            const auto text = presetToText (*preset);
+            builder.addEntry (new juce::MemoryInputStream (text.c_str(), text.size() + 1, true), 5, entryName,
+                              juce::Time::getCurrentTime());
+        }
+
+        if (shouldExit() || destination == juce::File())
+            return jobHasFinished;
+
+        juce::MemoryOutputStream archive;
+        if (! builder.writeToStream (archive, nullptr)
+            || ! PresetFiles::replaceFileAtomically (destination, archive.getData(), archive.getDataSize()))
+            list.reportWriteError ("Could not export presets to " + destination.getFullPathName());
+    }
+    catch (const std::exception& e)
+    {
+        list.reportWriteError ("Could not export presets: " + juce::String (e.what()));
+    }
+    return jobHasFinished;
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "presets/PresetImportTarget.h"
+#include "presets/VelaPreset.h"
+
+#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <string>
+#include <unordered_set>
+
+class VelaPresetList;
+
+/** Reads the pinned tags, the favourites and every preset file into the list. */
+class InitVelaPresetListJob : public juce::ThreadPoolJob
+{
+public:
+    InitVelaPresetListJob (VelaPresetList& list, const juce::File& presetsFolder);
+    JobStatus runJob() override;
+
+private:
+    void loadPinnedTags();
+    void loadFavourites();
+
+    VelaPresetList& list;
+    const juce::File presetsFolder;
+};
+
+/** Writes one preset: over its recorded file (overwrite) or into a new file named after it. */
+class SaveVelaPresetJob : public juce::ThreadPoolJob
+{
+public:
+    SaveVelaPresetJob (const VelaPreset& preset, VelaPresetList& list, bool overwrite);
+    JobStatus runJob() override;
+
+private:
+    const VelaPreset preset;
+    VelaPresetList& list;
+    const bool overwrite;
+};
+
+/** Moves a preset file to the trash. Without a path, takes the one a save queued earlier
+    recorded for the (since deleted) id, so a save followed at once by a delete leaves no file. */
+class DeleteVelaPresetFileJob : public juce::ThreadPoolJob
+{
+public:
+    DeleteVelaPresetFileJob (const std::string& path, const std::string& presetId, VelaPresetList& list);
+    JobStatus runJob() override;
+
+private:
+    std::string path;
+    const std::string presetId;
+    VelaPresetList& list;
+};
+
+/** Replaces a small text file (favourites, pinned tags) as a whole. */
+class SaveTextFileJob : public juce::ThreadPoolJob
+{
+public:
+    SaveTextFileJob (const juce::String& jobName, const std::string& text, const juce::File& file, VelaPresetList& list);
+    JobStatus runJob() override;
+
+private:
+    const std::string text;
+    const juce::File file;
+    VelaPresetList& list;
+};
+
+class SaveFavPresetsJob : public SaveTextFileJob
+{
+public:
+    SaveFavPresetsJob (const std::string& text, const juce::File& file, VelaPresetList& list)
+        : SaveTextFileJob ("Save Favorite Preset List To File", text, file, list)
+    {
+    }
+};
+
+class SavePinnedTagsJob : public SaveTextFileJob
+{
+public:
+    SavePinnedTagsJob (const std::string& text, const juce::File& file, VelaPresetList& list)
+        : SaveTextFileJob ("Save Pinned Tags To File", text, file, list)
+    {
+    }
+};
+
+/** Reads ".preset" files and ".zip" archives and hands the presets to the manager on the message thread. */
+class ImportPresetsWUndoJob : public juce::ThreadPoolJob
+{
+public:
+    ImportPresetsWUndoJob (juce::WeakReference<PresetImportTarget> target, VelaPresetList& list,
+                           const juce::Array<juce::File>& files, juce::UndoManager* undoManager);
+    JobStatus runJob() override;
+
+private:
+    bool importArchive (const juce::File& archive);
+    void prepare (const juce::String& text);
+
+    juce::WeakReference<PresetImportTarget> target;
+    VelaPresetList& list;
+    const juce::Array<juce::File> files;
+    juce::UndoManager* const undoManager;
+
+    std::vector<std::unique_ptr<VelaPreset>> prepared;
+    std::unordered_set<std::string> preparedIds;
+};
+
+/** Writes a zip archive with one entry per preset id. */
+class ExportPresetsJob : public juce::ThreadPoolJob
+{
+public:
+    ExportPresetsJob (VelaPresetList& list, const std::unordered_set<std::string>& ids, const juce::File& destination);
+    JobStatus runJob() override;
+
+private:
+    VelaPresetList& list;
+    const std::unordered_set<std::string> ids;
+    const juce::File destination;
+};

@@ -1,0 +1,223 @@
+#include "presets/VelaPresetList.h"
+
+#include "presets/InitPresets.h"
+#include "presets/PresetFiles.h"
+#include "presets/PresetJobs.h"
+
+namespace
+{
+juce::SpinLock sharedLock;
+int sharedCount = 0;
+VelaPresetList* sharedList = nullptr;
+} // namespace
+
+VelaPresetList::VelaPresetList (const juce::File& productFolderToUse)
+    : juce::ThreadPool (1, 0, juce::Thread::Priority::low),
+      productFolder (productFolderToUse),
+      presetsFolder (productFolderToUse.getChildFile ("presets")),
+      favouritesFile (productFolderToUse.getChildFile ("favorites.txt")),
+      pinnedTagsFile (productFolderToUse.getChildFile ("pinned-tags.json"))
+{
+    if (! productFolder.isDirectory())
+        productFolder.createDirectory();
+    if (! presetsFolder.isDirectory())
+        presetsFolder.createDirectory();
+
+    loadBuiltInPresets();
+
+    addJob (new InitVelaPresetListJob (*this, presetsFolder), true);
+}
+
+VelaPresetList::~VelaPresetList()
+{
+    removeAllJobs (true, 5000);
+    {
+        const juce::ScopedLock sl (presetsLock);
+    }
+    changeBroadcaster.cancelPendingUpdate();
+    writeErrorBroadcaster.cancelPendingUpdate();
+}
+
+void VelaPresetList::loadBuiltInPresets()
+{
+    const auto parameters = InitPresets::parameterDefaults();
+
+    initPreset = presetFromJson (nlohmann::ordered_json::parse (InitPresets::makeText (parameters, false)));
+    initPreset.editable = false;
+    defaultPreset = initPreset;
+
+    const auto fallback = nlohmann::ordered_json::parse (InitPresets::makeText (parameters, true), nullptr, false);
+    if (fallback.is_object())
+    {
+        defaultPreset = presetFromJson (fallback);
+        defaultPreset.editable = false;
+    }
+}
+
+//==============================================================================
+VelaPresetList* VelaPresetList::acquireShared()
+{
+    const juce::SpinLock::ScopedLockType sl (sharedLock);
+    if (sharedCount++ == 0)
+        sharedList = new VelaPresetList (PresetFiles::productFolder());
+    return sharedList;
+}
+
+void VelaPresetList::releaseShared()
+{
+    const juce::SpinLock::ScopedLockType sl (sharedLock);
+    jassert (sharedCount > 0);
+    if (sharedCount > 0 && --sharedCount == 0)
+    {
+        delete sharedList;
+        sharedList = nullptr;
+    }
+}
+
+//==============================================================================
+std::string VelaPresetList::addPreset (std::unique_ptr<VelaPreset> preset)
+{
+    auto id = preset->id;
+    const juce::ScopedLock sl (presetsLock);
+    presets[id] = std::move (preset);
+    return id;
+}
+
+void VelaPresetList::savePreset (std::unique_ptr<VelaPreset> preset)
+{
+    const juce::ScopedLock sl (presetsLock);
+    const auto id = preset->id;
+    const bool existed = presets.count (id) > 0;
+    auto& stored = presets[id];
+    stored = std::move (preset);
+    changeBroadcaster.triggerAsyncUpdate();
+    addJob (new SaveVelaPresetJob (*stored, *this, existed), true);
+}
+
+void VelaPresetList::deletePreset (const VelaPreset& preset, bool notify)
+{
+    const auto id = preset.id; // the argument may be the record about to go
+
+    addJob (new DeleteVelaPresetFileJob (getPresetPath (id), id, *this), true);
+    {
+        const juce::ScopedLock sl (presetsLock);
+        presets.erase (id);
+    }
+    {
+        const juce::ScopedLock sl (pathsLock);
+        presetPaths.erase (id);
+    }
+    if (notify)
+        changeBroadcaster.triggerAsyncUpdate();
+}
+
+bool VelaPresetList::containsPreset (const std::string& id) const
+{
+    const juce::ScopedLock sl (presetsLock);
+    return presets.count (id) > 0;
+}
+
+std::unique_ptr<VelaPreset> VelaPresetList::copyPresetOrDefault (const std::string& id) const
+{
+    const juce::ScopedLock sl (presetsLock);
+    const auto it = presets.find (id);
+    return std::make_unique<VelaPreset> (it != presets.end() ? *it->second : defaultPreset);
+}
+
+std::string VelaPresetList::getPresetPath (const std::string& id) const
+{
+    const juce::ScopedLock sl (pathsLock);
+    const auto it = presetPaths.find (id);
+    return it == presetPaths.end() ? std::string() : it->second;
+}
+
+void VelaPresetList::setPresetPath (const std::string& id, const std::string& path)
+{
+    const juce::ScopedLock sl (pathsLock);
+    presetPaths[id] = path;
+}
+
+//==============================================================================
+bool VelaPresetList::isFavourite (const std::string& id) const
+{
+    const juce::ScopedLock sl (favouritesLock);
+    return favouriteIds.count (id) > 0;
+}
+
+void VelaPresetList::addFavouriteId (const std::string& id)
+{
+    const juce::ScopedLock sl (favouritesLock);
+    favouriteIds.insert (id);
+    saveFavourites();
+}
+
+void VelaPresetList::removeFavouriteId (const std::string& id)
+{
+    const juce::ScopedLock sl (favouritesLock);
+    favouriteIds.erase (id);
+    saveFavourites();
+}
+
+void VelaPresetList::saveFavourites()
+{
+    const juce::ScopedLock sl (favouritesLock);
+    std::string text;
+    for (const auto& id : favouriteIds)
+        text += id + ",";
+    addJob (new SaveFavPresetsJob (text, favouritesFile, *this), true);
+}
+
+//==============================================================================
+bool VelaPresetList::isTagPinned (const std::string& tag) const
+{
+    const juce::ScopedLock sl (pinnedLock);
+    return pinnedTags.count (tag) > 0;
+}
+
+void VelaPresetList::pinTag (const std::string& tag)
+{
+    const juce::ScopedLock sl (pinnedLock);
+    pinnedTags.insert (tag);
+    savePinnedTags();
+}
+
+void VelaPresetList::unpinTag (const std::string& tag)
+{
+    const juce::ScopedLock sl (pinnedLock);
+    pinnedTags.erase (tag);
+    savePinnedTags();
+}
+
+void VelaPresetList::savePinnedTags()
+{
+    const juce::ScopedLock sl (pinnedLock);
+    auto tags = nlohmann::ordered_json::array();
+    for (const auto& tag : pinnedTags)
+        tags.push_back (tag);
+    nlohmann::ordered_json json;
+    json["tags"] = std::move (tags);
+    addJob (new SavePinnedTagsJob (json.dump (-1, ' ', false, nlohmann::json::error_handler_t::replace), pinnedTagsFile, *this), true);
+}
+
+//==============================================================================
+void VelaPresetList::exportPresets (const std::unordered_set<std::string>& ids, const juce::File& destination)
+{
+    addJob (new ExportPresetsJob (*this, ids, destination), true);
+}
+
+void VelaPresetList::reportWriteError (const juce::String& message)
+{
+    {
+        const juce::ScopedLock sl (errorLock);
+        lastWriteError = message;
+    }
+    ++numWriteErrors;
+    DBG (message);
+    writeErrorBroadcaster.triggerAsyncUpdate();
+}
+
+juce::String VelaPresetList::getLastWriteError() const
+{
+    const juce::ScopedLock sl (errorLock);
+    return lastWriteError;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "plugin/TypedBroadcaster.h"
+#include "presets/VelaPreset.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+/** The process-wide preset database: records by id, their file paths, favourites, pinned tags,
+    the two built-in presets and the one pool thread on which every preset file job runs.
+    Created by the first plug-in instance, deleted with the last (acquireShared / releaseShared). */
+class VelaPresetList : public juce::ThreadPool
+{
+public:
+    /** A list rooted at productFolder ("Ambertide/Morrowglade" in the application-data folder). */
+    explicit VelaPresetList (const juce::File& productFolderToUse);
+    virtual ~VelaPresetList();
+
+    static VelaPresetList* acquireShared();
+    static void releaseShared();
+
+    bool isLoaded() const { return loaded.load(); }
+
+    // Records
+    std::string addPreset (std::unique_ptr<VelaPreset> preset);
+    void savePreset (std::unique_ptr<VelaPreset> preset);
+    void deletePreset (const VelaPreset& preset, bool notify);
+    bool containsPreset (const std::string& id) const;
+    std::unique_ptr<VelaPreset> copyPresetOrDefault (const std::string& id) const;
+    std::string getPresetPath (const std::string& id) const;
+    void setPresetPath (const std::string& id, const std::string& path);
+
+    // Favourites
+    bool isFavourite (const std::string& id) const;
+    void addFavouriteId (const std::string& id);
+    void removeFavouriteId (const std::string& id);
+    void saveFavourites();
+
+    // Pinned tags
+    bool isTagPinned (const std::string& tag) const;
+    void pinTag (const std::string& tag);
+    void unpinTag (const std::string& tag);
+    void savePinnedTags();
+
+    void exportPresets (const std::unordered_set<std::string>& ids, const juce::File& destination);
+
+    /** Called by jobs when a file could not be written or removed; fires writeErrorBroadcaster. */
+    void reportWriteError (const juce::String& message);
+    juce::String getLastWriteError() const;
+    int getNumWriteErrors() const { return numWriteErrors.load(); }
+
+    TypedBroadcaster<void> changeBroadcaster;
+    TypedBroadcaster<void> writeErrorBroadcaster;
+    std::atomic<bool> loaded { false };
+
+    const juce::File productFolder;
+    const juce::File presetsFolder;
+    const juce::File favouritesFile;
+    const juce::File pinnedTagsFile;
+
+    mutable juce::CriticalSection presetsLock;
+    std::unordered_map<std::string, std::unique_ptr<VelaPreset>> presets;
+
+    mutable juce::CriticalSection pathsLock;
+    std::unordered_map<std::string, std::string> presetPaths;
+
+    mutable juce::CriticalSection favouritesLock;
+    std::unordered_set<std::string> favouriteIds;
+
+    VelaPreset defaultPreset { "default" };
+    VelaPreset initPreset { "init" };
+
+    mutable juce::CriticalSection pinnedLock;
+    std::set<std::string> pinnedTags;
+
+private:
+    void loadBuiltInPresets();
+
+    mutable juce::CriticalSection errorLock;
+    juce::String lastWriteError;
+    std::atomic<int> numWriteErrors { 0 };
+
+    JUCE_DECLARE_NON_COPYABLE (VelaPresetList)
+};

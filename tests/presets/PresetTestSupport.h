@@ -1,0 +1,109 @@
+#pragma once
+
+#include "harness/MessagePump.h"
+#include "presets/PresetFiles.h"
+#include "presets/PresetImportTarget.h"
+#include "presets/VelaPreset.h"
+#include "presets/VelaPresetList.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+/** Points HOME, XDG_CONFIG_HOME and XDG_DATA_HOME at a fresh temporary folder for one test. */
+class TemporaryHome
+{
+public:
+    TemporaryHome()
+        : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                    .getChildFile ("morrowglade-presets-" + juce::Uuid().toString()))
+    {
+        root.createDirectory();
+        remember ("HOME", root);
+        remember ("XDG_CONFIG_HOME", configHome());
+        remember ("XDG_DATA_HOME", dataHome());
+    }
+
+    ~TemporaryHome()
+    {
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+        {
+            if (it->hadValue)
+                setenv (it->name.c_str(), it->value.c_str(), 1);
+            else
+                unsetenv (it->name.c_str());
+        }
+        root.deleteRecursively();
+    }
+
+    juce::File configHome() const { return root.getChildFile ("config"); }
+    juce::File dataHome() const { return root.getChildFile ("data"); }
+    juce::File productFolder() const { return configHome().getChildFile ("Ambertide/Morrowglade"); }
+    juce::File presetsFolder() const { return productFolder().getChildFile ("presets"); }
+
+    const juce::File root;
+
+private:
+    struct Saved
+    {
+        std::string name, value;
+        bool hadValue;
+    };
+
+    void remember (const char* name, const juce::File& value)
+    {
+        const char* old = std::getenv (name);
+        saved.push_back ({ name, old != nullptr ? old : "", old != nullptr });
+        setenv (name, value.getFullPathName().toRawUTF8(), 1);
+    }
+
+    std::vector<Saved> saved;
+};
+
+/** Runs the message loop until the list's pool has no jobs left (and posted hand-offs ran). */
+inline void waitForJobs (VelaPresetList& list)
+{
+    for (int i = 0; i < 1000 && list.getNumJobs() > 0; ++i)
+        pumpMessages (5);
+    ASSERT_EQ (list.getNumJobs(), 0) << "preset jobs did not finish";
+    pumpMessages (10);
+}
+
+/** Collects what an import job hands over. */
+struct ImportCollector : PresetImportTarget
+{
+    void addImportedPresets (std::vector<std::unique_ptr<VelaPreset>> presets) override
+    {
+        ++handOvers;
+        for (auto& p : presets)
+            received.push_back (std::move (p));
+    }
+
+    int handOvers = 0;
+    std::vector<std::unique_ptr<VelaPreset>> received;
+};
+
+/** A preset with a few of every kind of field. */
+inline VelaPreset makeSamplePreset (const std::string& name)
+{
+    VelaPreset p (name);
+    p.author = "Tester";
+    p.description = "Line one\nLine \"two\" \u00e9";
+    p.parameters = { { " Wet", 0.34f }, { "F1 Cutoff", 0.5f }, { "F10", 0.0f }, { "F2", 1.0f }, { "M1 Mod. Power", 0.25f } };
+    p.metadata = { { "knobName0", "Meta Knob" }, { "knobName1", "Sweep \u00fc" } };
+    p.tags = { "bass", "dark", "my presets" };
+    p.dateCreated = localTimeFromSeconds (1703291174);
+    p.dateModified = localTimeFromSeconds (1703295530);
+    return p;
+}
+
+inline std::string readFile (const juce::File& f)
+{
+    juce::MemoryBlock mb;
+    f.loadFileAsData (mb);
+    return std::string (static_cast<const char*> (mb.getData()), mb.getSize());
+}

@@ -1,0 +1,349 @@
+#include "PresetTestSupport.h"
+
+#include "plugin/TypedBroadcaster.h"
+#include "presets/InitPresets.h"
+#include "presets/PresetFiles.h"
+
+namespace
+{
+void writeFile (const juce::File& f, const std::string& bytes)
+{
+    f.getParentDirectory().createDirectory();
+    ASSERT_TRUE (f.replaceWithData (bytes.data(), bytes.size()));
+}
+
+std::string presetTextWithId (const std::string& name, const std::string& id)
+{
+    auto p = makeSamplePreset (name);
+    p.id = id;
+    return presetToText (p);
+}
+
+std::vector<std::string> fileNamesIn (const juce::File& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "*"))
+        names.push_back (f.getFileName().toStdString());
+    std::sort (names.begin(), names.end());
+    return names;
+}
+
+struct ListFixture : ::testing::Test
+{
+    TemporaryHome home;
+
+    std::unique_ptr<VelaPresetList> makeList()
+    {
+        auto list = std::make_unique<VelaPresetList> (home.productFolder());
+        waitForJobs (*list);
+        return list;
+    }
+};
+} // namespace
+
+TEST_F (ListFixture, CreatesFoldersAndBuiltInPresets)
+{
+    auto list = makeList();
+    EXPECT_TRUE (home.presetsFolder().isDirectory());
+    EXPECT_TRUE (list->isLoaded());
+    EXPECT_EQ (list->initPreset.id, InitPresets::initId);
+    EXPECT_EQ (list->defaultPreset.id, InitPresets::fallbackId);
+    EXPECT_EQ (list->defaultPreset.name, "Init");
+    EXPECT_FALSE (list->initPreset.editable);
+    EXPECT_FALSE (list->defaultPreset.editable);
+    EXPECT_TRUE (list->presets.empty());
+
+    const auto fallback = list->copyPresetOrDefault ("no such id");
+    EXPECT_EQ (fallback->id, InitPresets::fallbackId);
+    EXPECT_EQ (fallback->metadata.at ("knobName7"), "Meta Knob");
+}
+
+TEST_F (ListFixture, SharedListLivesFromFirstAcquireToLastRelease)
+{
+    auto* first = VelaPresetList::acquireShared();
+    auto* second = VelaPresetList::acquireShared();
+    EXPECT_EQ (first, second);
+    EXPECT_EQ (first->productFolder, home.productFolder()); // under $XDG_CONFIG_HOME
+    VelaPresetList::releaseShared();
+    waitForJobs (*second);
+    EXPECT_TRUE (second->isLoaded());
+    VelaPresetList::releaseShared();
+}
+
+TEST_F (ListFixture, ScanLoadsGoodFilesAndSkipsCorruptAndForeignOnes)
+{
+    const auto folder = home.presetsFolder();
+    writeFile (folder.getChildFile ("Good.preset"), presetTextWithId ("Good", std::string (32, 'a')));
+    writeFile (folder.getChildFile ("deep/er/Nested.preset"), presetTextWithId ("Nested", std::string (32, 'b')));
+    writeFile (folder.getChildFile (".Hidden.preset"), presetTextWithId ("Hidden", std::string (32, 'c')));
+    writeFile (folder.getChildFile ("Bom.preset"), "\xEF\xBB\xBF" + presetTextWithId ("Bom", std::string (32, 'd')));
+    writeFile (folder.getChildFile ("NotAPreset.txt"), presetTextWithId ("Txt", std::string (32, 'e')));
+    writeFile (folder.getChildFile ("Corrupt.preset"), "{ \"name\": \"Morrowglade\", broken");
+    writeFile (folder.getChildFile ("MissingDate.preset"),
+               juce::String (presetTextWithId ("NoDate", std::string (32, 'f'))).replace ("dateCreated", "dateCreatedX").toStdString());
+    writeFile (folder.getChildFile ("Foreign.preset"), "{\"name\": \"Other synth\", \"parameters\": {}}");
+    writeFile (folder.getChildFile ("Spaced.preset"), " " + presetTextWithId ("Spaced", std::string (32, '1')));
+    writeFile (folder.getChildFile ("Empty.preset"), "");
+
+    // A link out of the presets folder is not followed.
+    const auto outside = home.root.getChildFile ("outside");
+    writeFile (outside.getChildFile ("Outside.preset"), presetTextWithId ("Outside", std::string (32, '2')));
+    ASSERT_TRUE (outside.getChildFile ("Outside.preset").createSymbolicLink (folder.getChildFile ("Link.preset"), true));
+    ASSERT_TRUE (outside.createSymbolicLink (folder.getChildFile ("linked-folder"), true));
+
+    auto list = makeList();
+    std::set<std::string> names;
+    for (const auto& [id, preset] : list->presets)
+        names.insert (preset->name);
+    EXPECT_EQ (names, (std::set<std::string> { "Good", "Nested", "Hidden", "Bom" }));
+
+    EXPECT_EQ (list->getPresetPath (std::string (32, 'b')), folder.getChildFile ("deep/er/Nested.preset").getFullPathName().toStdString());
+    EXPECT_TRUE (folder.getChildFile ("Corrupt.preset").existsAsFile());
+    EXPECT_TRUE (list->isLoaded());
+}
+
+TEST_F (ListFixture, ScanLoadsManyFiles)
+{
+    for (int i = 0; i < 25; ++i)
+        writeFile (home.presetsFolder().getChildFile ("P" + juce::String (i) + ".preset"),
+                   presetTextWithId ("P" + std::to_string (i), makePresetId()));
+
+    auto list = makeList();
+    EXPECT_EQ (list->presets.size(), 25u);
+    EXPECT_TRUE (list->isLoaded());
+}
+
+TEST_F (ListFixture, FavouritesAndPinnedTagsFilesAreReadAtStart)
+{
+    writeFile (home.productFolder().getChildFile ("favorites.txt"), "id1,id2,id3");
+    writeFile (home.productFolder().getChildFile ("pinned-tags.json"), R"({"tags":["b","a"]})");
+    auto list = makeList();
+    EXPECT_EQ (list->favouriteIds, (std::unordered_set<std::string> { "id1", "id2" }));
+    EXPECT_EQ (list->pinnedTags, (std::set<std::string> { "a", "b" }));
+}
+
+TEST_F (ListFixture, UnreadablePinnedTagsLeaveTheRestLoading)
+{
+    const std::pair<const char*, const char*> badFiles[] = {
+        { "not json", "{tags: [" },
+        { "tag not a string", R"({"tags":["a",3]})" },
+        { "tags not an array", R"({"tags":"a"})" },
+    };
+    for (const auto& [what, text] : badFiles)
+    {
+        writeFile (home.productFolder().getChildFile ("pinned-tags.json"), text);
+        writeFile (home.productFolder().getChildFile ("favorites.txt"), "x,");
+        writeFile (home.presetsFolder().getChildFile ("Good.preset"), presetTextWithId ("Good", std::string (32, 'a')));
+        auto list = makeList();
+        EXPECT_TRUE (list->pinnedTags.empty()) << what;
+        EXPECT_TRUE (list->isFavourite ("x")) << what;
+        EXPECT_TRUE (list->containsPreset (std::string (32, 'a'))) << what;
+    }
+}
+
+TEST_F (ListFixture, FavouritesAndPinnedTagsAreWrittenWhole)
+{
+    auto list = makeList();
+    const auto favourites = home.productFolder().getChildFile ("favorites.txt");
+    const auto pinned = home.productFolder().getChildFile ("pinned-tags.json");
+
+    list->addFavouriteId ("one");
+    list->addFavouriteId ("two");
+    waitForJobs (*list);
+    const auto text = readFile (favourites);
+    EXPECT_TRUE (text == "one,two," || text == "two,one,") << text;
+
+    list->removeFavouriteId ("one");
+    list->removeFavouriteId ("two");
+    waitForJobs (*list);
+    EXPECT_TRUE (favourites.existsAsFile());
+    EXPECT_EQ (readFile (favourites), "");
+
+    list->pinTag ("pad");
+    list->pinTag ("bass");
+    list->pinTag ("bass");
+    waitForJobs (*list);
+    EXPECT_EQ (readFile (pinned), R"({"tags":["bass","pad"]})");
+    list->unpinTag ("pad");
+    list->unpinTag ("never pinned");
+    waitForJobs (*list);
+    EXPECT_EQ (readFile (pinned), R"({"tags":["bass"]})");
+
+    // Read back by a new list.
+    list.reset();
+    list = makeList();
+    EXPECT_EQ (list->pinnedTags, (std::set<std::string> { "bass" }));
+    EXPECT_TRUE (list->favouriteIds.empty());
+}
+
+TEST_F (ListFixture, NewFilesAreNamedAfterThePreset)
+{
+    auto list = makeList();
+    const char* names[] = { "Bass", "Bass", "Bass", "Bass.2", "Bass.2", "../../Escape", "~/Home", "a/b\\c:d", "", "..", "~" };
+    for (auto* name : names)
+        list->savePreset (std::make_unique<VelaPreset> (name));
+    waitForJobs (*list);
+
+    EXPECT_EQ (fileNamesIn (home.presetsFolder()),
+               (std::vector<std::string> { "....Escape.preset", "Bass.2.preset", "Bass.21.preset", "Bass.preset", "Bass1.preset",
+                                           "Bass2.preset", "Home.preset", "Preset.preset", "Preset1.preset", "Preset2.preset",
+                                           "abcd.preset" }));
+    EXPECT_EQ (fileNamesIn (home.productFolder()), (std::vector<std::string> {}));
+    EXPECT_FALSE (home.root.getChildFile ("config/Escape.preset").exists());
+    EXPECT_EQ (list->getNumWriteErrors(), 0);
+}
+
+TEST_F (ListFixture, SavedFileHoldsThePresetText)
+{
+    auto list = makeList();
+    auto preset = std::make_unique<VelaPreset> (makeSamplePreset ("Keys"));
+    const auto expected = presetToText (*preset);
+    const auto id = preset->id;
+    list->savePreset (std::move (preset));
+    waitForJobs (*list);
+
+    const auto file = home.presetsFolder().getChildFile ("Keys.preset");
+    EXPECT_EQ (readFile (file), expected);
+    EXPECT_EQ (list->getPresetPath (id), file.getFullPathName().toStdString());
+
+    // A second list reads it back equal.
+    list.reset();
+    list = makeList();
+    ASSERT_TRUE (list->containsPreset (id));
+    EXPECT_EQ (presetToText (*list->copyPresetOrDefault (id)), expected);
+}
+
+TEST_F (ListFixture, SavingAnExistingIdOverwritesItsRecordedFile)
+{
+    auto list = makeList();
+    auto preset = makeSamplePreset ("Original");
+    list->savePreset (std::make_unique<VelaPreset> (preset));
+    waitForJobs (*list);
+
+    preset.name = "Renamed";
+    preset.description = "changed";
+    list->savePreset (std::make_unique<VelaPreset> (preset));
+    waitForJobs (*list);
+
+    EXPECT_EQ (fileNamesIn (home.presetsFolder()), (std::vector<std::string> { "Original.preset" }));
+    EXPECT_EQ (readFile (home.presetsFolder().getChildFile ("Original.preset")), presetToText (preset));
+}
+
+TEST_F (ListFixture, FailedWriteIsReportedAndLeavesNoHalfFile)
+{
+    auto list = makeList();
+    int reports = 0;
+    TypedListener<void> errorListener (list->writeErrorBroadcaster, [&reports] { ++reports; });
+
+    auto preset = makeSamplePreset ("Blocked");
+    const auto blocked = home.presetsFolder().getChildFile ("Blocked.preset");
+    blocked.createDirectory(); // a folder where the file should go
+    list->setPresetPath (preset.id, blocked.getFullPathName().toStdString());
+    list->presets[preset.id] = std::make_unique<VelaPreset> (preset);
+    list->savePreset (std::make_unique<VelaPreset> (preset));
+    waitForJobs (*list);
+
+    EXPECT_EQ (list->getNumWriteErrors(), 1);
+    EXPECT_GE (reports, 1);
+    EXPECT_TRUE (list->getLastWriteError().contains ("Blocked"));
+    EXPECT_TRUE (blocked.isDirectory());
+    EXPECT_EQ (fileNamesIn (home.presetsFolder()), (std::vector<std::string> {}));
+}
+
+TEST_F (ListFixture, AtomicReplaceKeepsTheOldFileWhenTheWriteCannotHappen)
+{
+    const auto target = home.root.getChildFile ("target.txt");
+    ASSERT_TRUE (PresetFiles::replaceFileAtomically (target, std::string ("old")));
+    ASSERT_TRUE (PresetFiles::replaceFileAtomically (target, std::string ("new")));
+    EXPECT_EQ (readFile (target), "new");
+    EXPECT_FALSE (PresetFiles::replaceFileAtomically (home.root.getChildFile ("missing/target.txt"), std::string ("x")));
+    EXPECT_EQ (home.root.findChildFiles (juce::File::findFiles, false, "*").size(), 1);
+}
+
+TEST_F (ListFixture, DeletedFilesGoToTheTrash)
+{
+    auto list = makeList();
+    auto preset = makeSamplePreset ("Gone");
+    list->savePreset (std::make_unique<VelaPreset> (preset));
+    waitForJobs (*list);
+    const auto file = home.presetsFolder().getChildFile ("Gone.preset");
+    ASSERT_TRUE (file.existsAsFile());
+
+    list->deletePreset (*list->copyPresetOrDefault (preset.id), true);
+    waitForJobs (*list);
+    EXPECT_FALSE (file.exists());
+    EXPECT_FALSE (list->containsPreset (preset.id));
+    EXPECT_EQ (list->getPresetPath (preset.id), "");
+
+    const auto trashed = home.dataHome().getChildFile ("Trash/files/Gone.preset");
+    EXPECT_EQ (readFile (trashed), presetToText (preset));
+    const auto info = juce::String (readFile (home.dataHome().getChildFile ("Trash/info/Gone.preset.trashinfo")));
+    EXPECT_TRUE (info.startsWith ("[Trash Info]\nPath=/"));
+    EXPECT_TRUE (info.contains ("/presets/Gone.preset\n"));
+    EXPECT_TRUE (info.contains ("DeletionDate="));
+
+    list.reset();
+    list = makeList();
+    EXPECT_FALSE (list->containsPreset (preset.id));
+}
+
+TEST_F (ListFixture, SaveFollowedAtOnceByDeleteLeavesNoFile)
+{
+    auto list = makeList();
+    auto preset = makeSamplePreset ("Brief");
+    list->savePreset (std::make_unique<VelaPreset> (preset));
+    list->deletePreset (preset, true);
+    waitForJobs (*list);
+
+    EXPECT_FALSE (home.presetsFolder().getChildFile ("Brief.preset").exists());
+    EXPECT_TRUE (home.dataHome().getChildFile ("Trash/files/Brief.preset").existsAsFile());
+    EXPECT_EQ (list->getPresetPath (preset.id), "");
+
+    // Deleted and saved again (an undo) before any job ran: the file stays.
+    list->savePreset (std::make_unique<VelaPreset> (preset));
+    list->deletePreset (preset, true);
+    list->savePreset (std::make_unique<VelaPreset> (preset));
+    waitForJobs (*list);
+    EXPECT_TRUE (list->containsPreset (preset.id));
+    EXPECT_TRUE (juce::File (list->getPresetPath (preset.id)).existsAsFile());
+}
+
+TEST_F (ListFixture, DeleteFallsBackToAFolderBesideThePresets)
+{
+    ASSERT_TRUE (home.dataHome().replaceWithText ("not a folder")); // no trash can be made here
+    auto list = makeList();
+    auto preset = makeSamplePreset ("Gone");
+    list->savePreset (std::make_unique<VelaPreset> (preset));
+    waitForJobs (*list);
+    list->deletePreset (preset, false);
+    waitForJobs (*list);
+
+    EXPECT_FALSE (home.presetsFolder().getChildFile ("Gone.preset").exists());
+    EXPECT_TRUE (home.productFolder().getChildFile ("deleted/Gone.preset").existsAsFile());
+    list.reset();
+    list = makeList();
+    EXPECT_TRUE (list->presets.empty());
+}
+
+TEST_F (ListFixture, DeleteNeverTouchesFilesOutsideThePresetsFolder)
+{
+    auto list = makeList();
+    const auto outside = home.root.getChildFile ("keep.preset");
+    writeFile (outside, "keep");
+    VelaPreset preset ("x");
+    list->setPresetPath (preset.id, outside.getFullPathName().toStdString());
+    list->deletePreset (preset, true);
+    waitForJobs (*list);
+    EXPECT_TRUE (outside.existsAsFile());
+}
+
+TEST_F (ListFixture, LegalStemTable)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "Bass", "Bass" },       { "Bass.2", "Bass.2" },   { "a/b", "ab" },         { "../x", "..x" },
+        { "~", "Preset" },        { "~~/etc", "etc" },      { "", "Preset" },        { "..", "Preset" },
+        { "  ", "Preset" },       { "Tab\there", "Tabhere" }, { "\u00e9t\u00e9", "\u00e9t\u00e9" },
+    };
+    for (const auto& [name, stem] : cases)
+        EXPECT_EQ (PresetFiles::legalStem (juce::String::fromUTF8 (name)), juce::String::fromUTF8 (stem)) << name;
+}
