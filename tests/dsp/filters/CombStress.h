@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CombTestSignals.h"
+#include "PairBinding.h"
 
 #include "dsp/filters/DelayMemoryPool.h"
 
@@ -82,6 +83,21 @@ struct PooledPair : PairUnderTest
     }
 
     DelayMemoryPool pool;
+};
+
+/** A pair of one filter class bound to the rig by pairbinding::bindChannel; Base is PairUnderTest or PooledPair.
+    Pairs that link their two instances do so in their own constructor. */
+template <class Filter, class Base = PairUnderTest>
+struct BoundPair : Base
+{
+    BoundPair()
+    {
+        pairbinding::bindChannel (l, this->rig.left);
+        pairbinding::bindChannel (r, this->rig.right);
+    }
+    FilterBaseClass& left() override { return l; }
+    FilterBaseClass& right() override { return r; }
+    Filter l, r;
 };
 
 struct StressOptions

@@ -8,26 +8,9 @@ using namespace combtest;
 
 namespace
 {
-struct HighpassPair : PooledPair
+struct HighpassPair : BoundPair<HighpassComb, PooledPair>
 {
-    HighpassPair()
-    {
-        bind (l, rig.left);
-        bind (r, rig.right);
-    }
-    static void bind (HighpassComb& f, FilterRig::Channel& c)
-    {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.cutoffNormalised = &c.cutoffNormalised;
-        f.resonance = &c.resonance;
-        f.sliderA = &c.sliderA;
-        f.sliderB = &c.sliderB;
-    }
     long long capacityFor (double sr, int factor) const override { return linesFor (8, 2.0, sr, factor); }
-    FilterBaseClass& left() override { return l; }
-    FilterBaseClass& right() override { return r; }
-    HighpassComb l, r;
 };
 } // namespace
 
