@@ -11,58 +11,30 @@
 #include "dsp/filters/StableComb.h"
 #include "dsp/filters/StringComb.h"
 
-#include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int defaultFactor = 4;
-constexpr int blockSize = 512;
+using bench::defaultFactor;
+using bench::sampleRate;
 
 struct ChannelValues
 {
-    double input = 0.0, output = 0.0, cutoffPosition = -0.2, cutoff = 0.02, resonance = 0.7;
+    double input = 0.0, output = 0.0, cutoffPosition = -0.2, cutoffNormalised = 0.02, resonance = 0.7;
     double sliderA = 0.5, sliderB = 0.3, sliderC = 0.4, sliderD = 0.3;
 };
 
-std::vector<double> makeNoise()
-{
-    std::vector<double> v ((size_t) blockSize);
-    std::uint32_t seed = 12345;
-    for (auto& x : v)
-    {
-        seed = seed * 1664525u + 1013904223u;
-        x = ((double) seed / 4294967296.0 - 0.5) * 0.5;
-    }
-    return v;
-}
-
-template <class Filter>
-void bindCommon (Filter& f, ChannelValues& c)
-{
-    f.input = &c.input;
-    f.output = &c.output;
-    f.resonance = &c.resonance;
-    f.sliderA = &c.sliderA;
-    f.sliderB = &c.sliderB;
-}
-
 template <class Left, class Right>
-void runPair (benchmark::State& state, Left& left, Right& right, ChannelValues& l, ChannelValues& r, int factor,
-              int poolDoubles)
+void runPooledPair (benchmark::State& state, Left& left, Right& right, ChannelValues& l, ChannelValues& r, int factor,
+                    int poolDoubles)
 {
     DelayMemoryPool pool;
     left.setDelayPool (&pool);
     right.setDelayPool (&pool);
-    left.reset();
-    right.reset();
-    left.prepare (blockSize, factor, sampleRate);
-    right.prepare (blockSize, factor, sampleRate);
+    bench::preparePair (left, right, factor);
     if (poolDoubles > 0)
     {
         DelayMemoryPool::Banks banks;
@@ -77,29 +49,7 @@ void runPair (benchmark::State& state, Left& left, Right& right, ChannelValues& 
         left.playStateChanged (true);
         right.playStateChanged (true);
     }
-    const auto noise = makeNoise();
-
-    for (auto _ : state)
-    {
-        left.perBlockUpdate();
-        right.perBlockUpdate();
-        for (int i = 0; i < blockSize; ++i)
-        {
-            left.updateCoefficients();
-            right.updateCoefficients();
-            for (int k = 0; k < factor; ++k)
-            {
-                l.input = noise[(size_t) i];
-                r.input = -noise[(size_t) i];
-                left.process();
-                right.process();
-            }
-        }
-        benchmark::DoNotOptimize (l.output);
-        benchmark::DoNotOptimize (r.output);
-    }
-    state.counters["ns_per_sample"] = benchmark::Counter ((double) (state.iterations() * blockSize),
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench::timePair (state, left, right, l, r, factor);
 }
 
 int linesFor (int lines, double seconds, int factor)
@@ -112,14 +62,8 @@ static void BM_ResonantDecimator (benchmark::State& state)
 {
     ChannelValues l, r;
     ResonantDecimator left, right;
-    for (auto [f, c] : { std::pair { &left, &l }, { &right, &r } })
-    {
-        bindCommon (*f, *c);
-        f->cutoffNormalised = &c->cutoff;
-        f->sliderC = &c->sliderC;
-        f->sliderD = &c->sliderD;
-    }
-    runPair (state, left, right, l, r, defaultFactor, 0);
+    bench::bindPair (left, right, l, r);
+    runPooledPair (state, left, right, l, r, defaultFactor, 0);
 }
 BENCHMARK (BM_ResonantDecimator);
 
@@ -127,12 +71,8 @@ static void BM_HighpassComb (benchmark::State& state)
 {
     ChannelValues l, r;
     HighpassComb left, right;
-    for (auto [f, c] : { std::pair { &left, &l }, { &right, &r } })
-    {
-        bindCommon (*f, *c);
-        f->cutoffNormalised = &c->cutoff;
-    }
-    runPair (state, left, right, l, r, defaultFactor, linesFor (8, 2.0, defaultFactor));
+    bench::bindPair (left, right, l, r);
+    runPooledPair (state, left, right, l, r, defaultFactor, linesFor (8, 2.0, defaultFactor));
 }
 BENCHMARK (BM_HighpassComb);
 
@@ -140,15 +80,10 @@ static void BM_StableComb (benchmark::State& state)
 {
     ChannelValues l, r;
     StableComb left, right;
-    for (auto [f, c] : { std::pair { &left, &l }, { &right, &r } })
-    {
-        bindCommon (*f, *c);
-        f->cutoffNormalised = &c->cutoff;
-        f->sliderC = &c->sliderC;
-    }
+    bench::bindPair (left, right, l, r);
     left.partner = &right.exported;
     right.partner = &left.exported;
-    runPair (state, left, right, l, r, defaultFactor, linesFor (1, 4.0, defaultFactor));
+    runPooledPair (state, left, right, l, r, defaultFactor, linesFor (1, 4.0, defaultFactor));
 }
 BENCHMARK (BM_StableComb);
 
@@ -156,15 +91,9 @@ static void BM_StringComb (benchmark::State& state)
 {
     ChannelValues l, r;
     StringComb left, right;
-    for (auto [f, c] : { std::pair { &left, &l }, { &right, &r } })
-    {
-        bindCommon (*f, *c);
-        f->cutoffNormalised = &c->cutoff;
-        f->sliderC = &c->sliderC;
-        f->sliderD = &c->sliderD;
-    }
+    bench::bindPair (left, right, l, r);
     right.detuneSign = -1.0;
-    runPair (state, left, right, l, r, defaultFactor, linesFor (4, 4.0, defaultFactor));
+    runPooledPair (state, left, right, l, r, defaultFactor, linesFor (4, 4.0, defaultFactor));
 }
 BENCHMARK (BM_StringComb);
 
@@ -173,14 +102,8 @@ static void BM_NestedComb (benchmark::State& state)
     ChannelValues l, r;
     l.sliderA = r.sliderA = 1.0; // the largest topology: five inner all-passes in each chain
     NestedComb left, right;
-    for (auto [f, c] : { std::pair { &left, &l }, { &right, &r } })
-    {
-        bindCommon (*f, *c);
-        f->cutoffNormalised = &c->cutoff;
-        f->sliderC = &c->sliderC;
-        f->sliderD = &c->sliderD;
-    }
-    runPair (state, left, right, l, r, defaultFactor, linesFor (12, 1.5, defaultFactor));
+    bench::bindPair (left, right, l, r);
+    runPooledPair (state, left, right, l, r, defaultFactor, linesFor (12, 1.5, defaultFactor));
 }
 BENCHMARK (BM_NestedComb);
 
@@ -189,15 +112,9 @@ static void BM_SpringComb (benchmark::State& state)
     ChannelValues l, r;
     auto left = std::make_unique<SpringComb>();
     auto right = std::make_unique<SpringComb>();
-    for (auto [f, c] : { std::pair { left.get(), &l }, { right.get(), &r } })
-    {
-        bindCommon (*f, *c);
-        f->cutoffNormalised = &c->cutoff;
-        f->sliderC = &c->sliderC;
-        f->sliderD = &c->sliderD;
-    }
+    bench::bindPair (*left, *right, l, r);
     right->channel = 1;
-    runPair (state, *left, *right, l, r, defaultFactor, 0);
+    runPooledPair (state, *left, *right, l, r, defaultFactor, 0);
 }
 BENCHMARK (BM_SpringComb);
 
@@ -212,7 +129,7 @@ static void BM_StereoReverb (benchmark::State& state)
         w.sliderD = &c.sliderD;
         w.bpm = &bpm;
         w.network.output = &c.output;
-        w.network.cutoffNormalised = &c.cutoff;
+        w.network.cutoffNormalised = &c.cutoffNormalised;
         w.network.resonance = &c.resonance;
         w.network.sliderA = &c.sliderA;
         w.network.sliderB = &c.sliderB;
@@ -223,7 +140,7 @@ static void BM_StereoReverb (benchmark::State& state)
     left->network.partner = &right->network.exported;
     right->network.partner = &left->network.exported;
     const int pool = linesFor (CrossFDNReverb::numLines, 1.5, 1) + 2 * (23 * (int) sampleRate + 5);
-    runPair (state, *left, *right, l, r, 1, pool);
+    runPooledPair (state, *left, *right, l, r, 1, pool);
 }
 BENCHMARK (BM_StereoReverb);
 
@@ -231,14 +148,8 @@ static void BM_AmpEq (benchmark::State& state)
 {
     ChannelValues l, r;
     AmpEq left, right;
-    for (auto [f, c] : { std::pair { &left, &l }, { &right, &r } })
-    {
-        bindCommon (*f, *c);
-        f->cutoffPosition = &c->cutoffPosition;
-        f->sliderC = &c->sliderC;
-        f->sliderD = &c->sliderD;
-    }
+    bench::bindPair (left, right, l, r);
     right.roomOffset = 4;
-    runPair (state, left, right, l, r, defaultFactor, linesFor (4, 1.0, defaultFactor));
+    runPooledPair (state, left, right, l, r, defaultFactor, linesFor (4, 1.0, defaultFactor));
 }
 BENCHMARK (BM_AmpEq);
