@@ -15,24 +15,22 @@ struct ChannelValues
     double input = 0.0, output = 0.0, cutoffNormalised = 0.05, resonance = 0.7;
     double sliderA = 0.3, sliderB = 1.0, sliderC = 0.4, sliderD = 0.3;
 };
+
+/** A pair bound by its usual pointers alone. */
+template <class Filter>
+void runBoundPair (benchmark::State& state)
+{
+    ChannelValues l, r;
+    Filter left, right;
+    bench::bindPair (left, right, l, r);
+    bench::runPair (state, left, right, l, r);
+}
 } // namespace
 
-static void BM_MultiSVF (benchmark::State& state)
-{
-    ChannelValues l, r;
-    MultiSVF left, right;
-    bench::bindPair (left, right, l, r);
-    bench::runPair (state, left, right, l, r);
-}
+static void BM_MultiSVF (benchmark::State& state) { runBoundPair<MultiSVF> (state); }
 BENCHMARK (BM_MultiSVF);
 
-static void BM_MultiLadder4 (benchmark::State& state)
-{
-    ChannelValues l, r;
-    MultiLadder4 left, right;
-    bench::bindPair (left, right, l, r);
-    bench::runPair (state, left, right, l, r);
-}
+static void BM_MultiLadder4 (benchmark::State& state) { runBoundPair<MultiLadder4> (state); }
 BENCHMARK (BM_MultiLadder4);
 
 /** Argument: the model, 0 "Fizz" to 5 "Warp". */

@@ -14,6 +14,7 @@
 #include "BenchSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace
@@ -56,65 +57,55 @@ int linesFor (int lines, double seconds, int factor)
 {
     return 2 * lines * ((int) (factor * sampleRate * seconds) + 5);
 }
+
+/** A pair of one type bound by its usual pointers at the default factor; setUp links the instances or
+    changes values; the pool holds `lines` lines of `seconds` per instance (none for 0 lines). */
+template <class Filter>
+void runCombPair (benchmark::State& state, int lines, double seconds,
+                  const std::function<void (Filter& left, Filter& right, ChannelValues& l, ChannelValues& r)>& setUp = {})
+{
+    ChannelValues l, r;
+    auto left = std::make_unique<Filter>();
+    auto right = std::make_unique<Filter>();
+    bench::bindPair (*left, *right, l, r);
+    if (setUp)
+        setUp (*left, *right, l, r);
+    runPooledPair (state, *left, *right, l, r, defaultFactor, lines > 0 ? linesFor (lines, seconds, defaultFactor) : 0);
+}
 } // namespace
 
-static void BM_ResonantDecimator (benchmark::State& state)
-{
-    ChannelValues l, r;
-    ResonantDecimator left, right;
-    bench::bindPair (left, right, l, r);
-    runPooledPair (state, left, right, l, r, defaultFactor, 0);
-}
+static void BM_ResonantDecimator (benchmark::State& state) { runCombPair<ResonantDecimator> (state, 0, 0.0); }
 BENCHMARK (BM_ResonantDecimator);
 
-static void BM_HighpassComb (benchmark::State& state)
-{
-    ChannelValues l, r;
-    HighpassComb left, right;
-    bench::bindPair (left, right, l, r);
-    runPooledPair (state, left, right, l, r, defaultFactor, linesFor (8, 2.0, defaultFactor));
-}
+static void BM_HighpassComb (benchmark::State& state) { runCombPair<HighpassComb> (state, 8, 2.0); }
 BENCHMARK (BM_HighpassComb);
 
 static void BM_StableComb (benchmark::State& state)
 {
-    ChannelValues l, r;
-    StableComb left, right;
-    bench::bindPair (left, right, l, r);
-    left.partner = &right.exported;
-    right.partner = &left.exported;
-    runPooledPair (state, left, right, l, r, defaultFactor, linesFor (1, 4.0, defaultFactor));
+    runCombPair<StableComb> (state, 1, 4.0, [] (auto& left, auto& right, auto&, auto&)
+    {
+        left.partner = &right.exported;
+        right.partner = &left.exported;
+    });
 }
 BENCHMARK (BM_StableComb);
 
 static void BM_StringComb (benchmark::State& state)
 {
-    ChannelValues l, r;
-    StringComb left, right;
-    bench::bindPair (left, right, l, r);
-    right.detuneSign = -1.0;
-    runPooledPair (state, left, right, l, r, defaultFactor, linesFor (4, 4.0, defaultFactor));
+    runCombPair<StringComb> (state, 4, 4.0, [] (auto&, auto& right, auto&, auto&) { right.detuneSign = -1.0; });
 }
 BENCHMARK (BM_StringComb);
 
 static void BM_NestedComb (benchmark::State& state)
 {
-    ChannelValues l, r;
-    l.sliderA = r.sliderA = 1.0; // the largest topology: five inner all-passes in each chain
-    NestedComb left, right;
-    bench::bindPair (left, right, l, r);
-    runPooledPair (state, left, right, l, r, defaultFactor, linesFor (12, 1.5, defaultFactor));
+    // The largest topology: five inner all-passes in each chain.
+    runCombPair<NestedComb> (state, 12, 1.5, [] (auto&, auto&, auto& l, auto& r) { l.sliderA = r.sliderA = 1.0; });
 }
 BENCHMARK (BM_NestedComb);
 
 static void BM_SpringComb (benchmark::State& state)
 {
-    ChannelValues l, r;
-    auto left = std::make_unique<SpringComb>();
-    auto right = std::make_unique<SpringComb>();
-    bench::bindPair (*left, *right, l, r);
-    right->channel = 1;
-    runPooledPair (state, *left, *right, l, r, defaultFactor, 0);
+    runCombPair<SpringComb> (state, 0, 0.0, [] (auto&, auto& right, auto&, auto&) { right.channel = 1; });
 }
 BENCHMARK (BM_SpringComb);
 
@@ -146,10 +137,6 @@ BENCHMARK (BM_StereoReverb);
 
 static void BM_AmpEq (benchmark::State& state)
 {
-    ChannelValues l, r;
-    AmpEq left, right;
-    bench::bindPair (left, right, l, r);
-    right.roomOffset = 4;
-    runPooledPair (state, left, right, l, r, defaultFactor, linesFor (4, 1.0, defaultFactor));
+    runCombPair<AmpEq> (state, 4, 1.0, [] (auto&, auto& right, auto&, auto&) { right.roomOffset = 4; });
 }
 BENCHMARK (BM_AmpEq);

@@ -100,6 +100,21 @@ struct BoundPair : Base
     Filter l, r;
 };
 
+/** At 500 Hz, factor 2 and resonance 1.2 a short impulse starts a ring that must last a second
+    (self-oscillation) and stay under 2.5 (held by the loop's quintic clipper). Returns the render. */
+inline juce::AudioBuffer<double> expectFullResonanceRingsBounded (PairUnderTest& p, double sampleRate, double sliderA)
+{
+    p.prepare (sampleRate, 2);
+    p.rig.setCutoffHz (500.0, sampleRate, 2);
+    p.rig.setResonance (1.2);
+    p.rig.setSliders (sliderA, 0.0, 0.0, 0.0);
+    const auto out = p.run (concat (impulse (16, 0.5), silence ((int) sampleRate)), 2);
+    const int n = out.getNumSamples();
+    EXPECT_GT (rms (out, 0, n - 4800, n), 0.05) << "self-oscillates";
+    EXPECT_LT (peak (out), 2.5) << "held by the quintic clipper";
+    return out;
+}
+
 struct StressOptions
 {
     int samples = 768;

@@ -102,14 +102,8 @@ TEST (HighpassComb, FullResonanceRingsBounded)
 {
     const double sr = 48000.0;
     HighpassPair p;
-    p.prepare (sr, 2);
-    p.rig.setCutoffHz (500.0, sr, 2);
-    p.rig.setResonance (1.2);
-    p.rig.setSliders (1.0, 0.0, 0.0, 0.0);
-    const auto out = p.run (concat (impulse (16, 0.5), silence ((int) sr)), 2);
+    const auto out = expectFullResonanceRingsBounded (p, sr, 1.0); // all eight combs
     const int n = out.getNumSamples();
-    EXPECT_GT (rms (out, 0, n - 4800, n), 0.05) << "self-oscillates";
-    EXPECT_LT (peak (out), 2.5) << "held by the quintic clipper";
     // The ring sits on the cutoff.
     EXPECT_GT (magnitudeAt (out, 0, 500.0, sr, n - 16384, n), 10.0 * magnitudeAt (out, 0, 750.0, sr, n - 16384, n));
 }

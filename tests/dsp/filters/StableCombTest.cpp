@@ -138,14 +138,6 @@ TEST (StableComb, StressAllRatesAndSettings)
 
 TEST (StableComb, FullResonanceRingsBounded)
 {
-    const double sr = 48000.0;
     StablePair p;
-    p.prepare (sr, 2);
-    p.rig.setCutoffHz (500.0, sr, 2);
-    p.rig.setResonance (1.2);
-    p.rig.setSliders (0.0, 0.0, 0.0, 0.0);
-    const auto out = p.run (concat (impulse (16, 0.5), silence ((int) sr)), 2);
-    const int n = out.getNumSamples();
-    EXPECT_GT (rms (out, 0, n - 4800, n), 0.05) << "self-oscillates";
-    EXPECT_LT (peak (out), 2.5) << "held by the quintic clipper";
+    expectFullResonanceRingsBounded (p, 48000.0, 0.0);
 }
