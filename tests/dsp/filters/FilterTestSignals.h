@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-/** Test signals, level measurement and the rate / factor / setting sweep shared by the filter tests. */
+/** Test signals, level measurement, the bound pair and the rate / factor / setting sweep shared by the filter tests. */
 namespace filtertest
 {
 using Buffer = juce::AudioBuffer<double>;
