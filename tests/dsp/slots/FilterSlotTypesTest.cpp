@@ -164,6 +164,11 @@ struct RateCase
     int factor;
 };
 
+void PrintTo (const RateCase& c, std::ostream* os)
+{
+    *os << c.rate << " Hz x" << c.factor;
+}
+
 std::string rateCaseName (const testing::TestParamInfo<RateCase>& info)
 {
     return std::to_string ((int) info.param.rate) + "Hz_x" + std::to_string (info.param.factor);
