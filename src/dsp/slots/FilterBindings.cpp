@@ -1,18 +1,375 @@
 #include "FilterBindings.h"
 
+#include "dsp/filters/AmpEq.h"
 #include "dsp/filters/BlankFilter.h"
+#include "dsp/filters/ContraryBPF.h"
+#include "dsp/filters/EvilFilter.h"
+#include "dsp/filters/GranularTempoDelay.h"
+#include "dsp/filters/HighpassComb.h"
+#include "dsp/filters/MiniSkeld.h"
+#include "dsp/filters/MultiButterworth.h"
+#include "dsp/filters/MultiChebyshev.h"
+#include "dsp/filters/MultiDoubleChebyshev.h"
+#include "dsp/filters/MultiEq.h"
+#include "dsp/filters/MultiExtremeChebyshev.h"
+#include "dsp/filters/MultiLadder4.h"
+#include "dsp/filters/MultiPhaser.h"
+#include "dsp/filters/MultiSVF.h"
+#include "dsp/filters/NestedAllpassPhaser.h"
+#include "dsp/filters/NestedComb.h"
+#include "dsp/filters/PingPongDelay.h"
+#include "dsp/filters/PitchDelay.h"
+#include "dsp/filters/ResonantDecimator.h"
+#include "dsp/filters/ReverseDelay.h"
+#include "dsp/filters/SpringComb.h"
+#include "dsp/filters/StableComb.h"
+#include "dsp/filters/StringComb.h"
+#include "dsp/filters/VowelFilter.h"
+#include "dsp/filters/ZFPeakingShelf.h"
+#include "plugin/TransportInfo.h"
+
+using V = SlotChannelValues;
+using C = FilterBuildContext;
 
 namespace
 {
-// One row per filter class; an id without a row builds the blank filter. A row looks like:
-//   { 0, [] (const FilterBuildContext& c) {
-//            return filterbindings::makePair<MultiSVF> (c, [] (MultiSVF& f, MultiSVF&, const SlotChannelValues& v, int) {
-//                f.input = v.input; f.output = v.output; f.cutoff = v.cutoffNormalised; f.resonance = v.resonance;
-//                f.sliderA = v.sliderA; f.sliderB = v.sliderB; f.sliderC = v.sliderC; }); },
-//     false, 0 },
-// Classes with delay lines set usesDelayPool; the reverb (35) runs at the host rate with policy 1.
+// Every class binds the channel's input and output; the cutoff form differs per class.
+
+/** input, output, cutoffNormalised, resonance, Slider A to C: the classic filters. */
+template <typename F>
+void bindClassic (F& f, const V& v)
+{
+    f.input = v.input;
+    f.output = v.output;
+    f.cutoff = v.cutoffNormalised;
+    f.resonance = v.resonance;
+    f.sliderA = v.sliderA;
+    f.sliderB = v.sliderB;
+    f.sliderC = v.sliderC;
+}
+
+/** input, output, cutoffNormalised (member of that name), resonance: the combs. */
+template <typename F>
+void bindComb (F& f, const V& v)
+{
+    f.input = v.input;
+    f.output = v.output;
+    f.cutoffNormalised = v.cutoffNormalised;
+    f.resonance = v.resonance;
+}
+
+/** input, output, resonance and all four sliders: the delays (the cutoff form is set by the caller). */
+template <typename F>
+void bindDelay (F& f, const V& v)
+{
+    f.input = v.input;
+    f.output = v.output;
+    f.resonance = v.resonance;
+    f.sliderA = v.sliderA;
+    f.sliderB = v.sliderB;
+    f.sliderC = v.sliderC;
+    f.sliderD = v.sliderD;
+}
+
+template <typename F>
+FilterPair buildClassic (const C& c)
+{
+    return filterbindings::makePair<F> (c, [] (F& f, F&, const V& v, int) { bindClassic (f, v); });
+}
+
+FilterPair buildEvil (const C& c)
+{
+    return filterbindings::makePair<EvilFilter> (c, [&c] (EvilFilter& f, EvilFilter&, const V& v, int ch)
+                                                 {
+                                                     f.bindParameters (v.input, v.output, v.cutoffNormalised, v.resonance,
+                                                                       v.sliderA, v.sliderB, v.sliderC, v.sliderD,
+                                                                       c.channel[1 - ch].input);
+                                                 });
+}
+
+FilterPair buildDeepCutter (const C& c)
+{
+    return filterbindings::makePair<MultiButterworth> (c, [] (MultiButterworth& f, MultiButterworth&, const V& v, int)
+                                                       {
+                                                           f.input = v.input;
+                                                           f.output = v.output;
+                                                           f.cutoff = v.cutoffNormalised;
+                                                           f.resonance = v.resonance;
+                                                           f.sliderB = v.sliderB;
+                                                           f.sliderC = v.sliderC;
+                                                           f.bindChildren (v.output, v.cutoffNormalised, v.sliderA);
+                                                       });
+}
+
+FilterPair buildBrickWall (const C& c)
+{
+    using F = MultiExtremeChebyshev;
+    return filterbindings::makePair<F> (c, [] (F& f, F&, const V& v, int)
+                                        {
+                                            f.input = v.input;
+                                            f.output = v.output;
+                                            f.cutoff = v.cutoffNormalised;
+                                            f.resonance = v.resonance;
+                                            f.sliderA = v.sliderA;
+                                            f.sliderB = v.sliderB;
+                                            f.bindChildren (v.output, v.cutoffNormalised);
+                                        });
+}
+
+FilterPair buildEqualize (const C& c)
+{
+    return filterbindings::makePair<MultiEq> (c, [] (MultiEq& f, MultiEq&, const V& v, int)
+                                              {
+                                                  f.input = v.input;
+                                                  f.output = v.output;
+                                                  f.cutoff = v.cutoffNormalised;
+                                                  f.resonance = v.resonance;
+                                                  f.sliderA = v.sliderA;
+                                                  f.sliderD = v.sliderD;
+                                                  f.bindChildren();
+                                              });
+}
+
+FilterPair buildRipples (const C& c)
+{
+    return filterbindings::makePair<MultiChebyshev> (c, [] (MultiChebyshev& f, MultiChebyshev&, const V& v, int)
+                                                     {
+                                                         bindClassic (f, v);
+                                                         f.bindChildren (v.output, v.cutoffNormalised);
+                                                     });
+}
+
+FilterPair buildDoubleSlit (const C& c)
+{
+    using F = MultiDoubleChebyshev;
+    return filterbindings::makePair<F> (c, [] (F& f, F&, const V& v, int)
+                                        {
+                                            bindClassic (f, v);
+                                            f.sliderD = v.sliderD;
+                                            f.bindChildren (v.output);
+                                        });
+}
+
+FilterPair buildVowel (const C& c)
+{
+    return filterbindings::makePair<VowelFilter> (c, [] (VowelFilter& f, VowelFilter&, const V& v, int)
+                                                  {
+                                                      f.input = v.input;
+                                                      f.output = v.output;
+                                                      f.cutoff = v.cutoffNormalised;
+                                                      f.resonance = v.resonance;
+                                                      f.type = v.sliderD;
+                                                      f.drive = v.sliderC;
+                                                      f.lips = v.sliderA;
+                                                      f.tongue = v.sliderB;
+                                                      f.bindChildren();
+                                                  });
+}
+
+FilterPair buildNextPhase (const C& c)
+{
+    return filterbindings::makePair<MultiPhaser> (c, [] (MultiPhaser& f, MultiPhaser&, const V& v, int)
+                                                  {
+                                                      f.output = v.output;
+                                                      f.sliderA = v.sliderA;
+                                                      f.bindChildren (v.input, v.output, v.cutoffNormalised, v.resonance,
+                                                                      v.sliderD, v.sliderB);
+                                                  });
+}
+
+FilterPair buildZazedoded (const C& c)
+{
+    using F = NestedAllpassPhaser;
+    return filterbindings::makePair<F> (c, [] (F& f, F&, const V& v, int)
+                                        {
+                                            bindClassic (f, v);
+                                            f.sliderD = v.sliderD;
+                                        });
+}
+
+FilterPair buildFlange (const C& c)
+{
+    return filterbindings::makePair<StableComb> (c, [] (StableComb& f, StableComb& other, const V& v, int)
+                                                 {
+                                                     bindComb (f, v);
+                                                     f.sliderA = v.sliderA;
+                                                     f.sliderB = v.sliderB;
+                                                     f.sliderC = v.sliderC;
+                                                     f.partner = &other.exported;
+                                                 });
+}
+
+FilterPair buildVezeruz (const C& c)
+{
+    return filterbindings::makePair<HighpassComb> (c, [] (HighpassComb& f, HighpassComb&, const V& v, int)
+                                                   {
+                                                       bindComb (f, v);
+                                                       f.sliderA = v.sliderA;
+                                                       f.sliderB = v.sliderB;
+                                                   });
+}
+
+/** Combs that bind all four sliders. */
+template <typename F>
+void bindFourSliderComb (F& f, const V& v)
+{
+    bindComb (f, v);
+    f.sliderA = v.sliderA;
+    f.sliderB = v.sliderB;
+    f.sliderC = v.sliderC;
+    f.sliderD = v.sliderD;
+}
+
+FilterPair buildRoboComb (const C& c)
+{
+    return filterbindings::makePair<NestedComb> (c, [] (NestedComb& f, NestedComb&, const V& v, int)
+                                                 { bindFourSliderComb (f, v); });
+}
+
+FilterPair buildStrings (const C& c)
+{
+    return filterbindings::makePair<StringComb> (c, [] (StringComb& f, StringComb&, const V& v, int ch)
+                                                 {
+                                                     bindFourSliderComb (f, v);
+                                                     f.detuneSign = ch == 0 ? 1.0 : -1.0;
+                                                 });
+}
+
+FilterPair buildDecimate (const C& c)
+{
+    using F = ResonantDecimator;
+    return filterbindings::makePair<F> (c, [] (F& f, F&, const V& v, int) { bindFourSliderComb (f, v); });
+}
+
+FilterPair buildCoils (const C& c)
+{
+    return filterbindings::makePair<SpringComb> (c, [] (SpringComb& f, SpringComb&, const V& v, int ch)
+                                                 {
+                                                     bindFourSliderComb (f, v);
+                                                     f.channel = (unsigned char) (ch == 0 ? 0 : 1);
+                                                 });
+}
+
+template <typename Wrapper, typename OtherWrapper>
+void bindSpace (Wrapper& w, OtherWrapper& other, const V& v, const C& c)
+{
+    w.input = v.input;
+    w.sliderD = v.sliderD;
+    if (c.transport != nullptr)
+        w.bpm = &c.transport->bpm;
+
+    auto& n = w.network;
+    n.output = v.output;
+    n.cutoffNormalised = v.cutoffNormalised;
+    n.resonance = v.resonance;
+    n.sliderB = v.sliderB;
+    if (c.reverbQuarter != nullptr)
+        n.roomTone = c.reverbQuarter;
+    n.sliderA = v.sliderA;
+    n.sliderC = v.sliderC;
+    if (c.reverbMinusOne != nullptr)
+        n.dryShare = c.reverbMinusOne;
+    n.partner = &other.network.exported;
+}
+
+FilterPair buildSpace (const C& c)
+{
+    // Two different wrapper classes, so the pair is built here rather than by makePair.
+    auto left = std::make_unique<MiniSkeldLeft>();
+    auto right = std::make_unique<MiniSkeldRight>();
+    bindSpace (*left, *right, c.channel[0], c);
+    bindSpace (*right, *left, c.channel[1], c);
+    return { std::move (left), std::move (right) };
+}
+
+FilterPair buildRaverizer (const C& c)
+{
+    return filterbindings::makePair<AmpEq> (c, [&c] (AmpEq& f, AmpEq&, const V& v, int ch)
+                                            {
+                                                if (c.pool != nullptr)
+                                                    f.setDelayPool (c.pool); // again after binding, by the builder
+                                                f.input = v.input;
+                                                f.output = v.output;
+                                                f.cutoffPosition = v.cutoffBipolar;
+                                                f.resonance = v.resonance;
+                                                f.sliderA = v.sliderA;
+                                                f.sliderB = v.sliderB;
+                                                f.sliderC = v.sliderC;
+                                                f.sliderD = v.sliderD;
+                                                f.roomOffset = ch == 0 ? 0 : 4;
+                                            });
+}
+
+FilterPair buildZozezidi (const C& c)
+{
+    using F = GranularTempoDelay;
+    return filterbindings::makePair<F> (c, [&c] (F& f, F& other, const V& v, int)
+                                        {
+                                            bindDelay (f, v);
+                                            f.cutoffKnob = v.cutoffKnob;
+                                            f.partnerOutput = &other.lastOutput;
+                                            f.partnerShort = &other.shortFlag;
+                                            if (c.transport != nullptr)
+                                                f.transport = c.transport;
+                                        });
+}
+
+FilterPair buildPingPong (const C& c)
+{
+    return filterbindings::makePair<PingPongDelay> (c, [&c] (PingPongDelay& f, PingPongDelay& other, const V& v, int ch)
+                                                    {
+                                                        bindDelay (f, v);
+                                                        f.cutoffPosition = v.cutoffBipolar;
+                                                        if (c.transport != nullptr)
+                                                            f.bpm = &c.transport->bpm;
+                                                        f.partnerExported = &other.exportedValue;
+                                                        f.partnerSecondTap = &other.secondTap;
+                                                        f.setChannel (ch);
+                                                    });
+}
+
+/** The pitch and reverse delays: bipolar time, the partner's last output, the transport. */
+template <typename F>
+FilterPair buildPitchedDelay (const C& c)
+{
+    return filterbindings::makePair<F> (c, [&c] (F& f, F& other, const V& v, int)
+                                        {
+                                            bindDelay (f, v);
+                                            f.cutoffPosition = v.cutoffBipolar;
+                                            f.partner = &other.lastOutput;
+                                            if (c.transport != nullptr)
+                                                f.transport = c.transport;
+                                        });
+}
+
+// { type id, build, uses the delay pool, oversampling policy, class name }. Ids without a row build the
+// blank filter. The reverb (35) runs at the host rate (policy 1).
 const FilterClassBinding bindings[] = {
-    { -1, nullptr, false, 0 }, // placeholder so the table is never empty
+    { 0, buildClassic<MultiSVF>, false, 0, "MultiSVF" },
+    { 1, buildClassic<MultiLadder4>, false, 0, "MultiLadder4" },
+    { 2, buildEvil, false, 0, "EvilFilter" },
+    { 3, buildDeepCutter, false, 0, "MultiButterworth" },
+    { 4, buildBrickWall, false, 0, "MultiExtremeChebyshev" },
+    { 6, buildEqualize, false, 0, "MultiEq" },
+    { 7, buildClassic<ZFPeakingShelf>, false, 0, "ZFPeakingShelf" },
+    { 8, buildRipples, false, 0, "MultiChebyshev" },
+    { 9, buildDoubleSlit, false, 0, "MultiDoubleChebyshev" },
+    { 10, buildClassic<ContraryBPF>, false, 0, "ContraryBPF" },
+    { 12, buildVowel, false, 0, "VowelFilter" },
+    { 16, buildNextPhase, false, 0, "MultiPhaser" },
+    { 19, buildZazedoded, false, 0, "NestedAllpassPhaser" },
+    { 24, buildFlange, true, 0, "StableComb" },
+    { 25, buildVezeruz, true, 0, "HighpassComb" },
+    { 26, buildRoboComb, true, 0, "NestedComb" },
+    { 27, buildStrings, true, 0, "StringComb" },
+    { 32, buildDecimate, false, 0, "ResonantDecimator" },
+    { 34, buildCoils, false, 0, "SpringComb" },
+    { 35, buildSpace, true, 1, "MiniSkeld" },
+    { 36, buildRaverizer, true, 0, "AmpEq" },
+    { 41, buildZozezidi, true, 0, "GranularTempoDelay" },
+    { 42, buildPingPong, true, 0, "PingPongDelay" },
+    { 45, buildPitchedDelay<PitchDelay>, true, 0, "PitchDelay" },
+    { 46, buildPitchedDelay<ReverseDelay>, true, 0, "ReverseDelay" },
 };
 } // namespace
 

@@ -43,6 +43,7 @@ struct FilterClassBinding
     FilterPair (*build) (const FilterBuildContext&) = nullptr;
     bool usesDelayPool = false;
     int oversamplingPolicy = 0; // 0 full rate, 1 host rate, 2 half rate
+    const char* className = "BlankFilter";
 };
 
 namespace filterbindings

@@ -284,6 +284,8 @@ void FilterDSPContainer::checkTypeChange() noexcept
             incomingPolicy = pending.policy;
             incomingFactor = pending.factor;
             incomingVoiceFactor = pending.voiceFactor;
+            incomingTypeId = pending.typeId;
+            incomingClassName = pending.className;
             buildStage.store (stageIdle, std::memory_order_release);
             typeChangeState = 2;
         }
@@ -333,6 +335,8 @@ void FilterDSPContainer::advanceTypeChange() noexcept
             factor = pendingFactor = incomingFactor;
             inverseFactor = pendingInverseFactor = 1.0 / incomingFactor;
             voiceFactor = pendingVoiceFactor = incomingVoiceFactor;
+            activeTypeId = incomingTypeId;
+            activeClassName = incomingClassName;
             updateParameterTargets();
             typeChangeState = 4;
             break;

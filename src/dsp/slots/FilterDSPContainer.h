@@ -72,6 +72,9 @@ public:
     int getPowerState() const noexcept { return powerState; }
     double getPowerValue() const noexcept { return powerValue; }
     int getCurrentTypeId() const noexcept { return currentTypeId; }
+    /** The type id and class name of the pair in use (audio thread; the blank pair until a build is in). */
+    int getActiveTypeId() const noexcept { return activeTypeId; }
+    const char* getActiveClassName() const noexcept { return activeClassName; }
     int getRequestedTypeId() const noexcept { return requestedTypeId.load(); }
     int getFactor() const noexcept { return factor; }
     int getVoiceFactor() const noexcept { return voiceFactor; }
@@ -133,6 +136,8 @@ private:
         int policy = 0;
         int factor = 4;
         int voiceFactor = 4;
+        int typeId = 63;
+        const char* className = "BlankFilter";
     };
 
     struct Retired
@@ -178,6 +183,9 @@ private:
     FilterPair incoming;
     DelayMemoryPool::Banks incomingBanks;
     int incomingPolicy = 0, incomingFactor = 4, incomingVoiceFactor = 4;
+    int incomingTypeId = 63, activeTypeId = 63;
+    const char* incomingClassName = "BlankFilter";
+    const char* activeClassName = "BlankFilter";
     BuildRequest request;           // written by the audio thread before stageRequested
     BuildResult pending;            // written by the builder before stageReady
     Retired retired;                // written by the audio thread before retiredFull

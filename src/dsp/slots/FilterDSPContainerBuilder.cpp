@@ -3,12 +3,23 @@
 #include "dsp/slots/FilterCatalogue.h"
 #include "dsp/slots/SlotTypeSettings.h"
 
+#include <algorithm>
+
 // The builder thread's side of the slot: it builds requested pairs, copies type settings into the
 // parameters and frees what the audio thread retired.
 
 namespace
 {
 constexpr int builderPollMs = 5;
+
+/** Writes every page of fresh banks here, so that the audio thread's first pass through a line does
+    not fault pages in. */
+void touchBanks (DelayMemoryPool::Banks& banks) noexcept
+{
+    for (auto& bank : banks.bank)
+        if (bank != nullptr)
+            std::fill (bank.get(), bank.get() + banks.capacity, 0.0);
+}
 }
 
 FilterBuildContext FilterDSPContainer::makeContext() noexcept
@@ -86,6 +97,7 @@ void FilterDSPContainer::build (const BuildRequest& req)
     const auto context = makeContext();
     BuildResult result;
     result.voiceFactor = req.voiceFactor;
+    result.typeId = req.typeId;
 
     const auto configure = [&result, &req] (int policy)
     {
@@ -97,6 +109,7 @@ void FilterDSPContainer::build (const BuildRequest& req)
     {
         result.banks.release();
         configure (0);
+        result.className = "BlankFilter";
         result.pair = filterbindings::buildBlank (context);
     };
 
@@ -113,12 +126,17 @@ void FilterDSPContainer::build (const BuildRequest& req)
             try
             {
                 configure (binding->oversamplingPolicy);
+                result.className = binding->className;
                 const bool needsPool = binding->usesDelayPool && context.pool != nullptr;
                 if (needsPool)
                 {
                     const int required = DelayMemoryPool::requiredCapacity (req.voiceFactor, req.sampleRate);
-                    if (required != req.poolCapacity && ! result.banks.allocate (required))
-                        throw std::bad_alloc();
+                    if (required != req.poolCapacity)
+                    {
+                        if (! result.banks.allocate (required))
+                            throw std::bad_alloc();
+                        touchBanks (result.banks);
+                    }
                 }
                 result.pair = binding->build (context);
                 if (needsPool)

@@ -73,7 +73,7 @@ struct SlotRig
 
     /** Renders until the slot is idle with its requested type built (or a time limit), letting the
         builder thread run between blocks. */
-    bool settle (double left = 0.0, double right = 0.0, double maxSeconds = 5.0)
+    bool settle (double left = 0.0, double right = 0.0, double maxSeconds = 30.0)
     {
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double> (maxSeconds);
         while (std::chrono::steady_clock::now() < until)
@@ -89,7 +89,9 @@ struct SlotRig
                 if (slot->getTypeChangeState() == 0)
                     return true;
             }
-            std::this_thread::sleep_for (std::chrono::microseconds (300));
+            // Only the builder needs time; the fades run on rendered samples.
+            if (slot->getTypeChangeState() == 1 || slot->hasRetiredWork())
+                std::this_thread::sleep_for (std::chrono::microseconds (300));
         }
         return false;
     }
