@@ -61,6 +61,9 @@ public:
     explicit ModulationSlotsX4 (Params* params);
     ~ModulationSlotsX4() override;
 
+    ModulationSlotsX4 (const ModulationSlotsX4&) = delete;
+    ModulationSlotsX4& operator= (const ModulationSlotsX4&) = delete;
+
     /** Binds every modulator input and the voice's arrays, then applies the slots' kinds. Call once,
         off the audio thread, before the first block. taps: main in L/R, side-chain L/R, output L/R;
         outputs and slotTypes: eight entries each, owned by the voice. */
