@@ -341,3 +341,16 @@ TEST (VoiceProcessor, ControllerResetAndPanicRunTheResetFade)
     h.processBlock (silence (2, 256)); // still held: no second reset
     EXPECT_EQ (voice.getResetState(), 0);
 }
+
+TEST (VoiceProcessor, SelectedFilterReachesItsSlot)
+{
+    ProcessorHarness h (48000.0, 256);
+    auto& voice = voiceOf (h);
+    for (int s = 0; s < 3; ++s)
+    {
+        auto* p = dynamic_cast<VelaParam*> (h.findParameter (juce::String ("F") + juce::String (s + 1) + " Selected Filter"));
+        ASSERT_NE (p, nullptr);
+        p->setValue (p->normalise (5.0 + s));
+        EXPECT_EQ (voice.getSlot (s).getRequestedTypeId(), 5 + s);
+    }
+}

@@ -45,6 +45,7 @@ struct SynthRig
 {
     SynthRig()
     {
+        synth.setCurrentPlaybackSampleRate (48000.0);
         synth.getNoteManager().addListener (&recorder);
         synth.addMidiEventListener (&counter);
     }
