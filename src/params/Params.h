@@ -171,6 +171,17 @@ struct Params
         int pitchCents = 0;
     } modulationDisplay;
 
+    /** Values the voice writes once per block for the bottom bar and the modulation strip (audio thread, no lock).
+        Meters: output left, output right, side-chain left, side-chain right. */
+    struct VoiceDisplay
+    {
+        float meterLevel[4] {};
+        bool meterClip[4] {};
+        float modulationOutputs[numModSlots] {};
+        double mainOut[numSides] {};
+        double wet[numSides] {};
+    } voiceDisplay;
+
     /** Eight engine values shown by the editor, with a stable pointer to each. */
     int slotDisplayInts[numModSlots] {};
     int* const slotDisplayIntPointers[numModSlots] = { &slotDisplayInts[0], &slotDisplayInts[1], &slotDisplayInts[2],

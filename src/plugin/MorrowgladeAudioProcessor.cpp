@@ -1,5 +1,6 @@
 #include "MorrowgladeAudioProcessor.h"
 
+#include "dsp/engine/FilterVoice.h"
 #include "params/ParameterBuilder.h"
 #include "params/VelaParam.h"
 
@@ -10,6 +11,12 @@ MorrowgladeAudioProcessor::MorrowgladeAudioProcessor()
                                 .withInput ("SideChain", juce::AudioChannelSet::stereo(), true))
 {
     createParameters (*this, *this);
+
+    synth.addSound (new noSound());
+    synth.getNoteManager().reset();
+    synth.clearVoices();
+    synth.addVoice (new FilterVoice (&params));
+
     undoManager.clearUndoHistory();
 }
 
@@ -37,8 +44,18 @@ void MorrowgladeAudioProcessor::prepareToPlay (double sampleRate, int maximumExp
         setLatencySamples (latencySamples);
 
     bypassDelay.clear();
-    passThroughDelay.clear();
     params.transport.setSampleRate (sampleRate, maximumExpectedSamplesPerBlock);
+
+    {
+        const juce::ScopedLock sl (synth.getRenderLock());
+        synth.getNoteManager().reset();
+        synth.setCurrentPlaybackSampleRate (sampleRate);
+        for (int i = 0; i < synth.getNumVoices(); ++i)
+            if (auto* voice = dynamic_cast<FilterVoice*> (synth.getVoice (i)))
+                voice->prepare (sampleRate);
+    }
+
+    retune();
 }
 
 void MorrowgladeAudioProcessor::releaseResources() {}
@@ -56,43 +73,19 @@ void MorrowgladeAudioProcessor::captureTransport()
     params.transport.mainOutputChannels = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
 }
 
-void MorrowgladeAudioProcessor::handleMidi (const juce::MidiBuffer& midi)
-{
-    for (const auto metadata : midi)
-    {
-        const auto message = metadata.getMessage();
-        if (message.isController())
-        {
-            const int cc = message.getControllerNumber();
-            if (cc == 1)
-                learnAndApply (cc, message.getControllerValue());
-            else if (cc != 123) // all notes off: the synthesiser's own business
-                handleControllerMessage (cc, message.getControllerValue());
-        }
-        else if (message.isNoteOn())
-        {
-            loadPresetAssignedToNote (message.getNoteNumber());
-        }
-    }
-}
-
 void MorrowgladeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
 
     captureTransport();
-    handleMidi (midi);
 
     const int numSamples = buffer.getNumSamples();
     if (numSamples > 0)
         for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
             buffer.clear (ch, 0, numSamples);
 
-    // Until the voice renders, the main input passes through aligned with the reported latency.
-    const int mainIn = juce::jmin (params.transport.mainInputChannels, buffer.getNumChannels(), 2);
-    passThroughDelay.process (buffer, mainIn);
-    if (mainIn == 1 && params.transport.mainOutputChannels == 2 && buffer.getNumChannels() > 1)
-        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
+    // The synthesiser takes its lock for the whole render, MIDI handling included.
+    synth.renderNextBlock (buffer, midi, 0, numSamples);
 }
 
 void MorrowgladeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -181,7 +174,10 @@ void MorrowgladeAudioProcessor::resetAllVoices()
     synth.resetNotes();
 }
 
-void MorrowgladeAudioProcessor::retune() {}
+void MorrowgladeAudioProcessor::retune()
+{
+    synth.setTuning (activeRatios != nullptr ? activeRatios : scale.ratios.data(), scale.rootFrequency);
+}
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

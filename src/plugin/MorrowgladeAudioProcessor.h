@@ -3,7 +3,7 @@
 #include "Microtuning.h"
 #include "MidiCCManager.h"
 #include "TransportInfo.h"
-#include "dsp/engine/SynthMessenger.h"
+#include "dsp/engine/FilterSynth.h"
 #include "params/Params.h"
 #include "params/VelaParamUndo.h"
 
@@ -58,6 +58,7 @@ public:
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
     VelaParamUndo& getParamUndo() noexcept { return paramUndo; }
     SynthMessenger& getSynthMessenger() noexcept { return synth; }
+    FilterSynth& getSynth() noexcept { return synth; }
 
     /** Every VelaParam at its host index (1,931 entries); what state, presets and MIDI learn walk. */
     const std::vector<VelaParam*>& getFlatParameterList() const noexcept { return flatParameterList; }
@@ -74,18 +75,6 @@ public:
     void retune() override;
 
 private:
-    /** Stand-in for the synthesiser until the engine exists: takes the parameter messages and
-        does nothing with them. */
-    struct SynthStandIn : SynthMessenger
-    {
-        void filterTypeChanged (int, double) override {}
-        void pitchDetectorRangeChanged (double) override {}
-        void resetNotes() override {}
-    };
-
-    /** Controllers to the MIDI-learn table and notes to the preset assignment, in time order. */
-    void handleMidi (const juce::MidiBuffer& midi);
-
     /** A fixed 7-sample delay per channel; positions carry over between blocks. */
     struct SevenSampleDelay
     {
@@ -101,11 +90,10 @@ private:
     Params params;
     juce::UndoManager undoManager { 30000, 30 };
     VelaParamUndo paramUndo { &undoManager };
-    SynthStandIn synth;
+    FilterSynth synth { this, &params };
     std::vector<VelaParam*> flatParameterList;
 
     SevenSampleDelay bypassDelay;
-    SevenSampleDelay passThroughDelay; // stand-in for the voice: latency-aligned dry signal
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MorrowgladeAudioProcessor)
 };

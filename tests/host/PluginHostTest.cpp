@@ -125,6 +125,9 @@ TEST_P (HostedPlugin, BypassedPathDelaysAnImpulseBySevenSamples)
     buffer.setSample (0, 0, 1.0f);
     buffer.setSample (1, 0, 1.0f);
     juce::MidiBuffer midi;
+    // An LV2 instance is bypassed through its bypass port: without it the host runs the normal path.
+    if (auto* bypass = plugin().getBypassParameter())
+        bypass->setValue (1.0f);
     plugin().processBlockBypassed (buffer, midi);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < 64; ++i)

@@ -112,11 +112,14 @@ TEST (AudioCallbacks, MonoInStereoOutBypassLeavesSecondChannelSilent)
     EXPECT_EQ (peak (out, 1), 0.0f);
 }
 
-TEST (AudioCallbacks, ProcessedPathIsLatencyAligned)
+TEST (AudioCallbacks, ProcessedPathWithPowerOffIsLatencyAligned)
 {
     for (auto layout : { ProcessorHarness::Layout { 2, 2, 2 }, ProcessorHarness::Layout { 1, 1, 1 }, ProcessorHarness::Layout { 1, 2, 2 } })
     {
         ProcessorHarness h (48000.0, 32, layout);
+        if (auto* power = h.findParameter (".Power Btn"))
+            power->setValue (0.0f);
+        h.render (silence (layout.mainIn, 4800)); // the 50 ms power fade
         auto out = h.render (impulse (layout.mainIn, 64, 3));
         for (int ch = 0; ch < out.getNumChannels(); ++ch)
             EXPECT_EQ (firstAbove (out, ch, 0.5f), 10) << "channels in " << layout.mainIn << " out " << layout.mainOut;

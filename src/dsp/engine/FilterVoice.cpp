@@ -1,0 +1,635 @@
+#include "FilterVoice.h"
+
+#include "dsp/engine/DisplayStore.h"
+#include "dsp/engine/NoteManager.h"
+#include "dsp/engine/OutputStage.h"
+#include "dsp/engine/SlotRouting.h"
+#include "params/Params.h"
+#include "params/VelaParam.h"
+#include "params/VelaParamModDepth.h"
+#include "params/VelaParamSelectors.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double fadeRate = 33.333333333333336; // 30 ms fades
+constexpr double powerRate = 20.0;              // 50 ms fades
+
+/** Clamp that sends NaN to the lower bound. */
+inline double clampSafe (double v, double lo, double hi) noexcept
+{
+    return v > lo ? (v < hi ? v : hi) : lo;
+}
+
+inline double finiteOrZero (float v) noexcept
+{
+    const double d = v;
+    return std::isfinite (d) ? d : 0.0;
+}
+
+template <typename Filter>
+inline void upsample (Filter& f, double u, int n, double* out) noexcept
+{
+    out[0] = f.process (n * u);
+    for (int j = 1; j < n; ++j)
+        out[j] = f.process (0.0);
+}
+
+template <typename Filter>
+inline double downsample (Filter& f, const double* in, int n) noexcept
+{
+    const double y = f.process (in[0]);
+    for (int j = 1; j < n; ++j)
+        f.process (in[j]);
+    return y;
+}
+
+} // namespace
+
+//==============================================================================
+FilterVoice::FilterVoice (Params* p)
+    : params (p), modulation (p)
+{
+    jassert (params != nullptr);
+
+    const double hostRate = params->transport.sampleRate > 0.0 ? params->transport.sampleRate : 44100.0;
+    rewireStep = fadeRate / 44100.0;
+    resetStep = fadeRate / hostRate;
+    powerStep = powerRate / hostRate;
+
+    const double* noteFrequencies = params->noteManager != nullptr ? params->noteManager->noteFrequency.data() : nullptr;
+
+    for (int s = 0; s < numSlots; ++s)
+    {
+        slotBindings[(size_t) s] = std::make_unique<ParamsSlotBinding> (*params, s, params->filterCatalogue);
+        FilterSlotParams slotParams = slotBindings[(size_t) s]->get();
+        slotParams.noteFrequencies = noteFrequencies;
+        slots[(size_t) s] = std::make_unique<FilterDSPContainer> (s, slotParams);
+    }
+
+    for (auto& m : meters)
+        m.setBlockRate (hostRate / juce::jmax (1, params->transport.blockSize));
+    for (int k = 0; k < numModSlots; ++k)
+    {
+        slotTypes[k] = -1;
+        modOutputs[k] = 0.0;
+    }
+
+    for (int s = 0; s < numSlots; ++s)
+    {
+        auto& slot = *slots[(size_t) s];
+        slot.setBuffers (inputBuffer, silentBuffer, slotOutput[s]);
+        slot.setModulation (modOutputs, slotTypes);
+
+        if (delayPools[s].getCapacity() != poolBankSize)
+        {
+            DelayMemoryPool::Banks banks;
+            if (banks.allocate (poolBankSize)) // untouched until a filter takes lines
+                delayPools[s].adopt (banks);
+        }
+        slot.setDelayPool (&delayPools[s]);
+
+        const double v = paramValue (params->selectedFilter[s], 0.0);
+        slot.setFilterType (std::isfinite (v) ? (int) std::floor (v + 0.5) : 0);
+    }
+
+    modulation.wire ({ &inputTaps[0], &inputTaps[1], &inputTaps[2], &inputTaps[3], &inputTaps[4], &inputTaps[5] },
+                     modOutputs, &sendLeft, &sendRight, slotTypes, params->noteManager);
+
+    auto& d = params->voiceDisplay;
+    for (int i = 0; i < 4; ++i)
+        meters[i].setOutputs (&d.meterLevel[i], &d.meterClip[i]);
+}
+
+FilterVoice::~FilterVoice()
+{
+    for (int s = numSlots - 1; s >= 0; --s)
+        slots[(size_t) s].reset();
+}
+
+double FilterVoice::paramValue (const VelaParam* p, double fallback) const noexcept
+{
+    return p != nullptr ? p->get() : fallback;
+}
+
+void FilterVoice::setFilterType (int slot, int typeId) noexcept
+{
+    if (slot >= 0 && slot < numSlots)
+        slots[(size_t) slot]->setFilterType (typeId);
+}
+
+//==============================================================================
+void FilterVoice::chooseFactor (int quality) noexcept
+{
+    lastQuality = quality;
+    oversampling = oversamplingFactorFor (quality, sampleRate); // clamps the quality into the table
+
+    auto& t = params->transport;
+    t.oversamplingFactor = oversampling;
+    t.inverseOversamplingFactor = 1.0 / oversampling;
+    t.oversampledRate = oversampling * sampleRate;
+    t.twoOverSampleRate = 2.0 / sampleRate;
+    t.normalisedWholeNoteRate = t.wholeNotesPerSecond * t.twoOverSampleRate;
+    t.samplesPerTwoBeats = sampleRate * 120.0 / t.bpm;
+
+    for (auto& slot : slots)
+        slot->prepare (oversampling, sampleRate);
+}
+
+void FilterVoice::prepare (double newSampleRate)
+{
+    if (! (newSampleRate > 0.0) || ! std::isfinite (newSampleRate))
+        return;
+
+    sampleRate = newSampleRate;
+    rewireStep = resetStep = fadeRate / sampleRate;
+    powerStep = powerRate / sampleRate;
+
+    const int blockSize = juce::jmax (1, params->transport.blockSize);
+    modulation.prepare (sampleRate, blockSize);
+
+    // The factor follows the rate as well as the quality, so it is chosen again here.
+    chooseFactor (params->cpuQuality);
+
+    const int length = juce::jmax (1, (int) (0.05 * sampleRate));
+    wetRamp.setRampLength (length);
+    mainOutRamp.setRampLength (length);
+    for (auto& row : depthRamp)
+        for (auto& r : row)
+            r.setRampLength (length);
+
+    for (auto& m : meters)
+        m.setBlockRate (sampleRate / blockSize);
+
+    for (auto& line : dryDelay)
+        for (auto& v : line)
+            v = 0.0;
+    dryIndex[0] = dryIndex[1] = 0;
+}
+
+//==============================================================================
+void FilterVoice::blockStep() noexcept
+{
+    const bool panic = paramValue (params->panic, 0.0) > 0.5;
+    if (panic && ! lastPanic)
+        resetState = 1;
+    lastPanic = panic;
+
+    for (auto& slot : slots)
+        slot->checkTypeChange();
+
+    modulation.updateBlock();
+
+    wetRamp.setTarget (clampSafe (paramValue (params->globalWet, 0.0), 0.0, 1.0));
+    mainOutRamp.setTarget (clampSafe (paramValue (params->mainOut, 0.75), 0.0, 1.0));
+    clippingStyle = outputstage::clippingStyleIndex (paramValue (params->clippingStyle, 0.0));
+
+    for (auto& m : meters)
+        m.peak = 0.0;
+
+    using outputstage::depthCurve;
+    const auto depth = [] (const VelaParam* p) { return p != nullptr ? clampSafe (p->get(), -1.0, 1.0) : 0.0; };
+    for (int k = 0; k < numModSlots; ++k)
+    {
+        const auto& mo = mainOutRightSource[k];
+        const auto& we = wetRightSource[k];
+        depthRamp[k][0].setTarget (depthCurve (depth (params->mainOutMod[k][0])));
+        depthRamp[k][1].setTarget (depthCurve (depth (params->mainOutMod[k][mo.side])) * mo.multiplier);
+        depthRamp[k][2].setTarget (depthCurve (depth (params->wetMod[k][0])));
+        depthRamp[k][3].setTarget (depthCurve (depth (params->wetMod[k][we.side])) * we.multiplier);
+    }
+}
+
+void FilterVoice::modulateOutputStage() noexcept
+{
+    const auto sourceFor = [] (const VelaParam* mode)
+    {
+        const int m = mode != nullptr ? (int) mode->get() : 0;
+        if (m == 2)
+            return RightSource { 1.0, 1 };
+        if (m == 1)
+            return RightSource { -1.0, 0 };
+        return RightSource { 1.0, 0 };
+    };
+
+    mainOutSum[0] = mainOutSum[1] = wetSum2[0] = wetSum2[1] = 0.0;
+    for (int k = 0; k < numModSlots; ++k)
+    {
+        if (slotTypes[k] < 0)
+            continue;
+        const double m = modOutputs[k];
+        mainOutSum[0] += m * depthRamp[k][0].getNextValue();
+        mainOutSum[1] += m * depthRamp[k][1].getNextValue();
+        wetSum2[0] += m * depthRamp[k][2].getNextValue();
+        wetSum2[1] += m * depthRamp[k][3].getNextValue();
+        mainOutRightSource[k] = sourceFor (params->mainOutModStereo[k]);
+        wetRightSource[k] = sourceFor (params->wetModStereo[k]);
+    }
+
+    const double w = wetRamp.getNextValue();
+    wetValue[0] = clampSafe (w + wetSum2[0], 0.0, 1.0);
+    wetValue[1] = clampSafe (w + wetSum2[1], 0.0, 1.0);
+}
+
+void FilterVoice::upsampleInput (double mainL, double mainR, double sendL, double sendR, bool stereo) noexcept
+{
+    const int n = oversampling;
+    double* dryR = dryBuffer + maxFactor;
+    double* sendBufR = upsampledSend + maxFactor;
+
+    switch (n)
+    {
+        case 8:
+            upsample (aaX8.inL, mainL, n, dryBuffer);
+            upsample (aaX8.sendL, sendL, n, upsampledSend);
+            if (stereo)
+            {
+                upsample (aaX8.inR, mainR, n, dryR);
+                upsample (aaX8.sendR, sendR, n, sendBufR);
+            }
+            break;
+        case 4:
+            upsample (aaX4.inL, mainL, n, dryBuffer);
+            upsample (aaX4.sendL, sendL, n, upsampledSend);
+            if (stereo)
+            {
+                upsample (aaX4.inR, mainR, n, dryR);
+                upsample (aaX4.sendR, sendR, n, sendBufR);
+            }
+            break;
+        case 2:
+            upsample (aaX2.inL, mainL, n, dryBuffer);
+            upsample (aaX2.sendL, sendL, n, upsampledSend);
+            if (stereo)
+            {
+                upsample (aaX2.inR, mainR, n, dryR);
+                upsample (aaX2.sendR, sendR, n, sendBufR);
+            }
+            break;
+        default:
+            dryBuffer[0] = mainL;
+            dryR[0] = mainR;
+            upsampledSend[0] = sendL;
+            sendBufR[0] = sendR;
+            break;
+    }
+
+    if (! stereo)
+    {
+        for (int j = 0; j < n; ++j)
+        {
+            dryR[j] = dryBuffer[j];
+            sendBufR[j] = upsampledSend[j];
+        }
+    }
+
+    for (int j = 0; j < n; ++j)
+    {
+        inputBuffer[j] = dryBuffer[j] + upsampledSend[j];
+        inputBuffer[maxFactor + j] = dryR[j] + sendBufR[j];
+    }
+}
+
+void FilterVoice::runSlots() noexcept
+{
+    const int n = oversampling;
+    for (int j = 0; j < n; ++j)
+        wetSum[j] = wetSum[maxFactor + j] = 0.0;
+
+    for (int p = 0; p < numSlots; ++p)
+    {
+        const int s = position[(size_t) p];
+        auto& slot = *slots[(size_t) s];
+        const bool on = paramValue (params->filterPower[s], 0.0) > 0.5;
+
+        if (slot.processPowerFade (on, passThrough[s]))
+            slot.processSample();
+        else
+            slot.processSwitchedOff();
+
+        if (isOutput[s])
+        {
+            const double* out = slotOutput[s];
+            for (int j = 0; j < n; ++j)
+            {
+                wetSum[j] += out[j];
+                wetSum[maxFactor + j] += out[maxFactor + j];
+            }
+        }
+    }
+}
+
+void FilterVoice::mixAndDownsample (double& yL, double& yR, bool stereo) noexcept
+{
+    const int n = oversampling;
+    const double wL = wetValue[0], wR = wetValue[1];
+    for (int j = 0; j < n; ++j)
+    {
+        mix[j] = dryBuffer[j] * (1.0 - wL) + wetSum[j] * wL;
+        mix[maxFactor + j] = dryBuffer[maxFactor + j] * (1.0 - wR) + wetSum[maxFactor + j] * wR;
+    }
+
+    const double* mixR = mix + maxFactor;
+    switch (n)
+    {
+        case 8:
+            yL = downsample (aaX8.outL, mix, n);
+            yR = stereo ? downsample (aaX8.outR, mixR, n) : yL;
+            break;
+        case 4:
+            yL = downsample (aaX4.outL, mix, n);
+            yR = stereo ? downsample (aaX4.outR, mixR, n) : yL;
+            break;
+        case 2:
+            yL = downsample (aaX2.outL, mix, n);
+            yR = stereo ? downsample (aaX2.outR, mixR, n) : yL;
+            break;
+        default:
+            yL = mix[0];
+            yR = mixR[0];
+            break;
+    }
+}
+
+//==============================================================================
+double* FilterVoice::sourceBuffer (int source) noexcept
+{
+    if (source == routing::voiceInput)
+        return inputBuffer;
+    if (source >= 0 && source < numSlots)
+        return slotOutput[position[(size_t) source]];
+    return silentBuffer;
+}
+
+void FilterVoice::updatePassThrough (int routingIndex) noexcept
+{
+    std::array<bool, 3> off {};
+    for (int p = 0; p < numSlots; ++p)
+        off[(size_t) p] = ! (paramValue (params->filterPower[position[(size_t) p]], 0.0) > 0.5);
+
+    const auto map = routing::passThroughMap (routingIndex, off);
+    for (int p = 0; p < numSlots; ++p)
+        passThrough[position[(size_t) p]] = map[(size_t) p];
+}
+
+void FilterVoice::rewire (int order, int routingIndex) noexcept
+{
+    currentOrder = order;
+    currentRouting = routingIndex;
+
+    for (auto& buffer : slotOutput)
+        for (auto& v : buffer)
+            v = 0.0;
+    for (auto& v : silentBuffer)
+        v = 0.0;
+
+    position = routing::slotsForOrder (order);
+    const auto& wiring = routing::wiringFor (routingIndex);
+    for (int s = 0; s < numSlots; ++s)
+        isOutput[s] = false;
+
+    for (int p = 0; p < numSlots; ++p)
+    {
+        const int s = position[(size_t) p];
+        slots[(size_t) s]->setBuffers (sourceBuffer (wiring.inputA[(size_t) p]), sourceBuffer (wiring.inputB[(size_t) p]),
+                                       slotOutput[s]);
+        slots[(size_t) s]->setModulation (modOutputs, slotTypes);
+        isOutput[s] = wiring.isOutput[(size_t) p];
+    }
+
+    updatePassThrough (routingIndex);
+}
+
+void FilterVoice::stepRewiring() noexcept
+{
+    const int routingIndex = routing::routingIndex (paramValue (params->filterRouting, 0.0));
+    const int order = routing::orderIndex (paramValue (params->filterOrder, 0.0));
+
+    switch (rewireState)
+    {
+        case 4:
+            rewireGain -= rewireStep;
+            if (rewireGain <= 0.0)
+            {
+                rewireGain = 0.0;
+                rewireState = 5;
+            }
+            break;
+
+        case 5:
+            rewireGain = 0.0;
+            rewire (order, routingIndex);
+            rewireState = 6;
+            break;
+
+        case 6:
+        {
+            bool idle = true;
+            for (auto& slot : slots)
+                idle = idle && slot->getTypeChangeState() == 0;
+            if (idle)
+                rewireState = 7;
+            break;
+        }
+
+        case 7:
+            rewireGain += rewireStep;
+            if (rewireGain >= 1.0)
+            {
+                rewireGain = 1.0;
+                rewireState = 0;
+            }
+            break;
+
+        case 8:
+            rewireGain += 0.3 * rewireStep;
+            if (rewireGain >= 1.0)
+            {
+                rewireGain = 1.0;
+                rewireState = 0;
+            }
+            break;
+
+        default:
+            rewireState = 0;
+            updatePassThrough (currentRouting);
+            if (order != currentOrder || routingIndex != currentRouting)
+                rewireState = 4;
+            break;
+    }
+}
+
+void FilterVoice::stepReset() noexcept
+{
+    switch (resetState)
+    {
+        case 1:
+            resetGain -= resetStep;
+            if (resetGain <= 0.0)
+            {
+                resetGain = 0.0;
+                resetState = 2;
+            }
+            break;
+
+        case 2:
+            for (auto& slot : slots)
+                slot->restart();
+            for (auto& m : meters)
+                m.peak = 0.0;
+            for (auto& line : dryDelay)
+                for (auto& v : line)
+                    v = 0.0;
+            dryIndex[0] = dryIndex[1] = 0;
+            aaX8.reset();
+            aaX4.reset();
+            aaX2.reset();
+            resetState = 3;
+            break;
+
+        case 3:
+            resetGain += resetStep;
+            if (resetGain >= 1.0)
+            {
+                resetGain = 1.0;
+                resetState = 0;
+            }
+            break;
+
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+void FilterVoice::endOfBlock() noexcept
+{
+    for (auto& slot : slots)
+        slot->writeDisplayValues();
+    modulation.updateMeters();
+    for (auto& m : meters)
+        m.process();
+
+    auto& d = params->voiceDisplay;
+    for (int k = 0; k < numModSlots; ++k)
+        display::store (&d.modulationOutputs[k], (float) modOutputs[k]);
+    for (int side = 0; side < 2; ++side)
+    {
+        display::store (&d.mainOut[side], mainOutValue[side]);
+        display::store (&d.wet[side], wetValue[side]);
+    }
+}
+
+void FilterVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
+{
+    if (startSample == 0)
+        blockStep();
+
+    const auto& t = params->transport;
+    const int numChannels = buffer.getNumChannels();
+    const int mainIn = juce::jlimit (0, 2, t.mainInputChannels);
+    const int sideIn = juce::jlimit (0, 2, t.sideChainChannels);
+    const int outChannels = juce::jlimit (0, 2, juce::jmin (t.mainOutputChannels, numChannels));
+    const bool stereo = outChannels == 2;
+
+    // Channel indices; a channel that the buffer does not have reads as silence.
+    const auto readable = [numChannels] (int ch) { return ch >= 0 && ch < numChannels ? ch : -1; };
+    const int mainLeftCh = mainIn > 0 ? readable (0) : -1;
+    const int mainRightCh = mainIn > 1 ? readable (1) : mainLeftCh;
+    const int sideLeftCh = sideIn > 0 ? readable (mainIn) : -1;
+    const int sideRightCh = sideIn > 1 ? readable (mainIn + 1) : sideLeftCh;
+
+    const auto reader = [&buffer] (int ch) { return ch >= 0 ? buffer.getReadPointer (ch) : nullptr; };
+    const float* mainL = reader (mainLeftCh);
+    const float* mainR = reader (mainRightCh);
+    const float* sideL = reader (sideLeftCh);
+    const float* sideR = reader (sideRightCh);
+    float* outL = outChannels > 0 ? buffer.getWritePointer (0) : nullptr;
+    float* outR = stereo ? buffer.getWritePointer (1) : nullptr;
+
+    for (int i = startSample; i < startSample + numSamples; ++i)
+    {
+        // 1. Inputs; non-finite samples become 0 before anything reads them.
+        const double inL = mainL != nullptr ? finiteOrZero (mainL[i]) : 0.0;
+        const double inR = mainR != nullptr ? finiteOrZero (mainR[i]) : 0.0;
+        const double scL = sideL != nullptr ? finiteOrZero (sideL[i]) : 0.0;
+        const double scR = sideR != nullptr ? finiteOrZero (sideR[i]) : 0.0;
+        inputTaps[0] = inL;
+        inputTaps[1] = inR;
+        inputTaps[2] = scL;
+        inputTaps[3] = scR;
+        meters[2].addSample (std::abs (scL));
+        meters[3].addSample (std::abs (scR));
+
+        // 2.-3. Modulation.
+        modulation.process();
+        modulateOutputStage();
+
+        // 4.-6. Up-sample, filter slots, wet/dry and down-sample.
+        upsampleInput (inL * rewireGain, inR * rewireGain, sendLeft * 0.5, sendRight * 0.5, stereo);
+        runSlots();
+        double yL = 0.0, yR = 0.0;
+        mixAndDownsample (yL, yR, stereo);
+
+        // A filter that blew up must not stay broken: silence it and clear everything behind a fade.
+        if (! std::isfinite (yL) || ! std::isfinite (yR))
+        {
+            yL = yR = 0.0;
+            if (resetState == 0)
+                resetState = 1;
+        }
+
+        // 7. Main Out positions.
+        const double m = mainOutRamp.getNextValue();
+        mainOutValue[0] = clampSafe (m + mainOutSum[0], 0.0, 1.0);
+        mainOutValue[1] = clampSafe (m + mainOutSum[1], 0.0, 1.0);
+        inputTaps[4] = yL;
+        inputTaps[5] = yR;
+
+        // 8. Global power.
+        const bool powerOn = paramValue (params->power, 1.0) > 0.5;
+        powerGain = clampSafe (powerGain + (powerOn ? powerStep : -powerStep), 0.0, 1.0);
+
+        // 9. Quality.
+        if (params->cpuQuality != lastQuality)
+            chooseFactor (params->cpuQuality);
+
+        // 10. Fades.
+        stepRewiring();
+        stepReset();
+
+        // 11. Output stage.
+        const double fade = rewireGain * resetGain;
+        const double dL = dryDelay[0][dryIndex[0]];
+        dryDelay[0][dryIndex[0]] = inL;
+        dryIndex[0] = dryIndex[0] == dryDelayLength - 1 ? 0 : dryIndex[0] + 1;
+        const double dR = dryDelay[1][dryIndex[1]];
+        dryDelay[1][dryIndex[1]] = inR;
+        dryIndex[1] = dryIndex[1] == dryDelayLength - 1 ? 0 : dryIndex[1] + 1;
+
+        if (stereo)
+        {
+            const double gL = outputstage::clip (yL * outputstage::gainLaw (mainOutValue[0]), clippingStyle);
+            const double gR = outputstage::clip (yR * outputstage::gainLaw (mainOutValue[1]), clippingStyle);
+            const double oL = powerGain * fade * gL + (1.0 - powerGain) * dL;
+            const double oR = powerGain * fade * gR + (1.0 - powerGain) * dR;
+            meters[0].addSample (std::abs (oL));
+            meters[1].addSample (std::abs (oR));
+            outL[i] = (float) oL;
+            outR[i] = (float) oR;
+        }
+        else
+        {
+            const double y = outputstage::clip ((yL + yR) * outputstage::gainLaw (mainOutValue[0]) * 0.5, clippingStyle);
+            const double o = fade * y * powerGain + (1.0 - powerGain) * (dL + dR) * 0.5;
+            meters[0].addSample (std::abs (o));
+            meters[1].addSample (std::abs (o));
+            if (outL != nullptr)
+                outL[i] = (float) o;
+        }
+    }
+
+    if (startSample + numSamples == buffer.getNumSamples())
+        endOfBlock();
+}

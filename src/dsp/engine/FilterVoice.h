@@ -1,0 +1,159 @@
+#pragma once
+
+#include "dsp/engine/AudioMeter.h"
+#include "dsp/engine/LinearSmoother.h"
+#include "dsp/engine/ModulationSlotsX4.h"
+#include "dsp/engine/OversamplingFilters.h"
+#include "dsp/filters/DelayMemoryPool.h"
+#include "dsp/slots/FilterDSPContainer.h"
+#include "dsp/slots/ParamsSlotBinding.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <memory>
+
+struct Params;
+
+/** The synthesiser's one voice and the audio engine: per host sample it reads the main and side-chain
+    inputs, runs the modulation engine, up-samples, runs the three filter slots in the current order and
+    routing, mixes wet and dry, down-samples and applies the output stage (Main Out, clipping, rewiring and
+    reset fades, power cross-fade against the input delayed by the reported latency, meters).
+    Audio thread only, apart from construction, prepare (under the synthesiser lock) and setFilterType. */
+class FilterVoice : public juce::SynthesiserVoice
+{
+public:
+    static constexpr int maxFactor = 8;
+    static constexpr int pairSize = 2 * maxFactor; // 8 left sub-samples, then 8 right
+    static constexpr int numSlots = 3;
+    static constexpr int numModSlots = 8;
+    static constexpr int dryDelayLength = 7;
+    static constexpr int poolBankSize = 9172800; // 52 s x 4 x 44100 doubles per bank
+
+    explicit FilterVoice (Params* params);
+    ~FilterVoice() override;
+
+    bool canPlaySound (juce::SynthesiserSound*) override { return true; }
+    void startNote (int, float, juce::SynthesiserSound*, int) override {}
+    void stopNote (float, bool) override {}
+    bool isVoiceActive() const override { return false; }
+    void pitchWheelMoved (int) override {}
+    void controllerMoved (int, int) override {}
+    void aftertouchChanged (int) override {}
+
+    using juce::SynthesiserVoice::renderNextBlock;
+    void renderNextBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) override;
+
+    /** New host rate: fade steps, ramps, modulation, meters, dry delay; the oversampling factor is chosen
+        again from the quality and the new rate, and the slots are prepared with it. */
+    void prepare (double sampleRate);
+
+    /** Any thread: the slot builds the new type on its own thread. */
+    void setFilterType (int slot, int typeId) noexcept;
+
+    /** Starts the reset sequence: 30 ms fade-out, clear every filter and delay, 30 ms fade-in. */
+    void startReset() noexcept { resetState = 1; }
+
+    // Read-only views for tests.
+    int getOversampling() const noexcept { return oversampling; }
+    int getRewireState() const noexcept { return rewireState; }
+    double getRewireGain() const noexcept { return rewireGain; }
+    int getResetState() const noexcept { return resetState; }
+    double getResetGain() const noexcept { return resetGain; }
+    double getPowerGain() const noexcept { return powerGain; }
+    int getCurrentOrder() const noexcept { return currentOrder; }
+    int getCurrentRouting() const noexcept { return currentRouting; }
+    int getClippingStyle() const noexcept { return clippingStyle; }
+    double getMainOutValue (int side) const noexcept { return mainOutValue[side]; }
+    double getWetValue (int side) const noexcept { return wetValue[side]; }
+    bool isPassThrough (int slot) const noexcept { return passThrough[slot]; }
+    bool isOutputSlot (int slot) const noexcept { return isOutput[slot]; }
+    FilterDSPContainer& getSlot (int slot) noexcept { return *slots[(size_t) slot]; }
+    ModulationSlotsX4& getModulation() noexcept { return modulation; }
+
+private:
+    struct RightSource
+    {
+        double multiplier = 1.0;
+        int side = 1;
+    };
+
+    /** The six anti-alias filters of one factor: output L/R, oscillator send L/R, input L/R. */
+    template <typename Filter>
+    struct FilterSet
+    {
+        Filter outL, outR, sendL, sendR, inL, inR;
+        void reset() noexcept
+        {
+            for (auto* f : { &outL, &outR, &sendL, &sendR, &inL, &inR })
+                f->reset();
+        }
+    };
+
+    void blockStep() noexcept;
+    void endOfBlock() noexcept;
+    void modulateOutputStage() noexcept;
+    void upsampleInput (double mainL, double mainR, double sendL, double sendR, bool stereo) noexcept;
+    void runSlots() noexcept;
+    void mixAndDownsample (double& yL, double& yR, bool stereo) noexcept;
+    void chooseFactor (int quality) noexcept;
+    void stepRewiring() noexcept;
+    void rewire (int order, int routing) noexcept;
+    void updatePassThrough (int routing) noexcept;
+    void stepReset() noexcept;
+    double* sourceBuffer (int source) noexcept;
+    double paramValue (const VelaParam* p, double fallback) const noexcept;
+
+    Params* params;
+    DelayMemoryPool delayPools[numSlots];
+    std::array<std::unique_ptr<ParamsSlotBinding>, numSlots> slotBindings;
+    std::array<std::unique_ptr<FilterDSPContainer>, numSlots> slots;
+
+    double sampleRate = 44100.0;
+    int oversampling = 4;
+    FilterSet<OversamplingFilterX8> aaX8;
+    FilterSet<OversamplingFilterX4> aaX4;
+    FilterSet<OversamplingFilterX2> aaX2;
+
+    int slotTypes[numModSlots] {};
+    double modOutputs[numModSlots] {};
+    double inputTaps[6] {};
+    double sendLeft = 0.0, sendRight = 0.0;
+    ModulationSlotsX4 modulation;
+
+    double mainOutValue[2] {}, wetValue[2] {};
+    double dryDelay[2][dryDelayLength] {};
+    int dryIndex[2] {};
+    double powerStep = 20.0 / 44100.0, powerGain = 1.0;
+
+    int rewireState = 8;
+    double rewireGain = 0.0;
+    double rewireStep = 33.333333333333336 / 44100.0;
+    int currentRouting = -1, currentOrder = -1;
+    std::array<int, 3> position { 0, 1, 2 };
+
+    int resetState = 0;
+    double resetGain = 1.0;
+    double resetStep = 33.333333333333336 / 44100.0;
+    int lastQuality = -1;
+
+    LinearSmoother depthRamp[numModSlots][4]; // Main Out L, Main Out R, Wet L, Wet R
+    RightSource mainOutRightSource[numModSlots], wetRightSource[numModSlots];
+    double mainOutSum[2] {}, wetSum2[2] {};
+
+    double inputBuffer[pairSize] {};
+    double dryBuffer[pairSize] {};
+    double slotOutput[numSlots][pairSize] {};
+    double silentBuffer[pairSize] {};
+    bool passThrough[numSlots] {};
+    bool isOutput[numSlots] {};
+    double wetSum[pairSize] {};
+    double mix[pairSize] {};
+    double upsampledSend[pairSize] {};
+    LinearSmoother wetRamp, mainOutRamp;
+    int clippingStyle = 0;
+    AudioMeter meters[4]; // output L, output R, side-chain L, side-chain R
+    bool lastPanic = false;
+
+    JUCE_DECLARE_NON_COPYABLE (FilterVoice)
+};
