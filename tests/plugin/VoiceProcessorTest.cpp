@@ -4,6 +4,8 @@
 #include "params/VelaParam.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
 
+#include "dsp/slots/FilterCatalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -74,9 +76,12 @@ juce::AudioBuffer<float> settle (ProcessorHarness& h, float left, float right, d
     return out;
 }
 
-/** Wet only, unity Main Out, no clipping: the output is the slots' signal through the anti-alias filters. */
+/** Wet only, unity Main Out, no clipping, every slot on the pass-through type: the output is the slots'
+    gains and routing through the anti-alias filters. */
 void wetOnly (ProcessorHarness& h)
 {
+    for (int s = 1; s <= 3; ++s)
+        setReal (h, "F" + juce::String (s) + " Selected Filter", FilterCatalogue::bypassId);
     setReal (h, " Wet", 1.0);
     setReal (h, " Main Out", 0.75);
     setReal (h, " Clipping Style", 0.0);

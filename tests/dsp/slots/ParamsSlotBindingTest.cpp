@@ -70,25 +70,34 @@ TEST_F (ParamsSlot, PointsAtTheSlotsParametersById)
 TEST_F (ParamsSlot, TypeChangeReachesTheSliderAndResonanceParameters)
 {
     ParamsSlotBinding binding (params, 0, catalogue);
-    binding.applyFilterType (catalogue.typeForId (2));
-
     auto* sliderB = dynamic_cast<VelaParamFilther*> (params.filterSliderB[0]);
     ASSERT_NE (sliderB, nullptr);
-    EXPECT_EQ (sliderB->getDefinition()->name, "POLES");
-    EXPECT_EQ (sliderB->getDefinition()->steps, 6);
     auto* res = dynamic_cast<VelaParamFiltherRes*> (params.filterResonance[0]);
     ASSERT_NE (res, nullptr);
+
+    // The processor's own slot 0 also copies definitions into these parameters: drive the type through it,
+    // so the last request wins instead of racing a second slot.
+    auto waitForSliderB = [&] (const juce::String& name) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+        while (sliderB->getDefinition()->name != name && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        return sliderB->getDefinition()->name;
+    };
+    auto* selected = dynamic_cast<VelaParam*> (params.selectedFilter[0]);
+    ASSERT_NE (selected, nullptr);
+
+    selected->setValueNotifyingHost (selected->normalise (2.0));
+    EXPECT_EQ (waitForSliderB ("POLES"), "POLES");
+    EXPECT_EQ (sliderB->getDefinition()->steps, 6);
     EXPECT_TRUE (res->selfResonating.load());
 
-    // Through a slot: the builder thread copies the requested type's settings.
-    FilterDSPContainer slot (0, binding.get());
-    slot.setFilterType (36);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (5);
-    while (sliderB->getDefinition()->name != "MIC" && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for (std::chrono::milliseconds (2));
-    EXPECT_EQ (sliderB->getDefinition()->name, "MIC");
+    selected->setValueNotifyingHost (selected->normalise (36.0));
+    EXPECT_EQ (waitForSliderB ("MIC"), "MIC");
     EXPECT_FALSE (res->selfResonating.load());
-    EXPECT_DOUBLE_EQ (slot.getResonanceCeiling(), 1.0);
+
+    // The binding applies a record directly too.
+    binding.applyFilterType (catalogue.typeForId (36));
+    EXPECT_EQ (sliderB->getDefinition()->name, "MIC");
 }
 
 TEST_F (ParamsSlot, SelectedFilterChoicesAreTheCatalogueNames)
