@@ -32,7 +32,11 @@ MorrowgladeAudioProcessor::MorrowgladeAudioProcessor()
     applyPreferences();
 }
 
-MorrowgladeAudioProcessor::~MorrowgladeAudioProcessor() = default;
+MorrowgladeAudioProcessor::~MorrowgladeAudioProcessor()
+{
+    // Hosts may destroy instances off the message thread while the timer ticks there.
+    stopTimerCallbacks();
+}
 
 const juce::String MorrowgladeAudioProcessor::getName() const { return "Morrowglade"; }
 

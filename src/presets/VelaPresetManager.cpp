@@ -414,6 +414,12 @@ void VelaPresetManager::handlePresetNote (int note) noexcept
     midiPresetLoader.trigger();
 }
 
+void VelaPresetManager::stopTimerCallbacks()
+{
+    presetChanged.stop();
+    midiPresetLoader.stop();
+}
+
 void VelaPresetManager::applyQueuedMidiPresets()
 {
     std::vector<MidiSelection> selections;

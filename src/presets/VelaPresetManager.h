@@ -90,6 +90,10 @@ public:
     void handlePresetCC (int value) noexcept;
     /** Audio thread: queues the preset bound to a note; applied on the message thread. */
     void handlePresetNote (int note) noexcept;
+    /** Stops the timer callbacks; the processor calls it first when it is destroyed, because they
+        read the parameters it owns. */
+    void stopTimerCallbacks();
+
     /** Message thread: applies every queued MIDI preset selection (runs on the shared timer). */
     void applyQueuedMidiPresets();
 
