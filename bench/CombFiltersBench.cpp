@@ -11,58 +11,31 @@
 #include "dsp/filters/StableComb.h"
 #include "dsp/filters/StringComb.h"
 
-#include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <functional>
 #include <memory>
-#include <vector>
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int defaultFactor = 4;
-constexpr int blockSize = 512;
+using bench::defaultFactor;
+using bench::sampleRate;
 
 struct ChannelValues
 {
-    double input = 0.0, output = 0.0, cutoffPosition = -0.2, cutoff = 0.02, resonance = 0.7;
+    double input = 0.0, output = 0.0, cutoffPosition = -0.2, cutoffNormalised = 0.02, resonance = 0.7;
     double sliderA = 0.5, sliderB = 0.3, sliderC = 0.4, sliderD = 0.3;
 };
 
-std::vector<double> makeNoise()
-{
-    std::vector<double> v ((size_t) blockSize);
-    std::uint32_t seed = 12345;
-    for (auto& x : v)
-    {
-        seed = seed * 1664525u + 1013904223u;
-        x = ((double) seed / 4294967296.0 - 0.5) * 0.5;
-    }
-    return v;
-}
-
-template <class Filter>
-void bindCommon (Filter& f, ChannelValues& c)
-{
-    f.input = &c.input;
-    f.output = &c.output;
-    f.resonance = &c.resonance;
-    f.sliderA = &c.sliderA;
-    f.sliderB = &c.sliderB;
-}
-
 template <class Left, class Right>
-void runPair (benchmark::State& state, Left& left, Right& right, ChannelValues& l, ChannelValues& r, int factor,
-              int poolDoubles)
+void runPooledPair (benchmark::State& state, Left& left, Right& right, ChannelValues& l, ChannelValues& r, int factor,
+                    int poolDoubles)
 {
     DelayMemoryPool pool;
     left.setDelayPool (&pool);
     right.setDelayPool (&pool);
-    left.reset();
-    right.reset();
-    left.prepare (blockSize, factor, sampleRate);
-    right.prepare (blockSize, factor, sampleRate);
+    bench::preparePair (left, right, factor);
     if (poolDoubles > 0)
     {
         DelayMemoryPool::Banks banks;
@@ -77,127 +50,62 @@ void runPair (benchmark::State& state, Left& left, Right& right, ChannelValues& 
         left.playStateChanged (true);
         right.playStateChanged (true);
     }
-    const auto noise = makeNoise();
-
-    for (auto _ : state)
-    {
-        left.perBlockUpdate();
-        right.perBlockUpdate();
-        for (int i = 0; i < blockSize; ++i)
-        {
-            left.updateCoefficients();
-            right.updateCoefficients();
-            for (int k = 0; k < factor; ++k)
-            {
-                l.input = noise[(size_t) i];
-                r.input = -noise[(size_t) i];
-                left.process();
-                right.process();
-            }
-        }
-        benchmark::DoNotOptimize (l.output);
-        benchmark::DoNotOptimize (r.output);
-    }
-    state.counters["ns_per_sample"] = benchmark::Counter ((double) (state.iterations() * blockSize),
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench::timePair (state, left, right, l, r, factor);
 }
 
 int linesFor (int lines, double seconds, int factor)
 {
     return 2 * lines * ((int) (factor * sampleRate * seconds) + 5);
 }
+
+/** A pair of one type bound by its usual pointers at the default factor; setUp links the instances or
+    changes values; the pool holds `lines` lines of `seconds` per instance (none for 0 lines). */
+template <class Filter>
+void runCombPair (benchmark::State& state, int lines, double seconds,
+                  const std::function<void (Filter& left, Filter& right, ChannelValues& l, ChannelValues& r)>& setUp = {})
+{
+    ChannelValues l, r;
+    auto left = std::make_unique<Filter>();
+    auto right = std::make_unique<Filter>();
+    bench::bindPair (*left, *right, l, r);
+    if (setUp)
+        setUp (*left, *right, l, r);
+    runPooledPair (state, *left, *right, l, r, defaultFactor, lines > 0 ? linesFor (lines, seconds, defaultFactor) : 0);
+}
 } // namespace
 
-static void BM_ResonantDecimator (benchmark::State& state)
-{
-    ChannelValues l, r;
-    ResonantDecimator left, right;
-    for (auto [f, c] : { std::pair { &left, &l }, { &right, &r } })
-    {
-        bindCommon (*f, *c);
-        f->cutoffNormalised = &c->cutoff;
-        f->sliderC = &c->sliderC;
-        f->sliderD = &c->sliderD;
-    }
-    runPair (state, left, right, l, r, defaultFactor, 0);
-}
+static void BM_ResonantDecimator (benchmark::State& state) { runCombPair<ResonantDecimator> (state, 0, 0.0); }
 BENCHMARK (BM_ResonantDecimator);
 
-static void BM_HighpassComb (benchmark::State& state)
-{
-    ChannelValues l, r;
-    HighpassComb left, right;
-    for (auto [f, c] : { std::pair { &left, &l }, { &right, &r } })
-    {
-        bindCommon (*f, *c);
-        f->cutoffNormalised = &c->cutoff;
-    }
-    runPair (state, left, right, l, r, defaultFactor, linesFor (8, 2.0, defaultFactor));
-}
+static void BM_HighpassComb (benchmark::State& state) { runCombPair<HighpassComb> (state, 8, 2.0); }
 BENCHMARK (BM_HighpassComb);
 
 static void BM_StableComb (benchmark::State& state)
 {
-    ChannelValues l, r;
-    StableComb left, right;
-    for (auto [f, c] : { std::pair { &left, &l }, { &right, &r } })
+    runCombPair<StableComb> (state, 1, 4.0, [] (auto& left, auto& right, auto&, auto&)
     {
-        bindCommon (*f, *c);
-        f->cutoffNormalised = &c->cutoff;
-        f->sliderC = &c->sliderC;
-    }
-    left.partner = &right.exported;
-    right.partner = &left.exported;
-    runPair (state, left, right, l, r, defaultFactor, linesFor (1, 4.0, defaultFactor));
+        left.partner = &right.exported;
+        right.partner = &left.exported;
+    });
 }
 BENCHMARK (BM_StableComb);
 
 static void BM_StringComb (benchmark::State& state)
 {
-    ChannelValues l, r;
-    StringComb left, right;
-    for (auto [f, c] : { std::pair { &left, &l }, { &right, &r } })
-    {
-        bindCommon (*f, *c);
-        f->cutoffNormalised = &c->cutoff;
-        f->sliderC = &c->sliderC;
-        f->sliderD = &c->sliderD;
-    }
-    right.detuneSign = -1.0;
-    runPair (state, left, right, l, r, defaultFactor, linesFor (4, 4.0, defaultFactor));
+    runCombPair<StringComb> (state, 4, 4.0, [] (auto&, auto& right, auto&, auto&) { right.detuneSign = -1.0; });
 }
 BENCHMARK (BM_StringComb);
 
 static void BM_NestedComb (benchmark::State& state)
 {
-    ChannelValues l, r;
-    l.sliderA = r.sliderA = 1.0; // the largest topology: five inner all-passes in each chain
-    NestedComb left, right;
-    for (auto [f, c] : { std::pair { &left, &l }, { &right, &r } })
-    {
-        bindCommon (*f, *c);
-        f->cutoffNormalised = &c->cutoff;
-        f->sliderC = &c->sliderC;
-        f->sliderD = &c->sliderD;
-    }
-    runPair (state, left, right, l, r, defaultFactor, linesFor (12, 1.5, defaultFactor));
+    // The largest topology: five inner all-passes in each chain.
+    runCombPair<NestedComb> (state, 12, 1.5, [] (auto&, auto&, auto& l, auto& r) { l.sliderA = r.sliderA = 1.0; });
 }
 BENCHMARK (BM_NestedComb);
 
 static void BM_SpringComb (benchmark::State& state)
 {
-    ChannelValues l, r;
-    auto left = std::make_unique<SpringComb>();
-    auto right = std::make_unique<SpringComb>();
-    for (auto [f, c] : { std::pair { left.get(), &l }, { right.get(), &r } })
-    {
-        bindCommon (*f, *c);
-        f->cutoffNormalised = &c->cutoff;
-        f->sliderC = &c->sliderC;
-        f->sliderD = &c->sliderD;
-    }
-    right->channel = 1;
-    runPair (state, *left, *right, l, r, defaultFactor, 0);
+    runCombPair<SpringComb> (state, 0, 0.0, [] (auto&, auto& right, auto&, auto&) { right.channel = 1; });
 }
 BENCHMARK (BM_SpringComb);
 
@@ -212,7 +120,7 @@ static void BM_StereoReverb (benchmark::State& state)
         w.sliderD = &c.sliderD;
         w.bpm = &bpm;
         w.network.output = &c.output;
-        w.network.cutoffNormalised = &c.cutoff;
+        w.network.cutoffNormalised = &c.cutoffNormalised;
         w.network.resonance = &c.resonance;
         w.network.sliderA = &c.sliderA;
         w.network.sliderB = &c.sliderB;
@@ -223,22 +131,12 @@ static void BM_StereoReverb (benchmark::State& state)
     left->network.partner = &right->network.exported;
     right->network.partner = &left->network.exported;
     const int pool = linesFor (CrossFDNReverb::numLines, 1.5, 1) + 2 * (23 * (int) sampleRate + 5);
-    runPair (state, *left, *right, l, r, 1, pool);
+    runPooledPair (state, *left, *right, l, r, 1, pool);
 }
 BENCHMARK (BM_StereoReverb);
 
 static void BM_AmpEq (benchmark::State& state)
 {
-    ChannelValues l, r;
-    AmpEq left, right;
-    for (auto [f, c] : { std::pair { &left, &l }, { &right, &r } })
-    {
-        bindCommon (*f, *c);
-        f->cutoffPosition = &c->cutoffPosition;
-        f->sliderC = &c->sliderC;
-        f->sliderD = &c->sliderD;
-    }
-    right.roomOffset = 4;
-    runPair (state, left, right, l, r, defaultFactor, linesFor (4, 1.0, defaultFactor));
+    runCombPair<AmpEq> (state, 4, 1.0, [] (auto&, auto& right, auto&, auto&) { right.roomOffset = 4; });
 }
 BENCHMARK (BM_AmpEq);

@@ -7,7 +7,8 @@
 #include "dsp/filters/ReverseDelay.h"
 #include "plugin/TransportInfo.h"
 
-#include <benchmark/benchmark.h>
+#include "BenchSupport.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -16,9 +17,9 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int factor = 4;
-constexpr int blockSize = 512;
+using bench::blockSize;
+using bench::sampleRate;
+constexpr int factor = bench::defaultFactor;
 
 struct Channel
 {
@@ -28,24 +29,9 @@ struct Channel
 };
 
 template <class Filter>
-void bindCommon (Filter& f, Channel& c)
-{
-    f.input = &c.input;
-    f.output = &c.output;
-    f.resonance = &c.resonance;
-    f.sliderA = &c.sliderA;
-    f.sliderB = &c.sliderB;
-    f.sliderC = &c.sliderC;
-    f.sliderD = &c.sliderD;
-}
-
-template <class Filter>
 void bindPitchLike (Filter& l, Filter& r, Channel& cl, Channel& cr, TransportInfo& t)
 {
-    bindCommon (l, cl);
-    bindCommon (r, cr);
-    l.cutoffPosition = &cl.cutoffPosition;
-    r.cutoffPosition = &cr.cutoffPosition;
+    bench::bindPair (l, r, cl, cr);
     l.partner = &r.lastOutput;
     r.partner = &l.lastOutput;
     l.transport = r.transport = &t;
@@ -56,10 +42,7 @@ void bind (ReverseDelay& l, ReverseDelay& r, Channel& cl, Channel& cr, Transport
 
 void bind (PingPongDelay& l, PingPongDelay& r, Channel& cl, Channel& cr, TransportInfo& t)
 {
-    bindCommon (l, cl);
-    bindCommon (r, cr);
-    l.cutoffPosition = &cl.cutoffPosition;
-    r.cutoffPosition = &cr.cutoffPosition;
+    bench::bindPair (l, r, cl, cr);
     l.bpm = r.bpm = &t.bpm;
     l.partnerExported = &r.exportedValue;
     l.partnerSecondTap = &r.secondTap;
@@ -69,10 +52,7 @@ void bind (PingPongDelay& l, PingPongDelay& r, Channel& cl, Channel& cr, Transpo
 
 void bind (GranularTempoDelay& l, GranularTempoDelay& r, Channel& cl, Channel& cr, TransportInfo& t)
 {
-    bindCommon (l, cl);
-    bindCommon (r, cr);
-    l.cutoffKnob = &cl.cutoffKnob;
-    r.cutoffKnob = &cr.cutoffKnob;
+    bench::bindPair (l, r, cl, cr);
     l.partnerOutput = &cr.output;
     r.partnerOutput = &cl.output;
     l.partnerShort = &r.shortFlag;
@@ -107,14 +87,11 @@ void BM_TempoDelay (benchmark::State& state)
     auto left = makeFilter<Filter> (0);
     auto right = makeFilter<Filter> (1);
     bind (*left, *right, cl, cr, transport);
-    for (auto* f : { left.get(), right.get() })
-    {
-        f->setDelayPool (&pool);
-        f->reset();
-        f->prepare (blockSize, factor, sampleRate);
-    }
-    for (auto* f : { left.get(), right.get() })
-        f->allocateDelayLines (factor, sampleRate);
+    left->setDelayPool (&pool);
+    right->setDelayPool (&pool);
+    bench::preparePair (*left, *right, factor);
+    left->allocateDelayLines (factor, sampleRate);
+    right->allocateDelayLines (factor, sampleRate);
 
     std::vector<double> noise ((size_t) blockSize * 2);
     juce::Random random (1);
@@ -124,22 +101,7 @@ void BM_TempoDelay (benchmark::State& state)
     const auto renderBlock = [&]
     {
         transport.wholeNotePosition += blockSize / (2.0 * transport.samplesPerTwoBeats);
-        left->perBlockUpdate();
-        right->perBlockUpdate();
-        for (int i = 0; i < blockSize; ++i)
-        {
-            left->updateCoefficients();
-            right->updateCoefficients();
-            for (int k = 0; k < factor; ++k)
-            {
-                cl.input = noise[(size_t) i];
-                cr.input = noise[(size_t) (blockSize + i)];
-                left->process();
-                right->process();
-            }
-            benchmark::DoNotOptimize (cl.output);
-            benchmark::DoNotOptimize (cr.output);
-        }
+        bench::renderBlock (*left, *right, cl, cr, noise.data(), noise.data() + blockSize, factor);
     };
 
     // Steady state: every line has wrapped once (its memory is mapped and its reads unguarded).
@@ -150,8 +112,7 @@ void BM_TempoDelay (benchmark::State& state)
         renderBlock();
 
     state.SetItemsProcessed (state.iterations() * blockSize);
-    state.counters["per_host_sample"] = benchmark::Counter (static_cast<double> (state.iterations() * blockSize),
-                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench::reportPerHostSample (state);
 }
 } // namespace
 

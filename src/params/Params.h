@@ -159,6 +159,18 @@ struct Params
         bool active = false;
     } pitchDetectorDisplay;
 
+    /** Values the modulation engine writes for the modulation panels (audio thread, no lock). */
+    struct ModulationDisplay
+    {
+        double metaKnob[numModSlots] {};
+        float sequencerPhase[numModSlots] {};
+        float followerLevel[numModSlots] {};
+        bool followerClip[numModSlots] {};
+        float pitchLevel = 0.0f;
+        bool pitchClip = false;
+        int pitchCents = 0;
+    } modulationDisplay;
+
     /** Eight engine values shown by the editor, with a stable pointer to each. */
     int slotDisplayInts[numModSlots] {};
     int* const slotDisplayIntPointers[numModSlots] = { &slotDisplayInts[0], &slotDisplayInts[1], &slotDisplayInts[2],

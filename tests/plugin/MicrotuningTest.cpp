@@ -25,7 +25,9 @@ struct ScalaFile
     }
     ~ScalaFile() { dir.deleteRecursively(); }
 
-    juce::File dir { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("mg-scala", "") };
+    // Unique per object: tests run as parallel processes sharing the temporary folder.
+    juce::File dir { juce::File::getSpecialLocation (juce::File::tempDirectory)
+                         .getChildFile ("mg-scala-" + juce::Uuid().toString()) };
     juce::File file;
 };
 
@@ -151,7 +153,7 @@ TEST (Microtuning, RefusedScalaFilesLeaveTheTuningUnchanged)
 TEST (Microtuning, MissingFileAndFolderAreRefused)
 {
     TestTuning t;
-    const auto dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("mg-dir", ".scl");
+    const auto dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("mg-dir-" + juce::Uuid().toString() + ".scl");
     EXPECT_FALSE (t.loadScalaFile (dir, 69));
     dir.createDirectory();
     EXPECT_FALSE (t.loadScalaFile (dir, 69));

@@ -1,5 +1,7 @@
 #include "MetaKnobQuantize.h"
 
+#include "dsp/engine/DisplayStore.h"
+
 MetaKnobQuantize::MetaKnobQuantize()
     : scaleTable (modulator::scaleTable())
 {
@@ -43,6 +45,6 @@ double MetaKnobQuantize::process()
     v = quantise (v, *quantize, scaleTable);
     const double y = glideState.process (v, *glide, sampleRate);
     if (displayValue != nullptr)
-        *displayValue = y;
+        display::store (displayValue, y);
     return y;
 }

@@ -18,6 +18,9 @@ double approxSinPi (double y) noexcept
 /** tan(2 pi f / sr) as sin / cos of the half-Nyquist-normalised frequency. */
 double sectionK (double frequency, double sampleRate) noexcept
 {
+    // The angle is doubled, so K grows without bound at a quarter of the rate and turns negative
+    // (an unstable section) beyond it: keep the frequency just below, whatever the host rate.
+    frequency = std::min (frequency, 0.24 * sampleRate);
     const double w = frequency / (sampleRate * 0.5);
     const double c = approxSinPi (w + 0.5);
     return c != 0.0 ? approxSinPi (w) / c : 1.0e6;

@@ -9,29 +9,10 @@ using namespace combtest;
 
 namespace
 {
-struct AmpPair : PooledPair
+struct AmpPair : BoundPair<AmpEq, PooledPair>
 {
-    AmpPair()
-    {
-        bind (l, rig.left);
-        bind (r, rig.right);
-        r.roomOffset = 4;
-    }
-    static void bind (AmpEq& f, FilterRig::Channel& c)
-    {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.cutoffPosition = &c.cutoffPosition;
-        f.resonance = &c.resonance;
-        f.sliderA = &c.sliderA;
-        f.sliderB = &c.sliderB;
-        f.sliderC = &c.sliderC;
-        f.sliderD = &c.sliderD;
-    }
+    AmpPair() { r.roomOffset = 4; }
     long long capacityFor (double sr, int factor) const override { return linesFor (4, 1.0, sr, factor); }
-    FilterBaseClass& left() override { return l; }
-    FilterBaseClass& right() override { return r; }
-    AmpEq l, r;
 };
 
 double modelValue (int m) { return m / 9.0; }

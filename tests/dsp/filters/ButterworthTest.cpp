@@ -211,26 +211,12 @@ TEST (ZFButterworth, SilenceZeroCutoffAndSelfOscillation)
 
 namespace
 {
-struct DeepCutterPair
+struct DeepCutterPair : filtertest::RigPair<MultiButterworth>
 {
-    MultiButterworth left, right;
-    FilterRig rig;
-
     DeepCutterPair()
     {
-        bind (left, rig.left);
-        bind (right, rig.right);
-    }
-
-    static void bind (MultiButterworth& f, FilterRig::Channel& c)
-    {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.cutoff = &c.cutoffNormalised;
-        f.resonance = &c.resonance;
-        f.sliderB = &c.sliderB;
-        f.sliderC = &c.sliderC;
-        f.bindChildren (&c.output, &c.cutoffNormalised, &c.sliderA);
+        for (auto [f, c] : { std::pair { &left, &rig.left }, { &right, &rig.right } })
+            f->bindChildren (&c->output, &c->cutoffNormalised, &c->sliderA);
     }
 
     void settle()

@@ -12,25 +12,11 @@
 namespace
 {
 template <class F>
-struct CascadePair
+struct CascadePair : filtertest::RigPair<F>
 {
-    FilterRig rig;
-    F left, right;
-    CascadePair()
-    {
-        bind (left, rig.left);
-        bind (right, rig.right);
-    }
-    static void bind (F& f, FilterRig::Channel& c)
-    {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.cutoff = &c.cutoffNormalised;
-        f.resonance = &c.resonance;
-    }
     void setHighPass()
     {
-        for (F* f : { &left, &right })
+        for (F* f : { &this->left, &this->right })
         {
             f->responseMode = 0;
             if constexpr (std::is_base_of_v<ZFChebyshevResonant<F::numSections * 2>, F>)

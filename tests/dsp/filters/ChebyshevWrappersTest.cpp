@@ -12,69 +12,26 @@ namespace
 {
 constexpr double sr = 48000.0;
 
-struct BrickWallPair
+/** A wrapper whose cascades write the slot's output and read the slot's cutoff. */
+template <class Wrapper>
+struct CascadeWrapperPair : filtertest::RigPair<Wrapper>
 {
-    FilterRig rig;
-    MultiExtremeChebyshev left, right;
-    BrickWallPair()
+    CascadeWrapperPair()
     {
-        bind (left, rig.left);
-        bind (right, rig.right);
-    }
-    static void bind (MultiExtremeChebyshev& f, FilterRig::Channel& c)
-    {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.cutoff = &c.cutoffNormalised;
-        f.resonance = &c.resonance;
-        f.sliderA = &c.sliderA;
-        f.sliderB = &c.sliderB;
-        f.bindChildren (&c.output, &c.cutoffNormalised);
+        this->left.bindChildren (&this->rig.left.output, &this->rig.left.cutoffNormalised);
+        this->right.bindChildren (&this->rig.right.output, &this->rig.right.cutoffNormalised);
     }
 };
 
-struct RipplesPair
-{
-    FilterRig rig;
-    MultiChebyshev left, right;
-    RipplesPair()
-    {
-        bind (left, rig.left);
-        bind (right, rig.right);
-    }
-    static void bind (MultiChebyshev& f, FilterRig::Channel& c)
-    {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.cutoff = &c.cutoffNormalised;
-        f.resonance = &c.resonance;
-        f.sliderA = &c.sliderA;
-        f.sliderB = &c.sliderB;
-        f.sliderC = &c.sliderC;
-        f.bindChildren (&c.output, &c.cutoffNormalised);
-    }
-};
+using BrickWallPair = CascadeWrapperPair<MultiExtremeChebyshev>;
+using RipplesPair = CascadeWrapperPair<MultiChebyshev>;
 
-struct DoubleSlitPair
+struct DoubleSlitPair : filtertest::RigPair<MultiDoubleChebyshev>
 {
-    FilterRig rig;
-    MultiDoubleChebyshev left, right;
     DoubleSlitPair()
     {
-        bind (left, rig.left);
-        bind (right, rig.right);
-    }
-    static void bind (MultiDoubleChebyshev& f, FilterRig::Channel& c)
-    {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.cutoff = &c.cutoffNormalised;
-        f.resonance = &c.resonance;
-        f.sliderA = &c.sliderA;
-        f.sliderB = &c.sliderB;
-        f.sliderD = &c.sliderD;
-        f.sliderC = &c.sliderC;
-        f.bindChildren (&c.output);
+        left.bindChildren (&rig.left.output);
+        right.bindChildren (&rig.right.output);
     }
 };
 

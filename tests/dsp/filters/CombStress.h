@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CombTestSignals.h"
+#include "PairBinding.h"
 
 #include "dsp/filters/DelayMemoryPool.h"
 
@@ -83,6 +84,36 @@ struct PooledPair : PairUnderTest
 
     DelayMemoryPool pool;
 };
+
+/** A pair of one filter class bound to the rig by pairbinding::bindChannel; Base is PairUnderTest or PooledPair.
+    Pairs that link their two instances do so in their own constructor. */
+template <class Filter, class Base = PairUnderTest>
+struct BoundPair : Base
+{
+    BoundPair()
+    {
+        pairbinding::bindChannel (l, this->rig.left);
+        pairbinding::bindChannel (r, this->rig.right);
+    }
+    FilterBaseClass& left() override { return l; }
+    FilterBaseClass& right() override { return r; }
+    Filter l, r;
+};
+
+/** At 500 Hz, factor 2 and resonance 1.2 a short impulse starts a ring that must last a second
+    (self-oscillation) and stay under 2.5 (held by the loop's quintic clipper). Returns the render. */
+inline juce::AudioBuffer<double> expectFullResonanceRingsBounded (PairUnderTest& p, double sampleRate, double sliderA)
+{
+    p.prepare (sampleRate, 2);
+    p.rig.setCutoffHz (500.0, sampleRate, 2);
+    p.rig.setResonance (1.2);
+    p.rig.setSliders (sliderA, 0.0, 0.0, 0.0);
+    const auto out = p.run (concat (impulse (16, 0.5), silence ((int) sampleRate)), 2);
+    const int n = out.getNumSamples();
+    EXPECT_GT (rms (out, 0, n - 4800, n), 0.05) << "self-oscillates";
+    EXPECT_LT (peak (out), 2.5) << "held by the quintic clipper";
+    return out;
+}
 
 struct StressOptions
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "harness/FilterRig.h"
+#include "FilterTestSignals.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -14,15 +14,14 @@ namespace combtest
 constexpr double rates[] = { 44100.0, 48000.0, 96000.0, 192000.0 };
 constexpr int factors[] = { 1, 2, 4, 8 };
 
-inline juce::AudioBuffer<double> noise (int n, int seed = 7, double level = 0.5)
-{
-    juce::AudioBuffer<double> b (2, n);
-    juce::Random random (seed);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < n; ++i)
-            b.setSample (ch, i, level * (2.0 * random.nextDouble() - 1.0));
-    return b;
-}
+using filtertest::allFinite;
+using filtertest::impulse;
+using filtertest::peak;
+using filtertest::rms;
+using filtertest::silence;
+using filtertest::toDb;
+
+inline juce::AudioBuffer<double> noise (int n, int seed = 7, double level = 0.5) { return filtertest::noise (n, seed, level); }
 
 /** Exponential sine sweep from 20 Hz to 20 kHz (or Nyquist). */
 inline juce::AudioBuffer<double> sweep (int n, double sampleRate, double level = 0.5)
@@ -40,60 +39,9 @@ inline juce::AudioBuffer<double> sweep (int n, double sampleRate, double level =
     return b;
 }
 
-inline juce::AudioBuffer<double> impulse (int n, double level = 1.0)
-{
-    juce::AudioBuffer<double> b (2, n);
-    b.clear();
-    b.setSample (0, 0, level);
-    b.setSample (1, 0, level);
-    return b;
-}
-
-inline juce::AudioBuffer<double> silence (int n)
-{
-    juce::AudioBuffer<double> b (2, n);
-    b.clear();
-    return b;
-}
-
 inline juce::AudioBuffer<double> sine (int n, double hz, double sampleRate, double level = 0.25)
 {
-    juce::AudioBuffer<double> b (2, n);
-    for (int i = 0; i < n; ++i)
-    {
-        const double v = level * std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / sampleRate);
-        b.setSample (0, i, v);
-        b.setSample (1, i, v);
-    }
-    return b;
-}
-
-inline bool allFinite (const juce::AudioBuffer<double>& b)
-{
-    for (int ch = 0; ch < b.getNumChannels(); ++ch)
-        for (int i = 0; i < b.getNumSamples(); ++i)
-            if (! std::isfinite (b.getSample (ch, i)))
-                return false;
-    return true;
-}
-
-inline double peak (const juce::AudioBuffer<double>& b, int start = 0, int end = -1)
-{
-    end = end < 0 ? b.getNumSamples() : end;
-    double p = 0.0;
-    for (int ch = 0; ch < b.getNumChannels(); ++ch)
-        for (int i = start; i < end; ++i)
-            p = std::max (p, std::abs (b.getSample (ch, i)));
-    return p;
-}
-
-inline double rms (const juce::AudioBuffer<double>& b, int channel, int start = 0, int end = -1)
-{
-    end = end < 0 ? b.getNumSamples() : end;
-    double s = 0.0;
-    for (int i = start; i < end; ++i)
-        s += b.getSample (channel, i) * b.getSample (channel, i);
-    return std::sqrt (s / std::max (1, end - start));
+    return filtertest::sine (hz, sampleRate, n, level);
 }
 
 /** Magnitude of the spectrum of one channel at a frequency (a single DFT bin, Hann window). */
@@ -129,7 +77,25 @@ inline double responseAt (const juce::AudioBuffer<double>& ir, int channel, doub
     return std::sqrt (std::max (0.0, s1 * s1 + s2 * s2 - c * s1 * s2));
 }
 
-inline double toDb (double v) { return 20.0 * std::log10 (std::max (v, 1e-30)); }
+/** Frequency in [lo, hi] where the impulse response's magnitude is largest, scanned in steps of `step` Hz
+    (0: 0.2 % of lo). */
+inline double peakFrequency (const juce::AudioBuffer<double>& ir, int channel, double lo, double hi, double sampleRate,
+                             double step = 0.0)
+{
+    if (step <= 0.0)
+        step = 0.002 * lo;
+    double best = lo, bestMag = 0.0;
+    for (double f = lo; f <= hi; f += step)
+    {
+        const double m = responseAt (ir, channel, f, sampleRate);
+        if (m > bestMag)
+        {
+            bestMag = m;
+            best = f;
+        }
+    }
+    return best;
+}
 
 /** Appends b after a. */
 inline juce::AudioBuffer<double> concat (const juce::AudioBuffer<double>& a, const juce::AudioBuffer<double>& b)

@@ -12,47 +12,20 @@ namespace
 {
 constexpr double sr = 48000.0;
 
-struct DuelingPair
-{
-    FilterRig rig;
-    ContraryBPF left, right;
-    DuelingPair()
-    {
-        bind (left, rig.left);
-        bind (right, rig.right);
-    }
-    static void bind (ContraryBPF& f, FilterRig::Channel& c)
-    {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.cutoff = &c.cutoffNormalised;
-        f.resonance = &c.resonance;
-        f.sliderA = &c.sliderA;
-        f.sliderB = &c.sliderB;
-        f.sliderC = &c.sliderC;
-    }
-};
+using DuelingPair = filtertest::RigPair<ContraryBPF>;
 
-struct VowelPair
+struct VowelPair : filtertest::RigPair<VowelFilter>
 {
-    FilterRig rig;
-    VowelFilter left, right;
     VowelPair()
     {
-        bind (left, rig.left);
-        bind (right, rig.right);
-    }
-    static void bind (VowelFilter& f, FilterRig::Channel& c)
-    {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.cutoff = &c.cutoffNormalised;
-        f.resonance = &c.resonance;
-        f.type = &c.sliderD;
-        f.drive = &c.sliderC;
-        f.lips = &c.sliderA;
-        f.tongue = &c.sliderB;
-        f.bindChildren();
+        for (auto [f, c] : { std::pair { &left, &rig.left }, { &right, &rig.right } })
+        {
+            f->type = &c->sliderD;
+            f->drive = &c->sliderC;
+            f->lips = &c->sliderA;
+            f->tongue = &c->sliderB;
+            f->bindChildren();
+        }
     }
 };
 

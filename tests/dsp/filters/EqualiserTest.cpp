@@ -11,64 +11,26 @@
 
 namespace
 {
-struct EqPair
+struct EqPair : filtertest::RigPair<MultiEq>
 {
-    FilterRig rig;
-    MultiEq left, right;
     EqPair()
     {
-        bind (left, rig.left);
-        bind (right, rig.right);
-    }
-    static void bind (MultiEq& f, FilterRig::Channel& c)
-    {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.cutoff = &c.cutoffNormalised;
-        f.resonance = &c.resonance;
-        f.sliderA = &c.sliderA;
-        f.sliderD = &c.sliderD;
-        f.bindChildren();
+        left.bindChildren();
+        right.bindChildren();
     }
 };
 
-struct GlassPair
-{
-    FilterRig rig;
-    ZFPeakingShelf left, right;
-    GlassPair()
-    {
-        bind (left, rig.left);
-        bind (right, rig.right);
-    }
-    static void bind (ZFPeakingShelf& f, FilterRig::Channel& c)
-    {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.cutoff = &c.cutoffNormalised;
-        f.resonance = &c.resonance;
-        f.sliderA = &c.sliderA;
-        f.sliderB = &c.sliderB;
-        f.sliderC = &c.sliderC;
-    }
-};
+using GlassPair = filtertest::RigPair<ZFPeakingShelf>;
 
-struct PeakPair
+struct PeakPair : filtertest::RigPair<ZFPeakingEq>
 {
-    FilterRig rig;
-    ZFPeakingEq left, right;
     PeakPair()
     {
-        bind (left, rig.left);
-        bind (right, rig.right);
-    }
-    static void bind (ZFPeakingEq& f, FilterRig::Channel& c)
-    {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.cutoff = &c.cutoffNormalised;
-        f.gain = &c.resonance;     // linear gain
-        f.bandwidth = &c.sliderA; // damping
+        for (auto [f, c] : { std::pair { &left, &rig.left }, { &right, &rig.right } })
+        {
+            f->gain = &c->resonance;     // linear gain
+            f->bandwidth = &c->sliderA; // damping
+        }
     }
 };
 

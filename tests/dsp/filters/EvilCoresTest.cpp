@@ -33,18 +33,6 @@ struct CoreCells
 };
 
 template <class Core>
-void wireFirstOrder (Core& c, CoreCells& k)
-{
-    c.input = &k.input;
-    c.cutoff = &k.cutoff;
-    c.resonanceShape = &k.shape;
-    c.shapeConstant = &k.shapeConstant;
-    c.lowOut = &k.taps[0];
-    c.bandOut = &k.taps[1];
-    c.highOut = &k.taps[2];
-}
-
-template <class Core>
 void wireSecondOrder (Core& c, CoreCells& k)
 {
     c.input = &k.input;
@@ -53,6 +41,14 @@ void wireSecondOrder (Core& c, CoreCells& k)
     c.lowOut = &k.taps[0];
     c.bandOut = &k.taps[1];
     c.highOut = &k.taps[2];
+}
+
+/** The first-order cores also read the shape constant. */
+template <class Core>
+void wireFirstOrder (Core& c, CoreCells& k)
+{
+    wireSecondOrder (c, k);
+    c.shapeConstant = &k.shapeConstant;
 }
 
 template <class Core>

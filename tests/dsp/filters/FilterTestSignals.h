@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PairBinding.h"
 #include "harness/FilterRig.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-/** Test signals, level measurement and the rate / factor / setting sweep shared by the filter tests. */
+/** Test signals, level measurement, the bound pair and the rate / factor / setting sweep shared by the filter tests. */
 namespace filtertest
 {
 using Buffer = juce::AudioBuffer<double>;
@@ -89,7 +90,7 @@ inline double peak (const Buffer& b, int start = 0, int end = -1)
     return p;
 }
 
-inline double rms (const Buffer& b, int channel, int start, int end = -1)
+inline double rms (const Buffer& b, int channel, int start = 0, int end = -1)
 {
     end = end < 0 ? b.getNumSamples() : end;
     double sum = 0.0;
@@ -119,6 +120,29 @@ inline double sineGainDb (const std::function<double (double)>& step, double hz,
     }
     return 10.0 * std::log10 (std::max (outSum, 1e-60) / inSum);
 }
+
+/** A filter pair with its rig, bound by pairbinding::bindChannel: the shape the sweep below and the response
+    helpers drive (p.rig, p.left, p.right). Pairs that bind more derive from it and finish in their constructor. */
+template <class Filter>
+struct RigPair
+{
+    RigPair()
+    {
+        pairbinding::bindChannel (left, rig.left);
+        pairbinding::bindChannel (right, rig.right);
+    }
+
+    /** One host sample through the left filter alone at factor 1. */
+    double step (double x)
+    {
+        left.updateCoefficients();
+        rig.left.input = x;
+        return left.process();
+    }
+
+    FilterRig rig;
+    Filter left, right;
+};
 
 /** One knob setting of a filter pair: cutoff knob (0..1), resonance and the four sliders. */
 struct Setting

@@ -8,26 +8,9 @@ using namespace combtest;
 
 namespace
 {
-struct HighpassPair : PooledPair
+struct HighpassPair : BoundPair<HighpassComb, PooledPair>
 {
-    HighpassPair()
-    {
-        bind (l, rig.left);
-        bind (r, rig.right);
-    }
-    static void bind (HighpassComb& f, FilterRig::Channel& c)
-    {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.cutoffNormalised = &c.cutoffNormalised;
-        f.resonance = &c.resonance;
-        f.sliderA = &c.sliderA;
-        f.sliderB = &c.sliderB;
-    }
     long long capacityFor (double sr, int factor) const override { return linesFor (8, 2.0, sr, factor); }
-    FilterBaseClass& left() override { return l; }
-    FilterBaseClass& right() override { return r; }
-    HighpassComb l, r;
 };
 } // namespace
 
@@ -119,14 +102,8 @@ TEST (HighpassComb, FullResonanceRingsBounded)
 {
     const double sr = 48000.0;
     HighpassPair p;
-    p.prepare (sr, 2);
-    p.rig.setCutoffHz (500.0, sr, 2);
-    p.rig.setResonance (1.2);
-    p.rig.setSliders (1.0, 0.0, 0.0, 0.0);
-    const auto out = p.run (concat (impulse (16, 0.5), silence ((int) sr)), 2);
+    const auto out = expectFullResonanceRingsBounded (p, sr, 1.0); // all eight combs
     const int n = out.getNumSamples();
-    EXPECT_GT (rms (out, 0, n - 4800, n), 0.05) << "self-oscillates";
-    EXPECT_LT (peak (out), 2.5) << "held by the quintic clipper";
     // The ring sits on the cutoff.
     EXPECT_GT (magnitudeAt (out, 0, 500.0, sr, n - 16384, n), 10.0 * magnitudeAt (out, 0, 750.0, sr, n - 16384, n));
 }

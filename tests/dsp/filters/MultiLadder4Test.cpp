@@ -11,35 +11,7 @@ using namespace filtertest;
 
 namespace
 {
-struct LadderPair
-{
-    MultiLadder4 left, right;
-    FilterRig rig;
-
-    LadderPair()
-    {
-        bind (left, rig.left);
-        bind (right, rig.right);
-    }
-
-    static void bind (MultiLadder4& f, FilterRig::Channel& c)
-    {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.cutoff = &c.cutoffNormalised;
-        f.resonance = &c.resonance;
-        f.sliderA = &c.sliderA;
-        f.sliderB = &c.sliderB;
-        f.sliderC = &c.sliderC;
-    }
-
-    double step (double x)
-    {
-        left.updateCoefficients();
-        rig.left.input = x;
-        return left.process();
-    }
-};
+using LadderPair = filtertest::RigPair<MultiLadder4>;
 
 double ladderGain (double type, double poles, double res, double hz, double drive = 0.0)
 {

@@ -11,35 +11,7 @@ using namespace filtertest;
 
 namespace
 {
-struct SvfPair
-{
-    MultiSVF left, right;
-    FilterRig rig;
-
-    SvfPair()
-    {
-        bind (left, rig.left);
-        bind (right, rig.right);
-    }
-
-    static void bind (MultiSVF& f, FilterRig::Channel& c)
-    {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.cutoff = &c.cutoffNormalised;
-        f.resonance = &c.resonance;
-        f.sliderA = &c.sliderA;
-        f.sliderB = &c.sliderB;
-        f.sliderC = &c.sliderC;
-    }
-
-    double step (double x)
-    {
-        left.updateCoefficients();
-        rig.left.input = x;
-        return left.process();
-    }
-};
+using SvfPair = filtertest::RigPair<MultiSVF>;
 
 using Complex = std::complex<double>;
 } // namespace

@@ -8,28 +8,9 @@ using namespace combtest;
 
 namespace
 {
-struct NestedPair : PooledPair
+struct NestedPair : BoundPair<NestedComb, PooledPair>
 {
-    NestedPair()
-    {
-        bind (l, rig.left);
-        bind (r, rig.right);
-    }
-    static void bind (NestedComb& f, FilterRig::Channel& c)
-    {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.cutoffNormalised = &c.cutoffNormalised;
-        f.resonance = &c.resonance;
-        f.sliderA = &c.sliderA;
-        f.sliderB = &c.sliderB;
-        f.sliderC = &c.sliderC;
-        f.sliderD = &c.sliderD;
-    }
     long long capacityFor (double sr, int factor) const override { return linesFor (12, 1.5, sr, factor); }
-    FilterBaseClass& left() override { return l; }
-    FilterBaseClass& right() override { return r; }
-    NestedComb l, r;
 };
 } // namespace
 

@@ -12,24 +12,16 @@ namespace
 {
 constexpr double sr = 48000.0;
 
-struct StagePair
+struct StagePair : filtertest::RigPair<ZFPhaser>
 {
-    FilterRig rig;
-    ZFPhaser left, right;
     int loopSections = 2;
     StagePair()
     {
-        bind (left, rig.left);
-        bind (right, rig.right);
-    }
-    static void bind (ZFPhaser& f, FilterRig::Channel& c)
-    {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.cutoff = &c.cutoffNormalised;
-        f.resonance = &c.resonance;
-        f.depth = &c.sliderD;
-        f.spread = &c.sliderB;
+        for (auto [f, c] : { std::pair { &left, &rig.left }, { &right, &rig.right } })
+        {
+            f->depth = &c->sliderD;
+            f->spread = &c->sliderB;
+        }
     }
     void configure()
     {
@@ -38,44 +30,16 @@ struct StagePair
     }
 };
 
-struct NextPhasePair
+struct NextPhasePair : filtertest::RigPair<MultiPhaser>
 {
-    FilterRig rig;
-    MultiPhaser left, right;
     NextPhasePair()
     {
-        bind (left, rig.left);
-        bind (right, rig.right);
-    }
-    static void bind (MultiPhaser& f, FilterRig::Channel& c)
-    {
-        f.output = &c.output;
-        f.sliderA = &c.sliderA;
-        f.bindChildren (&c.input, &c.output, &c.cutoffNormalised, &c.resonance, &c.sliderD, &c.sliderB);
+        for (auto [f, c] : { std::pair { &left, &rig.left }, { &right, &rig.right } })
+            f->bindChildren (&c->input, &c->output, &c->cutoffNormalised, &c->resonance, &c->sliderD, &c->sliderB);
     }
 };
 
-struct NestedPair
-{
-    FilterRig rig;
-    NestedAllpassPhaser left, right;
-    NestedPair()
-    {
-        bind (left, rig.left);
-        bind (right, rig.right);
-    }
-    static void bind (NestedAllpassPhaser& f, FilterRig::Channel& c)
-    {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.cutoff = &c.cutoffNormalised;
-        f.resonance = &c.resonance;
-        f.sliderD = &c.sliderD;
-        f.sliderB = &c.sliderB;
-        f.sliderA = &c.sliderA;
-        f.sliderC = &c.sliderC;
-    }
-};
+using NestedPair = filtertest::RigPair<NestedAllpassPhaser>;
 
 std::string label (const char* prefix, std::initializer_list<double> values)
 {

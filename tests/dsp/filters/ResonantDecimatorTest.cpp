@@ -8,28 +8,7 @@ using namespace combtest;
 
 namespace
 {
-struct DecimatorPair : PairUnderTest
-{
-    DecimatorPair()
-    {
-        bind (l, rig.left);
-        bind (r, rig.right);
-    }
-    static void bind (ResonantDecimator& f, FilterRig::Channel& c)
-    {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.cutoffNormalised = &c.cutoffNormalised;
-        f.resonance = &c.resonance;
-        f.sliderA = &c.sliderA;
-        f.sliderB = &c.sliderB;
-        f.sliderC = &c.sliderC;
-        f.sliderD = &c.sliderD;
-    }
-    FilterBaseClass& left() override { return l; }
-    FilterBaseClass& right() override { return r; }
-    ResonantDecimator l, r;
-};
+using DecimatorPair = BoundPair<ResonantDecimator>;
 
 /** Runs a mono signal through the left instance with fixed bound values, one process per sample. */
 std::vector<double> render (DecimatorPair& p, const std::vector<double>& in)

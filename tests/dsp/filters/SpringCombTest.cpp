@@ -8,28 +8,9 @@ using namespace combtest;
 
 namespace
 {
-struct SpringPair : PairUnderTest
+struct SpringPair : BoundPair<SpringComb>
 {
-    SpringPair()
-    {
-        bind (l, rig.left);
-        bind (r, rig.right);
-        r.channel = 1;
-    }
-    static void bind (SpringComb& f, FilterRig::Channel& c)
-    {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.cutoffNormalised = &c.cutoffNormalised;
-        f.resonance = &c.resonance;
-        f.sliderA = &c.sliderA;
-        f.sliderB = &c.sliderB;
-        f.sliderC = &c.sliderC;
-        f.sliderD = &c.sliderD;
-    }
-    FilterBaseClass& left() override { return l; }
-    FilterBaseClass& right() override { return r; }
-    SpringComb l, r;
+    SpringPair() { r.channel = 1; }
 };
 
 /** TYPE slider value in the middle of step n (0..5). */
@@ -134,18 +115,8 @@ TEST (SpringComb, LowestResonanceAtTheCutoffInBothPolarities)
             p.rig.setSliders (0.0, 0.3, 0.0, typeValue (type));
             p.run (silence (6000), 1); // let the polarities settle
             const auto ir = p.run (impulse (16384, 0.1), 1);
-            double best = 0.0, bestMag = 0.0;
-            for (double f = 0.5 * hz; f <= 1.5 * hz; f += 0.002 * hz)
-            {
-                const double m = responseAt (ir, 0, f, sr);
-                if (m > bestMag)
-                {
-                    bestMag = m;
-                    best = f;
-                }
-            }
             // The sixteen combs spread up to 1.5 % below the first one.
-            EXPECT_NEAR (best, 0.993 * hz, 0.015 * hz) << "type " << type << " at " << hz;
+            EXPECT_NEAR (peakFrequency (ir, 0, 0.5 * hz, 1.5 * hz, sr, 0.002 * hz), 0.993 * hz, 0.015 * hz) << "type " << type << " at " << hz;
         }
 }
 

@@ -8,46 +8,15 @@ using namespace combtest;
 
 namespace
 {
-struct StablePair : PooledPair
+struct StablePair : BoundPair<StableComb, PooledPair>
 {
     StablePair()
     {
-        bind (l, rig.left);
-        bind (r, rig.right);
         l.partner = &r.exported;
         r.partner = &l.exported;
     }
-    static void bind (StableComb& f, FilterRig::Channel& c)
-    {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.cutoffNormalised = &c.cutoffNormalised;
-        f.resonance = &c.resonance;
-        f.sliderA = &c.sliderA;
-        f.sliderB = &c.sliderB;
-        f.sliderC = &c.sliderC;
-    }
     long long capacityFor (double sr, int factor) const override { return linesFor (1, 4.0, sr, factor); }
-    FilterBaseClass& left() override { return l; }
-    FilterBaseClass& right() override { return r; }
-    StableComb l, r;
 };
-
-/** Frequency in [lo, hi] where the impulse response's magnitude is largest (steps of 0.2 % of lo). */
-double peakFrequency (const juce::AudioBuffer<double>& ir, double lo, double hi, double sr)
-{
-    double best = lo, bestMag = 0.0;
-    for (double f = lo; f <= hi; f += 0.002 * lo)
-    {
-        const double m = responseAt (ir, 0, f, sr);
-        if (m > bestMag)
-        {
-            bestMag = m;
-            best = f;
-        }
-    }
-    return best;
-}
 } // namespace
 
 TEST (StableComb, CoefficientLaws)
@@ -95,7 +64,7 @@ TEST (StableComb, FundamentalSitsOnTheCutoff)
         p.rig.setResonance (0.9);
         p.rig.setSliders (0.0, c.damp, 0.0, 0.0);
         const auto ir = p.run (impulse (16384, 0.1), 1);
-        const double found = peakFrequency (ir, 0.7 * c.hz, 1.3 * c.hz, sr);
+        const double found = peakFrequency (ir, 0, 0.7 * c.hz, 1.3 * c.hz, sr);
         EXPECT_NEAR (found, c.hz, 0.015 * c.hz) << c.hz << " Hz, damp " << c.damp;
         EXPECT_GT (toDb (responseAt (ir, 0, c.hz, sr)) - toDb (responseAt (ir, 0, 1.5 * c.hz, sr)), 6.0)
             << c.hz << " Hz, damp " << c.damp;
@@ -169,14 +138,6 @@ TEST (StableComb, StressAllRatesAndSettings)
 
 TEST (StableComb, FullResonanceRingsBounded)
 {
-    const double sr = 48000.0;
     StablePair p;
-    p.prepare (sr, 2);
-    p.rig.setCutoffHz (500.0, sr, 2);
-    p.rig.setResonance (1.2);
-    p.rig.setSliders (0.0, 0.0, 0.0, 0.0);
-    const auto out = p.run (concat (impulse (16, 0.5), silence ((int) sr)), 2);
-    const int n = out.getNumSamples();
-    EXPECT_GT (rms (out, 0, n - 4800, n), 0.05) << "self-oscillates";
-    EXPECT_LT (peak (out), 2.5) << "held by the quintic clipper";
+    expectFullResonanceRingsBounded (p, 48000.0, 0.0);
 }

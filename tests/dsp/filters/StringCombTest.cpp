@@ -8,45 +8,11 @@ using namespace combtest;
 
 namespace
 {
-struct StringPair : PooledPair
+struct StringPair : BoundPair<StringComb, PooledPair>
 {
-    StringPair()
-    {
-        bind (l, rig.left);
-        bind (r, rig.right);
-        r.detuneSign = -1.0;
-    }
-    static void bind (StringComb& f, FilterRig::Channel& c)
-    {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.cutoffNormalised = &c.cutoffNormalised;
-        f.resonance = &c.resonance;
-        f.sliderA = &c.sliderA;
-        f.sliderB = &c.sliderB;
-        f.sliderC = &c.sliderC;
-        f.sliderD = &c.sliderD;
-    }
+    StringPair() { r.detuneSign = -1.0; }
     long long capacityFor (double sr, int factor) const override { return linesFor (4, 4.0, sr, factor); }
-    FilterBaseClass& left() override { return l; }
-    FilterBaseClass& right() override { return r; }
-    StringComb l, r;
 };
-
-double peakFrequency (const juce::AudioBuffer<double>& ir, int channel, double lo, double hi, double sr)
-{
-    double best = lo, bestMag = 0.0;
-    for (double f = lo; f <= hi; f += 0.002 * lo)
-    {
-        const double m = responseAt (ir, channel, f, sr);
-        if (m > bestMag)
-        {
-            bestMag = m;
-            best = f;
-        }
-    }
-    return best;
-}
 } // namespace
 
 TEST (StringComb, CoefficientLaws)

@@ -6,6 +6,8 @@
 #include "dsp/filters/PitchDelay.h"
 #include "dsp/filters/ReverseDelay.h"
 #include "harness/FilterRig.h"
+#include "FilterTestSignals.h"
+#include "PairBinding.h"
 #include "plugin/TransportInfo.h"
 
 #include <cmath>
@@ -36,13 +38,8 @@ public:
     void bind (ReverseDelay& l, ReverseDelay& r) { bindPitchLike (l, r); }
     void bind (PingPongDelay& l, PingPongDelay& r)
     {
-        bindCommon (l, rig.left);
-        bindCommon (r, rig.right);
-        for (auto* f : { &l, &r })
-        {
-            f->cutoffPosition = f == &l ? &rig.left.cutoffPosition : &rig.right.cutoffPosition;
-            f->bpm = &transport.bpm;
-        }
+        bindChannels (l, r);
+        l.bpm = r.bpm = &transport.bpm;
         l.partnerExported = &r.exportedValue;
         l.partnerSecondTap = &r.secondTap;
         r.partnerExported = &l.exportedValue;
@@ -50,10 +47,7 @@ public:
     }
     void bind (GranularTempoDelay& l, GranularTempoDelay& r)
     {
-        bindCommon (l, rig.left);
-        bindCommon (r, rig.right);
-        l.cutoffKnob = &rig.left.cutoffKnob;
-        r.cutoffKnob = &rig.right.cutoffKnob;
+        bindChannels (l, r);
         l.partnerOutput = &rig.right.output;
         r.partnerOutput = &rig.left.output;
         l.partnerShort = &r.shortFlag;
@@ -170,25 +164,18 @@ private:
         transport.updateTempoDerived();
     }
 
+    /** Input, output, the cutoff value the type reads (position or knob), resonance and the sliders. */
     template <class Filter>
-    void bindCommon (Filter& f, FilterRig::Channel& c)
+    void bindChannels (Filter& l, Filter& r)
     {
-        f.input = &c.input;
-        f.output = &c.output;
-        f.resonance = &c.resonance;
-        f.sliderA = &c.sliderA;
-        f.sliderB = &c.sliderB;
-        f.sliderC = &c.sliderC;
-        f.sliderD = &c.sliderD;
+        pairbinding::bindChannel (l, rig.left);
+        pairbinding::bindChannel (r, rig.right);
     }
 
     template <class Filter>
     void bindPitchLike (Filter& l, Filter& r)
     {
-        bindCommon (l, rig.left);
-        bindCommon (r, rig.right);
-        l.cutoffPosition = &rig.left.cutoffPosition;
-        r.cutoffPosition = &rig.right.cutoffPosition;
+        bindChannels (l, r);
         l.partner = &r.lastOutput;
         r.partner = &l.lastOutput;
         l.transport = r.transport = &transport;
@@ -211,23 +198,17 @@ inline juce::AudioBuffer<double> impulse (int length, int at = 0, double left = 
     return b;
 }
 
+using filtertest::allFinite;
+using filtertest::rms;
+
 inline juce::AudioBuffer<double> noise (int length, double level = 0.5, int seed = 1)
 {
-    juce::AudioBuffer<double> b (2, length);
-    juce::Random random (seed);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < length; ++i)
-            b.setSample (ch, i, level * (2.0 * random.nextDouble() - 1.0));
-    return b;
+    return filtertest::noise (length, seed, level);
 }
 
 inline juce::AudioBuffer<double> sine (int length, double hz, double sampleRate, double level = 0.5)
 {
-    juce::AudioBuffer<double> b (2, length);
-    for (int i = 0; i < length; ++i)
-        for (int ch = 0; ch < 2; ++ch)
-            b.setSample (ch, i, level * std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / sampleRate));
-    return b;
+    return filtertest::sine (hz, sampleRate, length, level);
 }
 
 /** Index of the largest magnitude in [from, to). */
@@ -247,14 +228,6 @@ inline double peakLevel (const juce::AudioBuffer<double>& b, int channel, int fr
     return std::abs (b.getSample (channel, peakIndex (b, channel, from, to)));
 }
 
-inline double rms (const juce::AudioBuffer<double>& b, int channel, int from, int to)
-{
-    double sum = 0.0;
-    for (int i = from; i < to; ++i)
-        sum += b.getSample (channel, i) * b.getSample (channel, i);
-    return std::sqrt (sum / std::max (1, to - from));
-}
-
 /** Magnitude of one frequency over [from, to) (Goertzel). */
 inline double toneLevel (const juce::AudioBuffer<double>& b, int channel, double hz, double sampleRate, int from, int to)
 {
@@ -269,14 +242,5 @@ inline double toneLevel (const juce::AudioBuffer<double>& b, int channel, double
     }
     const double power = s1 * s1 + s2 * s2 - c * s1 * s2;
     return 2.0 * std::sqrt (std::max (0.0, power)) / (to - from);
-}
-
-inline bool allFinite (const juce::AudioBuffer<double>& b)
-{
-    for (int ch = 0; ch < b.getNumChannels(); ++ch)
-        for (int i = 0; i < b.getNumSamples(); ++i)
-            if (! std::isfinite (b.getSample (ch, i)))
-                return false;
-    return true;
 }
 } // namespace tempotest

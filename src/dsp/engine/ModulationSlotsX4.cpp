@@ -1,0 +1,316 @@
+#include "ModulationSlotsX4.h"
+
+#include "dsp/engine/DisplayStore.h"
+#include "dsp/engine/NoteManager.h"
+#include "params/Params.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+inline double clampTo (double v, double lo, double hi) noexcept
+{
+    return v >= lo ? (v <= hi ? v : hi) : lo; // NaN -> lo
+}
+} // namespace
+
+//==============================================================================
+void ModulationSlotsX4::retargetFamily (int family, int k) noexcept
+{
+    auto& f = families[family];
+    const double scale = family == oscCoarse ? 2.0 : 1.0;
+    for (int j = 0; j < numSlots; ++j)
+        f.amount[k][j].setTarget (scale * curve (*slotParams[k].familyAmount[family][j]));
+}
+
+void ModulationSlotsX4::retargetBase (int family, int k) noexcept
+{
+    families[family].base[k].setTarget (*slotParams[k].familyBase[family]);
+}
+
+void ModulationSlotsX4::updateSlotType (int k) noexcept
+{
+    if (k < 0 || k >= numSlots || ! wired)
+        return;
+
+    const auto& s = slotParams[k];
+    // The mirror holds "Selected Modulator" within 0..7, so every kind is one of the eight or off.
+    const int kind = *s.power > 0.5 ? (int) (*s.selected + 0.5) : off;
+    if (kind == slotTypes[k])
+        return;
+    slotTypes[k] = kind;
+
+    for (int j = 0; j < numSlots; ++j)
+        if (j != k)
+            crossModAmount[k][j].setTarget (*s.crossMod[j]);
+
+    const bool hostPlaying = params->transport.isPlaying;
+    switch (kind)
+    {
+        case metaKnobKind:
+            activeModulator[k] = &metaKnobs[k];
+            retargetFamily (metaKnob, k);
+            break;
+        case followerKind: activeModulator[k] = &followers[k]; break;
+        case envelopeKind: activeModulator[k] = &envelopes[k]; break;
+        case midiCvKind: activeModulator[k] = &midiControls[k]; break;
+        case sequencerKind:
+            activeModulator[k] = &sequencers[k];
+            retargetFamily (seqRate, k);
+            if (hostPlaying)
+                sequencers[k].alignToHost();
+            break;
+        case randomKind:
+            activeModulator[k] = &randoms[k];
+            retargetFamily (randRate, k);
+            retargetBase (randRate, k);
+            if (hostPlaying)
+                randoms[k].alignToHost();
+            break;
+        case oscillatorKind:
+            oscillators[k].start(); // aligns its phase to the host while playing
+            activeModulator[k] = &oscillators[k];
+            for (int f : { oscCoarse, oscSend, oscPanSend, oscPhase, oscShape })
+            {
+                retargetFamily (f, k);
+                retargetBase (f, k);
+            }
+            break;
+        case pitchKind: activeModulator[k] = &pitchDetector; break;
+        default: activeModulator[k] = &dummyModulator; break;
+    }
+}
+
+//==============================================================================
+void ModulationSlotsX4::updatePitchDisplay() noexcept
+{
+    auto& disp = params->pitchDetectorDisplay;
+    const float f = display::load (&disp.frequency);
+
+    int nearest = 60;
+    float best = 100000.0f;
+    for (int n = 0; n < 128; ++n)
+    {
+        const float d = std::abs (f - (float) noteFrequency (n));
+        if (d < best)
+        {
+            best = d;
+            nearest = n;
+        }
+    }
+
+    int cents = 0;
+    const double ratio = f / noteFrequency (nearest);
+    if (ratio > 0.0 && std::isfinite (ratio))
+        cents = (int) (1200.0 * std::log10 (ratio) / 0.3010299956639812);
+
+    display::store (&disp.note, nearest);
+    display::store (&params->modulationDisplay.pitchCents, cents);
+}
+
+void ModulationSlotsX4::updateBlock() noexcept
+{
+    if (! wired)
+        return;
+
+    mirror.refresh();
+
+    const int retrig = (int) (*voiceRetrig + 0.5);
+    if (retrig != lastVoiceRetrig)
+    {
+        lastVoiceRetrig = retrig;
+        if (noteManager != nullptr)
+        {
+            noteManager->mode = retrig == 0 ? 2 : 1;
+            noteManager->reset();
+        }
+    }
+
+    for (int k = numSlots - 1; k >= 0; --k)
+        if (slotTypes[k] == sequencerKind)
+        {
+            sequencers[k].syncToHost();
+            display::store (&params->modulationDisplay.sequencerPhase[k], (float) sequencers[k].phaseOut);
+        }
+
+    for (int k = numSlots - 1; k >= 0; --k)
+        if (slotTypes[k] == randomKind)
+            randoms[k].syncToHost();
+
+    for (int k = 0; k < numSlots; ++k)
+        for (int j = 0; j < numSlots; ++j)
+            if (j != k)
+                crossModAmount[k][j].setTarget (*slotParams[k].crossMod[j]);
+
+    for (int k = 0; k < numSlots; ++k)
+    {
+        for (int f = 0; f < numFamilies; ++f)
+            retargetFamily (f, k);
+        for (int f = randRate; f <= oscShape; ++f)
+            retargetBase (f, k);
+    }
+
+    const double up = *wheelUp / 1200.0;
+    const double down = *wheelDown / 1200.0;
+    bool pitchDone = false;
+    for (int k = 0; k < numSlots; ++k)
+    {
+        switch (slotTypes[k])
+        {
+            case followerKind: followers[k].meter.peak = 0.0; break;
+            case midiCvKind:
+                midiControls[k].bendUp = up;
+                midiControls[k].bendDown = down;
+                break;
+            case oscillatorKind:
+                oscillators[k].syncToHost();
+                oscillators[k].bendUp = up;
+                oscillators[k].bendDown = down;
+                break;
+            case pitchKind:
+                if (! pitchDone)
+                {
+                    pitchDone = true;
+                    pitchDetector.meter.peak = 0.0;
+                    pitchDetector.applyRange();
+                    updatePitchDisplay();
+                }
+                break;
+            default: break;
+        }
+    }
+
+    for (int k = 0; k < numSlots; ++k)
+        updateSlotType (k);
+}
+
+//==============================================================================
+double ModulationSlotsX4::pitchValueNow() noexcept
+{
+    ++pitchDetectorRuns;
+    const double d = pitchDetector.process();
+    display::store (&params->pitchDetectorDisplay.active, pitchDetector.detection() > 0.5);
+
+    if (d != lastDetectorValue)
+    {
+        lastDetectorValue = d;
+        const double ratio = d * sampleRate * 0.5 / noteFrequency (76);
+        // No frequency (0, negative or broken) holds the last pitch instead of sending -inf on.
+        if (ratio > 0.0 && std::isfinite (ratio))
+            pitchValue = std::log2 (ratio);
+    }
+    return pitchValue;
+}
+
+double ModulationSlotsX4::familySum (int family, int k, const double* modulated) noexcept
+{
+    auto* amounts = families[family].amount[k];
+    double sum = 0.0;
+    for (int j = 0; j < numSlots; ++j)
+        sum += modulated[j] * amounts[j].getNextValue();
+    return sum;
+}
+
+double ModulationSlotsX4::process() noexcept
+{
+    double raw[numSlots];
+    bool pitchReady = false;
+    double pitch = 0.0;
+    for (int k = 0; k < numSlots; ++k)
+    {
+        double v;
+        if (slotTypes[k] == pitchKind)
+        {
+            if (! pitchReady)
+            {
+                pitch = pitchValueNow();
+                pitchReady = true;
+            }
+            v = pitch;
+        }
+        else
+        {
+            v = activeModulator[k]->process();
+        }
+        raw[k] = std::isfinite (v) ? v : 0.0;
+    }
+
+    for (int k = 0; k < numSlots; ++k)
+    {
+        double out = raw[k];
+        if (slotTypes[k] >= 0)
+        {
+            for (int j = 0; j < numSlots; ++j)
+            {
+                if (j == k)
+                    continue;
+                const double a = crossModAmount[k][j].getNextValue();
+                if (slotTypes[j] >= 0)
+                    out *= raw[j] * a + 1.0 - std::abs (a);
+            }
+        }
+        outputs[k] = out;
+    }
+
+    for (int k = 0; k < numSlots; ++k)
+    {
+        switch (slotTypes[k])
+        {
+            case metaKnobKind:
+                metaKnobValue[k] = *slotParams[k].metaKnob;
+                families[metaKnob].result[k] = familySum (metaKnob, k, outputs);
+                break;
+            case sequencerKind: families[seqRate].result[k] = familySum (seqRate, k, outputs); break;
+            case randomKind:
+            {
+                auto& f = families[randRate];
+                const double s = familySum (randRate, k, outputs);
+                f.result[k] = clampTo (s + f.base[k].getNextValue(), 0.0, 1.0);
+                break;
+            }
+            case oscillatorKind:
+            {
+                double s = familySum (oscCoarse, k, outputs);
+                families[oscCoarse].result[k] = clampTo (s + families[oscCoarse].base[k].getNextValue() / 60.0, -2.0, 2.0);
+                s = familySum (oscSend, k, outputs);
+                families[oscSend].result[k] = clampTo (s + families[oscSend].base[k].getNextValue(), 0.0, 1.0);
+                s = familySum (oscPanSend, k, outputs);
+                families[oscPanSend].result[k] = clampTo (2.0 * s + families[oscPanSend].base[k].getNextValue(), -1.0, 1.0);
+                s = familySum (oscPhase, k, outputs);
+                families[oscPhase].result[k] = clampTo (s + families[oscPhase].base[k].getNextValue(), 0.0, 1.0);
+                s = familySum (oscShape, k, outputs);
+                families[oscShape].result[k] = clampTo (s + families[oscShape].base[k].getNextValue(), 0.0, 1.0);
+                break;
+            }
+            default: break;
+        }
+    }
+
+    double left = 0.0, right = 0.0;
+    for (int k = 0; k < numSlots; ++k)
+    {
+        if (slotTypes[k] != oscillatorKind)
+            continue;
+        const double p = families[oscPanSend].result[k];
+        const double level = outputs[k] * families[oscSend].result[k];
+        left += level * std::min (1.0, 1.0 - p);
+        right += level * std::min (1.0, 1.0 + p);
+    }
+    *sendLeft = left;
+    *sendRight = right;
+    return 0.0;
+}
+
+void ModulationSlotsX4::updateMeters() noexcept
+{
+    bool pitchUsed = false;
+    for (int k = 0; k < numSlots; ++k)
+    {
+        if (slotTypes[k] == followerKind)
+            followers[k].meter.process();
+        pitchUsed = pitchUsed || slotTypes[k] == pitchKind;
+    }
+    if (pitchUsed)
+        pitchDetector.meter.process();
+}

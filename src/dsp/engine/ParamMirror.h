@@ -1,0 +1,39 @@
+#pragma once
+
+#include <atomic>
+#include <vector>
+
+class VelaParam;
+
+/** Plain copies of parameter values for the modulators' bound inputs. Parameters live in atomics
+    that other threads write; a modulator reads a const double* every sample. Entries are bound while
+    wiring (may allocate); refresh() copies every value once per block on the audio thread with
+    relaxed loads: no lock, no allocation. Each copy is clamped to the range the parameter had when
+    bound, and a NaN reads as the default, so indices made from a copy stay in their tables. */
+class ParamMirror
+{
+public:
+    explicit ParamMirror (int capacity);
+
+    /** Stable address of p's copy; a null p reads 0 forever. */
+    const double* bind (const VelaParam* p);
+    /** As bind (p), clamped to [lo, hi] instead of the parameter's range. */
+    const double* bind (const VelaParam* p, double lo, double hi);
+
+    void refresh() noexcept;
+
+    int size() const noexcept { return (int) values.size(); }
+
+private:
+    struct Entry
+    {
+        const std::atomic<double>* source;
+        double lo, hi, fallback;
+    };
+
+    static double read (const Entry& e) noexcept;
+
+    std::vector<Entry> entries;
+    std::vector<double> values; // reserved once: addresses never move
+    double overflow = 0.0;
+};
