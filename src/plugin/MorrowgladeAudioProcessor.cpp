@@ -10,6 +10,8 @@ MorrowgladeAudioProcessor::MorrowgladeAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
                                 .withInput ("SideChain", juce::AudioChannelSet::stereo(), true))
 {
+    VelaPresetManager::undoManager = &undoManager;
+
     createParameters (*this, *this);
 
     synth.addSound (new noSound());
@@ -17,10 +19,29 @@ MorrowgladeAudioProcessor::MorrowgladeAudioProcessor()
     synth.clearVoices();
     synth.addVoice (new FilterVoice (&params));
 
+    // The pitch-wheel ranges come from the preferences only; their writes are never undoable.
+    paramUndo.excludeParameter (params.wheelUp);
+    paramUndo.excludeParameter (params.wheelDown);
+
+    bypassDelay.clear();
+
+    VelaPreset builtIn ("default");
+    {
+        const juce::ScopedLock sl (presetList->presetsLock);
+        builtIn = presetList->defaultPreset;
+    }
+    applyPreset (builtIn, false);
+    notifyHostOfChangedParameters();
+
     undoManager.clearUndoHistory();
+    applyPreferences();
 }
 
-MorrowgladeAudioProcessor::~MorrowgladeAudioProcessor() = default;
+MorrowgladeAudioProcessor::~MorrowgladeAudioProcessor()
+{
+    // Hosts may destroy instances off the message thread while the timer ticks there.
+    stopTimerCallbacks();
+}
 
 const juce::String MorrowgladeAudioProcessor::getName() const { return "Morrowglade"; }
 
@@ -141,21 +162,13 @@ void MorrowgladeAudioProcessor::setCurrentProgram (int) {}
 const juce::String MorrowgladeAudioProcessor::getProgramName (int) { return {}; }
 void MorrowgladeAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void MorrowgladeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    // The full state document arrives with the parameter model; until then an empty JSON object.
-    destData.replaceAll ("{}", 2);
-}
-
-void MorrowgladeAudioProcessor::setStateInformation (const void*, int) {}
-
 //==============================================================================
 void MorrowgladeAudioProcessor::setParameterFromMidi (int parameterIndex, float normalisedValue)
 {
-    if ((size_t) (unsigned) parameterIndex >= flatParameterList.size())
+    if ((size_t) (unsigned) parameterIndex >= parameters.size())
         return;
 
-    auto* p = flatParameterList[(size_t) parameterIndex];
+    auto* p = parameters[(size_t) parameterIndex];
     if (p == nullptr)
         return;
 
@@ -165,9 +178,16 @@ void MorrowgladeAudioProcessor::setParameterFromMidi (int parameterIndex, float 
     p->endChangeGesture();
 }
 
-// Presets assigned to MIDI arrive with the preset manager.
-void MorrowgladeAudioProcessor::loadPresetAssignedToCC (int, int) {}
-void MorrowgladeAudioProcessor::loadPresetAssignedToNote (int) {}
+// Audio thread: only queued here; the preset is applied on the message thread.
+void MorrowgladeAudioProcessor::loadPresetAssignedToCC (int value, int)
+{
+    handlePresetCC (value);
+}
+
+void MorrowgladeAudioProcessor::loadPresetAssignedToNote (int note)
+{
+    handlePresetNote (note);
+}
 
 void MorrowgladeAudioProcessor::resetAllVoices()
 {

@@ -6,6 +6,9 @@
 #include "dsp/engine/FilterSynth.h"
 #include "params/Params.h"
 #include "params/VelaParamUndo.h"
+#include "presets/PluginPreferences.h"
+#include "presets/VelaPresetManager.h"
+#include "ui/browser/PresetBrowserState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_data_structures/juce_data_structures.h>
@@ -16,8 +19,10 @@
 class VelaParam;
 
 /** The plug-in instance the host creates: buses, callbacks, latency and tail, every parameter,
-    the undo history, the MIDI-learn table and the tuning. */
+    the undo history, the preferences, and through its bases the preset manager, the MIDI-learn
+    table and the tuning. */
 class MorrowgladeAudioProcessor : public juce::AudioProcessor,
+                                  public VelaPresetManager,
                                   public MidiCCManager,
                                   public Microtuning
 {
@@ -60,11 +65,21 @@ public:
     SynthMessenger& getSynthMessenger() noexcept { return synth; }
     FilterSynth& getSynth() noexcept { return synth; }
 
+    PluginPreferences& getPluginPreferences() noexcept { return pluginPreferences; }
+    PresetBrowserState& getPresetBrowserState() noexcept { return presetBrowserState; }
+
     /** Every VelaParam at its host index (1,931 entries); what state, presets and MIDI learn walk. */
-    const std::vector<VelaParam*>& getFlatParameterList() const noexcept { return flatParameterList; }
-    std::vector<VelaParam*>& getFlatParameterList() noexcept { return flatParameterList; }
+    const std::vector<VelaParam*>& getFlatParameterList() const noexcept { return parameters; }
+    std::vector<VelaParam*>& getFlatParameterList() noexcept { return parameters; }
+
+    /** Reads the quality, knob, author and pitch-wheel preferences into the instance. */
+    void applyPreferences();
 
     //==============================================================================
+    // VelaPresetManager
+    std::unique_ptr<VelaPreset> captureCurrentPreset (const std::string& name) override;
+    void applyPreset (const VelaPreset& preset, bool ignoreLocks) override;
+
     // MidiCCManager
     void setParameterFromMidi (int parameterIndex, float normalisedValue) override;
     void loadPresetAssignedToCC (int value, int cc118Value) override;
@@ -87,13 +102,30 @@ private:
 
     void captureTransport();
 
+    /** Holds the process-wide default preferences while pluginPreferences exists. */
+    struct DefaultPreferencesUser
+    {
+        DefaultPreferencesUser() : defaults (DefaultPluginPreferences::acquire()) {}
+        ~DefaultPreferencesUser() { DefaultPluginPreferences::release(); }
+        DefaultPluginPreferences* const defaults;
+        JUCE_DECLARE_NON_COPYABLE (DefaultPreferencesUser)
+    };
+
     Params params;
     juce::UndoManager undoManager { 30000, 30 };
     VelaParamUndo paramUndo { &undoManager };
+    DefaultPreferencesUser defaultPreferencesUser;
+    PluginPreferences pluginPreferences { defaultPreferencesUser.defaults };
+    PresetBrowserState presetBrowserState { pluginPreferences, presetFilter };
+    const PreferenceEntry<int> cpuQualityPreference { "cpu-quality", 1 };
+    const PreferenceEntry<int> pitchWheelUpPreference { "pitch-wheel-Up", 200 };
+    const PreferenceEntry<int> pitchWheelDownPreference { "pitch-wheel-Down", 1200 };
+    const PreferenceEntry<bool> knobRotationPreference { "knobRotation", true };
     FilterSynth synth { this, &params };
-    std::vector<VelaParam*> flatParameterList;
 
     SevenSampleDelay bypassDelay;
+
+    TypedListener<void> listener { pluginPreferences.broadcaster, [this] { applyPreferences(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MorrowgladeAudioProcessor)
 };

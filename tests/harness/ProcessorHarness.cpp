@@ -1,6 +1,10 @@
 #include "ProcessorHarness.h"
 
+#include "dsp/engine/FilterVoice.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
+
+#include <chrono>
+#include <thread>
 
 #include <cmath>
 
@@ -128,6 +132,38 @@ juce::AudioBuffer<float> ProcessorHarness::render (const juce::AudioBuffer<float
             out.copyFrom (ch, start, result, ch, 0, n);
     }
     return out;
+}
+
+bool ProcessorHarness::waitForFilterSlots (double maxSeconds)
+{
+    auto* voice = dynamic_cast<FilterVoice*> (morrowglade().getSynth().getVoice (0));
+    if (voice == nullptr)
+        return false;
+
+    auto idle = [voice] {
+        for (int s = 0; s < 3; ++s)
+        {
+            auto& slot = voice->getSlot (s);
+            if (slot.getTypeChangeState() != 0 || slot.getCurrentTypeId() != slot.getRequestedTypeId() || slot.hasRetiredWork())
+                return false;
+        }
+        return true;
+    };
+
+    const auto silent = testsignals::silence (juce::jmax (1, busLayout.mainIn), block);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double> (maxSeconds);
+    while (std::chrono::steady_clock::now() < until)
+    {
+        processBlock (silent);
+        if (idle())
+        {
+            processBlock (silent); // a request seen at this block end is caught by the next
+            if (idle())
+                return true;
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    return false;
 }
 
 juce::AudioProcessorParameter* ProcessorHarness::findParameter (const juce::String& paramID)

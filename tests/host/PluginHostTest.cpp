@@ -134,19 +134,54 @@ TEST_P (HostedPlugin, BypassedPathDelaysAnImpulseBySevenSamples)
             EXPECT_FLOAT_EQ (buffer.getSample (ch, i), i == 7 ? 1.0f : 0.0f) << "ch " << ch << " i " << i;
 }
 
+namespace
+{
+/** Lets an instance finish its background work (filter builds, preference and preset loads) the way a
+    host's first blocks and message loop would, so that a saved state is the settled one. */
+void settle (juce::AudioPluginInstance& p)
+{
+    juce::AudioBuffer<float> buffer (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), 64);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 40; ++i)
+    {
+        buffer.clear();
+        p.processBlock (buffer, midi);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+}
+} // namespace
+
 TEST_P (HostedPlugin, StateRoundTrips)
 {
     prepareStereo();
+    settle (plugin());
+    // Move a spread of parameters off their defaults (the wrappers' own parameters excluded).
+    auto& params = plugin().getParameters();
+    for (int i = 0; i < params.size(); i += 97)
+        if (! params[i]->getName (64).startsWith ("MIDI") && params[i]->getName (64) != "Bypass")
+            params[i]->setValueNotifyingHost (0.25f);
+    settle (plugin());
+
     juce::MemoryBlock saved;
     plugin().getStateInformation (saved);
     ASSERT_GT (saved.getSize(), 0u);
 
     auto other = GetParam().load();
     ASSERT_NE (other.instance, nullptr);
+    other.instance->prepareToPlay (48000.0, 64);
     other.instance->setStateInformation (saved.getData(), (int) saved.getSize());
-    juce::MemoryBlock again;
-    other.instance->getStateInformation (again);
-    EXPECT_EQ (saved, again);
+    settle (*other.instance);
+
+    // The blob carries the capture time, so compare what it restores: every parameter value.
+    auto& restored = other.instance->getParameters();
+    ASSERT_EQ (restored.size(), params.size());
+    int moved = 0;
+    for (int i = 0; i < params.size(); ++i)
+    {
+        EXPECT_NEAR (restored[i]->getValue(), params[i]->getValue(), 1.0e-6) << params[i]->getName (64);
+        moved += std::abs (params[i]->getValue() - params[i]->getDefaultValue()) > 1.0e-6 ? 1 : 0;
+    }
+    EXPECT_GT (moved, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin,

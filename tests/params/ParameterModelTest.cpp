@@ -51,7 +51,9 @@ TEST_F (ParameterModel, BuiltParametersMatchTheirTableRows)
         EXPECT_EQ (p->minimum, s.minimum);
         EXPECT_EQ (p->maximum, s.maximum);
         EXPECT_EQ (p->defaultValue, s.defaultValue);
-        EXPECT_EQ (p->get(), s.value);
+        // Unlocked parameters hold the built-in preset's value: the table value through one
+        // single-precision normalised round trip.
+        EXPECT_EQ (p->get(), s.locked ? s.value : p->denormalise (p->normalise (s.value)));
         EXPECT_EQ (p->getNumSteps(), s.steps);
         EXPECT_EQ (p->isAutomatable(), s.automatable);
         EXPECT_EQ (p->isLocked(), s.locked);
@@ -204,7 +206,8 @@ TEST_F (ParameterModel, NormalisedDefaultsReportedToTheHost)
     for (const auto& c : cases)
         EXPECT_NEAR (byId (c.id).getDefaultValue(), c.normalised, 1.0e-6f) << c.id;
 
-    EXPECT_EQ (params.globalWet->get(), 0.9999999776482582);
+    // The built-in preset has set it through a single-precision normalised value.
+    EXPECT_NEAR (params.globalWet->get(), 0.9999999776482582, 1.0e-7);
 }
 
 TEST_F (ParameterModel, WiringFollowsTheSlotAndTarget)
@@ -253,7 +256,7 @@ TEST_F (ParameterModel, SideEffectsReachOnlyTheirOwnTargets)
     params.seqPattern[4]->setValue (0.2f);
     EXPECT_EQ (params.seqStep[4][15]->get(), 1.0);
     EXPECT_EQ (params.seqStepValues[4][15], 1.0);
-    EXPECT_EQ (params.seqStep[3][15]->get(), params.seqStep[3][15]->defaultValue);
+    EXPECT_NEAR (params.seqStep[3][15]->get(), params.seqStep[3][15]->defaultValue, 1.0e-6);
 }
 
 TEST_F (ParameterModel, FilterTypeChoicesAndCutoffDepthFollowTheCatalogue)
@@ -286,6 +289,8 @@ TEST_F (ParameterModel, FilterTypeChoicesAndCutoffDepthFollowTheCatalogue)
 
 TEST_F (ParameterModel, TextReadsBackToTheSameTextForEveryParameter)
 {
+    // Slider texts follow the definitions the slots' builders copy in after construction.
+    ASSERT_TRUE (harness.waitForFilterSlots());
     int checked = 0;
     for (auto* p : processor.getFlatParameterList())
     {

@@ -22,6 +22,10 @@ public:
 
     bool isPending() const noexcept { return requested.load (std::memory_order_acquire) != handled; }
 
+    /** Leaves the timer early; once this returns the function is never called again. For owners
+        whose function reads state that goes before this member does. */
+    void stop() { timer.timer->removeClient (&timer); }
+
 private:
     void check()
     {

@@ -77,27 +77,29 @@ TEST_F (ParamsSlot, TypeChangeReachesTheSliderAndResonanceParameters)
 
     // The processor's own slot 0 also copies definitions into these parameters: drive the type through it,
     // so the last request wins instead of racing a second slot.
-    auto waitForSliderB = [&] (const juce::String& name) {
+    auto waitFor = [&] (const juce::String& name, int steps) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-        while (sliderB->getDefinition()->name != name && std::chrono::steady_clock::now() < until)
+        auto matches = [&] { return sliderB->getDefinition()->name == name && sliderB->getDefinition()->steps == steps; };
+        while (! matches() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for (std::chrono::milliseconds (2));
-        return sliderB->getDefinition()->name;
+        return matches();
     };
     auto* selected = dynamic_cast<VelaParam*> (params.selectedFilter[0]);
     ASSERT_NE (selected, nullptr);
-
-    selected->setValueNotifyingHost (selected->normalise (2.0));
-    EXPECT_EQ (waitForSliderB ("POLES"), "POLES");
-    EXPECT_EQ (sliderB->getDefinition()->steps, 6);
-    EXPECT_TRUE (res->selfResonating.load());
+    const int micSteps = catalogue.typeForId (36).sliders[1].steps;
 
     selected->setValueNotifyingHost (selected->normalise (36.0));
-    EXPECT_EQ (waitForSliderB ("MIC"), "MIC");
+    EXPECT_TRUE (waitFor ("MIC", micSteps));
     EXPECT_FALSE (res->selfResonating.load());
+
+    selected->setValueNotifyingHost (selected->normalise (2.0));
+    EXPECT_TRUE (waitFor ("POLES", 6));
+    EXPECT_TRUE (res->selfResonating.load());
 
     // The binding applies a record directly too.
     binding.applyFilterType (catalogue.typeForId (36));
     EXPECT_EQ (sliderB->getDefinition()->name, "MIC");
+    EXPECT_FALSE (res->selfResonating.load());
 }
 
 TEST_F (ParamsSlot, SelectedFilterChoicesAreTheCatalogueNames)

@@ -1,0 +1,323 @@
+#include "PresetTestSupport.h"
+
+#include "harness/ProcessorHarness.h"
+#include "params/VelaParam.h"
+#include "plugin/MorrowgladeAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/** Answers the manager's dialogs with prepared files. */
+struct FakeDialogs : PresetFileDialogs
+{
+    juce::Array<juce::File> importFiles;
+    juce::File exportFile;
+    juce::File lastExportStart;
+
+    void chooseImportFiles (std::function<void (const juce::Array<juce::File>&)> onChosen) override { onChosen (importFiles); }
+    void chooseExportFile (const juce::File& start, std::function<void (const juce::File&)> onChosen) override
+    {
+        lastExportStart = start;
+        onChosen (exportFile);
+    }
+};
+
+class PresetManager : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        processor = std::make_unique<MorrowgladeAudioProcessor>();
+        auto dialogs = std::make_unique<FakeDialogs>();
+        fakeDialogs = dialogs.get();
+        processor->setFileDialogs (std::move (dialogs));
+        waitForJobs (list());
+        processor->getUndoManager().clearUndoHistory();
+    }
+
+    void TearDown() override
+    {
+        waitForJobs (list());
+        processor.reset();
+    }
+
+    VelaPresetList& list() { return *processor->presetList; }
+    MorrowgladeAudioProcessor& proc() { return *processor; }
+    VelaParam& param (int index) { return *proc().getFlatParameterList()[(size_t) index]; }
+
+    /** A stored preset whose parameter `index` holds value. */
+    VelaPreset storePreset (const std::string& name, int index, float value)
+    {
+        auto preset = proc().captureCurrentPreset (name);
+        preset->parameters[param (index).paramID.toStdString()] = value;
+        VelaPreset copy (*preset);
+        list().savePreset (std::move (preset));
+        waitForJobs (list());
+        return copy;
+    }
+
+    juce::Array<juce::File> presetFiles() { return home.presetsFolder().findChildFiles (juce::File::findFiles, false, "*.preset"); }
+
+    TemporaryHome home;
+    std::unique_ptr<MorrowgladeAudioProcessor> processor;
+    FakeDialogs* fakeDialogs = nullptr;
+};
+} // namespace
+
+TEST_F (PresetManager, LoadWithUndoAndRedo)
+{
+    const auto startId = proc().getCurrentPresetCopy().id;
+    const auto a = storePreset ("Bright", 3, 0.9f);
+
+    proc().loadPresetWithUndo (a);
+    EXPECT_EQ (param (3).getValue(), 0.9f);
+    EXPECT_TRUE (proc().isCurrentPreset (a.id));
+    EXPECT_EQ (proc().getUndoManager().getUndoDescription(), "Load Preset");
+
+    ASSERT_TRUE (proc().getUndoManager().undo());
+    EXPECT_NE (param (3).getValue(), 0.9f);
+    EXPECT_TRUE (proc().isCurrentPreset (startId));
+
+    ASSERT_TRUE (proc().getUndoManager().redo());
+    EXPECT_EQ (param (3).getValue(), 0.9f);
+    EXPECT_TRUE (proc().isCurrentPreset (a.id));
+
+    // Locked parameters keep their values; the host hears of the change on the next tick.
+    param (5).setLocked (true);
+    param (5).setValue (0.1f);
+    auto b = storePreset ("Locked", 5, 0.7f);
+    proc().loadPresetWithUndo (b);
+    EXPECT_EQ (param (5).getValue(), 0.1f);
+    pumpMessages (50);
+    for (auto* p : proc().getFlatParameterList())
+        EXPECT_FALSE (p->hostNotifyPending.load());
+}
+
+TEST_F (PresetManager, SaveAsNewPresetAndUndo)
+{
+    proc().getPluginPreferences().setValue ("PresetAuthor", "Ann");
+    pumpMessages (30);
+    proc().presetFilter.includedTags = { "bass" };
+    param (3).setValue (0.42f);
+
+    proc().saveCurrentAsNewPreset ("- ' -");
+    EXPECT_FALSE (proc().getUndoManager().canUndo());
+
+    proc().saveCurrentAsNewPreset ("My Sound");
+    waitForJobs (list());
+    const auto current = proc().getCurrentPresetCopy();
+    EXPECT_EQ (current.name, "My Sound");
+    EXPECT_EQ (current.author, "Ann");
+    EXPECT_EQ (current.tags, (std::unordered_set<std::string> { "my presets", "bass" }));
+    EXPECT_TRUE (list().containsPreset (current.id));
+    EXPECT_EQ (proc().selectedPresetIds.count (current.id), 1u);
+    EXPECT_TRUE (home.presetsFolder().getChildFile ("My Sound.preset").existsAsFile());
+    EXPECT_EQ (proc().getUndoManager().getUndoDescription(), "Add Preset");
+
+    param (3).setValue (0.9f);
+    proc().getUndoManager().undo();
+    waitForJobs (list());
+    EXPECT_FALSE (list().containsPreset (current.id));
+    EXPECT_EQ (proc().selectedPresetIds.count (current.id), 0u);
+    EXPECT_FALSE (home.presetsFolder().getChildFile ("My Sound.preset").existsAsFile());
+    EXPECT_EQ (param (3).getValue(), 0.42f);
+}
+
+TEST_F (PresetManager, OverwriteThatRenamesLeavesOneFile)
+{
+    const auto old = storePreset ("Old Name", 3, 0.2f);
+    ASSERT_EQ (presetFiles().size(), 1);
+
+    VelaPreset renamed (old);
+    renamed.name = "New Name";
+    proc().overwritePreset (old, renamed);
+    waitForJobs (list());
+    EXPECT_EQ (proc().getUndoManager().getUndoDescription(), "Overwrite Preset");
+    ASSERT_EQ (presetFiles().size(), 1);
+    EXPECT_EQ (presetFiles()[0].getFileName(), "New Name.preset");
+
+    proc().getUndoManager().undo();
+    waitForJobs (list());
+    ASSERT_EQ (presetFiles().size(), 1);
+    EXPECT_EQ (presetFiles()[0].getFileName(), "Old Name.preset");
+    EXPECT_EQ (list().copyPresetOrDefault (old.id)->name, "Old Name");
+}
+
+TEST_F (PresetManager, TagsOfSelectedPresetsAreOneStep)
+{
+    const auto a = storePreset ("A", 3, 0.2f);
+    const auto b = storePreset ("B", 3, 0.3f);
+    proc().selectPreset (a.id);
+    proc().selectPreset (b.id);
+    proc().selectPreset (list().defaultPreset.id); // not editable: skipped
+
+    proc().addTagToSelectedPresets ("Dark");
+    waitForJobs (list());
+    EXPECT_EQ (list().copyPresetOrDefault (a.id)->tags.count ("dark"), 1u);
+    EXPECT_EQ (list().copyPresetOrDefault (b.id)->tags.count ("dark"), 1u);
+    EXPECT_EQ (proc().getUndoManager().getUndoDescription(), "Add tag to selected presets");
+
+    proc().getUndoManager().undo();
+    waitForJobs (list());
+    EXPECT_EQ (list().copyPresetOrDefault (a.id)->tags.count ("dark"), 0u);
+    EXPECT_EQ (list().copyPresetOrDefault (b.id)->tags.count ("dark"), 0u);
+
+    // Single preset: built-ins are left alone.
+    const int before = proc().getUndoManager().getNumActionsInCurrentTransaction();
+    proc().addTagToPreset (list().defaultPreset, "x");
+    EXPECT_EQ (proc().getUndoManager().getNumActionsInCurrentTransaction(), before);
+    proc().addTagToPreset (*list().copyPresetOrDefault (a.id), "Warm");
+    waitForJobs (list());
+    EXPECT_EQ (list().copyPresetOrDefault (a.id)->tags.count ("warm"), 1u);
+    proc().removeTagFromPreset (*list().copyPresetOrDefault (a.id), "warm");
+    waitForJobs (list());
+    EXPECT_EQ (list().copyPresetOrDefault (a.id)->tags.count ("warm"), 0u);
+}
+
+TEST_F (PresetManager, FavouritesAndPinning)
+{
+    const auto a = storePreset ("A", 3, 0.2f);
+    proc().selectPreset (a.id);
+    proc().addSelectedToFavourites();
+    EXPECT_TRUE (list().isFavourite (a.id));
+    proc().removeFavourite (a.id);
+    EXPECT_FALSE (list().isFavourite (a.id));
+
+    proc().pinTag ("bass");
+    EXPECT_TRUE (list().isTagPinned ("bass"));
+    EXPECT_EQ (proc().getUndoManager().getUndoDescription(), "Pin Tag");
+    proc().getUndoManager().undo();
+    EXPECT_FALSE (list().isTagPinned ("bass"));
+    proc().getUndoManager().redo();
+    EXPECT_TRUE (list().isTagPinned ("bass"));
+}
+
+TEST_F (PresetManager, NextAndPreviousWrap)
+{
+    const auto a = storePreset ("A", 3, 0.2f);
+    const auto b = storePreset ("B", 3, 0.3f);
+    proc().presetFilter.update();
+    const auto visible = proc().presetFilter.visiblePresetIds;
+    ASSERT_EQ (visible.size(), 2u);
+
+    proc().loadNextPreset(); // current (built-in) not visible: first
+    EXPECT_TRUE (proc().isCurrentPreset (visible[0]));
+    proc().loadNextPreset();
+    EXPECT_TRUE (proc().isCurrentPreset (visible[1]));
+    proc().loadNextPreset();
+    EXPECT_TRUE (proc().isCurrentPreset (visible[0]));
+    proc().loadPreviousPreset();
+    EXPECT_TRUE (proc().isCurrentPreset (visible[1]));
+}
+
+TEST_F (PresetManager, ImportThroughTheDialogIsOneUndoStep)
+{
+    const auto source = home.root.getChildFile ("in");
+    source.createDirectory();
+    for (const char* name : { "One", "Two" })
+    {
+        auto p = proc().captureCurrentPreset (name);
+        p->parameters[param (3).paramID.toStdString()] = 0.77f;
+        source.getChildFile (juce::String (name) + ".preset").replaceWithText (presetToText (*p));
+    }
+    fakeDialogs->importFiles = source.findChildFiles (juce::File::findFiles, false, "*.preset");
+
+    proc().importPresetsWUndo();
+    waitForJobs (list());
+    pumpMessages (50);
+    EXPECT_EQ (proc().selectedPresetIds.size(), 2u);
+    EXPECT_EQ (param (3).getValue(), 0.77f);
+    EXPECT_EQ (proc().getUndoManager().getUndoDescription(), "Add Presets");
+
+    proc().getUndoManager().undo();
+    waitForJobs (list());
+    EXPECT_EQ (presetFiles().size(), 0);
+    EXPECT_NE (param (3).getValue(), 0.77f);
+
+    // A cancelled dialog queues nothing.
+    fakeDialogs->importFiles.clear();
+    proc().importPresetsWUndo();
+    EXPECT_EQ (list().getNumJobs(), 0);
+}
+
+TEST_F (PresetManager, ExportWritesTheSelection)
+{
+    const auto a = storePreset ("Exported", 3, 0.2f);
+    proc().selectPreset (a.id);
+    fakeDialogs->exportFile = home.root.getChildFile ("out.zip");
+    proc().exportSelectedPresets();
+    waitForJobs (list());
+    EXPECT_EQ (fakeDialogs->lastExportStart.getFileName(), "Exported");
+    juce::ZipFile zip (fakeDialogs->exportFile);
+    ASSERT_EQ (zip.getNumEntries(), 1);
+    EXPECT_EQ (zip.getEntry (0)->filename, "Exported.preset");
+}
+
+TEST_F (PresetManager, MidiAssignmentsMoveAndFree)
+{
+    proc().assignPresetToCC ("a", 5);
+    proc().assignPresetToCC ("b", 5);
+    EXPECT_FALSE (proc().isPresetAssignedToCC ("a"));
+    EXPECT_TRUE (proc().isPresetAssignedToCC ("b"));
+    proc().assignPresetToCC ("b", 7);
+    EXPECT_EQ (proc().presetIdByCC.count (5), 0u);
+    proc().unassignPresetFromCC ("b", false);
+    EXPECT_FALSE (proc().isPresetAssignedToCC ("b"));
+    proc().assignPresetToNote ("a", 60);
+    proc().assignPresetToCC ("a", 3);
+    EXPECT_TRUE (proc().isPresetAssignedToNote ("a"));
+    EXPECT_TRUE (proc().isPresetAssignedToCC ("a"));
+}
+
+TEST (PresetManagerMidi, NoteAndController119LoadOnTheMessageThread)
+{
+    TemporaryHome home;
+    ProcessorHarness harness (48000.0, 256);
+    auto& proc = harness.morrowglade();
+    waitForJobs (*proc.presetList);
+
+    auto* target = proc.getFlatParameterList()[3];
+    auto byNote = proc.captureCurrentPreset ("By Note");
+    byNote->parameters[target->paramID.toStdString()] = 0.61f;
+    auto byCC = proc.captureCurrentPreset ("By CC");
+    byCC->parameters[target->paramID.toStdString()] = 0.33f;
+    const auto noteId = byNote->id, ccId = byCC->id;
+    proc.presetList->savePreset (std::move (byNote));
+    proc.presetList->savePreset (std::move (byCC));
+    proc.assignPresetToNote (noteId, 60);
+    proc.assignPresetToCC (ccId, 5);
+    proc.assignPresetToCC ("deleted preset", 6);
+    waitForJobs (*proc.presetList);
+    proc.getUndoManager().clearUndoHistory();
+
+    const auto before = target->getValue();
+    const auto audio = testsignals::silence (2, 256);
+
+    auto send = [&] (const juce::MidiMessage& m)
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (m, 10);
+        harness.processBlock (audio, nullptr, midi);
+    };
+
+    send (juce::MidiMessage::noteOn (3, 61, 0.5f)); // unbound note
+    send (juce::MidiMessage::controllerEvent (1, 119, 6)); // bound to a preset that is gone
+    send (juce::MidiMessage::controllerEvent (1, 119, 9)); // unbound value
+    pumpMessages (50);
+    EXPECT_EQ (target->getValue(), before);
+
+    send (juce::MidiMessage::noteOn (16, 60, 0.5f));
+    EXPECT_EQ (target->getValue(), before); // nothing applied on the audio thread
+    pumpMessages (50);
+    EXPECT_EQ (target->getValue(), 0.61f);
+    EXPECT_TRUE (proc.isCurrentPreset (noteId));
+
+    send (juce::MidiMessage::controllerEvent (2, 119, 5));
+    pumpMessages (50);
+    EXPECT_EQ (target->getValue(), 0.33f);
+    EXPECT_TRUE (proc.isCurrentPreset (ccId));
+    EXPECT_FALSE (proc.getUndoManager().canUndo()); // MIDI loads are not undoable
+
+    waitForJobs (*proc.presetList);
+}
