@@ -3,7 +3,7 @@
 #include "FilterTypeInfo.h"
 #include "ParameterClasses.h"
 #include "ParameterRegistration.h"
-#include "ParameterSpec.h"
+#include "ParameterRow.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
 
 #include <typeinfo>
@@ -14,7 +14,7 @@ using K = ParamKind;
 
 /** The target a row names (slider, resonance, tempo switch, meta knob), of the class it must be. */
 template <typename T>
-T& targetOf (const ParameterSpec& s, const Params& params)
+T& targetOf (const ParameterRow& s, const Params& params)
 {
     jassert (s.target != nullptr);
     auto* p = s.target (params, s.index);
@@ -24,20 +24,20 @@ T& targetOf (const ParameterSpec& s, const Params& params)
 }
 
 template <typename T>
-std::unique_ptr<T> plainConstructed (const ParameterSpec& s)
+std::unique_ptr<T> plainConstructed (const ParameterRow& s)
 {
     return std::make_unique<T> (s.name, s.label, s.explicitId ? s.id : juce::String(), s.defaultValue);
 }
 
 template <typename T>
-std::unique_ptr<T> withNames (const ParameterSpec& s)
+std::unique_ptr<T> withNames (const ParameterRow& s)
 {
     auto p = plainConstructed<T> (s);
     p->names = s.texts;
     return p;
 }
 
-std::unique_ptr<VelaParamOnOff> onOff (std::unique_ptr<VelaParamOnOff> p, const ParameterSpec& s)
+std::unique_ptr<VelaParamOnOff> onOff (std::unique_ptr<VelaParamOnOff> p, const ParameterRow& s)
 {
     if (s.texts.size() == 2)
     {
@@ -48,7 +48,7 @@ std::unique_ptr<VelaParamOnOff> onOff (std::unique_ptr<VelaParamOnOff> p, const 
 }
 
 /** Constructs the class of a spec with its class-specific members. */
-std::unique_ptr<VelaParam> construct (const ParameterSpec& s, const ParameterBuildContext& ctx, BuiltParam& built)
+std::unique_ptr<VelaParam> construct (const ParameterRow& s, const ParameterBuildContext& ctx, BuiltParam& built)
 {
     auto& params = ctx.params;
     const auto id = s.explicitId ? s.id : juce::String();
@@ -191,7 +191,7 @@ std::unique_ptr<VelaParam> construct (const ParameterSpec& s, const ParameterBui
 }
 
 /** Range, steps, value and flags as the table gives them (the constructors may set some already). */
-void applySpec (VelaParam& p, const ParameterSpec& s)
+void applySpec (VelaParam& p, const ParameterRow& s)
 {
     p.setRange (s.minimum, s.maximum);
     p.numSteps = s.steps;

@@ -1,6 +1,6 @@
 #include "ParameterRegistration.h"
 
-#include "ParameterSpec.h"
+#include "ParameterRow.h"
 #include "VelaParam.h"
 #include "VelaParamSelectors.h"
 #include "VelaParamUndo.h"

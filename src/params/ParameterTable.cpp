@@ -1,4 +1,4 @@
-#include "ParameterSpec.h"
+#include "ParameterRow.h"
 
 #include "VelaParamModulators.h"
 
@@ -328,9 +328,9 @@ juce::String expand (const char* pattern, const Context& c)
 bool usesSource (const Row& r) { return juce::String (r.name).contains ("%j"); }
 bool usesStep (const Row& r) { return juce::String (r.name).contains ("%i"); }
 
-ParameterSpec makeSpec (const Row& r, int group, const Context& c, const ParamIndex& index)
+ParameterRow makeSpec (const Row& r, int group, const Context& c, const ParamIndex& index)
 {
-    ParameterSpec s;
+    ParameterRow s;
     s.name = expand (r.name, c);
     s.explicitId = r.explicitId;
     s.id = r.id != nullptr ? expand (r.id, c) : s.name;
@@ -366,7 +366,7 @@ ParameterSpec makeSpec (const Row& r, int group, const Context& c, const ParamIn
 }
 
 /** Expands one modulation-slot row: once, per step, or per source slot. */
-void expandModSlotRow (std::vector<ParameterSpec>& out, const GroupedRow& g, Context c, ParamIndex index)
+void expandModSlotRow (std::vector<ParameterRow>& out, const GroupedRow& g, Context c, ParamIndex index)
 {
     if (usesStep (g.r))
     {
@@ -395,9 +395,9 @@ void expandModSlotRow (std::vector<ParameterSpec>& out, const GroupedRow& g, Con
     }
 }
 
-std::vector<ParameterSpec> buildCreationOrder()
+std::vector<ParameterRow> buildCreationOrder()
 {
-    std::vector<ParameterSpec> out;
+    std::vector<ParameterRow> out;
     out.reserve ((size_t) ParameterTable::expectedCount);
     const char* sides[] = { " Left", " Right" };
 
@@ -490,15 +490,15 @@ std::vector<ParameterSpec> buildCreationOrder()
 }
 } // namespace
 
-const std::vector<ParameterSpec>& ParameterTable::creationOrder()
+const std::vector<ParameterRow>& ParameterTable::creationOrder()
 {
-    static const std::vector<ParameterSpec> specs = buildCreationOrder();
+    static const std::vector<ParameterRow> specs = buildCreationOrder();
     return specs;
 }
 
-std::vector<const ParameterSpec*> ParameterTable::hostOrder()
+std::vector<const ParameterRow*> ParameterTable::hostOrder()
 {
-    std::vector<const ParameterSpec*> out;
+    std::vector<const ParameterRow*> out;
     const auto& all = creationOrder();
     out.reserve (all.size());
     for (int group : ParamGroupInfo::registrationOrder())

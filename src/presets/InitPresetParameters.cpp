@@ -1,5 +1,5 @@
 // Source of the parameter list the built-in presets are generated from.
-#include "params/ParameterSpec.h"
+#include "params/ParameterRow.h"
 #include "presets/InitPresets.h"
 
 namespace InitPresets

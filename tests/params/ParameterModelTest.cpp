@@ -1,6 +1,6 @@
 #include "harness/ProcessorHarness.h"
 #include "params/ParameterClasses.h"
-#include "params/ParameterSpec.h"
+#include "params/ParameterRow.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
 
 #include <gtest/gtest.h>

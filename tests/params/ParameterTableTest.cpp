@@ -1,4 +1,4 @@
-#include "params/ParameterSpec.h"
+#include "params/ParameterRow.h"
 #include "params/VelaParamModulators.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +115,7 @@ TEST (ParameterTable, FlagsAndSpecialDefaults)
     EXPECT_EQ (meta, 216 + 16 + 8 + 8);
 
     const auto host = ParameterTable::hostOrder();
-    auto byId = [&] (const char* id) -> const ParameterSpec&
+    auto byId = [&] (const char* id) -> const ParameterRow&
     {
         for (const auto* s : host)
             if (s->id == id)

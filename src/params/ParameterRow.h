@@ -79,7 +79,7 @@ using ParamStore = void (*) (Params&, const ParamIndex&, const BuiltParam&);
 using ParamLoad = VelaParam* (*) (const Params&, const ParamIndex&);
 
 /** One parameter, fully expanded from its family table: everything the builder needs. */
-struct ParameterSpec
+struct ParameterRow
 {
     juce::String name;
     juce::String id;    ///< the ID the host and presets store
@@ -106,9 +106,9 @@ struct ParameterSpec
 /** Every parameter of the plug-in in creation order, expanded from the per-family tables. */
 struct ParameterTable
 {
-    static const std::vector<ParameterSpec>& creationOrder();
+    static const std::vector<ParameterRow>& creationOrder();
     /** The same parameters in host-index order (group registration order, creation order inside). */
-    static std::vector<const ParameterSpec*> hostOrder();
+    static std::vector<const ParameterRow*> hostOrder();
 
     static constexpr int expectedCount = 1931;
 };
