@@ -1,6 +1,7 @@
 #include "PluginPreferences.h"
 
-#include <cstdlib>
+#include "presets/PresetFiles.h"
+
 
 namespace
 {
@@ -105,18 +106,10 @@ nlohmann::ordered_json newDefaultDocument()
     return doc;
 }
 
-juce::File applicationDataFolder()
-{
-    // JUCE reads only user-dirs.dirs; honour the environment's XDG_CONFIG_HOME as the desktop does.
-    if (const char* xdg = std::getenv ("XDG_CONFIG_HOME"); xdg != nullptr && juce::File::isAbsolutePath (xdg))
-        return juce::File (xdg);
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
-}
-
 juce::File defaultPreferencesFile()
 {
     const auto name = juce::String (productNameText).removeCharacters (" ");
-    return applicationDataFolder()
+    return PresetFiles::applicationDataFolder()
         .getChildFile ("Ambertide")
         .getChildFile (name)
         .getChildFile (name + "-Preferences")

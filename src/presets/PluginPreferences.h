@@ -24,9 +24,6 @@ bool isUsableDocument (const nlohmann::ordered_json& doc);
 /** The document written when the preferences file is missing or unusable. */
 nlohmann::ordered_json newDefaultDocument();
 
-/** The user's application-data folder ($XDG_CONFIG_HOME, else ~/.config on Linux). */
-juce::File applicationDataFolder();
-
 /** Ambertide/Morrowglade/Morrowglade-Preferences.prf below the user's application-data folder. */
 juce::File defaultPreferencesFile();
 

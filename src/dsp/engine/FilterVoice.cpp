@@ -238,35 +238,21 @@ void FilterVoice::upsampleInput (double mainL, double mainR, double sendL, doubl
     double* dryR = dryBuffer + maxFactor;
     double* sendBufR = upsampledSend + maxFactor;
 
+    auto run = [&] (auto& set) {
+        upsample (set.inL, mainL, n, dryBuffer);
+        upsample (set.sendL, sendL, n, upsampledSend);
+        if (stereo)
+        {
+            upsample (set.inR, mainR, n, dryR);
+            upsample (set.sendR, sendR, n, sendBufR);
+        }
+    };
+
     switch (n)
     {
-        case 8:
-            upsample (aaX8.inL, mainL, n, dryBuffer);
-            upsample (aaX8.sendL, sendL, n, upsampledSend);
-            if (stereo)
-            {
-                upsample (aaX8.inR, mainR, n, dryR);
-                upsample (aaX8.sendR, sendR, n, sendBufR);
-            }
-            break;
-        case 4:
-            upsample (aaX4.inL, mainL, n, dryBuffer);
-            upsample (aaX4.sendL, sendL, n, upsampledSend);
-            if (stereo)
-            {
-                upsample (aaX4.inR, mainR, n, dryR);
-                upsample (aaX4.sendR, sendR, n, sendBufR);
-            }
-            break;
-        case 2:
-            upsample (aaX2.inL, mainL, n, dryBuffer);
-            upsample (aaX2.sendL, sendL, n, upsampledSend);
-            if (stereo)
-            {
-                upsample (aaX2.inR, mainR, n, dryR);
-                upsample (aaX2.sendR, sendR, n, sendBufR);
-            }
-            break;
+        case 8: run (aaX8); break;
+        case 4: run (aaX4); break;
+        case 2: run (aaX2); break;
         default:
             dryBuffer[0] = mainL;
             dryR[0] = mainR;
@@ -331,20 +317,16 @@ void FilterVoice::mixAndDownsample (double& yL, double& yR, bool stereo) noexcep
     }
 
     const double* mixR = mix + maxFactor;
+    auto run = [&] (auto& set) {
+        yL = downsample (set.outL, mix, n);
+        yR = stereo ? downsample (set.outR, mixR, n) : yL;
+    };
+
     switch (n)
     {
-        case 8:
-            yL = downsample (aaX8.outL, mix, n);
-            yR = stereo ? downsample (aaX8.outR, mixR, n) : yL;
-            break;
-        case 4:
-            yL = downsample (aaX4.outL, mix, n);
-            yR = stereo ? downsample (aaX4.outR, mixR, n) : yL;
-            break;
-        case 2:
-            yL = downsample (aaX2.outL, mix, n);
-            yR = stereo ? downsample (aaX2.outR, mixR, n) : yL;
-            break;
+        case 8: run (aaX8); break;
+        case 4: run (aaX4); break;
+        case 2: run (aaX2); break;
         default:
             yL = mix[0];
             yR = mixR[0];
