@@ -1,5 +1,6 @@
 #include "presets/InitPresets.h"
 #include "presets/VelaPreset.h"
+#include "harness/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -64,11 +65,31 @@ TEST (InitPresets, FullTableHoldsEveryParameterAtItsInitialValue)
     EXPECT_EQ (preset.getParam ("M1  Seq Rate", -1.0f), 0.34f);
 }
 
-// The generated text is currently 70,562 bytes, 2 short of the shipped built-in text: some
-// parameter ID or initial value in the table still differs. Enable once they agree.
-TEST (InitPresets, DISABLED_FullTableGivesTheShippedLength)
+namespace
 {
-    const auto parameters = InitPresets::parameterDefaults();
+std::vector<ParameterDefault> currentValues (juce::AudioProcessor& processor)
+{
+    std::vector<ParameterDefault> values;
+    for (auto* parameter : processor.getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            values.push_back ({ withId->getParameterID().toStdString(), parameter->getValue() });
+    return values;
+}
+} // namespace
+
+// A fresh instance holds exactly the built-in text. The shipped text is two bytes longer: one
+// slot's steps hold pattern 0 as the pattern selector writes it (p, not (2p - 1 + 1) / 2, differs
+// by an ulp in some steps), i.e. it was captured after a pattern was chosen and 0 chosen again.
+// That length is the oracle for every other ID and value.
+TEST (InitPresets, FreshInstanceMatchesAndPatternReselectGivesTheShippedLength)
+{
+    ProcessorHarness harness;
+    const auto generated = InitPresets::makeText (InitPresets::parameterDefaults(), false);
+    EXPECT_EQ (InitPresets::makeText (currentValues (harness.processor()), false), generated);
+
+    ASSERT_TRUE (harness.setParameter ("M5  Seq Pattern", 0.01f));
+    ASSERT_TRUE (harness.setParameter ("M5  Seq Pattern", 0.0f));
     for (bool fallback : { false, true })
-        EXPECT_EQ (InitPresets::makeText (parameters, fallback).size(), InitPresets::expectedTextLength);
+        EXPECT_EQ (InitPresets::makeText (currentValues (harness.processor()), fallback).size(),
+                   InitPresets::expectedTextLength);
 }
