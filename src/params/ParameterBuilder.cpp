@@ -47,7 +47,7 @@ std::unique_ptr<VelaParamOnOff> onOff (std::unique_ptr<VelaParamOnOff> p, const 
     return p;
 }
 
-/** Constructs the class of a spec with its class-specific members. */
+/** Constructs the class of a row with its class-specific members. */
 std::unique_ptr<VelaParam> construct (const ParameterRow& s, const ParameterBuildContext& ctx, BuiltParam& built)
 {
     auto& params = ctx.params;
@@ -191,7 +191,7 @@ std::unique_ptr<VelaParam> construct (const ParameterRow& s, const ParameterBuil
 }
 
 /** Range, steps, value and flags as the table gives them (the constructors may set some already). */
-void applySpec (VelaParam& p, const ParameterRow& s)
+void applyRow (VelaParam& p, const ParameterRow& s)
 {
     p.setRange (s.minimum, s.maximum);
     p.numSteps = s.steps;
@@ -226,20 +226,20 @@ void buildParameters (ParameterBuildContext ctx)
     auto& params = ctx.params;
     createGroups (params);
 
-    for (const auto& spec : ParameterTable::creationOrder())
+    for (const auto& row : ParameterTable::creationOrder())
     {
         BuiltParam built;
-        auto p = construct (spec, ctx, built);
-        applySpec (*p, spec);
+        auto p = construct (row, ctx, built);
+        applyRow (*p, row);
         built.param = p.get();
 
-        if (spec.kind == K::shapeSeqStep)
-            params.seqStepValues[spec.index.slot][spec.index.step] = p->get();
+        if (row.kind == K::shapeSeqStep)
+            params.seqStepValues[row.index.slot][row.index.step] = p->get();
 
-        spec.store (params, spec.index, built);
-        ParamGroupInfo::member (params, spec.group)->addChild (std::move (p));
+        row.store (params, row.index, built);
+        ParamGroupInfo::member (params, row.group)->addChild (std::move (p));
 
-        if (spec.locked)
+        if (row.locked)
             built.param->setLocked (true);
     }
 

@@ -328,7 +328,7 @@ juce::String expand (const char* pattern, const Context& c)
 bool usesSource (const Row& r) { return juce::String (r.name).contains ("%j"); }
 bool usesStep (const Row& r) { return juce::String (r.name).contains ("%i"); }
 
-ParameterRow makeSpec (const Row& r, int group, const Context& c, const ParamIndex& index)
+ParameterRow expandRow (const Row& r, int group, const Context& c, const ParamIndex& index)
 {
     ParameterRow s;
     s.name = expand (r.name, c);
@@ -374,14 +374,14 @@ void expandModSlotRow (std::vector<ParameterRow>& out, const GroupedRow& g, Cont
         {
             c.stepNumber = i + 1;
             index.step = i;
-            out.push_back (makeSpec (g.r, g.group, c, index));
+            out.push_back (expandRow (g.r, g.group, c, index));
         }
         return;
     }
 
     if (! usesSource (g.r))
     {
-        out.push_back (makeSpec (g.r, g.group, c, index));
+        out.push_back (expandRow (g.r, g.group, c, index));
         return;
     }
 
@@ -391,7 +391,7 @@ void expandModSlotRow (std::vector<ParameterRow>& out, const GroupedRow& g, Cont
             continue;
         c.sourceDigit = k + 1;
         index.source = k;
-        out.push_back (makeSpec (g.r, g.group, c, index));
+        out.push_back (expandRow (g.r, g.group, c, index));
     }
 }
 
@@ -411,7 +411,7 @@ std::vector<ParameterRow> buildCreationOrder()
         index.filter = f;
 
         for (const auto& r : filterSlotRows())
-            out.push_back (makeSpec (r, ParamGroupInfo::filterSlotGroup (f), c, index));
+            out.push_back (expandRow (r, ParamGroupInfo::filterSlotGroup (f), c, index));
 
         for (int j = 0; j < Params::numModSlots; ++j)
         {
@@ -422,18 +422,18 @@ std::vector<ParameterRow> buildCreationOrder()
                 c.side = sides[side];
                 index.side = side;
                 for (const auto& r : filterDepthRows())
-                    out.push_back (makeSpec (r, ParamGroupInfo::destinationGroup (f), c, index));
+                    out.push_back (expandRow (r, ParamGroupInfo::destinationGroup (f), c, index));
             }
             c.side = {};
             index.side = -1;
             for (const auto& r : filterStereoRows())
-                out.push_back (makeSpec (r, ParamGroupInfo::stereoModeGroup (f), c, index));
+                out.push_back (expandRow (r, ParamGroupInfo::stereoModeGroup (f), c, index));
         }
     }
 
     // Output stage, then the global depths per modulation slot, then the expanded-slot switch.
     for (const auto& g : outputRows())
-        out.push_back (makeSpec (g.r, g.group, {}, {}));
+        out.push_back (expandRow (g.r, g.group, {}, {}));
 
     for (int s = 0; s < Params::numModSlots; ++s)
     {
@@ -445,11 +445,11 @@ std::vector<ParameterRow> buildCreationOrder()
             ParamIndex index;
             index.slot = s;
             index.side = i < 2 ? 0 : (i < 4 ? 1 : -1);
-            out.push_back (makeSpec (g.r, g.group, c, index));
+            out.push_back (expandRow (g.r, g.group, c, index));
         }
     }
 
-    out.push_back (makeSpec (row (" Expanded Modslot", "Expanded Modslot", K::selector, 0, 7, 0, 8, store<&P::expandedModslot>).with (notAutomatable),
+    out.push_back (expandRow (row (" Expanded Modslot", "Expanded Modslot", K::selector, 0, 7, 0, 8, store<&P::expandedModslot>).with (notAutomatable),
                              ParamGroupInfo::gui, {}, {}));
 
     // Modulation slots.
@@ -476,7 +476,7 @@ std::vector<ParameterRow> buildCreationOrder()
                     index.source = k;
                     for (const auto& d : modulationSlotRows())
                         if (d.group == ParamGroupInfo::oscillator && usesSource (d.r))
-                            out.push_back (makeSpec (d.r, d.group, c, index));
+                            out.push_back (expandRow (d.r, d.group, c, index));
                 }
                 index.source = -1;
             }
@@ -484,7 +484,7 @@ std::vector<ParameterRow> buildCreationOrder()
     }
 
     for (const auto& g : closingRows())
-        out.push_back (makeSpec (g.r, g.group, {}, {}));
+        out.push_back (expandRow (g.r, g.group, {}, {}));
 
     return out;
 }
@@ -492,8 +492,8 @@ std::vector<ParameterRow> buildCreationOrder()
 
 const std::vector<ParameterRow>& ParameterTable::creationOrder()
 {
-    static const std::vector<ParameterRow> specs = buildCreationOrder();
-    return specs;
+    static const std::vector<ParameterRow> rows = buildCreationOrder();
+    return rows;
 }
 
 std::vector<const ParameterRow*> ParameterTable::hostOrder()

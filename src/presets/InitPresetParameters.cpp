@@ -7,15 +7,15 @@ namespace InitPresets
 std::vector<ParameterDefault> parameterDefaults()
 {
     std::vector<ParameterDefault> result;
-    const auto specs = ParameterTable::hostOrder();
-    result.reserve (specs.size());
+    const auto rows = ParameterTable::hostOrder();
+    result.reserve (rows.size());
 
-    for (const auto* spec : specs)
+    for (const auto* row : rows)
     {
         // The same single-precision conversion the parameter itself uses.
-        const auto minimumF = static_cast<float> (spec->minimum);
-        const auto rangeF = static_cast<float> (spec->maximum) - minimumF;
-        result.push_back ({ spec->id.toStdString(), (static_cast<float> (spec->value) - minimumF) / rangeF });
+        const auto minimumF = static_cast<float> (row->minimum);
+        const auto rangeF = static_cast<float> (row->maximum) - minimumF;
+        result.push_back ({ row->id.toStdString(), (static_cast<float> (row->value) - minimumF) / rangeF });
     }
     return result;
 }

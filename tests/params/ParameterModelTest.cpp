@@ -31,15 +31,15 @@ protected:
 
 TEST_F (ParameterModel, BuiltParametersMatchTheirTableRows)
 {
-    const auto specs = ParameterTable::hostOrder();
+    const auto rows = ParameterTable::hostOrder();
     const auto& flat = processor.getFlatParameterList();
-    ASSERT_EQ (flat.size(), specs.size());
+    ASSERT_EQ (flat.size(), rows.size());
     ASSERT_EQ (processor.getParameters().size(), ParameterTable::expectedCount);
 
     std::set<juce::String> ids;
     for (size_t i = 0; i < flat.size(); ++i)
     {
-        const auto& s = *specs[i];
+        const auto& s = *rows[i];
         const auto* p = flat[i];
         SCOPED_TRACE (s.id);
         ASSERT_EQ (p, processor.getParameters()[(int) i]);

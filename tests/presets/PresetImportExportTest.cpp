@@ -5,13 +5,13 @@
 
 namespace
 {
-struct ZipEntrySpec
+struct ZipEntryFixture
 {
     juce::String name;
     std::string content;
 };
 
-void writeZip (const juce::File& file, const std::vector<ZipEntrySpec>& entries)
+void writeZip (const juce::File& file, const std::vector<ZipEntryFixture>& entries)
 {
     juce::ZipFile::Builder builder;
     for (const auto& e : entries)
