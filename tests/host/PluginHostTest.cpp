@@ -1,7 +1,10 @@
 // Loads the freshly built plug-in bundles the way a host does and checks what the host sees.
+#include "../harness/TestProcessHome.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -184,6 +187,15 @@ TEST_P (HostedPlugin, StateRoundTrips)
     EXPECT_GT (moved, 5);
 }
 
+TEST_P (HostedPlugin, WritesItsFilesIntoTheTestHome)
+{
+    prepareStereo();
+    settle (plugin());
+    const juce::File home (std::getenv ("HOME"));
+    ASSERT_TRUE (home.isAChildOf (juce::File::getSpecialLocation (juce::File::tempDirectory))) << home.getFullPathName();
+    EXPECT_FALSE (home.findChildFiles (juce::File::findFiles, true, "*.prf").isEmpty()) << "preferences written elsewhere";
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin,
                           testing::Values (Format { "VST3", &loadVst3 }, Format { "LV2", &loadLv2 }),
                           [] (const auto& info) { return std::string (info.param.name); });
@@ -192,6 +204,7 @@ INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin,
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
+    const TestProcessHome home;
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
 }
