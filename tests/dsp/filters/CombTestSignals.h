@@ -63,18 +63,7 @@ inline double magnitudeAt (const juce::AudioBuffer<double>& b, int channel, doub
 /** Frequency response of a measured impulse response (no window). */
 inline double responseAt (const juce::AudioBuffer<double>& ir, int channel, double hz, double sampleRate)
 {
-    // Goertzel: one multiply-add per sample instead of a sine and cosine.
-    const double w = 2.0 * juce::MathConstants<double>::pi * hz / sampleRate;
-    const double c = 2.0 * std::cos (w);
-    double s1 = 0.0, s2 = 0.0;
-    const double* x = ir.getReadPointer (channel);
-    for (int i = 0; i < ir.getNumSamples(); ++i)
-    {
-        const double s0 = x[i] + c * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    return std::sqrt (std::max (0.0, s1 * s1 + s2 * s2 - c * s1 * s2));
+    return filtertest::goertzel (ir.getReadPointer (channel), ir.getNumSamples(), hz, sampleRate);
 }
 
 /** Frequency in [lo, hi] where the impulse response's magnitude is largest, scanned in steps of `step` Hz

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,21 @@ inline double rms (const Buffer& b, int channel, int start = 0, int end = -1)
 
 inline double toDb (double gain) { return 20.0 * std::log10 (std::max (gain, 1e-30)); }
 
+/** |sum x[i] e^(-j w i)| over n samples at w = 2 pi hz / sampleRate (Goertzel: one multiply-add per sample). */
+inline double goertzel (const double* x, int n, double hz, double sampleRate)
+{
+    const double w = 2.0 * juce::MathConstants<double>::pi * hz / sampleRate;
+    const double c = 2.0 * std::cos (w);
+    double s1 = 0.0, s2 = 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        const double s0 = x[i] + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return std::sqrt (std::max (0.0, s1 * s1 + s2 * s2 - c * s1 * s2));
+}
+
 /** Steady-state gain in dB of a one-sample stepper (input -> output at the host rate) for a sine. */
 inline double sineGainDb (const std::function<double (double)>& step, double hz, double sampleRate,
                           double amplitude = 0.01)
@@ -150,6 +166,15 @@ struct Setting
     std::string name;
     double knob = 0.5, resonance = 0.0, a = 0.0, b = 0.0, c = 0.0, d = 0.0;
 };
+
+/** A case name: the prefix, then each value with two decimals ("duel 0.25 1.20"). */
+inline std::string label (const char* prefix, std::initializer_list<double> values)
+{
+    std::string s = prefix;
+    for (double v : values)
+        s += " " + juce::String (v, 2).toStdString();
+    return s;
+}
 
 /** Pairs with a settle() start on the selected model or order instead of fading to it. */
 template <class Pair>

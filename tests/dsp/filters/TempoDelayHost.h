@@ -231,16 +231,6 @@ inline double peakLevel (const juce::AudioBuffer<double>& b, int channel, int fr
 /** Magnitude of one frequency over [from, to) (Goertzel). */
 inline double toneLevel (const juce::AudioBuffer<double>& b, int channel, double hz, double sampleRate, int from, int to)
 {
-    const double w = 2.0 * juce::MathConstants<double>::pi * hz / sampleRate;
-    const double c = 2.0 * std::cos (w);
-    double s1 = 0.0, s2 = 0.0;
-    for (int i = from; i < to; ++i)
-    {
-        const double s0 = b.getSample (channel, i) + c * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    const double power = s1 * s1 + s2 * s2 - c * s1 * s2;
-    return 2.0 * std::sqrt (std::max (0.0, power)) / (to - from);
+    return 2.0 * filtertest::goertzel (b.getReadPointer (channel, from), to - from, hz, sampleRate) / (to - from);
 }
 } // namespace tempotest
