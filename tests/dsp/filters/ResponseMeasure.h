@@ -78,7 +78,7 @@ inline double magnitudeAt (const std::vector<double>& h, double rate, double hz)
     return std::abs (sum);
 }
 
-inline double db (double gain) { return 20.0 * std::log10 (std::max (gain, 1.0e-30)); }
+inline constexpr auto& db = filtertest::toDb;
 
 /** Digital frequency (Hz) where a bilinear design prewarped at cutoffHz places analog frequency
     omega (relative to the cutoff). */
