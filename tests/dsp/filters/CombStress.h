@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -153,12 +154,10 @@ inline void stressPair (const std::function<std::unique_ptr<PairUnderTest>()>& m
             {
                 SCOPED_TRACE (testing::Message() << sampleRate << " Hz x" << factor << " setting " << s);
                 pair->apply (settings[s], sampleRate, factor);
-                for (const auto* in : { &sweepIn })
-                {
-                    const auto out = pair->run (*in, factor);
-                    ASSERT_TRUE (allFinite (out));
-                    EXPECT_LT (peak (out), options.peakLimit);
-                }
+                const auto swept = pair->run (sweepIn, factor);
+                ASSERT_TRUE (allFinite (swept));
+                EXPECT_LT (peak (swept), options.peakLimit);
+
                 auto burst = concat (noise (n, (int) s + 1), impulse (n));
                 const auto out = pair->run (concat (burst, silence (n)), factor);
                 ASSERT_TRUE (allFinite (out));
