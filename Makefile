@@ -42,7 +42,8 @@ test-asan: deps $(ASAN_DIR)/build.ninja
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 		ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target morrowglade_bench
 	"$(BUILD_DIR)/bench/morrowglade_bench"
 
 clean:
