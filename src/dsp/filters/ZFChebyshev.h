@@ -48,7 +48,6 @@ public:
         cascadeGain = (0.5 * rho + 0.5) * gain;
         passbandGain = (0.5 * rho + 0.5) / rho;
 
-        storedCutoff = x;
         // At cutoff 0 the integrators are linear (infinite limit, zero curvature).
         limit = x > 0.0 ? 1.0 / x : std::numeric_limits<double>::infinity();
         curvature = 0.25 * x;
@@ -84,7 +83,6 @@ public:
     double cascadeGain = 0.0;
     /** Pass-band level relative to the input, 0 until the first coefficient update. */
     double passbandGain = 0.0;
-    double storedCutoff = 0.0;
     double g = 0.0;
 
     ChebyshevSection sections[numSections];
