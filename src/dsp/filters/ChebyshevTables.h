@@ -34,3 +34,29 @@ private:
     int rowLength;
     std::vector<double> data;
 };
+
+/** One zero-delay two-pole section of a prototype pair (a, b) and its two integrator states. */
+struct ChebyshevSection
+{
+    double a = 0.0, b = 0.0, D = 1.0, P = 0.0, Q = 0.0, inverseD = 1.0;
+    double s1 = 0.0, s2 = 0.0;
+
+    /** The solve hp = (x - Q s2 - P s1) / D at integrator gain g, for the low-pass (responseMode 1) or
+        high-pass (0) image of s^2 + b s + a. D >= a > 0 for every table row. */
+    void setGain (double g, int responseMode) noexcept
+    {
+        if (responseMode == 1)
+        {
+            D = 1.0 + b * g + a * g * g;
+            P = b + a * g;
+            Q = a;
+        }
+        else
+        {
+            D = a + b * g + g * g;
+            P = b + g;
+            Q = 1.0;
+        }
+        inverseD = 1.0 / D;
+    }
+};

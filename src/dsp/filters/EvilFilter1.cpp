@@ -38,6 +38,7 @@ void EvilFilter1::updateCoefficients()
     const double r = *resonance;
     resonanceShape = r * 6.0 / (r * 5.0 + 1.0);
     core.updateCoefficients();
+    evil::morphPosition (*sliderA, 2.0, typeIndex, typeFraction);
 }
 
 double EvilFilter1::process()
@@ -46,11 +47,8 @@ double EvilFilter1::process()
     coreInput = softClipRational ((drv + 1.0) * *input) * (-0.75 * resonanceShape + 1.0);
     core.process();
 
-    int i;
-    double f;
-    evil::morphPosition (*sliderA, 2.0, i, f);
     taps[3] = taps[2];
-    const double y = evil::morph (taps, i, f);
+    const double y = evil::morph (taps, typeIndex, typeFraction);
     taps[3] = y;
 
     const double K = (7.93725393319 * drv) * (7.93725393319 * drv) + 1.0;

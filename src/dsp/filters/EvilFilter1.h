@@ -24,6 +24,8 @@ public:
 
     ZFOnePole onePole2600, onePole5000;
     double branchStates[2] {}, allpassStates[2] {}, lowpassStates[2] {};
+    int typeIndex = 0;
+    double typeFraction = 0.0;
 
 protected:
     void bindCore() override;

@@ -39,6 +39,7 @@ void EvilFilter3::updateCoefficients()
     core.updateCoefficients();
     evil::morphPosition (*sliderA, 2.0, typeIndex, typeFraction);
     cutoffPole.setGain (tanLookup (*cutoff));
+    lowCutPole.setGain (tanLookup (0.4412286 * *cutoff));
 }
 
 double EvilFilter3::process()
@@ -56,7 +57,6 @@ double EvilFilter3::process()
     taps[3] = taps[2];
     const double y = evil::morph (taps, typeIndex, typeFraction);
 
-    lowCutPole.setGain (tanLookup (0.4412286 * *cutoff));
     const double a = lowCutPole.highpass (highpassStates[0], 0.5 * y + taps[1]);
     const double b = onePole5000.lowpass (lowpassStates[0], softClipRational (a * (64.0 * drv * drv + 1.0)));
     const double w = softClipCubic (b * ((1.0 - 0.8 * drv) * (8.0 * drv * drv) + 1.0));

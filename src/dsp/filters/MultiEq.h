@@ -14,7 +14,6 @@ public:
     double process() override;
     void reset() override;
     void updateCoefficients() override;
-    void sampleRateChanged (double) override {}
 
     /** Points the three blocks at this filter's input, cutoff and own values (the slot's wiring). */
     void bindChildren();

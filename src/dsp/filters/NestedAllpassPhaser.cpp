@@ -20,7 +20,7 @@ inline double clampTo (double v, double limit) noexcept { return v < -limit ? -l
 NestedAllpassPhaser::NestedAllpassPhaser()
 {
     reset();
-    fadeStep = 80.0 / sampleRate;
+    fade.restart (sampleRate);
 }
 
 int NestedAllpassPhaser::innerCountFor (double nests) noexcept
@@ -57,42 +57,19 @@ void NestedAllpassPhaser::reset()
 
 void NestedAllpassPhaser::sampleRateChanged (double newSampleRate)
 {
-    fadeStep = 80.0 / newSampleRate;
+    fade.setSampleRate (newSampleRate);
 }
 
 void NestedAllpassPhaser::updateCoefficients()
 {
-    const int wantedInner = innerCountFor (*sliderA);
-    const int wantedOuter = outerCountFor (*sliderB);
-
-    switch (fadeState)
+    // Both counts travel through the fade as one index; it starts at 0 (no stages), so the first update
+    // fades to the counts asked for.
+    constexpr int innerBase = maxInner + 1;
+    if (fade.advance (outerCountFor (*sliderB) * innerBase + innerCountFor (*sliderA)))
     {
-        case 1:
-            fadeGain -= fadeStep;
-            if (fadeGain <= 0.0)
-            {
-                fadeGain = 0.0;
-                fadeState = 2;
-            }
-            break;
-        case 2:
-            innerCount = wantedInner;
-            outerCount = wantedOuter;
-            reset();
-            fadeState = 3;
-            break;
-        case 3:
-            fadeGain += fadeStep;
-            if (fadeGain >= 1.0)
-            {
-                fadeGain = 1.0;
-                fadeState = 0;
-            }
-            break;
-        default:
-            if (wantedInner != innerCount || wantedOuter != outerCount)
-                fadeState = 1;
-            break;
+        innerCount = fade.activeIndex % innerBase;
+        outerCount = fade.activeIndex / innerBase;
+        reset();
     }
 
     tapIndex = oversamplingFactor - 1;
@@ -146,7 +123,7 @@ double NestedAllpassPhaser::process()
     loopSignal = softLimit (s);
 
     y = clampTo (y, 1.3333333333333333);
-    y = y / (0.10546875 * ((y * y) * (y * y)) + 1.0) * fadeGain;
+    y = y / (0.10546875 * ((y * y) * (y * y)) + 1.0) * fade.fadeGain;
     *output = y;
     return y;
 }

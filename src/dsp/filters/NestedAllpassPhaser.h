@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/filters/FilterBaseClass.h"
+#include "dsp/filters/ModelCrossfade.h"
 
 /** "Zazedoded": up to 11 first-order all-pass stages in series, each with up to 12 all-pass stages
     nested in its delay path, every delay one host sample long; the chain sits in a feedback loop and
@@ -37,9 +38,7 @@ public:
     double outerCoefficient = 0.0;
     double feedback = 0.0;
     int tapIndex = 0;
-    int fadeState = 0; // 0 steady, 1 fading out, 2 switching, 3 fading in
-    double fadeGain = 1.0;
-    double fadeStep = 80.0 / 44100.0;
+    ModelCrossfade fade; // its index codes both stage counts
     int innerCount = 0;
     int outerCount = 0;
 

@@ -13,7 +13,6 @@ public:
     double process() override;
     void reset() override;
     void updateCoefficients() override;
-    void sampleRateChanged (double) override {}
 
     /** Wires the four formant filters to this filter's own values, as the slot's builder does. */
     void bindChildren();

@@ -40,19 +40,7 @@ public:
             auto& s = sections[i];
             s.a = row[2 * i];
             s.b = row[2 * i + 1];
-            if (responseMode == 1)
-            {
-                s.D = 1.0 + s.b * g + s.a * g * g;
-                s.P = s.b + s.a * g;
-                s.Q = s.a;
-            }
-            else
-            {
-                s.D = s.a + s.b * g + g * g;
-                s.P = s.b + g;
-                s.Q = 1.0;
-            }
-            s.inverseD = 1.0 / s.D; // D >= a > 0 for every table row
+            s.setGain (g, responseMode);
         }
 
         const double gain = row[Order];
@@ -60,7 +48,6 @@ public:
         cascadeGain = (0.5 * rho + 0.5) * gain;
         passbandGain = (0.5 * rho + 0.5) / rho;
 
-        storedCutoff = x;
         // At cutoff 0 the integrators are linear (infinite limit, zero curvature).
         limit = x > 0.0 ? 1.0 / x : std::numeric_limits<double>::infinity();
         curvature = 0.25 * x;
@@ -96,15 +83,9 @@ public:
     double cascadeGain = 0.0;
     /** Pass-band level relative to the input, 0 until the first coefficient update. */
     double passbandGain = 0.0;
-    double storedCutoff = 0.0;
     double g = 0.0;
 
-    struct Section
-    {
-        double a = 0.0, b = 0.0, D = 1.0, P = 0.0, Q = 0.0, inverseD = 1.0;
-        double s1 = 0.0, s2 = 0.0;
-    };
-    Section sections[numSections];
+    ChebyshevSection sections[numSections];
 
 private:
     double clampToLimit (double v) const noexcept { return v < -limit ? -limit : (v > limit ? limit : v); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/filters/ChebyshevTables.h"
 #include "dsp/filters/FilterBaseClass.h"
 
 /** Linear Chebyshev cascade with a fixed shallow ripple (1 % dip) followed by a resonant
@@ -28,21 +29,7 @@ public:
     {
         g = tanLookup (*cutoff);
         for (auto& s : sections)
-        {
-            if (responseMode == 1)
-            {
-                s.D = 1.0 + s.b * g + s.a * g * g;
-                s.P = s.b + s.a * g;
-                s.Q = s.a;
-            }
-            else
-            {
-                s.D = s.a + s.b * g + g * g;
-                s.P = s.b + g;
-                s.Q = 1.0;
-            }
-            s.inverseD = 1.0 / s.D;
-        }
+            s.setGain (g, responseMode);
 
         double q = *resonance;
         q = q > 0.0 ? (q < 0.9999 ? q : 0.9999) : 0.0;
@@ -93,12 +80,7 @@ public:
     double g = 0.0;
     double resonantK = 2.0, resonantD = 1.0, resonantP = 2.0;
 
-    struct Section
-    {
-        double a = 0.0, b = 0.0, D = 1.0, P = 0.0, Q = 0.0, inverseD = 1.0;
-        double s1 = 0.0, s2 = 0.0;
-    };
-    Section sections[numSections];
+    ChebyshevSection sections[numSections];
     double resonantS1 = 0.0, resonantS2 = 0.0;
 
 protected:

@@ -260,9 +260,7 @@ TEST (MultiButterworth, DriveGainsAndResponse)
     // Drive 0: an input of 1 enters the cascade as 1 - 0.05665279428.
     DeepCutterPair q;
     FilterRig::preparePair (q.left, q.right, 48000.0, 1);
-    q.left.updateCoefficients();
-    q.rig.left.input = 1.0;
-    q.left.process();
+    q.step (1.0);
     EXPECT_DOUBLE_EQ (q.left.driveInput, 1.0 - 0.05665279428);
 
     // Output never exceeds the make-up gain, whatever the input.
@@ -289,13 +287,7 @@ TEST (MultiButterworth, DriveGainsAndResponse)
         f.rig.setSliders (c.typeA, c.sliderB, 0.0, 0.0);
         FilterRig::preparePair (f.left, f.right, 48000.0, 1);
         f.rig.run (f.left, f.right, silence (2000), 1); // let the order fade finish
-        const double db = sineGainDb ([&] (double x)
-                                      {
-                                          f.left.updateCoefficients();
-                                          f.rig.left.input = x;
-                                          return f.left.process();
-                                      },
-                                      c.hz, 48000.0, 1e-3);
+        const double db = sineGainDb ([&] (double x) { return f.step (x); }, c.hz, 48000.0, 1e-3);
         EXPECT_NEAR (db, c.expectedDb, c.tolerance) << c.sliderB << " " << c.typeA << " " << c.hz;
     }
 }

@@ -184,9 +184,7 @@ TEST (MultiChebyshev, BankSwitchAndSelection)
 TEST (MultiChebyshev, ClipsInputAtZeroDriveAndSetsGains)
 {
     RipplesPair p;
-    p.rig.left.input = 1.0;
-    p.left.updateCoefficients();
-    p.left.process();
+    p.step (1.0);
     EXPECT_DOUBLE_EQ (p.left.driveInput, 1.0 - 0.08192000838);
     EXPECT_EQ (p.left.postGain, 1.0);
     EXPECT_EQ (p.left.makeupGain, 1.0);

@@ -258,7 +258,7 @@ TEST (NestedAllpassPhaser, CountsAndStartUpChange)
             p.left.updateCoefficients();
         EXPECT_EQ (p.left.innerCount, c.inner);
         EXPECT_EQ (p.left.outerCount, c.outer);
-        EXPECT_EQ (p.left.fadeGain, 1.0);
+        EXPECT_EQ (p.left.fade.fadeGain, 1.0);
         EXPECT_EQ (p.left.tapIndex, 3);
     }
 }
@@ -355,12 +355,12 @@ TEST (NestedAllpassPhaser, InputClipAndCountChangeFade)
     for (int i = 0; i < 1300; ++i)
     {
         p.left.updateCoefficients();
-        if (p.left.fadeState == 3 && silentAt < 0)
+        if (p.left.fade.fadeState == ModelCrossfade::FadingIn && silentAt < 0)
             silentAt = i;
     }
     EXPECT_EQ (silentAt, 601);
     EXPECT_EQ (p.left.innerCount, 10);
-    EXPECT_EQ (p.left.fadeGain, 1.0);
+    EXPECT_EQ (p.left.fade.fadeGain, 1.0);
 }
 
 TEST (MultiPhaser, SurvivesOutOfRangeValuesAndHugeInputs) { response::expectSurvivesWildValues<NextPhasePair>(); }
