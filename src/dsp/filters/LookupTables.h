@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -62,4 +63,14 @@ inline double fastExp2 (double v) noexcept
     double scale;
     std::memcpy (&scale, &bits, sizeof scale);
     return scale * series;
+}
+
+/** sin (pi m) by a parabola with one correction term; good to about 0.1 %. */
+inline double fastSinPi (double m) noexcept
+{
+    double a = std::abs (m);
+    a -= 2.0 * (double) (int) (a * 0.5 + 0.5);
+    double y = 4.0 * a * (1.0 - std::abs (a));
+    y += 0.224008178776 * y * (std::abs (y) - 1.0);
+    return m < 0.0 ? -y : y;
 }
