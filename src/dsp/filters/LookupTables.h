@@ -49,6 +49,9 @@ inline double exp2Lookup (const TableRef& t, double v) noexcept
 }
 } // namespace lookup
 
+/** -2 pi / ln 2: fastExp2 (f x nyquistScale x this) = e^(-2 pi (2 f) / F), the pole of a one-pole at 2f Hz. */
+constexpr double minusTwoPiOverLn2 = -9.064720283654388;
+
 /** 2^v from the exponent field and a sixth-order series of the fraction; no library call. */
 inline double fastExp2 (double v) noexcept
 {

@@ -10,9 +10,6 @@ struct TransportInfo;
     raised-cosine window's fast sine and the feedback knee limiter. */
 namespace tempodelay
 {
-/** -2 pi / ln 2: fastExp2 (h x nyquistScale x this) = e^(-2 pi (2 h) / F), the one-pole coefficient for 2h Hz. */
-constexpr double minusTwoPiOverLn2 = -9.064720283654388;
-
 /** Whole notes per second; tempi of 30 bpm or less (and NaN) count as 30. */
 inline double tempoTerm (double bpm) noexcept { return bpm > 30.0 ? bpm / 240.0 : 0.125; }
 
