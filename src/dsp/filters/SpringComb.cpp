@@ -16,12 +16,6 @@ SpringComb::SpringComb()
     reset();
 }
 
-SpringComb::~SpringComb()
-{
-    for (auto& l : lines)
-        l.releaseMemory();
-}
-
 int SpringComb::typeIndex (double ty) noexcept
 {
     const int n = (int) (clamp (ty, -1.0, 1.0) * 2.5 + 3.0);
@@ -62,6 +56,7 @@ void SpringComb::updateCoefficients()
 
     const double r = clamp (*resonance, 0.0, 1.0);
     feedbackGain = 8.0 * r / (7.0 * r + 1.0);
+    inputLevel = 1.0 - 0.95 * r;
 
     pole = fastExp2 (lookup::exp2Lookup (exp2Table, -5.0 * clamp (*sliderB, 0.0, 1.0)) * dampingScale * minusTwoPiOverLn2);
 
@@ -88,8 +83,7 @@ void SpringComb::updateCoefficients()
 
 double SpringComb::process()
 {
-    const double r = clamp (*resonance, 0.0, 1.0);
-    const double u = (1.0 - 0.95 * r) * finiteOrZero (*input) * inputGain;
+    const double u = inputLevel * finiteOrZero (*input) * inputGain;
     const double s1 = polarity[0];
 
     double y[numLines];
