@@ -55,7 +55,7 @@ void runPooledPair (benchmark::State& state, Left& left, Right& right, ChannelVa
 
 int linesFor (int lines, double seconds, int factor)
 {
-    return 2 * lines * ((int) (factor * sampleRate * seconds) + 5);
+    return 2 * lines * DelayLine::lengthFor (factor, sampleRate, seconds);
 }
 
 /** A pair of one type bound by its usual pointers at the default factor; setUp links the instances or

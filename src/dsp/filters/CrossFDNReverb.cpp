@@ -6,7 +6,6 @@
 
 namespace
 {
-constexpr double minusTwoPiOverLn2 = -9.064720283654388;
 constexpr double phi = 1.618033988749895;
 constexpr double smallestCutoff = 1.0e-9;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -48,6 +49,9 @@ inline double exp2Lookup (const TableRef& t, double v) noexcept
 }
 } // namespace lookup
 
+/** -2 pi / ln 2: fastExp2 (f x nyquistScale x this) = e^(-2 pi (2 f) / F), the pole of a one-pole at 2f Hz. */
+constexpr double minusTwoPiOverLn2 = -9.064720283654388;
+
 /** 2^v from the exponent field and a sixth-order series of the fraction; no library call. */
 inline double fastExp2 (double v) noexcept
 {
@@ -62,4 +66,14 @@ inline double fastExp2 (double v) noexcept
     double scale;
     std::memcpy (&scale, &bits, sizeof scale);
     return scale * series;
+}
+
+/** sin (pi m) by a parabola with one correction term; good to about 0.1 %. */
+inline double fastSinPi (double m) noexcept
+{
+    double a = std::abs (m);
+    a -= 2.0 * (double) (int) (a * 0.5 + 0.5);
+    double y = 4.0 * a * (1.0 - std::abs (a));
+    y += 0.224008178776 * y * (std::abs (y) - 1.0);
+    return m < 0.0 ? -y : y;
 }

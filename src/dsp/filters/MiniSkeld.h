@@ -2,6 +2,7 @@
 
 #include "dsp/filters/CrossFDNReverb.h"
 #include "dsp/filters/DelayLineSet.h"
+#include "dsp/filters/FiniteInput.h"
 
 /** The "Space" type's per-channel wrapper: a tempo-synced or free pre-delay in front of one reverb network.
     Always run at oversampling factor 1. The network writes the slot's output itself; process returns 0. */
@@ -31,8 +32,7 @@ public:
         const double rest = (1.0 - progress) * (1.0 - progress);
         current = rest * glideStart + (1.0 - rest) * glideTarget;
 
-        const double x = *input;
-        preDelayLine.write (x - x == 0.0 ? x : 0.0);
+        preDelayLine.write (finiteOrZero (*input));
         preDelayed = preDelayLine.readFractional (current);
         network.process();
         return 0.0;

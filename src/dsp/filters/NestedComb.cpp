@@ -6,7 +6,6 @@
 
 namespace
 {
-constexpr double minusTwoPiOverLn2 = -9.064720283654388;
 constexpr double smallestCutoff = 1.0e-9;
 
 inline double clamp (double v, double lo, double hi) noexcept { return v > lo ? (v < hi ? v : hi) : lo; }

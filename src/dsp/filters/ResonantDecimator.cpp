@@ -16,15 +16,6 @@ ResonantDecimator::ResonantDecimator()
     reset();
 }
 
-double ResonantDecimator::fastSine (double m) noexcept
-{
-    double a = std::abs (m);
-    a -= 2.0 * (int) (a / 2.0 + 0.5);
-    double y = 4.0 * a * (1.0 - std::abs (a));
-    y += 0.224008178776 * y * (std::abs (y) - 1.0);
-    return m < 0.0 ? -y : y;
-}
-
 double ResonantDecimator::roundHalfAway (double v) noexcept
 {
     v = v < -1.0e15 ? -1.0e15 : (v > 1.0e15 ? 1.0e15 : v); // keeps the integer conversion defined
@@ -127,7 +118,7 @@ double ResonantDecimator::reconstruct (int m) const noexcept
         default:
         {
             const double speed = m == 6 ? 1.0 : (m == 7 ? 3.0 : (m == 8 ? 5.0 : 7.0));
-            const double w = 0.5 + 0.5 * fastSine (speed * p - 0.5);
+            const double w = 0.5 + 0.5 * fastSinPi (speed * p - 0.5);
             return w * h0 + (1.0 - w) * h1;
         }
     }

@@ -24,8 +24,6 @@ public:
     const double* sliderC = nullptr; // CRUSH
     const double* sliderD = nullptr; // POS
 
-    /** sin (pi m) by a parabola with one correction term. */
-    static double fastSine (double m) noexcept;
     /** Rounds half away from zero the way the quantiser does. */
     static double roundHalfAway (double v) noexcept;
 

@@ -5,7 +5,6 @@
 
 namespace
 {
-constexpr double minusTwoPiOverLn2 = -9.064720283654388;
 constexpr double smallestCutoff = 1.0e-9;
 
 inline double clamp (double v, double lo, double hi) noexcept { return v > lo ? (v < hi ? v : hi) : lo; }
@@ -15,12 +14,6 @@ SpringComb::SpringComb()
     : exp2Table (lookup::exp2TableRef())
 {
     reset();
-}
-
-SpringComb::~SpringComb()
-{
-    for (auto& l : lines)
-        l.releaseMemory();
 }
 
 int SpringComb::typeIndex (double ty) noexcept
@@ -63,6 +56,7 @@ void SpringComb::updateCoefficients()
 
     const double r = clamp (*resonance, 0.0, 1.0);
     feedbackGain = 8.0 * r / (7.0 * r + 1.0);
+    inputLevel = 1.0 - 0.95 * r;
 
     pole = fastExp2 (lookup::exp2Lookup (exp2Table, -5.0 * clamp (*sliderB, 0.0, 1.0)) * dampingScale * minusTwoPiOverLn2);
 
@@ -89,8 +83,7 @@ void SpringComb::updateCoefficients()
 
 double SpringComb::process()
 {
-    const double r = clamp (*resonance, 0.0, 1.0);
-    const double u = (1.0 - 0.95 * r) * finiteOrZero (*input) * inputGain;
+    const double u = inputLevel * finiteOrZero (*input) * inputGain;
     const double s1 = polarity[0];
 
     double y[numLines];

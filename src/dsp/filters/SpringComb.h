@@ -12,7 +12,7 @@ public:
     static constexpr int numLines = 16;
 
     SpringComb();
-    ~SpringComb() override;
+    ~SpringComb() override = default; // the lines free their own memory
 
     double process() override;
     void reset() override;
@@ -57,7 +57,7 @@ public:
     Glide glides[3];
     double polarity[3] = { -1.0, -1.0, -1.0 }; // s1 (feedback), s2 (pairs 2, 3), s3 (pairs 6, 7)
     double delayMultiplier = 1.0;
-    double feedbackGain = 0.0, inputGain = 4.0;
+    double feedbackGain = 0.0, inputLevel = 1.0, inputGain = 4.0;
     double pole = 0.0;
     double oddWeight = 0.5, evenWeight = 0.5;
     double delays[numLines] {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/filters/LookupTables.h"
+
 #include <cmath>
 
 struct TransportInfo;
@@ -8,9 +10,6 @@ struct TransportInfo;
     raised-cosine window's fast sine and the feedback knee limiter. */
 namespace tempodelay
 {
-/** -2 pi / ln 2: fastExp2 (h x nyquistScale x this) = e^(-2 pi (2 h) / F), the one-pole coefficient for 2h Hz. */
-constexpr double minusTwoPiOverLn2 = -9.064720283654388;
-
 /** Whole notes per second; tempi of 30 bpm or less (and NaN) count as 30. */
 inline double tempoTerm (double bpm) noexcept { return bpm > 30.0 ? bpm / 240.0 : 0.125; }
 
@@ -28,16 +27,6 @@ const TransportInfo* idleTransport() noexcept;
 
 /** Wraps into [-1, 1). */
 inline double wrapPhase (double x) noexcept { return x - 2.0 * std::floor ((x + 1.0) * 0.5); }
-
-/** sin (pi m) by a parabola with one correction term; good to about 0.1 %. */
-inline double fastSinPi (double m) noexcept
-{
-    double a = std::abs (m);
-    a -= 2.0 * (double) (int) (a * 0.5 + 0.5);
-    double y = 4.0 * a * (1.0 - std::abs (a));
-    y += 0.224008178776 * y * (std::abs (y) - 1.0);
-    return m < 0.0 ? -y : y;
-}
 
 /** Raised-cosine weight of head 1 for its phase in [-1, 1): 0 at the head's restart, 1 half-way. */
 inline double headWindow (double phase1) noexcept { return 0.5 + 0.5 * fastSinPi (phase1 + 0.5); }

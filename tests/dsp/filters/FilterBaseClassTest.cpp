@@ -91,3 +91,9 @@ TEST (LookupTables, Exp2TableAndFastExp2)
         EXPECT_NEAR (fastExp2 (v) / std::exp2 (v), 1.0, 2e-5) << v; // sixth-order series: worst near a whole step
     EXPECT_EQ (fastExp2 (std::nan ("")), 0.0);
 }
+
+TEST (LookupTables, FastSinPiFollowsSine)
+{
+    for (double m = -2.0; m <= 2.0; m += 0.01)
+        EXPECT_NEAR (fastSinPi (m), std::sin (M_PI * m), 0.0011) << m;
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace tempotest;
+using filtertest::silence;
 
 namespace
 {
@@ -15,13 +16,6 @@ struct GranularPair
 
 double timeKnobForStep (int step) { return step / 8.0; }
 double divSliderFor (int division) { return division - 1.0; } // -1 dotted, 0 straight, 1 triplet
-
-juce::AudioBuffer<double> silence (int n)
-{
-    juce::AudioBuffer<double> b (2, n);
-    b.clear();
-    return b;
-}
 } // namespace
 
 TEST (GranularTempoDelay, StepAndDivisionMapping)

@@ -48,7 +48,7 @@ TEST (TempoDelayMath, SharedShapes)
     EXPECT_DOUBLE_EQ (tempodelay::divisionFactor (0.0), 1.0);
     EXPECT_NEAR (tempodelay::divisionFactor (1.0), 2.0 / 3.0, 1e-15);
     for (double m = -0.5; m < 1.5; m += 0.01)
-        EXPECT_NEAR (tempodelay::fastSinPi (m), std::sin (juce::MathConstants<double>::pi * m), 2e-3) << m;
+        EXPECT_NEAR (fastSinPi (m), std::sin (juce::MathConstants<double>::pi * m), 2e-3) << m;
     EXPECT_DOUBLE_EQ (tempodelay::kneeLimit (0.5), 0.5);
     EXPECT_LT (tempodelay::kneeLimit (1.0e6), 1.0);
     EXPECT_GT (tempodelay::kneeLimit (-1.0e6), -1.0);

@@ -24,12 +24,6 @@ std::vector<double> render (DecimatorPair& p, const std::vector<double>& in)
 }
 } // namespace
 
-TEST (ResonantDecimator, FastSineFollowsSine)
-{
-    for (double m = -2.0; m <= 2.0; m += 0.01)
-        EXPECT_NEAR (ResonantDecimator::fastSine (m), std::sin (juce::MathConstants<double>::pi * m), 0.0011) << m;
-}
-
 TEST (ResonantDecimator, SettingsDecodeAsDescribed)
 {
     DecimatorPair p;

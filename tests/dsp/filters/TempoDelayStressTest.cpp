@@ -8,6 +8,7 @@
 #include <limits>
 
 using namespace tempotest;
+using filtertest::silence;
 
 namespace
 {
@@ -47,13 +48,6 @@ juce::AudioBuffer<double> sweep (int n, double sampleRate)
         b.setSample (0, i, 0.7 * std::sin (phase));
         b.setSample (1, i, 0.7 * std::cos (phase));
     }
-    return b;
-}
-
-juce::AudioBuffer<double> silence (int n)
-{
-    juce::AudioBuffer<double> b (2, n);
-    b.clear();
     return b;
 }
 
