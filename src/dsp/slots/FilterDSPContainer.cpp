@@ -4,7 +4,6 @@
 #include "dsp/engine/ModulatorRules.h"
 #include "dsp/engine/OutputStage.h"
 #include "dsp/slots/FilterCatalogue.h"
-#include "dsp/slots/SlotTypeSettings.h"
 #include "plugin/TransportInfo.h"
 
 #include <array>
@@ -127,10 +126,8 @@ void FilterDSPContainer::setFilterType (int typeId) noexcept
 {
     requestedTypeId.store (typeId);
 
-    bool self = false;
-    if (params.catalogue != nullptr)
-        self = params.catalogue->typeForId (typeId).selfResonating;
-    resonanceCeiling.store (self ? 1.2 : 1.0, std::memory_order_relaxed);
+    const bool self = params.catalogue != nullptr && params.catalogue->typeForId (typeId).selfResonating;
+    resonanceCeiling.store (resonanceCeilingFor (self), std::memory_order_relaxed);
 }
 
 void FilterDSPContainer::prepare (int newFactor, double newSampleRate) noexcept
