@@ -13,11 +13,7 @@ double MidiCvControl::process()
     smoothedModWheel = oneMinusSmoothing * smoothedModWheel + smoothing * *modWheel;
     smoothedAftertouch = oneMinusSmoothing * smoothedAftertouch + smoothing * *aftertouch;
 
-    double bend = 0.0;
-    if (smoothedWheel >= 0.0)
-        bend = smoothedWheel * bendUp * 0.1;
-    else if (smoothedWheel < 0.0)
-        bend = smoothedWheel * bendDown * 0.1;
+    const double bend = modulator::wheelBend (smoothedWheel, bendUp, bendDown);
 
     values = { (*notePitch + bend) * 10.0, *velocity, smoothedWheel, smoothedModWheel, smoothedAftertouch,
                *sidechainLeft, *sidechainRight, *inputLeft, *inputRight };

@@ -2,6 +2,7 @@
 
 #include "dsp/engine/DisplayStore.h"
 #include "dsp/engine/NoteManager.h"
+#include "dsp/engine/OutputStage.h"
 #include "params/Params.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ void ModulationSlotsX4::retargetFamily (int family, int k) noexcept
     auto& f = families[family];
     const double scale = family == oscCoarse ? 2.0 : 1.0;
     for (int j = 0; j < numSlots; ++j)
-        f.amount[k][j].setTarget (scale * curve (*slotParams[k].familyAmount[family][j]));
+        f.amount[k][j].setTarget (scale * outputstage::depthCurve (*slotParams[k].familyAmount[family][j]));
 }
 
 void ModulationSlotsX4::retargetBase (int family, int k) noexcept

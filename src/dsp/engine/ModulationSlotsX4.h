@@ -90,9 +90,6 @@ public:
     void channelPressure (int value) override;
     void allNotesOff() override;
 
-    /** 16 v^3 inside +-0.25, v beyond: the depth curve of the modulated modulator parameters. */
-    static double curve (double v) noexcept { return v > -0.25 && v < 0.25 ? 16.0 * v * v * v : v; }
-
     Params* params = nullptr;
     int lastVoiceRetrig = 0;
     std::array<const double*, numTaps> inputTaps {};

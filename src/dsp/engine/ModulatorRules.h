@@ -27,6 +27,16 @@ struct Glide
     }
 };
 
+/** Bend of the smoothed pitch wheel (-1..1) in note-pitch units, by the range of its direction; NaN bends nothing. */
+inline double wheelBend (double wheel, double up, double down) noexcept
+{
+    if (wheel >= 0.0)
+        return wheel * up * 0.1;
+    if (wheel < 0.0)
+        return wheel * down * 0.1;
+    return 0.0;
+}
+
 /** Frequency of MIDI note 76 in equal temperament at 440 Hz; pitch sources measure octaves from it. */
 constexpr double note76Frequency = 659.2551138257398;
 } // namespace modulator

@@ -86,11 +86,7 @@ double MorphingClassicOsc::process()
     const double d = 1.0 / (1.0 - 2.0 * feedback * g * a2);
 
     smoothedWheel = oneMinusSmoothing * smoothedWheel + smoothing * *pitchWheel;
-    double bend = 0.0;
-    if (smoothedWheel >= 0.0)
-        bend = smoothedWheel * bendUp * 0.1;
-    else if (smoothedWheel < 0.0)
-        bend = smoothedWheel * bendDown * 0.1;
+    const double bend = modulator::wheelBend (smoothedWheel, bendUp, bendDown);
 
     const double note = *midi >= 0.5 ? *notePitch + bend : 0.0;
     const double octaves = pitchScale * (2.0 * note + *coarse + *fine * fineScale);
@@ -102,6 +98,8 @@ double MorphingClassicOsc::process()
     increment = std::clamp ((std::floor (*partial + 0.5) + 1.0) * glidedIncrement, 0.0, 1.0);
 
     const bool noise = (int) (*table + 0.5) == 1;
+    if (noise)
+        noiseGain = increment > 0.0 ? std::sqrt (2.0 / (3.141592653589793 * increment)) : 0.0;
     double first = 0.0;
     for (int i = 0; i < 8; ++i)
     {
@@ -148,7 +146,6 @@ double MorphingClassicOsc::process()
             noiseStage2 = noiseStage2 + 2.0 * g * w;
             noiseSample = lp1;
 
-            noiseGain = increment > 0.0 ? std::sqrt (2.0 / (3.141592653589793 * increment)) : 0.0;
             sub = lp1 * noiseGain * (0.99288 - 0.3076 * shapeValue - 0.571815 * shapeValue * shapeValue);
         }
         else

@@ -4,11 +4,6 @@
 
 #include <cmath>
 
-namespace
-{
-constexpr double resetFrequency = 1318.51; // twice note 76: frequencyOut of 659.255 Hz
-}
-
 PitchDetectionMod::PitchDetectionMod()
 {
     taps.fill (&zero);
@@ -35,7 +30,7 @@ void PitchDetectionMod::applyRange() noexcept
     lastRange = range;
     const auto& p = rangePreset (range);
     tracker.configure (p.decimation, p.bandLimit, p.smoothingLowPass, p.highestPitch, p.lowestPitch);
-    tracker.frequencyOut = resetFrequency / tracker.sampleRate;
+    tracker.frequencyOut = PitchTracker::resetFrequency / tracker.sampleRate;
 }
 
 void PitchDetectionMod::prepare (double newSampleRate, int blockSize)

@@ -86,7 +86,7 @@ void PitchTracker::prepare (double newSampleRate)
     designFilters();
     threshold = 0.7;
     period = 0;
-    frequencyOut = 1318.51 / sampleRate;
+    frequencyOut = resetFrequency / sampleRate;
 }
 
 void PitchTracker::push (int position) noexcept

@@ -24,6 +24,9 @@ struct PitchTracker
         void designHighPass (double frequency, double sampleRate) noexcept;
     };
 
+    /** The output after a reset, as twice a frequency in Hz (frequencyOut = this / sampleRate): note 76. */
+    static constexpr double resetFrequency = 1318.51;
+
     static constexpr int historySize = 8192;
     static constexpr int maxCrossings = 32;
 

@@ -37,12 +37,6 @@ void RandomGenerator::prepare (double newSampleRate)
     PhaseState::prepare (newSampleRate);
 }
 
-void RandomGenerator::alignToHost() noexcept
-{
-    if (transport != nullptr && transport->isPlaying)
-        phase = temposync::wrap (hostPhase());
-}
-
 void RandomGenerator::retriggerNow() noexcept
 {
     newValueRequest = true;
@@ -57,8 +51,7 @@ double RandomGenerator::process()
     const double r = *rate;
     if (*tempoSync > 0.5)
     {
-        const int index = std::clamp ((int) (r * 26.0), 0, temposync::numRates - 1);
-        increment = temposync::rateTable()[(size_t) index] * (transport != nullptr ? transport->normalisedWholeNoteRate : 1.0 / 44100.0);
+        increment = tempoIncrement (r);
     }
     else
     {

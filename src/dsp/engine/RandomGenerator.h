@@ -18,7 +18,6 @@ public:
     void prepare (double newSampleRate);
 
     void syncToHost() noexcept { PhaseState::syncToHost (*retrigger > 0.5); }
-    void alignToHost() noexcept;
     /** A note-on with "Rand Retrig" on: a new value at once, phase restarted. */
     void retriggerNow() noexcept;
 

@@ -14,12 +14,6 @@ void ShapeSequencerSmooth::prepare (double newSampleRate)
     outputValue = 0.0;
 }
 
-void ShapeSequencerSmooth::alignToHost() noexcept
-{
-    if (transport != nullptr && transport->isPlaying)
-        phase = temposync::wrap (hostPhase());
-}
-
 void ShapeSequencerSmooth::retriggerNow() noexcept
 {
     phase = -1.0;
@@ -38,9 +32,7 @@ double ShapeSequencerSmooth::process()
     const double modulation = *rateModulation;
     if (*tempoSync > 0.5)
     {
-        const double r = *rate + modulation;
-        const int index = r < 0.0 ? 0 : (r >= 1.0 ? temposync::numRates - 1 : (int) (26.0 * r));
-        increment = temposync::rateTable()[(size_t) index] * (transport != nullptr ? transport->normalisedWholeNoteRate : 1.0 / 44100.0);
+        increment = tempoIncrement (*rate + modulation);
     }
     else
     {

@@ -13,8 +13,6 @@ public:
 
     /** Once per block while this kind runs. */
     void syncToHost() noexcept { PhaseState::syncToHost (*retrigger > 0.5); }
-    /** When the slot switches to this kind while the host plays. */
-    void alignToHost() noexcept;
     /** A note-on with "Seq Retrig" on. */
     void retriggerNow() noexcept;
 

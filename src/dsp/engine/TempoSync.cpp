@@ -34,6 +34,18 @@ double PhaseState::hostPhase() const noexcept
     return frac (transport->wholeNotePosition * increment * transport->samplesPerTwoBeats) * 2.0 - 1.0;
 }
 
+void PhaseState::alignToHost() noexcept
+{
+    if (transport != nullptr && transport->isPlaying)
+        phase = wrap (hostPhase());
+}
+
+double PhaseState::tempoIncrement (double position) const noexcept
+{
+    const int index = position > 0.0 ? (position >= 1.0 ? numRates - 1 : (int) (26.0 * position)) : 0;
+    return rateTable()[(size_t) index] * (transport != nullptr ? transport->normalisedWholeNoteRate : 1.0 / 44100.0);
+}
+
 void PhaseState::syncToHost (bool retriggerMode) noexcept
 {
     if (retriggerMode || transport == nullptr || ! transport->isPlaying)

@@ -52,6 +52,12 @@ struct PhaseState
     /** Phase the host position implies at the current increment. */
     double hostPhase() const noexcept;
 
+    /** Takes the host's phase while it plays (a slot switching to this kind). */
+    void alignToHost() noexcept;
+
+    /** Increment of a tempo-rate position (0..1 over the 27 divisions) at the host's whole-note rate. */
+    double tempoIncrement (double position) const noexcept;
+
     /** Advances by the current increment, applying any running correction; returns the new phase. */
     double advance() noexcept;
 };

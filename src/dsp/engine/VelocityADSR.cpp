@@ -14,17 +14,15 @@ double VelocityADSR::process()
     const bool gateOff = *gate < 0.5;
     double v = 0.0;
 
-    auto segmentValue = [&] (double p) {
-        const double t = p * p * p * scale;
-        return t != 0.0 ? segment.advance (t, sampleRate) : 0.0;
-    };
+    const auto seconds = [scale] (double p) { return p * p * p * scale; };
+    const auto segmentValue = [this] (double t) { return t != 0.0 ? segment.advance (t, sampleRate) : 0.0; };
 
     switch (state)
     {
         case attackState:
         {
-            const double t = *attack * *attack * *attack * scale;
-            v = segmentValue (*attack);
+            const double t = seconds (*attack);
+            v = segmentValue (t);
             if (gateOff)
             {
                 state = releaseState;
@@ -40,8 +38,8 @@ double VelocityADSR::process()
         }
         case decayState:
         {
-            const double t = *decay * *decay * *decay * scale;
-            v = segmentValue (*decay);
+            const double t = seconds (*decay);
+            v = segmentValue (t);
             if (gateOff)
             {
                 state = releaseState;
@@ -74,8 +72,8 @@ double VelocityADSR::process()
             break;
         case releaseState:
         {
-            const double t = *release * *release * *release * scale;
-            v = segmentValue (*release);
+            const double t = seconds (*release);
+            v = segmentValue (t);
             if (gateOn || retrigger)
             {
                 state = attackState;

@@ -28,6 +28,8 @@
 #include "dsp/filters/ZFPeakingShelf.h"
 #include "plugin/TransportInfo.h"
 
+#include <iterator>
+
 using V = SlotChannelValues;
 using C = FilterBuildContext;
 
@@ -284,10 +286,8 @@ FilterPair buildSpace (const C& c)
 
 FilterPair buildRaverizer (const C& c)
 {
-    return filterbindings::makePair<AmpEq> (c, [&c] (AmpEq& f, AmpEq&, const V& v, int ch)
+    return filterbindings::makePair<AmpEq> (c, [] (AmpEq& f, AmpEq&, const V& v, int ch)
                                             {
-                                                if (c.pool != nullptr)
-                                                    f.setDelayPool (c.pool); // again after binding, by the builder
                                                 f.input = v.input;
                                                 f.output = v.output;
                                                 f.cutoffPosition = v.cutoffBipolar;
@@ -377,9 +377,14 @@ namespace filterbindings
 {
 const FilterClassBinding* find (int typeId) noexcept
 {
-    for (const auto& b : bindings)
-        if (b.typeId == typeId && b.build != nullptr)
-            return &b;
+    return find (bindings, (int) std::size (bindings), typeId);
+}
+
+const FilterClassBinding* find (const FilterClassBinding* rows, int count, int typeId) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        if (rows[i].typeId == typeId && rows[i].build != nullptr)
+            return &rows[i];
     return nullptr;
 }
 

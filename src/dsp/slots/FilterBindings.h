@@ -51,6 +51,9 @@ namespace filterbindings
 /** The row for a type id, or nullptr when the id builds the blank filter. */
 const FilterClassBinding* find (int typeId) noexcept;
 
+/** As find (typeId), in another table of count rows. */
+const FilterClassBinding* find (const FilterClassBinding* rows, int count, int typeId) noexcept;
+
 /** A pass-through pair bound to the slot's filter input and output values. */
 FilterPair buildBlank (const FilterBuildContext& context);
 

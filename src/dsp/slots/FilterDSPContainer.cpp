@@ -1,8 +1,9 @@
 #include "FilterDSPContainer.h"
 
 #include "dsp/engine/DisplayStore.h"
+#include "dsp/engine/ModulatorRules.h"
+#include "dsp/engine/OutputStage.h"
 #include "dsp/slots/FilterCatalogue.h"
-#include "dsp/slots/SlotTypeSettings.h"
 #include "plugin/TransportInfo.h"
 
 #include <array>
@@ -12,7 +13,6 @@ namespace
 {
 constexpr int cutoffTableSize = 4096;
 constexpr double cutoffTableScale = 81.9;
-constexpr double standardF76 = 659.2551138257398;
 
 /** 2^(i / 81.9 - 25): the octave-to-ratio table of the cutoff mapping. */
 const std::array<double, cutoffTableSize>& cutoffTable() noexcept
@@ -38,17 +38,6 @@ inline void snapToTarget (LinearSmoother& s) noexcept
 {
     s.current = s.target;
     s.remaining = 0;
-}
-
-inline double shapeDepth (double v) noexcept
-{
-    return (v > -0.25 && v < 0.25) ? 16.0 * v * v * v : v;
-}
-
-inline double gainLaw (double v) noexcept
-{
-    const double v2 = 8.0 * v * v;
-    return v2 / (9.0 - v2);
 }
 
 constexpr FilterSlotParams::Depth depthOfStereo[FilterSlotParams::numStereo] = {
@@ -137,10 +126,8 @@ void FilterDSPContainer::setFilterType (int typeId) noexcept
 {
     requestedTypeId.store (typeId);
 
-    bool self = false;
-    if (params.catalogue != nullptr)
-        self = params.catalogue->typeForId (typeId).selfResonating;
-    resonanceCeiling.store (self ? 1.2 : 1.0, std::memory_order_relaxed);
+    const bool self = params.catalogue != nullptr && params.catalogue->typeForId (typeId).selfResonating;
+    resonanceCeiling.store (resonanceCeilingFor (self), std::memory_order_relaxed);
 }
 
 void FilterDSPContainer::prepare (int newFactor, double newSampleRate) noexcept
@@ -440,6 +427,7 @@ bool FilterDSPContainer::processPowerFade (bool powerOn, bool isActive) noexcept
 //==============================================================================
 void FilterDSPContainer::updateParameterTargets() noexcept
 {
+    using outputstage::depthCurve;
     const auto target = [this] (ParamSmoother s, const FilterSlotParams::Value* v)
     {
         if (v != nullptr)
@@ -459,14 +447,14 @@ void FilterDSPContainer::updateParameterTargets() noexcept
 
     for (int k = 0; k < FilterSlotParams::numModSlots; ++k)
     {
-        panAmountSmoothers[k].setTarget (shapeDepth (readParam (params.depth[FilterSlotParams::depthPan][k][0], 0.0)));
+        panAmountSmoothers[k].setTarget (depthCurve (readParam (params.depth[FilterSlotParams::depthPan][k][0], 0.0)));
 
         for (int ch = 0; ch < 2; ++ch)
             for (int d = 0; d < FilterSlotParams::numStereo; ++d)
             {
                 const int side = amountSide[k][ch][d];
                 const double depth = readParam (params.depth[depthOfStereo[d]][k][side], 0.0);
-                amountSmoothers[d][k][ch].setTarget (shapeDepth (depth) * amountScale[k][ch][d]);
+                amountSmoothers[d][k][ch].setTarget (depthCurve (depth) * amountScale[k][ch][d]);
             }
     }
 }
@@ -539,7 +527,7 @@ void FilterDSPContainer::processSample() noexcept
     const double smoothOut = paramSmoothers[smOut].getNextValue();
     const double smoothWet = paramSmoothers[smWet].getNextValue();
 
-    const double f76 = params.noteFrequencies != nullptr ? params.noteFrequencies[76] : standardF76;
+    const double f76 = params.noteFrequencies != nullptr ? params.noteFrequencies[76] : modulator::note76Frequency;
     const double scale = 2.0 * inverseSampleRate * inverseFactor * f76;
 
     advanceTypeChange();
@@ -555,11 +543,11 @@ void FilterDSPContainer::processSample() noexcept
             const double* s = sum[ch];
 
             const double vIn = clampSafe (smoothIn + s[P::stereoIn], 0.0, 1.0);
-            inputGain[ch] = gainLaw (vIn);
+            inputGain[ch] = outputstage::gainLaw (vIn);
             displayValues[P::displayIn][ch] = vIn;
 
             const double vOut = clampSafe (smoothOut + s[P::stereoOut], 0.0, 1.0);
-            outputGain[ch] = gainLaw (vOut);
+            outputGain[ch] = outputstage::gainLaw (vOut);
             displayValues[P::displayOut][ch] = vOut;
 
             double x = smoothCutoff + s[P::stereoCutoff];

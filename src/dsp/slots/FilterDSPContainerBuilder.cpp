@@ -49,12 +49,7 @@ FilterBuildContext FilterDSPContainer::makeContext() noexcept
 const FilterClassBinding* FilterDSPContainer::findBinding (int typeId) const noexcept
 {
     if (const auto* table = bindingTable.load())
-    {
-        for (int i = 0; i < table->count; ++i)
-            if (table->rows[i].typeId == typeId && table->rows[i].build != nullptr)
-                return &table->rows[i];
-        return nullptr;
-    }
+        return filterbindings::find (table->rows, table->count, typeId);
     return filterbindings::find (typeId);
 }
 

@@ -20,6 +20,12 @@ struct FilterCategory
 FilterParamDefinition makeParamDefinition (const juce::String& name, double start, double end, int steps,
                                            const juce::StringArray& tickLabels);
 
+/** Top of the resonance range: 1.2 for self-resonating types, else 1.0. */
+constexpr double resonanceCeilingFor (bool selfResonating) noexcept
+{
+    return selfResonating ? 1.2 : 1.0;
+}
+
 /** Everything the slot, the parameters and the editor need to know about one filter type. */
 struct FilterTypeRecord
 {

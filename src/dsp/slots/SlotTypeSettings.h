@@ -37,7 +37,7 @@ public:
 
     bool isSelfResonating() const noexcept { return selfResonating.load (std::memory_order_relaxed); }
     /** End of the resonance knob's display range: 1.2 for self-resonating types, else 1.0. */
-    double getResonanceDisplayEnd() const noexcept { return isSelfResonating() ? 1.2 : 1.0; }
+    double getResonanceDisplayEnd() const noexcept { return resonanceCeilingFor (isSelfResonating()); }
     /** The id whose record was applied last, -1 before the first. */
     int getAppliedTypeId() const noexcept { return appliedTypeId.load (std::memory_order_acquire); }
 

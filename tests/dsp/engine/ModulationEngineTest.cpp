@@ -1,5 +1,7 @@
 #include "ModulationEngineFixture.h"
 
+#include "dsp/engine/OutputStage.h"
+
 #include <cmath>
 #include <random>
 
@@ -118,10 +120,10 @@ TEST (ModulationEngine, CrossModulationAmountRampsOnlyWhileTheSlotRuns)
 
 TEST (ModulationEngine, DepthCurveTargets)
 {
-    EXPECT_DOUBLE_EQ (ModulationSlotsX4::curve (0.2), 0.128);
-    EXPECT_DOUBLE_EQ (ModulationSlotsX4::curve (-0.1), -0.016);
-    EXPECT_EQ (ModulationSlotsX4::curve (0.25), 0.25);
-    EXPECT_EQ (ModulationSlotsX4::curve (-0.7), -0.7);
+    EXPECT_DOUBLE_EQ (outputstage::depthCurve (0.2), 0.128);
+    EXPECT_DOUBLE_EQ (outputstage::depthCurve (-0.1), -0.016);
+    EXPECT_EQ (outputstage::depthCurve (0.25), 0.25);
+    EXPECT_EQ (outputstage::depthCurve (-0.7), -0.7);
 
     EngineRig rig;
     EngineRig::set (rig.params.metaKnobMod[3][5], 0.2);

@@ -43,6 +43,33 @@ TEST (TempoSync, TableWrapAndHostPhase)
     EXPECT_NEAR (p.phase, -0.5, 1e-9);
 }
 
+TEST (TempoSync, TempoPositionPicksTheDivisionWithinTheTable)
+{
+    TransportInfo t;
+    setTransport (t, 48000.0, 120.0);
+    temposync::PhaseState p;
+    p.transport = &t;
+    const auto& table = temposync::rateTable();
+
+    struct Case
+    {
+        double position;
+        int index;
+    };
+    for (const auto& c : { Case { -0.5, 0 }, Case { 0.0, 0 }, Case { 0.34, 8 }, Case { 0.999, 25 }, Case { 1.0, 26 },
+                           Case { 5.0e9, 26 }, Case { std::nan (""), 0 } })
+        EXPECT_DOUBLE_EQ (p.tempoIncrement (c.position), table[(size_t) c.index] * t.normalisedWholeNoteRate) << c.position;
+
+    // The random generator's tempo mode takes the same division.
+    RandomGenerator rnd;
+    rnd.prepare (48000.0);
+    rnd.transport = &t;
+    double rate = 0.75;
+    rnd.rate = &rate;
+    rnd.process();
+    EXPECT_DOUBLE_EQ (rnd.increment, table[19] * t.normalisedWholeNoteRate);
+}
+
 TEST (TempoSync, DriftIsCorrectedOverOneSecondAndSmallDriftSnaps)
 {
     TransportInfo t;
