@@ -9,15 +9,6 @@ namespace
     constexpr int numF = Params::numFilterSlots;
     constexpr int numM = Params::numModSlots;
 
-    /** One gesture that sets a normalised value on p. */
-    void setWithGesture (VelaParam* p, float x)
-    {
-        p->beginChangeGesture();
-        p->setValue (x);
-        p->sendValueChangedMessageToListeners (x);
-        p->endChangeGesture();
-    }
-
     void move (Params::ModRow& row, int u, int t) { moveParameterValue (row[u], row[t]); }
     void swap (Params::ModRow& row, int a, int b) { pairSwap (row[a], row[b]); }
 
@@ -45,7 +36,7 @@ void moveParameterValue (VelaParam* source, VelaParam* destination)
 {
     if (source == nullptr || destination == nullptr)
         return;
-    setWithGesture (destination, source->getValue());
+    destination->setValueWithGesture (source->getValue());
 }
 
 void pairSwap (VelaParam* a, VelaParam* b)
@@ -54,8 +45,8 @@ void pairSwap (VelaParam* a, VelaParam* b)
         return;
     const float va = a->getValue();
     const float vb = b->getValue();
-    setWithGesture (a, vb);
-    setWithGesture (b, va);
+    a->setValueWithGesture (vb);
+    b->setValueWithGesture (va);
 }
 
 void copyFilterSlot (Params::FilterDepths& family, int source, int destination)
@@ -186,8 +177,8 @@ void swapParameterVector (Params::FilterStereoModes& modes, Params::FilterDepths
         {
             if (targets[i] == nullptr || targets[i + 1] == nullptr)
                 continue;
-            setWithGesture (targets[i], old[i + 1]);
-            setWithGesture (targets[i + 1], old[i]);
+            targets[i]->setValueWithGesture (old[i + 1]);
+            targets[i + 1]->setValueWithGesture (old[i]);
         }
     }
 }
@@ -242,14 +233,14 @@ void swapModulationSlots (Params& p, int a, int b)
             stepsB[i] = p.seqStep[b][i]->getValue();
         }
 
-        setWithGesture (p.seqPattern[a], patternB);
-        setWithGesture (p.seqPattern[b], patternA);
-        setWithGesture (p.seqShape[a], shapeB);
-        setWithGesture (p.seqShape[b], shapeA);
+        p.seqPattern[a]->setValueWithGesture (patternB);
+        p.seqPattern[b]->setValueWithGesture (patternA);
+        p.seqShape[a]->setValueWithGesture (shapeB);
+        p.seqShape[b]->setValueWithGesture (shapeA);
         for (int i = 0; i < Params::numSeqSteps; ++i)
         {
-            setWithGesture (p.seqStep[a][i], stepsB[i]);
-            setWithGesture (p.seqStep[b][i], stepsA[i]);
+            p.seqStep[a][i]->setValueWithGesture (stepsB[i]);
+            p.seqStep[b][i]->setValueWithGesture (stepsA[i]);
         }
     }
     swap (p.seqRate, a, b);

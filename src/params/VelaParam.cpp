@@ -127,8 +127,12 @@ void VelaParam::setRealValueWithGesture (float r)
     if ((float) get() == r)
         return;
 
+    setValueWithGesture ((r - minimumF) / rangeF);
+}
+
+void VelaParam::setValueWithGesture (float x)
+{
     beginChangeGesture();
-    const float x = (r - minimumF) / rangeF;
     setValue (x);
     sendValueChangedMessageToListeners (x);
     endChangeGesture();

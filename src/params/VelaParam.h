@@ -52,6 +52,8 @@ public:
     virtual void setRealValueNotifyingHost (float r);
     /** As setRealValueNotifyingHost, bracketed by a change gesture. */
     virtual void setRealValueWithGesture (float r);
+    /** Sets a normalised value inside a change gesture and tells the host (MIDI learn, slot edits). */
+    void setValueWithGesture (float normalisedValue);
 
     //==============================================================================
     /** Sets the six range members consistently (float images of the doubles, rangeF from the floats). */

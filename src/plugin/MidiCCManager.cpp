@@ -75,16 +75,6 @@ void MidiCCManager::handleControllerMessage (int controllerNumber, int value)
     }
 }
 
-void MidiCCManager::setParameterAsGesture (juce::AudioProcessorParameter* parameter, float normalisedValue)
-{
-    if (parameter == nullptr)
-        return;
-    parameter->beginChangeGesture();
-    parameter->setValue (normalisedValue);
-    parameter->sendValueChangedMessageToListeners (normalisedValue);
-    parameter->endChangeGesture();
-}
-
 void MidiCCManager::notifyMappingChanged (int parameterIndex)
 {
     // Runs on the audio thread when a learn completes, so only a try-lock: while the editor is

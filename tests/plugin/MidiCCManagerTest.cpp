@@ -31,7 +31,7 @@ struct TestManager : MidiCCManager
             ++outOfRange;
             return;
         }
-        setParameterAsGesture (params[(size_t) index].get(), v);
+        params[(size_t) index]->setValueWithGesture (v);
     }
 
     void loadPresetAssignedToCC (int value, int cc118) override { presetCCs.push_back ({ value, cc118 }); }
