@@ -1,5 +1,7 @@
 #include "Microtuning.h"
 
+#include "params/VelaParam.h"
+
 #include <cmath>
 
 namespace
@@ -9,30 +11,6 @@ constexpr double log10Of2 = 0.3010299956639812;
 double ratioFromCents (double cents) { return std::pow (10.0, cents * log10Of2 / 1200.0); }
 
 double centsFromRatio (double ratio) { return 1200.0 * std::log10 (std::abs (ratio)) / log10Of2; }
-
-/** Leading white space, one sign, then digits up to the first other character; saturates instead of overflowing. */
-juce::int64 readCount (const juce::String& line)
-{
-    auto p = line.getCharPointer();
-    while (p.isWhitespace())
-        ++p;
-
-    bool negative = false;
-    if (*p == '-' || *p == '+')
-    {
-        negative = *p == '-';
-        ++p;
-    }
-
-    juce::int64 n = 0;
-    while (p.isDigit())
-    {
-        if (n < 1000000000)
-            n = n * 10 + (*p - '0');
-        ++p;
-    }
-    return negative ? -n : n;
-}
 
 double readDegree (const juce::String& line)
 {
@@ -190,7 +168,7 @@ bool Microtuning::parseScala (const juce::String& text, TuningScale& s)
 
             case 1:
             {
-                const auto count = readCount (line);
+                const int count = VelaParam::readInt (line);
                 if (count < 1 || count >= 127)
                     return false; // no degrees, negative or more than the table holds
                 s.stepCount = (int) count;
