@@ -48,7 +48,6 @@ void TuningScale::setChromatic()
 
 void TuningScale::rebuildNoteTable (int newRootNote)
 {
-    const bool fillUpwards = newRootNote <= 126;
     rootNote = juce::jlimit (0, numNotes - 1, newRootNote);
     stepCount = juce::jlimit (0, maxDegrees, stepCount);
 
@@ -79,17 +78,14 @@ void TuningScale::rebuildNoteTable (int newRootNote)
 
     ratios[(size_t) rootNote] = 1.0;
 
-    if (fillUpwards)
+    double upBase = 1.0;
+    for (int note = rootNote + 1, m = 1; note < numNotes; ++note, ++m)
     {
-        double base = 1.0;
-        for (int note = rootNote + 1, m = 1; note < numNotes; ++note, ++m)
-        {
-            const int index = (m - 1) % k;
-            const double ratio = base * ratioFromCents (cents[(size_t) index]);
-            ratios[(size_t) note] = ratio;
-            if (index == k - 1)
-                base = ratio;
-        }
+        const int index = (m - 1) % k;
+        const double ratio = upBase * ratioFromCents (cents[(size_t) index]);
+        ratios[(size_t) note] = ratio;
+        if (index == k - 1)
+            upBase = ratio;
     }
 
     if (rootNote > 0)
@@ -227,7 +223,7 @@ void Microtuning::resetToChromatic()
 
 void Microtuning::setRootNote (int newRootNote)
 {
-    scale.rebuildNoteTable (juce::jlimit (0, TuningScale::numNotes - 1, newRootNote));
+    scale.rebuildNoteTable (newRootNote);
     publish();
 }
 
