@@ -121,8 +121,7 @@ Microtuning::~Microtuning() = default;
 
 double Microtuning::frequencyOfNote (int note) const noexcept
 {
-    const auto* table = activeRatios != nullptr ? activeRatios : scale.ratios.data();
-    return scale.rootFrequency * table[juce::jlimit (0, TuningScale::numNotes - 1, note)];
+    return scale.rootFrequency * activeRatios[juce::jlimit (0, TuningScale::numNotes - 1, note)];
 }
 
 double Microtuning::normalisedFromFrequency (int referenceNote, double frequency, double rangeOctaves)

@@ -190,7 +190,7 @@ void MorrowgladeAudioProcessor::resetAllVoices()
 
 void MorrowgladeAudioProcessor::retune()
 {
-    synth.setTuning (activeRatios != nullptr ? activeRatios : scale.ratios.data(), scale.rootFrequency);
+    synth.setTuning (activeRatios, scale.rootFrequency);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
