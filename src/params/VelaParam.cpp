@@ -117,7 +117,7 @@ void VelaParam::setRealValueNotifyingHost (float r)
     if ((float) get() == r)
         return;
 
-    const float x = (r - minimumF) / rangeF;
+    const float x = normalise (r);
     setValue (x);
     sendValueChangedMessageToListeners (x);
 }
@@ -127,7 +127,7 @@ void VelaParam::setRealValueWithGesture (float r)
     if ((float) get() == r)
         return;
 
-    setValueWithGesture ((r - minimumF) / rangeF);
+    setValueWithGesture (normalise (r));
 }
 
 void VelaParam::setValueWithGesture (float x)
