@@ -2,8 +2,7 @@
 
 MidiCCManager::MidiCCManager()
 {
-    for (auto& e : ccTable)
-        e.store (-1);
+    clearBindings();
 }
 
 MidiCCManager::~MidiCCManager() = default;
