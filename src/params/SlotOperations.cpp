@@ -9,15 +9,6 @@ namespace
     constexpr int numF = Params::numFilterSlots;
     constexpr int numM = Params::numModSlots;
 
-    /** One gesture that sets a normalised value on p. */
-    void setWithGesture (VelaParam* p, float x)
-    {
-        p->beginChangeGesture();
-        p->setValue (x);
-        p->sendValueChangedMessageToListeners (x);
-        p->endChangeGesture();
-    }
-
     void move (Params::ModRow& row, int u, int t) { moveParameterValue (row[u], row[t]); }
     void swap (Params::ModRow& row, int a, int b) { pairSwap (row[a], row[b]); }
 
@@ -39,13 +30,77 @@ namespace
         { &Params::filterSliderDModStereo, &Params::filterSliderDMod },
         { &Params::filterWetModStereo, &Params::filterWetMod },
     };
+
+    /** Every family of a modulation slot in copy and swap order: single parameters through row,
+        depth matrices through matrix, the meta-knob names through names, and the sequencer
+        (whose order differs between copy and swap) through sequencer, in its place. */
+    template <typename RowOp, typename MatrixOp, typename NamesOp, typename SequencerOp>
+    void forEachModulationFamily (Params& p, RowOp&& row, MatrixOp&& matrix, NamesOp&& names, SequencerOp&& sequencer)
+    {
+        row (p.selectedModulator);
+        row (p.modPower);
+        matrix (p.crossMod);
+
+        row (p.metaKnob);
+        row (p.metaPolarity);
+        row (p.metaQuantize);
+        row (p.metaGlide);
+        matrix (p.metaKnobMod);
+        names();
+
+        row (p.followerAttack);
+        row (p.followerRelease);
+        row (p.followerThresh);
+        row (p.followerInput);
+
+        row (p.randRetrig);
+        row (p.randTempo);
+        row (p.randRate);
+        matrix (p.randRateMod);
+        row (p.randGlide);
+        row (p.randRhythm);
+        row (p.randDivision);
+        row (p.randQuantize);
+        row (p.randRange);
+        row (p.randUnipolar);
+
+        row (p.envAttack);
+        row (p.envDecay);
+        row (p.envSustain);
+        row (p.envRelease);
+        row (p.envVelSens);
+
+        row (p.midiSource);
+        row (p.midiGlide);
+
+        sequencer();
+
+        row (p.oscCoarse);
+        matrix (p.oscCoarseMod);
+        row (p.oscFine);
+        row (p.oscPartial);
+        row (p.oscPhase);
+        matrix (p.oscPhaseMod);
+        row (p.oscTable);
+        row (p.oscShape);
+        matrix (p.oscShapeMod);
+        row (p.oscFormant);
+        matrix (p.oscFormantMod);
+        row (p.oscGlide);
+        row (p.oscRetrigger);
+        row (p.oscMidi);
+        row (p.oscSend);
+        matrix (p.oscSendMod);
+        row (p.oscPanSend);
+        matrix (p.oscPanSendMod);
+    }
 } // namespace
 
 void moveParameterValue (VelaParam* source, VelaParam* destination)
 {
     if (source == nullptr || destination == nullptr)
         return;
-    setWithGesture (destination, source->getValue());
+    destination->setValueWithGesture (source->getValue());
 }
 
 void pairSwap (VelaParam* a, VelaParam* b)
@@ -54,8 +109,8 @@ void pairSwap (VelaParam* a, VelaParam* b)
         return;
     const float va = a->getValue();
     const float vb = b->getValue();
-    setWithGesture (a, vb);
-    setWithGesture (b, va);
+    a->setValueWithGesture (vb);
+    b->setValueWithGesture (va);
 }
 
 void copyFilterSlot (Params::FilterDepths& family, int source, int destination)
@@ -93,73 +148,26 @@ void copyModDepthRow (Params::ModMatrix& m, int u, int t)
 
 void copyModulationSlot (Params& p, int u, int t)
 {
-    move (p.selectedModulator, u, t);
-    move (p.modPower, u, t);
-    copyModDepthRow (p.crossMod, u, t);
-
-    move (p.metaKnob, u, t);
-    move (p.metaPolarity, u, t);
-    move (p.metaQuantize, u, t);
-    move (p.metaGlide, u, t);
-    copyModDepthRow (p.metaKnobMod, u, t);
-    p.metaKnobNames[t] = p.metaKnobNames[u];
-
-    move (p.followerAttack, u, t);
-    move (p.followerRelease, u, t);
-    move (p.followerThresh, u, t);
-    move (p.followerInput, u, t);
-
-    move (p.randRetrig, u, t);
-    move (p.randTempo, u, t);
-    move (p.randRate, u, t);
-    copyModDepthRow (p.randRateMod, u, t);
-    move (p.randGlide, u, t);
-    move (p.randRhythm, u, t);
-    move (p.randDivision, u, t);
-    move (p.randQuantize, u, t);
-    move (p.randRange, u, t);
-    move (p.randUnipolar, u, t);
-
-    move (p.envAttack, u, t);
-    move (p.envDecay, u, t);
-    move (p.envSustain, u, t);
-    move (p.envRelease, u, t);
-    move (p.envVelSens, u, t);
-
-    move (p.midiSource, u, t);
-    move (p.midiGlide, u, t);
-
-    // The pattern first: the shape and steps moved after it replace what the pattern wrote.
-    move (p.seqPattern, u, t);
-    move (p.seqRate, u, t);
-    copyModDepthRow (p.seqRateMod, u, t);
-    move (p.seqShape, u, t);
-    move (p.seqTempo, u, t);
-    move (p.seqRetrig, u, t);
-    move (p.seqUnipolar, u, t);
-    move (p.seqSwing, u, t);
-    move (p.seqLength, u, t);
-    for (int i = 0; i < Params::numSeqSteps; ++i)
-        moveParameterValue (p.seqStep[u][i], p.seqStep[t][i]);
-
-    move (p.oscCoarse, u, t);
-    copyModDepthRow (p.oscCoarseMod, u, t);
-    move (p.oscFine, u, t);
-    move (p.oscPartial, u, t);
-    move (p.oscPhase, u, t);
-    copyModDepthRow (p.oscPhaseMod, u, t);
-    move (p.oscTable, u, t);
-    move (p.oscShape, u, t);
-    copyModDepthRow (p.oscShapeMod, u, t);
-    move (p.oscFormant, u, t);
-    copyModDepthRow (p.oscFormantMod, u, t);
-    move (p.oscGlide, u, t);
-    move (p.oscRetrigger, u, t);
-    move (p.oscMidi, u, t);
-    move (p.oscSend, u, t);
-    copyModDepthRow (p.oscSendMod, u, t);
-    move (p.oscPanSend, u, t);
-    copyModDepthRow (p.oscPanSendMod, u, t);
+    forEachModulationFamily (
+        p,
+        [u, t] (Params::ModRow& row) { move (row, u, t); },
+        [u, t] (Params::ModMatrix& m) { copyModDepthRow (m, u, t); },
+        [&p, u, t] { p.metaKnobNames[t] = p.metaKnobNames[u]; },
+        [&p, u, t]
+        {
+            // The pattern first: the shape and steps moved after it replace what the pattern wrote.
+            move (p.seqPattern, u, t);
+            move (p.seqRate, u, t);
+            copyModDepthRow (p.seqRateMod, u, t);
+            move (p.seqShape, u, t);
+            move (p.seqTempo, u, t);
+            move (p.seqRetrig, u, t);
+            move (p.seqUnipolar, u, t);
+            move (p.seqSwing, u, t);
+            move (p.seqLength, u, t);
+            for (int i = 0; i < Params::numSeqSteps; ++i)
+                moveParameterValue (p.seqStep[u][i], p.seqStep[t][i]);
+        });
 }
 
 void swapParameterRow (Params::ModMatrix& m, int a, int b)
@@ -186,98 +194,50 @@ void swapParameterVector (Params::FilterStereoModes& modes, Params::FilterDepths
         {
             if (targets[i] == nullptr || targets[i + 1] == nullptr)
                 continue;
-            setWithGesture (targets[i], old[i + 1]);
-            setWithGesture (targets[i + 1], old[i]);
+            targets[i]->setValueWithGesture (old[i + 1]);
+            targets[i + 1]->setValueWithGesture (old[i]);
         }
     }
 }
 
 void swapModulationSlots (Params& p, int a, int b)
 {
-    swap (p.selectedModulator, a, b);
-    swap (p.modPower, a, b);
-    swapParameterRow (p.crossMod, a, b);
-
-    swap (p.metaKnob, a, b);
-    swap (p.metaPolarity, a, b);
-    swap (p.metaQuantize, a, b);
-    swap (p.metaGlide, a, b);
-    swapParameterRow (p.metaKnobMod, a, b);
-    std::swap (p.metaKnobNames[a], p.metaKnobNames[b]);
-
-    swap (p.followerAttack, a, b);
-    swap (p.followerRelease, a, b);
-    swap (p.followerThresh, a, b);
-    swap (p.followerInput, a, b);
-
-    swap (p.randRetrig, a, b);
-    swap (p.randTempo, a, b);
-    swap (p.randRate, a, b);
-    swapParameterRow (p.randRateMod, a, b);
-    swap (p.randGlide, a, b);
-    swap (p.randRhythm, a, b);
-    swap (p.randDivision, a, b);
-    swap (p.randQuantize, a, b);
-    swap (p.randRange, a, b);
-    swap (p.randUnipolar, a, b);
-
-    swap (p.envAttack, a, b);
-    swap (p.envDecay, a, b);
-    swap (p.envSustain, a, b);
-    swap (p.envRelease, a, b);
-    swap (p.envVelSens, a, b);
-
-    swap (p.midiSource, a, b);
-    swap (p.midiGlide, a, b);
-
-    // Sequencer: everything read before anything is written, the patterns before shapes and steps,
-    // so each slot's hand-edited steps travel with it.
-    {
-        const float patternA = p.seqPattern[a]->getValue(), patternB = p.seqPattern[b]->getValue();
-        const float shapeA = p.seqShape[a]->getValue(), shapeB = p.seqShape[b]->getValue();
-        float stepsA[Params::numSeqSteps] {}, stepsB[Params::numSeqSteps] {};
-        for (int i = 0; i < Params::numSeqSteps; ++i)
+    forEachModulationFamily (
+        p,
+        [a, b] (Params::ModRow& row) { swap (row, a, b); },
+        [a, b] (Params::ModMatrix& m) { swapParameterRow (m, a, b); },
+        [&p, a, b] { std::swap (p.metaKnobNames[a], p.metaKnobNames[b]); },
+        [&p, a, b]
         {
-            stepsA[i] = p.seqStep[a][i]->getValue();
-            stepsB[i] = p.seqStep[b][i]->getValue();
-        }
+            // Everything read before anything is written, the patterns before shapes and steps,
+            // so each slot's hand-edited steps travel with it.
+            const float patternA = p.seqPattern[a]->getValue(), patternB = p.seqPattern[b]->getValue();
+            const float shapeA = p.seqShape[a]->getValue(), shapeB = p.seqShape[b]->getValue();
+            float stepsA[Params::numSeqSteps] {}, stepsB[Params::numSeqSteps] {};
+            for (int i = 0; i < Params::numSeqSteps; ++i)
+            {
+                stepsA[i] = p.seqStep[a][i]->getValue();
+                stepsB[i] = p.seqStep[b][i]->getValue();
+            }
 
-        setWithGesture (p.seqPattern[a], patternB);
-        setWithGesture (p.seqPattern[b], patternA);
-        setWithGesture (p.seqShape[a], shapeB);
-        setWithGesture (p.seqShape[b], shapeA);
-        for (int i = 0; i < Params::numSeqSteps; ++i)
-        {
-            setWithGesture (p.seqStep[a][i], stepsB[i]);
-            setWithGesture (p.seqStep[b][i], stepsA[i]);
-        }
-    }
-    swap (p.seqRate, a, b);
-    swapParameterRow (p.seqRateMod, a, b);
-    swap (p.seqTempo, a, b);
-    swap (p.seqRetrig, a, b);
-    swap (p.seqUnipolar, a, b);
-    swap (p.seqSwing, a, b);
-    swap (p.seqLength, a, b);
+            p.seqPattern[a]->setValueWithGesture (patternB);
+            p.seqPattern[b]->setValueWithGesture (patternA);
+            p.seqShape[a]->setValueWithGesture (shapeB);
+            p.seqShape[b]->setValueWithGesture (shapeA);
+            for (int i = 0; i < Params::numSeqSteps; ++i)
+            {
+                p.seqStep[a][i]->setValueWithGesture (stepsB[i]);
+                p.seqStep[b][i]->setValueWithGesture (stepsA[i]);
+            }
 
-    swap (p.oscCoarse, a, b);
-    swapParameterRow (p.oscCoarseMod, a, b);
-    swap (p.oscFine, a, b);
-    swap (p.oscPartial, a, b);
-    swap (p.oscPhase, a, b);
-    swapParameterRow (p.oscPhaseMod, a, b);
-    swap (p.oscTable, a, b);
-    swap (p.oscShape, a, b);
-    swapParameterRow (p.oscShapeMod, a, b);
-    swap (p.oscFormant, a, b);
-    swapParameterRow (p.oscFormantMod, a, b);
-    swap (p.oscGlide, a, b);
-    swap (p.oscRetrigger, a, b);
-    swap (p.oscMidi, a, b);
-    swap (p.oscSend, a, b);
-    swapParameterRow (p.oscSendMod, a, b);
-    swap (p.oscPanSend, a, b);
-    swapParameterRow (p.oscPanSendMod, a, b);
+            swap (p.seqRate, a, b);
+            swapParameterRow (p.seqRateMod, a, b);
+            swap (p.seqTempo, a, b);
+            swap (p.seqRetrig, a, b);
+            swap (p.seqUnipolar, a, b);
+            swap (p.seqSwing, a, b);
+            swap (p.seqLength, a, b);
+        });
 
     for (const auto& f : stereoFamilies)
         swapParameterVector (p.*(f.modes), p.*(f.depths), a, b);

@@ -117,7 +117,7 @@ void VelaParam::setRealValueNotifyingHost (float r)
     if ((float) get() == r)
         return;
 
-    const float x = (r - minimumF) / rangeF;
+    const float x = normalise (r);
     setValue (x);
     sendValueChangedMessageToListeners (x);
 }
@@ -127,8 +127,12 @@ void VelaParam::setRealValueWithGesture (float r)
     if ((float) get() == r)
         return;
 
+    setValueWithGesture (normalise (r));
+}
+
+void VelaParam::setValueWithGesture (float x)
+{
     beginChangeGesture();
-    const float x = (r - minimumF) / rangeF;
     setValue (x);
     sendValueChangedMessageToListeners (x);
     endChangeGesture();

@@ -52,6 +52,8 @@ public:
     virtual void setRealValueNotifyingHost (float r);
     /** As setRealValueNotifyingHost, bracketed by a change gesture. */
     virtual void setRealValueWithGesture (float r);
+    /** Sets a normalised value inside a change gesture and tells the host (MIDI learn, slot edits). */
+    void setValueWithGesture (float normalisedValue);
 
     //==============================================================================
     /** Sets the six range members consistently (float images of the doubles, rangeF from the floats). */
@@ -64,6 +66,9 @@ public:
 
     /** The current real value (relaxed load; what the engine reads). */
     double get() const noexcept { return value.load (std::memory_order_relaxed); }
+
+    /** atoi without overflow: white space, one sign, digits; saturates at the int range. */
+    static int readInt (const juce::String& text) noexcept;
 
     void setLocked (bool shouldBeLocked);
     bool isLocked() const noexcept { return locked.load(); }
@@ -93,8 +98,6 @@ public:
 protected:
     /** Cuts a text to maximumStringLength characters when that is above 0. */
     static juce::String cut (const juce::String& text, int maximumStringLength);
-    /** atoi without overflow: white space, one sign, digits; saturates at the int range. */
-    static int readInt (const juce::String& text) noexcept;
     /** Truncates toward zero like an int cast, but defined for any input: NaN gives 0 and
         values beyond +-1e9 are limited first. Used wherever a value picks a table entry. */
     static int toIndex (double v) noexcept { return v == v ? (int) (v < -1.0e9 ? -1.0e9 : (v > 1.0e9 ? 1.0e9 : v)) : 0; }

@@ -14,6 +14,13 @@ int findNameIgnoringCase (const juce::StringArray& names, const juce::String& te
             return i;
     return -1;
 }
+
+/** A number over divisor; text that reads as 0 (a name) picks the named choice instead. Not clamped. */
+float numberOrNameOver (const juce::StringArray& names, const juce::String& text, float divisor)
+{
+    const float v = (float) text.getDoubleValue() / divisor;
+    return v != 0.0f ? v : (float) findNameIgnoringCase (names, text) / divisor;
+}
 } // namespace
 
 //==============================================================================
@@ -41,10 +48,7 @@ void VelaParamFilterAlgorithm::setValue (float newValue)
 
 float VelaParamQuantize::getValueForText (const juce::String& text) const
 {
-    float v = (float) text.getDoubleValue() / maximumF;
-    if (v == 0.0f)
-        v = (float) findNameIgnoringCase (names, text) / maximumF;
-    return clamp01 (v);
+    return clamp01 (numberOrNameOver (names, text, maximumF));
 }
 
 void VelaParamPitchDetectorRange::setValue (float newValue)
@@ -87,10 +91,7 @@ juce::String VelaParamRandomGenQuantize::getText (float x, int) const { return n
 
 float VelaParamRandomGenQuantize::getValueForText (const juce::String& text) const
 {
-    float v = (float) text.getDoubleValue() / 24.0f;
-    if (v == 0.0f)
-        v = (float) findNameIgnoringCase (names, text) / 24.0f;
-    return clamp01 (v);
+    return clamp01 (numberOrNameOver (names, text, 24.0f));
 }
 
 juce::String VelaParamRandomGenRhythmType::getText (float x, int) const { return names[toIndex ((double) x * 4.0)]; }

@@ -1,5 +1,7 @@
 #include "Microtuning.h"
 
+#include "params/VelaParam.h"
+
 #include <cmath>
 
 namespace
@@ -9,30 +11,6 @@ constexpr double log10Of2 = 0.3010299956639812;
 double ratioFromCents (double cents) { return std::pow (10.0, cents * log10Of2 / 1200.0); }
 
 double centsFromRatio (double ratio) { return 1200.0 * std::log10 (std::abs (ratio)) / log10Of2; }
-
-/** Leading white space, one sign, then digits up to the first other character; saturates instead of overflowing. */
-juce::int64 readCount (const juce::String& line)
-{
-    auto p = line.getCharPointer();
-    while (p.isWhitespace())
-        ++p;
-
-    bool negative = false;
-    if (*p == '-' || *p == '+')
-    {
-        negative = *p == '-';
-        ++p;
-    }
-
-    juce::int64 n = 0;
-    while (p.isDigit())
-    {
-        if (n < 1000000000)
-            n = n * 10 + (*p - '0');
-        ++p;
-    }
-    return negative ? -n : n;
-}
 
 double readDegree (const juce::String& line)
 {
@@ -70,7 +48,6 @@ void TuningScale::setChromatic()
 
 void TuningScale::rebuildNoteTable (int newRootNote)
 {
-    const bool fillUpwards = newRootNote <= 126;
     rootNote = juce::jlimit (0, numNotes - 1, newRootNote);
     stepCount = juce::jlimit (0, maxDegrees, stepCount);
 
@@ -101,17 +78,14 @@ void TuningScale::rebuildNoteTable (int newRootNote)
 
     ratios[(size_t) rootNote] = 1.0;
 
-    if (fillUpwards)
+    double upBase = 1.0;
+    for (int note = rootNote + 1, m = 1; note < numNotes; ++note, ++m)
     {
-        double base = 1.0;
-        for (int note = rootNote + 1, m = 1; note < numNotes; ++note, ++m)
-        {
-            const int index = (m - 1) % k;
-            const double ratio = base * ratioFromCents (cents[(size_t) index]);
-            ratios[(size_t) note] = ratio;
-            if (index == k - 1)
-                base = ratio;
-        }
+        const int index = (m - 1) % k;
+        const double ratio = upBase * ratioFromCents (cents[(size_t) index]);
+        ratios[(size_t) note] = ratio;
+        if (index == k - 1)
+            upBase = ratio;
     }
 
     if (rootNote > 0)
@@ -147,8 +121,7 @@ Microtuning::~Microtuning() = default;
 
 double Microtuning::frequencyOfNote (int note) const noexcept
 {
-    const auto* table = activeRatios != nullptr ? activeRatios : scale.ratios.data();
-    return scale.rootFrequency * table[juce::jlimit (0, TuningScale::numNotes - 1, note)];
+    return scale.rootFrequency * activeRatios[juce::jlimit (0, TuningScale::numNotes - 1, note)];
 }
 
 double Microtuning::normalisedFromFrequency (int referenceNote, double frequency, double rangeOctaves)
@@ -190,7 +163,7 @@ bool Microtuning::parseScala (const juce::String& text, TuningScale& s)
 
             case 1:
             {
-                const auto count = readCount (line);
+                const int count = VelaParam::readInt (line);
                 if (count < 1 || count >= 127)
                     return false; // no degrees, negative or more than the table holds
                 s.stepCount = (int) count;
@@ -249,7 +222,7 @@ void Microtuning::resetToChromatic()
 
 void Microtuning::setRootNote (int newRootNote)
 {
-    scale.rebuildNoteTable (juce::jlimit (0, TuningScale::numNotes - 1, newRootNote));
+    scale.rebuildNoteTable (newRootNote);
     publish();
 }
 

@@ -77,7 +77,7 @@ public:
 
     juce::String name;
     juce::String description;
-    const double* activeRatios = nullptr;
+    const double* activeRatios = nullptr; // scale.ratios from construction on
     TuningScale scale;
     TypedBroadcaster<void> tuningBroadcaster;
 

@@ -2,8 +2,7 @@
 
 MidiCCManager::MidiCCManager()
 {
-    for (auto& e : ccTable)
-        e.store (-1);
+    clearBindings();
 }
 
 MidiCCManager::~MidiCCManager() = default;
@@ -73,16 +72,6 @@ void MidiCCManager::handleControllerMessage (int controllerNumber, int value)
         default:
             return;
     }
-}
-
-void MidiCCManager::setParameterAsGesture (juce::AudioProcessorParameter* parameter, float normalisedValue)
-{
-    if (parameter == nullptr)
-        return;
-    parameter->beginChangeGesture();
-    parameter->setValue (normalisedValue);
-    parameter->sendValueChangedMessageToListeners (normalisedValue);
-    parameter->endChangeGesture();
 }
 
 void MidiCCManager::notifyMappingChanged (int parameterIndex)

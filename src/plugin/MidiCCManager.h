@@ -54,10 +54,6 @@ public:
     void setLearnTarget (int parameterIndex) noexcept { learnTarget.store (parameterIndex); }
     int getLearnTarget() const noexcept { return learnTarget.load(); }
 
-    /** What the processor's setParameterFromMidi does with a parameter: begin a gesture, set the
-        normalised value, tell the host, end the gesture. Null does nothing. */
-    static void setParameterAsGesture (juce::AudioProcessorParameter* parameter, float normalisedValue);
-
     /** Tells every listener (used after the table was restored). */
     void notifyMappingChanged (int parameterIndex);
 

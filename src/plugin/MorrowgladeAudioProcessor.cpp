@@ -168,14 +168,8 @@ void MorrowgladeAudioProcessor::setParameterFromMidi (int parameterIndex, float 
     if ((size_t) (unsigned) parameterIndex >= parameters.size())
         return;
 
-    auto* p = parameters[(size_t) parameterIndex];
-    if (p == nullptr)
-        return;
-
-    p->beginChangeGesture();
-    p->setValue (normalisedValue);
-    p->sendValueChangedMessageToListeners (normalisedValue);
-    p->endChangeGesture();
+    if (auto* p = parameters[(size_t) parameterIndex])
+        p->setValueWithGesture (normalisedValue);
 }
 
 // Audio thread: only queued here; the preset is applied on the message thread.
@@ -196,7 +190,7 @@ void MorrowgladeAudioProcessor::resetAllVoices()
 
 void MorrowgladeAudioProcessor::retune()
 {
-    synth.setTuning (activeRatios != nullptr ? activeRatios : scale.ratios.data(), scale.rootFrequency);
+    synth.setTuning (activeRatios, scale.rootFrequency);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -92,12 +92,11 @@ void MorrowgladeAudioProcessor::getStateInformation (juce::MemoryBlock& destData
         if (const int binding = getBinding (n); binding != -1)
             doc["CC" + std::to_string (n)] = binding;
 
-    const double* ratios = activeRatios != nullptr ? activeRatios : scale.ratios.data();
     doc["Microtuning-Name"] = name.toStdString();
     doc["Microtuning-Description"] = description.toStdString();
     doc["Microtuning-Root-Note"] = scale.rootNote;
     doc["Microtuning-Root-Freq"] = scale.rootFrequency;
-    doc["Microtuning-Midi-Table"] = TuningTableCodec::encode (ratios).toStdString();
+    doc["Microtuning-Midi-Table"] = TuningTableCodec::encode (activeRatios).toStdString();
 
     if (auto prefs = pluginPreferences.getDocument(); isUsable (prefs))
         doc[pluginPreferences.stateKey] = std::move (prefs);

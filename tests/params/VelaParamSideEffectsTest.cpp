@@ -1,5 +1,6 @@
 #include "dsp/engine/SynthMessenger.h"
 #include "harness/MessagePump.h"
+#include "params/GestureRecorder.h"
 #include "params/VelaParamFilterSlot.h"
 #include "params/VelaParamModDepth.h"
 #include "params/VelaParamModulators.h"
@@ -30,13 +31,6 @@ struct CountingMidiManager : MidiCCManager
     void loadPresetAssignedToNote (int) override {}
     void resetAllVoices() override { ++resets; }
     int resets = 0;
-};
-
-struct ValueRecorder : juce::AudioProcessorParameter::Listener
-{
-    void parameterValueChanged (int, float v) override { values.push_back (v); }
-    void parameterGestureChanged (int, bool) override {}
-    std::vector<float> values;
 };
 
 /** One modulation slot's sequencer: pattern, shape and sixteen steps mirrored into an array. */
@@ -162,7 +156,7 @@ TEST (VelaParamSideEffects, SequencerPatternOutsideTheTableIsBounded)
 TEST (VelaParamSideEffects, SequencerPatternTellsTheHostLater)
 {
     Sequencer seq;
-    ValueRecorder step, shape;
+    GestureRecorder step, shape;
     seq.steps[15]->addListener (&step);
     seq.shape.addListener (&shape);
 
@@ -214,7 +208,7 @@ TEST (VelaParamSideEffects, UnlinkedStereoModeMirrorsLeftDepthAndTellsHostLater)
 {
     VelaParam left ("F1  Cutoff Mod1 Left", "", { -1.0, 1.0 }, "", 0.0), right ("F1  Cutoff Mod1 Right", "", { -1.0, 1.0 }, "", 0.0);
     VelaParamStereoMod mode ("F1 Cutoff Mod 1 Stereo", "", &left, &right, "");
-    ValueRecorder host;
+    GestureRecorder host;
     right.addListener (&host);
 
     left.setValue (left.normalise (0.3));

@@ -1,18 +1,10 @@
+#include "params/GestureRecorder.h"
 #include "params/VelaParam.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-struct GestureRecorder : juce::AudioProcessorParameter::Listener
-{
-    void parameterValueChanged (int, float v) override { values.push_back (v); }
-    void parameterGestureChanged (int, bool starting) override { gestures.push_back (starting); }
-
-    std::vector<float> values;
-    std::vector<bool> gestures;
-};
-
 struct CountingLockListener : VelaParam::LockListener
 {
     void lockChanged() override { ++calls; }

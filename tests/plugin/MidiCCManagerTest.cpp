@@ -1,3 +1,4 @@
+#include "params/GestureRecorder.h"
 #include "params/VelaParam.h"
 #include "plugin/MidiCCManager.h"
 
@@ -7,14 +8,6 @@
 
 namespace
 {
-struct GestureRecorder : juce::AudioProcessorParameter::Listener
-{
-    void parameterValueChanged (int, float v) override { values.push_back (v); }
-    void parameterGestureChanged (int, bool starting) override { gestures.push_back (starting); }
-    std::vector<float> values;
-    std::vector<bool> gestures;
-};
-
 /** The processor's side of the table, over a plain parameter list. */
 struct TestManager : MidiCCManager
 {
@@ -31,7 +24,7 @@ struct TestManager : MidiCCManager
             ++outOfRange;
             return;
         }
-        setParameterAsGesture (params[(size_t) index].get(), v);
+        params[(size_t) index]->setValueWithGesture (v);
     }
 
     void loadPresetAssignedToCC (int value, int cc118) override { presetCCs.push_back ({ value, cc118 }); }
