@@ -263,9 +263,9 @@ bool ImportPresetsWUndoJob::importArchive (const juce::File& archive)
             continue;
 
         juce::MemoryBlock bytes;
-        stream->readIntoMemoryBlock (bytes, static_cast<ssize_t> (PresetFiles::maxPresetTextBytes + 1));
+        const bool withinLimit = PresetFiles::readBounded (*stream, PresetFiles::maxPresetTextBytes, bytes);
         bytesRead += static_cast<juce::int64> (bytes.getSize());
-        if (static_cast<juce::int64> (bytes.getSize()) > PresetFiles::maxPresetTextBytes)
+        if (! withinLimit)
             continue;
 
         const auto text = PresetFiles::textFromBytes (bytes);
