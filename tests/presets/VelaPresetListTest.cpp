@@ -52,6 +52,8 @@ TEST_F (ListFixture, CreatesFoldersAndBuiltInPresets)
     EXPECT_FALSE (list->initPreset.editable);
     EXPECT_FALSE (list->defaultPreset.editable);
     EXPECT_TRUE (list->presets.empty());
+    EXPECT_EQ (presetToText (list->initPreset), InitPresets::makeText (InitPresets::parameterDefaults(), false));
+    EXPECT_EQ (presetToText (list->defaultPreset), InitPresets::makeText (InitPresets::parameterDefaults(), true));
 
     const auto fallback = list->copyPresetOrDefault ("no such id");
     EXPECT_EQ (fallback->id, InitPresets::fallbackId);
