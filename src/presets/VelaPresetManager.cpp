@@ -61,7 +61,7 @@ void VelaPresetManager::selectRangeTo (const std::string& id)
     }
 
     const auto anchor = selectionOrder.back();
-    const auto visible = presetFilter.visiblePresetIds;
+    const auto& visible = presetFilter.visiblePresetIds;
     const auto a = std::find (visible.begin(), visible.end(), anchor);
     const auto b = std::find (visible.begin(), visible.end(), id);
     if (a == visible.end() || b == visible.end())
