@@ -130,20 +130,8 @@ VelaPreset::VelaPreset (const std::string& presetName)
 }
 
 VelaPreset::VelaPreset (const VelaPreset& other)
-    : id (other.id),
-      name (other.name),
-      parameters (other.parameters),
-      metadata (other.metadata),
-      tags (other.tags),
-      description (other.description),
-      dateCreated (other.dateCreated),
-      dateModified (other.dateModified),
-      softwareId (other.softwareId),
-      softwareVersion (other.softwareVersion),
-      author (other.author),
-      editable (other.editable),
-      corrupt (false)
 {
+    *this = other; // assignment keeps the target's corrupt flag: false for a new record
 }
 
 VelaPreset& VelaPreset::operator= (const VelaPreset& other)
