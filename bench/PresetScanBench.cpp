@@ -12,7 +12,8 @@ constexpr int numFiles = 2000;
 
 std::string fullPresetText (int index)
 {
-    auto preset = presetFromJson (nlohmann::ordered_json::parse (InitPresets::makeText (InitPresets::parameterDefaults(), false)));
+    static const auto init = presetFromJson (nlohmann::ordered_json::parse (InitPresets::makeText (InitPresets::parameterDefaults(), false)));
+    auto preset = init;
     preset.id = makePresetId();
     preset.name = "Preset " + std::to_string (index);
     preset.author = index % 3 == 0 ? "Alice" : "Bob";
