@@ -1,4 +1,4 @@
-// Preset store costs: the start-up scan of 2,000 full preset files, one file parse, one filter update.
+// Preset store costs: the start-up scan of 2,000 full preset files, one file parse, a filter update sorted by name (0) and by date (2).
 #include "presets/InitPresets.h"
 #include "presets/PresetListFilter.h"
 #include "presets/VelaPreset.h"
@@ -12,7 +12,8 @@ constexpr int numFiles = 2000;
 
 std::string fullPresetText (int index)
 {
-    auto preset = presetFromJson (nlohmann::ordered_json::parse (InitPresets::makeText (InitPresets::parameterDefaults(), false)));
+    static const auto init = presetFromJson (nlohmann::ordered_json::parse (InitPresets::makeText (InitPresets::parameterDefaults(), false)));
+    auto preset = init;
     preset.id = makePresetId();
     preset.name = "Preset " + std::to_string (index);
     preset.author = index % 3 == 0 ? "Alice" : "Bob";
@@ -76,10 +77,11 @@ static void BM_FilterUpdate2000Presets (benchmark::State& state)
     waitUntilLoaded (list);
     PresetListFilter filter (list, nullptr);
     filter.searchText = "preset 1";
+    filter.sortBy = static_cast<int32_t> (state.range (0));
     for (auto _ : state)
     {
         filter.update();
         benchmark::DoNotOptimize (filter.visiblePresetIds.data());
     }
 }
-BENCHMARK (BM_FilterUpdate2000Presets)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_FilterUpdate2000Presets)->Arg (0)->Arg (2)->Unit (benchmark::kMicrosecond);

@@ -2,7 +2,6 @@
 
 #include "presets/PresetFiles.h"
 
-
 namespace
 {
 const char* const productNameText = "Morrowglade";
@@ -54,8 +53,6 @@ public:
             doc = preferences::newDefaultDocument();
             file.getParentDirectory().createDirectory();
             file.replaceWithText (juce::String::fromUTF8 (dumpCompact (doc).c_str()));
-            if (shouldExit())
-                return jobHasFinished;
         }
 
         if (shouldExit())
@@ -109,11 +106,7 @@ nlohmann::ordered_json newDefaultDocument()
 juce::File defaultPreferencesFile()
 {
     const auto name = juce::String (productNameText).removeCharacters (" ");
-    return PresetFiles::applicationDataFolder()
-        .getChildFile ("Ambertide")
-        .getChildFile (name)
-        .getChildFile (name + "-Preferences")
-        .withFileExtension ("prf");
+    return PresetFiles::productFolder().getChildFile (name + "-Preferences").withFileExtension ("prf");
 }
 } // namespace preferences
 

@@ -1,12 +1,6 @@
 #include "presets/PresetFiles.h"
 
 #include <cstdlib>
-#include <ctime>
-
-#if ! JUCE_WINDOWS
- #include <climits>
- #include <cstdlib>
-#endif
 
 namespace PresetFiles
 {
@@ -156,24 +150,50 @@ bool isInsideFolder (const juce::File& file, const juce::File& folder)
     return isInsideResolvedFolder (resolvedPath (file), resolvedPath (folder));
 }
 
+bool readBounded (juce::InputStream& in, juce::int64 maxBytes, juce::MemoryBlock& bytes)
+{
+    bytes.reset();
+    if (in.getTotalLength() > maxBytes)
+        return false;
+    in.readIntoMemoryBlock (bytes, static_cast<ssize_t> (maxBytes + 1));
+    return static_cast<juce::int64> (bytes.getSize()) <= maxBytes;
+}
+
+namespace
+{
+bool readBoundedFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& bytes)
+{
+    juce::FileInputStream in (file);
+    return in.openedOk() && readBounded (in, maxBytes, bytes);
+}
+
+bool hasUtf16ByteOrderMark (const unsigned char* data, size_t size)
+{
+    return size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF));
+}
+
+// The size without the trailing zero bytes JUCE's text loading ignores. UTF-16 text keeps
+// them: they belong to its last character, and the conversion stops at a zero character anyway.
+size_t textSize (const juce::MemoryBlock& bytes)
+{
+    const auto* data = static_cast<const unsigned char*> (bytes.getData());
+    auto size = bytes.getSize();
+    if (! hasUtf16ByteOrderMark (data, size))
+        while (size > 0 && data[size - 1] == 0)
+            --size;
+    return size;
+}
+} // namespace
+
 juce::String textFromBytes (const juce::MemoryBlock& bytes)
 {
-    auto size = bytes.getSize();
-    const auto* data = static_cast<const char*> (bytes.getData());
-    while (size > 0 && data[size - 1] == 0)
-        --size;
-    return juce::String::createStringFromData (data, static_cast<int> (size));
+    return juce::String::createStringFromData (bytes.getData(), static_cast<int> (textSize (bytes)));
 }
 
 bool loadBoundedText (const juce::File& file, juce::int64 maxBytes, juce::String& text)
 {
-    juce::FileInputStream in (file);
-    if (! in.openedOk() || in.getTotalLength() > maxBytes)
-        return false;
-
     juce::MemoryBlock bytes;
-    in.readIntoMemoryBlock (bytes, static_cast<ssize_t> (maxBytes + 1));
-    if (static_cast<juce::int64> (bytes.getSize()) > maxBytes)
+    if (! readBoundedFile (file, maxBytes, bytes))
         return false;
 
     text = textFromBytes (bytes);
@@ -182,18 +202,13 @@ bool loadBoundedText (const juce::File& file, juce::int64 maxBytes, juce::String
 
 bool loadBoundedUtf8 (const juce::File& file, juce::int64 maxBytes, std::string& text)
 {
-    juce::FileInputStream in (file);
-    if (! in.openedOk() || in.getTotalLength() > maxBytes)
-        return false;
-
     juce::MemoryBlock bytes;
-    in.readIntoMemoryBlock (bytes, static_cast<ssize_t> (maxBytes + 1));
-    if (static_cast<juce::int64> (bytes.getSize()) > maxBytes)
+    if (! readBoundedFile (file, maxBytes, bytes))
         return false;
 
     const auto* data = static_cast<const unsigned char*> (bytes.getData());
-    const auto size = bytes.getSize();
-    if (size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF)))
+    const auto size = textSize (bytes);
+    if (hasUtf16ByteOrderMark (data, size))
     {
         text = textFromBytes (bytes).toStdString();
         return true;

@@ -35,15 +35,20 @@ bool isInsideResolvedFolder (const juce::String& resolvedFile, const juce::Strin
 /** True when file, with links resolved, lies inside folder (links resolved too). */
 bool isInsideFolder (const juce::File& file, const juce::File& folder);
 
+/** Reads the rest of a stream of at most maxBytes into bytes (a larger stream leaves its first
+    maxBytes + 1 bytes there). Returns false when the stream is too large. */
+bool readBounded (juce::InputStream& in, juce::int64 maxBytes, juce::MemoryBlock& bytes);
+
 /** Reads a text file of at most maxBytes the way JUCE loads text (BOM dropped, UTF-16 converted).
     Returns false when the file cannot be read or is too large. */
 bool loadBoundedText (const juce::File& file, juce::int64 maxBytes, juce::String& text);
 
 /** Reads a text file of at most maxBytes as UTF-8 bytes: a UTF-8 byte-order mark is dropped and
-    UTF-16 text with a byte-order mark is converted. Returns false when unreadable or too large. */
+    UTF-16 text with a byte-order mark is converted, trailing zero bytes are dropped.
+    Returns false when unreadable or too large. */
 bool loadBoundedUtf8 (const juce::File& file, juce::int64 maxBytes, std::string& text);
 
-/** Decodes bytes as JUCE's text loading does; trailing zero bytes are dropped. */
+/** Decodes bytes as JUCE's text loading does; trailing zero bytes of UTF-8 text are dropped. */
 juce::String textFromBytes (const juce::MemoryBlock& bytes);
 
 /** Writes bytes into a temporary file beside target and renames it over target.

@@ -12,9 +12,9 @@ InitVelaPresetListJob::InitVelaPresetListJob (VelaPresetList& l, const juce::Fil
 {
 }
 
+// Both files are read before their lock is taken, so the filter update on the message thread never waits for the disk.
 void InitVelaPresetListJob::loadPinnedTags()
 {
-    const juce::ScopedLock sl (list.pinnedLock);
     juce::String text;
     if (! PresetFiles::loadBoundedText (list.pinnedTagsFile, PresetFiles::maxPresetTextBytes, text) || text.isEmpty())
         return;
@@ -33,6 +33,7 @@ void InitVelaPresetListJob::loadPinnedTags()
             for (const auto& tag : *it)
                 tags.insert (tag.get<std::string>());
         }
+        const juce::ScopedLock sl (list.pinnedLock);
         list.pinnedTags.insert (tags.begin(), tags.end());
     }
     catch (const std::exception&)
@@ -43,11 +44,12 @@ void InitVelaPresetListJob::loadPinnedTags()
 
 void InitVelaPresetListJob::loadFavourites()
 {
+    juce::String loaded;
+    const bool readOk = PresetFiles::loadBoundedText (list.favouritesFile, PresetFiles::maxPresetTextBytes, loaded);
+
     const juce::ScopedLock sl (list.favouritesLock);
     list.favouriteIds.clear();
-
-    juce::String loaded;
-    if (! PresetFiles::loadBoundedText (list.favouritesFile, PresetFiles::maxPresetTextBytes, loaded))
+    if (! readOk)
         return;
 
     const auto text = loaded.toStdString();
@@ -263,9 +265,9 @@ bool ImportPresetsWUndoJob::importArchive (const juce::File& archive)
             continue;
 
         juce::MemoryBlock bytes;
-        stream->readIntoMemoryBlock (bytes, static_cast<ssize_t> (PresetFiles::maxPresetTextBytes + 1));
+        const bool withinLimit = PresetFiles::readBounded (*stream, PresetFiles::maxPresetTextBytes, bytes);
         bytesRead += static_cast<juce::int64> (bytes.getSize());
-        if (static_cast<juce::int64> (bytes.getSize()) > PresetFiles::maxPresetTextBytes)
+        if (! withinLimit)
             continue;
 
         const auto text = PresetFiles::textFromBytes (bytes);

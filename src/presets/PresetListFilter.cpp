@@ -156,7 +156,14 @@ int PresetListFilter::PresetSorter::compareText (const std::string& a, const std
 
 int PresetListFilter::PresetSorter::compareDates (const VelaPreset& a, const VelaPreset& b)
 {
-    const auto difference = secondsFromLocalTime (a.dateModified) - secondsFromLocalTime (b.dateModified);
+    const auto seconds = [this] (const VelaPreset& p)
+    {
+        auto [it, isNew] = modifiedSeconds.try_emplace (&p, 0);
+        if (isNew)
+            it->second = secondsFromLocalTime (p.dateModified);
+        return it->second;
+    };
+    const auto difference = seconds (a) - seconds (b);
     return difference < 0 ? -1 : (difference > 0 ? 1 : 0);
 }
 

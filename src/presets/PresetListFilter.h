@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,7 +35,8 @@ public:
     static std::string toLowerCopy (const std::string& text);
     static bool containsLowercase (const std::string& field, const std::string& search);
 
-    /** Orders ids by name, then modification date. */
+    /** Orders ids by name, then modification date. Serves one sort, during which the records
+        must not change (it keeps each record's converted date). */
     class PresetSorter
     {
     public:
@@ -47,10 +49,14 @@ public:
         /** -1, 0 or 1 in the chosen direction. */
         int orderOf (int ascendingComparison) const { return ascending ? ascendingComparison : -ascendingComparison; }
         static int compareText (const std::string& a, const std::string& b);
-        static int compareDates (const VelaPreset& a, const VelaPreset& b);
+        int compareDates (const VelaPreset& a, const VelaPreset& b);
 
         VelaPresetList* presetList;
         bool ascending;
+
+    private:
+        /** Converting a local time is slow: each record's date is converted once. */
+        std::unordered_map<const VelaPreset*, std::int64_t> modifiedSeconds;
     };
 
     /** Orders ids by author, then name. */

@@ -85,7 +85,7 @@ OverwritePresetUndoAction::OverwritePresetUndoAction (VelaPresetManager& m, cons
     newPreset.dateModified = localTimeFromSeconds ((std::int64_t) std::time (nullptr));
 }
 
-void OverwritePresetUndoAction::replace (const VelaPreset&, const VelaPreset& to)
+void OverwritePresetUndoAction::replace (const VelaPreset& to)
 {
     // The list deletes by id: this removes the file recorded under the other name.
     if (nameChanged)
@@ -107,13 +107,13 @@ void OverwritePresetUndoAction::replace (const VelaPreset&, const VelaPreset& to
 
 bool OverwritePresetUndoAction::perform()
 {
-    replace (oldPreset, newPreset);
+    replace (newPreset);
     return true;
 }
 
 bool OverwritePresetUndoAction::undo()
 {
-    replace (newPreset, oldPreset);
+    replace (oldPreset);
     return true;
 }
 

@@ -65,7 +65,7 @@ public:
     bool undo() override;
 
 private:
-    void replace (const VelaPreset& from, const VelaPreset& to);
+    void replace (const VelaPreset& to);
 
     VelaPresetManager& manager;
     VelaPreset oldPreset;

@@ -48,11 +48,7 @@ std::tm dateMember (const Json& object, const char* key)
 {
     const auto& value = memberOrNull (object, key);
     if (value.is_number_float())
-    {
-        const auto seconds = value.get<double>();
-        constexpr auto limit = 9.2e18;
-        return localTimeFromSeconds (std::isfinite (seconds) && std::abs (seconds) < limit ? static_cast<std::int64_t> (seconds) : 0);
-    }
+        return localTimeFromSeconds (wholeSeconds (value.get<double>()));
     if (value.is_number_unsigned())
     {
         const auto seconds = value.get<std::uint64_t>();
@@ -85,6 +81,11 @@ juce::juce_wchar lowerCaseCharacter (juce::juce_wchar c)
     return c;
 }
 } // namespace
+
+std::int64_t wholeSeconds (double seconds)
+{
+    return std::isfinite (seconds) && std::abs (seconds) < 9.2e18 ? static_cast<std::int64_t> (seconds) : 0;
+}
 
 float parameterValueToFloat (double value)
 {
@@ -129,20 +130,8 @@ VelaPreset::VelaPreset (const std::string& presetName)
 }
 
 VelaPreset::VelaPreset (const VelaPreset& other)
-    : id (other.id),
-      name (other.name),
-      parameters (other.parameters),
-      metadata (other.metadata),
-      tags (other.tags),
-      description (other.description),
-      dateCreated (other.dateCreated),
-      dateModified (other.dateModified),
-      softwareId (other.softwareId),
-      softwareVersion (other.softwareVersion),
-      author (other.author),
-      editable (other.editable),
-      corrupt (false)
 {
+    *this = other; // assignment keeps the target's corrupt flag: false for a new record
 }
 
 VelaPreset& VelaPreset::operator= (const VelaPreset& other)

@@ -68,6 +68,9 @@ void presetToJson (nlohmann::ordered_json& target, const VelaPreset& preset);
 /** The preset's text form: its JSON object with an indent of 4, no final line feed. */
 std::string presetToText (const VelaPreset& preset);
 
+/** Whole seconds of a stored date number, cut toward zero; 0 when it is not finite or out of range. */
+std::int64_t wholeSeconds (double seconds);
+
 /** Narrows a stored parameter value to float without overflowing. */
 float parameterValueToFloat (double value);
 

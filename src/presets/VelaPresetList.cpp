@@ -40,18 +40,12 @@ VelaPresetList::~VelaPresetList()
 
 void VelaPresetList::loadBuiltInPresets()
 {
-    const auto parameters = InitPresets::parameterDefaults();
-
-    initPreset = presetFromJson (nlohmann::ordered_json::parse (InitPresets::makeText (parameters, false)));
+    initPreset = presetFromJson (nlohmann::ordered_json::parse (InitPresets::makeText (InitPresets::parameterDefaults(), false)));
     initPreset.editable = false;
-    defaultPreset = initPreset;
 
-    const auto fallback = nlohmann::ordered_json::parse (InitPresets::makeText (parameters, true), nullptr, false);
-    if (fallback.is_object())
-    {
-        defaultPreset = presetFromJson (fallback);
-        defaultPreset.editable = false;
-    }
+    // The fallback text differs from the Init text only in its id.
+    defaultPreset = initPreset;
+    defaultPreset.id = InitPresets::fallbackId;
 }
 
 //==============================================================================

@@ -61,7 +61,7 @@ void VelaPresetManager::selectRangeTo (const std::string& id)
     }
 
     const auto anchor = selectionOrder.back();
-    const auto visible = presetFilter.visiblePresetIds;
+    const auto& visible = presetFilter.visiblePresetIds;
     const auto a = std::find (visible.begin(), visible.end(), anchor);
     const auto b = std::find (visible.begin(), visible.end(), id);
     if (a == visible.end() || b == visible.end())
@@ -352,54 +352,51 @@ void bind (std::unordered_map<int, std::string>& byNumber, std::unordered_map<st
 }
 } // namespace
 
-void VelaPresetManager::assignPresetToCC (const std::string& id, int value)
+void VelaPresetManager::assignPreset (std::unordered_map<int, std::string>& byNumber, std::unordered_map<std::string, int>& byId,
+                                      const std::string& id, int number)
 {
     {
         const juce::ScopedLock sl (midiAssignmentLock);
-        bind (presetIdByCC, ccByPresetId, id, value);
+        bind (byNumber, byId, id, number);
     }
     currentPresetBroadcaster.sendUpdateAsync();
     presetFilter.update();
+}
+
+void VelaPresetManager::unassignPreset (std::unordered_map<int, std::string>& byNumber, std::unordered_map<std::string, int>& byId,
+                                        const std::string& id, bool notify)
+{
+    {
+        const juce::ScopedLock sl (midiAssignmentLock);
+        if (byId.count (id) == 0)
+            return;
+        unbind (byNumber, byId, id);
+    }
+    if (notify)
+    {
+        currentPresetBroadcaster.sendUpdateAsync();
+        presetFilter.update();
+    }
+}
+
+void VelaPresetManager::assignPresetToCC (const std::string& id, int value)
+{
+    assignPreset (presetIdByCC, ccByPresetId, id, value);
 }
 
 void VelaPresetManager::assignPresetToNote (const std::string& id, int note)
 {
-    {
-        const juce::ScopedLock sl (midiAssignmentLock);
-        bind (presetIdByNote, noteByPresetId, id, note);
-    }
-    currentPresetBroadcaster.sendUpdateAsync();
-    presetFilter.update();
+    assignPreset (presetIdByNote, noteByPresetId, id, note);
 }
 
 void VelaPresetManager::unassignPresetFromCC (const std::string& id, bool notify)
 {
-    {
-        const juce::ScopedLock sl (midiAssignmentLock);
-        if (ccByPresetId.count (id) == 0)
-            return;
-        unbind (presetIdByCC, ccByPresetId, id);
-    }
-    if (notify)
-    {
-        currentPresetBroadcaster.sendUpdateAsync();
-        presetFilter.update();
-    }
+    unassignPreset (presetIdByCC, ccByPresetId, id, notify);
 }
 
 void VelaPresetManager::unassignPresetFromNote (const std::string& id, bool notify)
 {
-    {
-        const juce::ScopedLock sl (midiAssignmentLock);
-        if (noteByPresetId.count (id) == 0)
-            return;
-        unbind (presetIdByNote, noteByPresetId, id);
-    }
-    if (notify)
-    {
-        currentPresetBroadcaster.sendUpdateAsync();
-        presetFilter.update();
-    }
+    unassignPreset (presetIdByNote, noteByPresetId, id, notify);
 }
 
 void VelaPresetManager::handlePresetCC (int value) noexcept

@@ -147,6 +147,10 @@ protected:
     void notifyHostOfChangedParameters();
 
 private:
+    void assignPreset (std::unordered_map<int, std::string>& byNumber, std::unordered_map<std::string, int>& byId,
+                       const std::string& id, int number);
+    void unassignPreset (std::unordered_map<int, std::string>& byNumber, std::unordered_map<std::string, int>& byId,
+                         const std::string& id, bool notify);
     void exportIds (const juce::File& startFile, std::function<std::unordered_set<std::string>()> ids);
 
     std::unique_ptr<PresetFileDialogs> fileDialogs;

@@ -3,7 +3,6 @@
 
 #include <simdjson.h>
 
-#include <cmath>
 #include <new>
 
 namespace
@@ -61,11 +60,7 @@ std::int64_t dateSeconds (const element& value)
         return value.get_int64().value_unsafe();
 
     if (value.type() == element_type::DOUBLE)
-    {
-        const auto seconds = value.get_double().value_unsafe();
-        if (std::isfinite (seconds) && std::abs (seconds) < 9.2e18)
-            return static_cast<std::int64_t> (seconds);
-    }
+        return wholeSeconds (value.get_double().value_unsafe());
     return 0;
 }
 

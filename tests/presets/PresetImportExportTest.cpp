@@ -67,15 +67,18 @@ TEST_F (ImportFixture, ImportsPresetFilesAndRetags)
     good.replaceWithText (textOf ("Good"));
     const auto spaced = file ("Spaced.preset");
     spaced.replaceWithText (" " + textOf ("Spaced"));
+    const auto wide = file ("Wide.preset");
+    const auto wideBytes = utf16LittleEndian (textOf ("Wide"));
+    ASSERT_TRUE (wide.replaceWithData (wideBytes.data(), wideBytes.size()));
     const auto other = file ("Other.txt");
     other.replaceWithText (textOf ("Other"));
     const auto corrupt = file ("Corrupt.preset");
     corrupt.replaceWithText ("{\"name\": \"Morrowglade\"}");
 
-    import ({ good, spaced, other, corrupt, file ("Missing.preset") });
+    import ({ good, spaced, wide, other, corrupt, file ("Missing.preset") });
 
     EXPECT_EQ (collector.handOvers, 1);
-    ASSERT_EQ (receivedNames(), (std::set<std::string> { "Good" }));
+    ASSERT_EQ (receivedNames(), (std::set<std::string> { "Good", "Wide" }));
     EXPECT_EQ (collector.received[0]->tags, (std::unordered_set<std::string> { "Live", "imported" }));
     EXPECT_TRUE (home.presetsFolder().getChildFile ("imported").isDirectory());
     EXPECT_EQ (home.presetsFolder().getChildFile ("imported").getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);

@@ -101,6 +101,19 @@ inline VelaPreset makeSamplePreset (const std::string& name)
     return p;
 }
 
+/** The text as UTF-16 little-endian bytes after a byte-order mark (characters of the basic plane only). */
+inline std::string utf16LittleEndian (const std::string& utf8)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const auto c : juce::String::fromUTF8 (utf8.data(), static_cast<int> (utf8.size())))
+    {
+        EXPECT_LT (c, 0x10000);
+        bytes += static_cast<char> (c & 0xFF);
+        bytes += static_cast<char> ((c >> 8) & 0xFF);
+    }
+    return bytes;
+}
+
 inline std::string readFile (const juce::File& f)
 {
     juce::MemoryBlock mb;

@@ -52,6 +52,8 @@ TEST_F (ListFixture, CreatesFoldersAndBuiltInPresets)
     EXPECT_FALSE (list->initPreset.editable);
     EXPECT_FALSE (list->defaultPreset.editable);
     EXPECT_TRUE (list->presets.empty());
+    EXPECT_EQ (presetToText (list->initPreset), InitPresets::makeText (InitPresets::parameterDefaults(), false));
+    EXPECT_EQ (presetToText (list->defaultPreset), InitPresets::makeText (InitPresets::parameterDefaults(), true));
 
     const auto fallback = list->copyPresetOrDefault ("no such id");
     EXPECT_EQ (fallback->id, InitPresets::fallbackId);
@@ -77,6 +79,9 @@ TEST_F (ListFixture, ScanLoadsGoodFilesAndSkipsCorruptAndForeignOnes)
     writeFile (folder.getChildFile ("deep/er/Nested.preset"), presetTextWithId ("Nested", std::string (32, 'b')));
     writeFile (folder.getChildFile (".Hidden.preset"), presetTextWithId ("Hidden", std::string (32, 'c')));
     writeFile (folder.getChildFile ("Bom.preset"), "\xEF\xBB\xBF" + presetTextWithId ("Bom", std::string (32, 'd')));
+    writeFile (folder.getChildFile ("Wide.preset"), utf16LittleEndian (presetTextWithId ("Wide", std::string (32, '4'))));
+    // As unpacked from an export archive: the text followed by a zero byte.
+    writeFile (folder.getChildFile ("Unzipped.preset"), presetTextWithId ("Unzipped", std::string (32, '3')) + std::string (1, '\0'));
     writeFile (folder.getChildFile ("NotAPreset.txt"), presetTextWithId ("Txt", std::string (32, 'e')));
     writeFile (folder.getChildFile ("Corrupt.preset"), "{ \"name\": \"Morrowglade\", broken");
     writeFile (folder.getChildFile ("MissingDate.preset"),
@@ -95,7 +100,7 @@ TEST_F (ListFixture, ScanLoadsGoodFilesAndSkipsCorruptAndForeignOnes)
     std::set<std::string> names;
     for (const auto& [id, preset] : list->presets)
         names.insert (preset->name);
-    EXPECT_EQ (names, (std::set<std::string> { "Good", "Nested", "Hidden", "Bom" }));
+    EXPECT_EQ (names, (std::set<std::string> { "Good", "Nested", "Hidden", "Bom", "Wide", "Unzipped" }));
 
     EXPECT_EQ (list->getPresetPath (std::string (32, 'b')), folder.getChildFile ("deep/er/Nested.preset").getFullPathName().toStdString());
     EXPECT_TRUE (folder.getChildFile ("Corrupt.preset").existsAsFile());

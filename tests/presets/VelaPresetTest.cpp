@@ -1,6 +1,7 @@
 #include "PresetTestSupport.h"
 
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -265,6 +266,20 @@ TEST (VelaPreset, ReadPresetTextDateAndDuplicateRules)
     auto dup = readPresetText (R"({"id":"first","id":"second","name":"n","softwareId":"Morrowglade","softwareVersion":"1",)"
                                R"("parameters":{},"dateCreated":0,"dateModified":0})");
     EXPECT_EQ (dup->id, "first");
+}
+
+TEST (VelaPreset, WholeSecondsOfDateNumbers)
+{
+    const std::pair<double, std::int64_t> cases[] = {
+        { 1703291174.75, 1703291174 },
+        { -2.5, -2 },
+        { 1.0e30, 0 },
+        { -1.0e30, 0 },
+        { std::numeric_limits<double>::infinity(), 0 },
+        { std::numeric_limits<double>::quiet_NaN(), 0 },
+    };
+    for (const auto& [seconds, expected] : cases)
+        EXPECT_EQ (wholeSeconds (seconds), expected) << seconds;
 }
 
 TEST (VelaPreset, PresetFromJsonRules)
