@@ -91,8 +91,10 @@ void VelaPresetList::savePreset (std::unique_ptr<VelaPreset> preset)
 void VelaPresetList::deletePreset (const VelaPreset& preset, bool notify)
 {
     const auto id = preset.id; // the argument may be the record about to go
+    const auto path = getPresetPath (id);
 
-    addJob (new DeleteVelaPresetFileJob (getPresetPath (id), id, *this), true);
+    // The record goes before the job is queued: a save still pending for it must find it gone
+    // when the delete job runs, so that the job removes the file the save wrote.
     {
         const juce::ScopedLock sl (presetsLock);
         presets.erase (id);
@@ -101,6 +103,7 @@ void VelaPresetList::deletePreset (const VelaPreset& preset, bool notify)
         const juce::ScopedLock sl (pathsLock);
         presetPaths.erase (id);
     }
+    addJob (new DeleteVelaPresetFileJob (path, id, *this), true);
     if (notify)
         changeBroadcaster.triggerAsyncUpdate();
 }
