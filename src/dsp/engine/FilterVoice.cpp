@@ -1,5 +1,6 @@
 #include "FilterVoice.h"
 
+#include "dsp/filters/FiniteInput.h"
 #include "dsp/engine/DisplayStore.h"
 #include "dsp/engine/NoteManager.h"
 #include "dsp/engine/OutputStage.h"
@@ -16,11 +17,6 @@ namespace
 constexpr double fadeRate = 33.333333333333336; // 30 ms fades
 constexpr double powerRate = 20.0;              // 50 ms fades
 
-/** Clamp that sends NaN to the lower bound. */
-inline double clampSafe (double v, double lo, double hi) noexcept
-{
-    return v > lo ? (v < hi ? v : hi) : lo;
-}
 
 inline double finiteOrZero (float v) noexcept
 {
@@ -181,15 +177,15 @@ void FilterVoice::blockStep() noexcept
 
     modulation.updateBlock();
 
-    wetRamp.setTarget (clampSafe (paramValue (params->globalWet, 0.0), 0.0, 1.0));
-    mainOutRamp.setTarget (clampSafe (paramValue (params->mainOut, 0.75), 0.0, 1.0));
+    wetRamp.setTarget (clampOrLow (paramValue (params->globalWet, 0.0), 0.0, 1.0));
+    mainOutRamp.setTarget (clampOrLow (paramValue (params->mainOut, 0.75), 0.0, 1.0));
     clippingStyle = outputstage::clippingStyleIndex (paramValue (params->clippingStyle, 0.0));
 
     for (auto& m : meters)
         m.peak = 0.0;
 
     using outputstage::depthCurve;
-    const auto depth = [] (const VelaParam* p) { return p != nullptr ? clampSafe (p->get(), -1.0, 1.0) : 0.0; };
+    const auto depth = [] (const VelaParam* p) { return p != nullptr ? clampOrLow (p->get(), -1.0, 1.0) : 0.0; };
     for (int k = 0; k < numModSlots; ++k)
     {
         const auto& mo = mainOutRightSource[k];
@@ -228,8 +224,8 @@ void FilterVoice::modulateOutputStage() noexcept
     }
 
     const double w = wetRamp.getNextValue();
-    wetValue[0] = clampSafe (w + wetSum2[0], 0.0, 1.0);
-    wetValue[1] = clampSafe (w + wetSum2[1], 0.0, 1.0);
+    wetValue[0] = clampOrLow (w + wetSum2[0], 0.0, 1.0);
+    wetValue[1] = clampOrLow (w + wetSum2[1], 0.0, 1.0);
 }
 
 void FilterVoice::upsampleInput (double mainL, double mainR, double sendL, double sendR, bool stereo) noexcept
@@ -564,14 +560,14 @@ void FilterVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int startSa
 
         // 7. Main Out positions.
         const double m = mainOutRamp.getNextValue();
-        mainOutValue[0] = clampSafe (m + mainOutSum[0], 0.0, 1.0);
-        mainOutValue[1] = clampSafe (m + mainOutSum[1], 0.0, 1.0);
+        mainOutValue[0] = clampOrLow (m + mainOutSum[0], 0.0, 1.0);
+        mainOutValue[1] = clampOrLow (m + mainOutSum[1], 0.0, 1.0);
         inputTaps[4] = yL;
         inputTaps[5] = yR;
 
         // 8. Global power.
         const bool powerOn = paramValue (params->power, 1.0) > 0.5;
-        powerGain = clampSafe (powerGain + (powerOn ? powerStep : -powerStep), 0.0, 1.0);
+        powerGain = clampOrLow (powerGain + (powerOn ? powerStep : -powerStep), 0.0, 1.0);
 
         // 9. Quality.
         if (params->cpuQuality != lastQuality)

@@ -1,5 +1,6 @@
 #include "ModulationSlotsX4.h"
 
+#include "dsp/filters/FiniteInput.h"
 #include "dsp/engine/DisplayStore.h"
 #include "dsp/engine/NoteManager.h"
 #include "dsp/engine/OutputStage.h"
@@ -8,13 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-inline double clampTo (double v, double lo, double hi) noexcept
-{
-    return v >= lo ? (v <= hi ? v : hi) : lo; // NaN -> lo
-}
-} // namespace
 
 //==============================================================================
 void ModulationSlotsX4::retargetFamily (int family, int k) noexcept
@@ -267,21 +261,21 @@ double ModulationSlotsX4::process() noexcept
             {
                 auto& f = families[randRate];
                 const double s = familySum (randRate, k, outputs);
-                f.result[k] = clampTo (s + f.base[k].getNextValue(), 0.0, 1.0);
+                f.result[k] = clampOrLow (s + f.base[k].getNextValue(), 0.0, 1.0);
                 break;
             }
             case oscillatorKind:
             {
                 double s = familySum (oscCoarse, k, outputs);
-                families[oscCoarse].result[k] = clampTo (s + families[oscCoarse].base[k].getNextValue() / 60.0, -2.0, 2.0);
+                families[oscCoarse].result[k] = clampOrLow (s + families[oscCoarse].base[k].getNextValue() / 60.0, -2.0, 2.0);
                 s = familySum (oscSend, k, outputs);
-                families[oscSend].result[k] = clampTo (s + families[oscSend].base[k].getNextValue(), 0.0, 1.0);
+                families[oscSend].result[k] = clampOrLow (s + families[oscSend].base[k].getNextValue(), 0.0, 1.0);
                 s = familySum (oscPanSend, k, outputs);
-                families[oscPanSend].result[k] = clampTo (2.0 * s + families[oscPanSend].base[k].getNextValue(), -1.0, 1.0);
+                families[oscPanSend].result[k] = clampOrLow (2.0 * s + families[oscPanSend].base[k].getNextValue(), -1.0, 1.0);
                 s = familySum (oscPhase, k, outputs);
-                families[oscPhase].result[k] = clampTo (s + families[oscPhase].base[k].getNextValue(), 0.0, 1.0);
+                families[oscPhase].result[k] = clampOrLow (s + families[oscPhase].base[k].getNextValue(), 0.0, 1.0);
                 s = familySum (oscShape, k, outputs);
-                families[oscShape].result[k] = clampTo (s + families[oscShape].base[k].getNextValue(), 0.0, 1.0);
+                families[oscShape].result[k] = clampOrLow (s + families[oscShape].base[k].getNextValue(), 0.0, 1.0);
                 break;
             }
             default: break;

@@ -51,7 +51,6 @@ constexpr double toneTable[6][9] = {
 
 constexpr double smallestGain = 1.0e-5;
 
-inline double clamp (double v, double lo, double hi) noexcept { return v > lo ? (v < hi ? v : hi) : lo; }
 } // namespace
 
 AmpEq::AmpEq()
@@ -75,7 +74,7 @@ AmpEq::AmpEq()
 
 int AmpEq::modelIndex (double model) noexcept
 {
-    const int m = (int) (9.0 * clamp (model, 0.0, 1.0) + 0.5);
+    const int m = (int) (9.0 * clampOrLow (model, 0.0, 1.0) + 0.5);
     return m < numModels - 1 ? m : numModels - 1;
 }
 
@@ -141,16 +140,16 @@ void AmpEq::clearDelayLines()
 
 void AmpEq::updateCoefficients()
 {
-    const double gainKnob = clamp (*sliderC, 0.0, 1.0);
+    const double gainKnob = clampOrLow (*sliderC, 0.0, 1.0);
     const int model = currentModel;
     preBlend = (1.0 - gainKnob) * gainBlend[model][0] + gainKnob * gainBlend[model][1];
     plainBlend = 1.0 - preBlend;
 
     requestedModel = modelIndex (*sliderA);
-    mic = clamp (*sliderB, 0.0, 1.0);
+    mic = clampOrLow (*sliderB, 0.0, 1.0);
 
     // Tone stack.
-    const double q = 2.0 * (clamp (*sliderD, -1.0, 1.0) + 1.0);
+    const double q = 2.0 * (clampOrLow (*sliderD, -1.0, 1.0) + 1.0);
     const int row = (int) q < 4 ? (int) q : 4;
     const double f = q - row;
     for (int i = 0; i < 9; ++i)
@@ -158,7 +157,7 @@ void AmpEq::updateCoefficients()
     constexpr int column[3] = { 0, 6, 3 };
     for (int i = 0; i < 3; ++i)
     {
-        eqFrequency[i] = clamp (toneValues[column[i]] * nyquistScale, 0.0, 1.0);
+        eqFrequency[i] = clampOrLow (toneValues[column[i]] * nyquistScale, 0.0, 1.0);
         eqBandwidth[i] = toneValues[column[i] + 1];
         eqGain[i] = toneValues[column[i] + 2];
         toneStack[i].updateCoefficients();
@@ -166,7 +165,7 @@ void AmpEq::updateCoefficients()
 
     // Drive and make-up.
     drive = 32.0 * gainKnob * gainKnob * gainKnob + 1.0;
-    const double cabinate = clamp (*resonance, 0.0, 1.0);
+    const double cabinate = clampOrLow (*resonance, 0.0, 1.0);
     const double m = 2.0 * cabinate - 1.0;
     const double over = m > 0.0 ? m : 0.0;
     const double under = (m < 0.0 ? m : 0.0) + 1.0;
@@ -205,12 +204,12 @@ void AmpEq::updateCoefficients()
     }
 
     // Cabinet sections.
-    const double size = clamp (*cutoffPosition, -1.0, 1.0);
+    const double size = clampOrLow (*cutoffPosition, -1.0, 1.0);
     const double scale = std::exp2 (5.0 * size) * cabinetScale;
     const double boost = sectionScaling[currentModel][0], cut = sectionScaling[currentModel][1];
     for (auto& s : sections)
     {
-        s.g = tanLookup (clamp (s.frequency * scale, 0.0, 1.0));
+        s.g = tanLookup (clampOrLow (s.frequency * scale, 0.0, 1.0));
         double L = s.gain * under + 1.0 - under;
         L = L > 1.0 ? L / (1.0 - boost * over) : L * (1.0 - cut * over);
         L = L > smallestGain ? L : smallestGain;

@@ -1,5 +1,6 @@
 #include "ContraryBPF.h"
 
+#include "dsp/filters/FiniteInput.h"
 #include "dsp/filters/SoftClippers.h"
 
 #include <cmath>
@@ -7,7 +8,6 @@
 
 namespace
 {
-inline double clamp01 (double v) noexcept { return v > 0.0 ? (v < 1.0 ? v : 1.0) : 0.0; }
 
 void setChain (ContraryBPF::Chain& c, double frequency, double g, double damping)
 {

@@ -21,7 +21,6 @@ constexpr double leftUnits[8][3] = {
     { 0.8419502691084224, 0.1366966247223945, 0.4467559223886611 },
 };
 
-inline double clamp (double v, double lo, double hi) noexcept { return v > lo ? (v < hi ? v : hi) : lo; }
 
 inline double wrapPhase (double w) noexcept { return w > 1.0 ? w - 2.0 : w; }
 } // namespace
@@ -101,9 +100,9 @@ void CrossFDNReverb::playStateChanged (bool playing)
 
 void CrossFDNReverb::updateCoefficients()
 {
-    const double fc = clamp (*cutoffNormalised, 0.0, 1.0);
-    const double df = clamp (*sliderA, 0.0, 1.0);
-    const double r = clamp (*resonance, 0.0, 1.0);
+    const double fc = clampOrLow (*cutoffNormalised, 0.0, 1.0);
+    const double df = clampOrLow (*sliderA, 0.0, 1.0);
+    const double r = clampOrLow (*resonance, 0.0, 1.0);
     roomScale = 10.0 / (fc > smallestCutoff ? fc : smallestCutoff);
     diffusionScale = 0.5 * roomScale * df;
     allPassCoefficient = -0.25 * df - 0.25;
@@ -111,12 +110,12 @@ void CrossFDNReverb::updateCoefficients()
     const double loss = 1.0 - r;
     matrixGain = (1.0 - loss * loss) * 0.5005;
 
-    dampFactor = lookup::exp2Lookup (exp2Table, -4.0 * clamp (*sliderB, 0.0, 1.0));
+    dampFactor = lookup::exp2Lookup (exp2Table, -4.0 * clampOrLow (*sliderB, 0.0, 1.0));
     toneFactor = lookup::exp2Lookup (exp2Table, 4.0 * *roomTone);
-    dry = 0.5 * clamp (*dryShare, -1.0, 1.0) + 0.5;
+    dry = 0.5 * clampOrLow (*dryShare, -1.0, 1.0) + 0.5;
 
     // Two skewed-triangle oscillators (phi and phi^2 Hz), four taps each, for the inner delays.
-    const double dt = clamp (*sliderC, 0.0, 1.0);
+    const double dt = clampOrLow (*sliderC, 0.0, 1.0);
     const double o = 0.012 * dt * dt;
     const double k = o / (2.0 + o);
     for (int i = 0; i < 2; ++i)

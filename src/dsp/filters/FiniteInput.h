@@ -6,3 +6,14 @@ inline double finiteOrZero (double x) noexcept
 {
     return x - x == 0.0 ? x : 0.0;
 }
+
+/** Clamp in which NaN goes to the lower bound, so a bad control value never reaches a filter. */
+inline double clampOrLow (double v, double lo, double hi) noexcept
+{
+    return v > lo ? (v < hi ? v : hi) : lo;
+}
+
+inline double clamp01 (double v) noexcept
+{
+    return clampOrLow (v, 0.0, 1.0);
+}

@@ -9,7 +9,6 @@ namespace
 {
 constexpr double smallestCutoff = 1.0e-9;
 
-inline double clamp (double v, double lo, double hi) noexcept { return v > lo ? (v < hi ? v : hi) : lo; }
 } // namespace
 
 HighpassComb::HighpassComb()
@@ -60,15 +59,15 @@ void HighpassComb::updateCoefficients()
     const double r = *resonance > 0.0 ? *resonance : 0.0;
     k = 3.0 * r / (2.0 * r + 1.0);
 
-    damping = fastExp2 (lookup::exp2Lookup (exp2Table, -5.0 * clamp (*sliderB, 0.0, 1.0)) * dampingScale * minusTwoPiOverLn2);
+    damping = fastExp2 (lookup::exp2Lookup (exp2Table, -5.0 * clampOrLow (*sliderB, 0.0, 1.0)) * dampingScale * minusTwoPiOverLn2);
     oneMinusDamping = 1.0 - damping;
 
-    const double fc = clamp (*cutoffNormalised, 0.0, 1.0);
+    const double fc = clampOrLow (*cutoffNormalised, 0.0, 1.0);
     const double compensation = CombCompensationTable::get().lookup (damping, fc);
     const double d = 1.0 / (fc > smallestCutoff ? fc : smallestCutoff) - 0.25 - 0.25 * compensation;
     combDelay = d > 0.0 ? d : 0.0;
 
-    const double position = 3.0 * clamp (*sliderA, 0.0, 1.0);
+    const double position = 3.0 * clampOrLow (*sliderA, 0.0, 1.0);
     outputIndex = (int) position;
     fraction = position - outputIndex;
 }

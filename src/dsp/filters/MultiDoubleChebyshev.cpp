@@ -1,11 +1,8 @@
 #include "MultiDoubleChebyshev.h"
 
+#include "dsp/filters/FiniteInput.h"
 #include "dsp/filters/SoftClippers.h"
 
-namespace
-{
-inline double clamp (double v, double lo, double hi) noexcept { return v > lo ? (v < hi ? v : hi) : lo; }
-} // namespace
 
 MultiDoubleChebyshev::MultiDoubleChebyshev()
     : exp2Table (lookup::exp2TableRef()),
@@ -50,7 +47,7 @@ void MultiDoubleChebyshev::sampleRateChanged (double)
 
 void MultiDoubleChebyshev::updateCoefficients()
 {
-    const double r = clamp (*resonance, 0.0, 0.999);
+    const double r = clampOrLow (*resonance, 0.0, 0.999);
     mappedResonance = 2.5 * r / (1.5 * r + 1.0);
 
     crossfade.advance (ModelCrossfade::selectorIndex (*sliderB, 2.0, 3));
@@ -60,13 +57,13 @@ void MultiDoubleChebyshev::updateCoefficients()
     // The pass-band level of the pair as its high-pass computed it on its previous update (0 before any).
     pairGain = lowChild == 1 ? highPass6.passbandGain : (lowChild == 2 ? highPass8.passbandGain : highPass4.passbandGain);
 
-    const double t = 4.0 * clamp (*sliderA, 0.0, 1.0);
+    const double t = 4.0 * clampOrLow (*sliderA, 0.0, 1.0);
     typeIndex = (int) t;
     typeFraction = t - typeIndex;
 
     const double e = lookup::exp2Lookup (exp2Table, 3.0 * *sliderD);
-    lowCutoff = clamp (*cutoff / e, 0.0, 1.0); // e >= 2^-10 from the table
-    highCutoff = clamp (*cutoff * e, 0.0, 1.0);
+    lowCutoff = clampOrLow (*cutoff / e, 0.0, 1.0); // e >= 2^-10 from the table
+    highCutoff = clampOrLow (*cutoff * e, 0.0, 1.0);
 
     children[lowChild]->updateCoefficients();
     children[highChild]->updateCoefficients();

@@ -8,7 +8,6 @@ namespace
 {
 constexpr double smallestCutoff = 1.0e-9;
 
-inline double clamp (double v, double lo, double hi) noexcept { return v > lo ? (v < hi ? v : hi) : lo; }
 } // namespace
 
 NestedComb::NestedComb()
@@ -63,17 +62,17 @@ void NestedComb::playStateChanged (bool playing)
 
 void NestedComb::updateCoefficients()
 {
-    r = clamp (*resonance, 0.0, 1.0);
-    pole = fastExp2 (lookup::exp2Lookup (exp2Table, -4.0 * clamp (*sliderB, 0.0, 1.0)) * dampingScale * minusTwoPiOverLn2);
-    requestedTopology = (int) (clamp (*sliderA, 0.0, 1.0) * 19.0 + 0.5);
+    r = clampOrLow (*resonance, 0.0, 1.0);
+    pole = fastExp2 (lookup::exp2Lookup (exp2Table, -4.0 * clampOrLow (*sliderB, 0.0, 1.0)) * dampingScale * minusTwoPiOverLn2);
+    requestedTopology = (int) (clampOrLow (*sliderA, 0.0, 1.0) * 19.0 + 0.5);
 
-    const double fc = clamp (*cutoffNormalised, 0.0, 1.0);
+    const double fc = clampOrLow (*cutoffNormalised, 0.0, 1.0);
     const double t = 1.0 / (fc > smallestCutoff ? fc : smallestCutoff) - 2.0;
     const double total = t > 0.0 ? t : 0.0;
-    const double symmetry = clamp (*sliderC, 0.0, 1.0);
+    const double symmetry = clampOrLow (*sliderC, 0.0, 1.0);
     outerDelay = (1.0 - symmetry) * total;
     innerDelay = symmetry * total;
-    allPassCoefficient = 0.9 * clamp (*sliderD, -1.0, 1.0);
+    allPassCoefficient = 0.9 * clampOrLow (*sliderD, -1.0, 1.0);
 
     switch (switchState)
     {

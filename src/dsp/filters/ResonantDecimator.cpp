@@ -8,7 +8,6 @@ namespace
 {
 constexpr double modeGainTable[11] = { 1.99, 1.99, 1.0, 1.99, 1.99, 1.1, 1.99, 1.8, 1.7, 1.7, 1.7 };
 
-inline double clamp01 (double v) noexcept { return v > 0.0 ? (v < 1.0 ? v : 1.0) : 0.0; }
 } // namespace
 
 ResonantDecimator::ResonantDecimator()

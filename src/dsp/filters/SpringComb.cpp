@@ -7,7 +7,6 @@ namespace
 {
 constexpr double smallestCutoff = 1.0e-9;
 
-inline double clamp (double v, double lo, double hi) noexcept { return v > lo ? (v < hi ? v : hi) : lo; }
 } // namespace
 
 SpringComb::SpringComb()
@@ -18,7 +17,7 @@ SpringComb::SpringComb()
 
 int SpringComb::typeIndex (double ty) noexcept
 {
-    const int n = (int) (clamp (ty, -1.0, 1.0) * 2.5 + 3.0);
+    const int n = (int) (clampOrLow (ty, -1.0, 1.0) * 2.5 + 3.0);
     return n < 5 ? n : 5;
 }
 
@@ -54,22 +53,22 @@ void SpringComb::updateCoefficients()
 
     delayMultiplier = 1.5 + 0.5 * polarity[0];
 
-    const double r = clamp (*resonance, 0.0, 1.0);
+    const double r = clampOrLow (*resonance, 0.0, 1.0);
     feedbackGain = 8.0 * r / (7.0 * r + 1.0);
     inputLevel = 1.0 - 0.95 * r;
 
-    pole = fastExp2 (lookup::exp2Lookup (exp2Table, -5.0 * clamp (*sliderB, 0.0, 1.0)) * dampingScale * minusTwoPiOverLn2);
+    pole = fastExp2 (lookup::exp2Lookup (exp2Table, -5.0 * clampOrLow (*sliderB, 0.0, 1.0)) * dampingScale * minusTwoPiOverLn2);
 
-    const double tw = clamp (*sliderA, 0.0, 1.0);
+    const double tw = clampOrLow (*sliderA, 0.0, 1.0);
     inputGain = 1.0 / (0.75 * tw * tw + 0.25);
 
-    double w = 0.5 * clamp (*sliderC, 0.0, 1.0) + 0.5;
+    double w = 0.5 * clampOrLow (*sliderC, 0.0, 1.0) + 0.5;
     if (channel != 0)
         w = 1.0 - w;
     oddWeight = w;
     evenWeight = 1.0 - w;
 
-    const double fc = clamp (*cutoffNormalised, 0.0, 1.0);
+    const double fc = clampOrLow (*cutoffNormalised, 0.0, 1.0);
     double delay = delayMultiplier / (fc > smallestCutoff ? fc : smallestCutoff) - 1.0;
     const double ratio = 1.001 + 0.15 * tw * tw;
     for (int k = 0; k < 8; ++k)

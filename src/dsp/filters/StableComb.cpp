@@ -9,7 +9,6 @@ namespace
 {
 constexpr double smallestCutoff = 1.0e-9; // below this the delay is the line's maximum anyway
 
-inline double clamp (double v, double lo, double hi) noexcept { return v > lo ? (v < hi ? v : hi) : lo; }
 } // namespace
 
 StableComb::StableComb()
@@ -58,10 +57,10 @@ void StableComb::updateCoefficients()
     feedbackGain = 4.0 * r / (3.0 * r + 1.0);
     halfFeedbackGain = 0.5 * feedbackGain;
 
-    pole = fastExp2 (lookup::exp2Lookup (exp2Table, -5.0 * clamp (*sliderB, 0.0, 1.0)) * dampingScale * minusTwoPiOverLn2);
+    pole = fastExp2 (lookup::exp2Lookup (exp2Table, -5.0 * clampOrLow (*sliderB, 0.0, 1.0)) * dampingScale * minusTwoPiOverLn2);
     oneMinusPole = 1.0 - pole;
 
-    const double fc = clamp (*cutoffNormalised, 0.0, 1.0);
+    const double fc = clampOrLow (*cutoffNormalised, 0.0, 1.0);
     const double compensation = CombCompensationTable::get().lookup (pole, fc);
     const double d = 2.0 / (fc > smallestCutoff ? fc : smallestCutoff) - 1.0 - compensation;
     loopDelay = d > 0.0 ? d : 0.0;
@@ -69,8 +68,8 @@ void StableComb::updateCoefficients()
     g = tanLookup (fc / 8.0);
     inverseG1 = 1.0 / (1.0 + g);
 
-    type = clamp (*sliderA, 0.0, 1.0);
-    cross = clamp (*sliderC, 0.0, 1.0);
+    type = clampOrLow (*sliderA, 0.0, 1.0);
+    cross = clampOrLow (*sliderC, 0.0, 1.0);
     outputScale = (1.0 - 0.5 * (1.0 - cross)) / lookup::exp2Lookup (exp2Table, type);
 }
 

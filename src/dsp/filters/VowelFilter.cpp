@@ -1,5 +1,6 @@
 #include "VowelFilter.h"
 
+#include "dsp/filters/FiniteInput.h"
 #include "dsp/filters/SoftClippers.h"
 
 const double VowelFilter::vowelTable[7][4] = {
@@ -17,7 +18,6 @@ namespace
 const double typeTable1[5] = { 0.0, 0.0, 0.5, 0.5, 0.5 };
 const double typeTable2[5] = { 0.5, 1.0, 0.5, 1.0, 1.0 };
 
-inline double clamp01 (double v) noexcept { return v > 0.0 ? (v < 1.0 ? v : 1.0) : 0.0; }
 } // namespace
 
 VowelFilter::VowelFilter()

@@ -1,10 +1,10 @@
 #include "ZFPeakingShelf.h"
 
+#include "dsp/filters/FiniteInput.h"
 namespace
 {
 constexpr double sqrt2 = 1.4142135623730951;
 
-double clamp01 (double v) noexcept { return v > 0.0 ? (v < 1.0 ? v : 1.0) : 0.0; }
 } // namespace
 
 ZFPeakingShelf::ZFPeakingShelf()

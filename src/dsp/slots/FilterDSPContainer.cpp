@@ -1,5 +1,6 @@
 #include "FilterDSPContainer.h"
 
+#include "dsp/filters/FiniteInput.h"
 #include "dsp/engine/DisplayStore.h"
 #include "dsp/engine/ModulatorRules.h"
 #include "dsp/engine/OutputStage.h"
@@ -28,11 +29,6 @@ const std::array<double, cutoffTableSize>& cutoffTable() noexcept
     return table;
 }
 
-/** Clamp that sends NaN to the lower bound, so a bad modulation value can never reach a filter. */
-inline double clampSafe (double v, double lo, double hi) noexcept
-{
-    return v > lo ? (v < hi ? v : hi) : lo;
-}
 
 inline void snapToTarget (LinearSmoother& s) noexcept
 {
@@ -370,7 +366,7 @@ void FilterDSPContainer::advanceTypeChange() noexcept
 
 bool FilterDSPContainer::processPowerFade (bool powerOn, bool isActive) noexcept
 {
-    activityValue = clampSafe (activityValue + (isActive ? activityStep : -activityStep), 0.0, 1.0);
+    activityValue = clampOrLow (activityValue + (isActive ? activityStep : -activityStep), 0.0, 1.0);
 
     switch (powerState)
     {
@@ -462,7 +458,7 @@ void FilterDSPContainer::updateParameterTargets() noexcept
 double FilterDSPContainer::cutoffLookup (double y) const noexcept
 {
     const auto& t = cutoffTable();
-    const double p = (clampSafe (y, -25.0, 25.0) + 25.0) * cutoffTableScale;
+    const double p = (clampOrLow (y, -25.0, 25.0) + 25.0) * cutoffTableScale;
     const int i = (int) p;
     if (i >= cutoffTableSize - 1)
         return t[cutoffTableSize - 1];
@@ -514,7 +510,7 @@ void FilterDSPContainer::processSample() noexcept
         }
     }
 
-    const double pan = clampSafe (2.0 * panSum + paramSmoothers[smPan].getNextValue(), -1.0, 1.0);
+    const double pan = clampOrLow (2.0 * panSum + paramSmoothers[smPan].getNextValue(), -1.0, 1.0);
     const double gainL = juce::jmin (1.0 - pan, 1.0);
     const double gainR = juce::jmin (1.0 + pan, 1.0);
 
@@ -542,11 +538,11 @@ void FilterDSPContainer::processSample() noexcept
         {
             const double* s = sum[ch];
 
-            const double vIn = clampSafe (smoothIn + s[P::stereoIn], 0.0, 1.0);
+            const double vIn = clampOrLow (smoothIn + s[P::stereoIn], 0.0, 1.0);
             inputGain[ch] = outputstage::gainLaw (vIn);
             displayValues[P::displayIn][ch] = vIn;
 
-            const double vOut = clampSafe (smoothOut + s[P::stereoOut], 0.0, 1.0);
+            const double vOut = clampOrLow (smoothOut + s[P::stereoOut], 0.0, 1.0);
             outputGain[ch] = outputstage::gainLaw (vOut);
             displayValues[P::displayOut][ch] = vOut;
 
@@ -556,22 +552,22 @@ void FilterDSPContainer::processSample() noexcept
             cutoffKnob[ch] = x;
             const double b = (x - 0.5) * 2.0;
             cutoffBipolar[ch] = b;
-            const double octaves = clampSafe (5.0 * b, -24.95, 24.95);
-            cutoffNormalised[ch] = clampSafe (cutoffLookup (octaves) * scale, 0.0, 1.0);
-            displayValues[P::displayCutoff][ch] = clampSafe (b, -1.0, 1.0);
+            const double octaves = clampOrLow (5.0 * b, -24.95, 24.95);
+            cutoffNormalised[ch] = clampOrLow (cutoffLookup (octaves) * scale, 0.0, 1.0);
+            displayValues[P::displayCutoff][ch] = clampOrLow (b, -1.0, 1.0);
 
-            resonance[ch] = clampSafe (smoothRes + s[P::stereoResonance] * ceiling, 0.0, ceiling);
+            resonance[ch] = clampOrLow (smoothRes + s[P::stereoResonance] * ceiling, 0.0, ceiling);
             displayValues[P::displayResonance][ch] = resonance[ch];
 
             for (int sl = 0; sl < 3; ++sl)
             {
-                sliderValues[sl][ch] = clampSafe (smoothSlider[sl] + s[P::stereoSliderA + sl], 0.0, 1.0);
+                sliderValues[sl][ch] = clampOrLow (smoothSlider[sl] + s[P::stereoSliderA + sl], 0.0, 1.0);
                 displayValues[P::displaySliderA + sl][ch] = sliderValues[sl][ch];
             }
-            sliderValues[3][ch] = clampSafe (smoothSlider[3] + 2.0 * s[P::stereoSliderD], -1.0, 1.0);
+            sliderValues[3][ch] = clampOrLow (smoothSlider[3] + 2.0 * s[P::stereoSliderD], -1.0, 1.0);
             displayValues[P::displaySliderD][ch] = sliderValues[3][ch];
 
-            wet[ch] = clampSafe (smoothWet + s[P::stereoWet], 0.0, 1.0);
+            wet[ch] = clampOrLow (smoothWet + s[P::stereoWet], 0.0, 1.0);
             displayValues[P::displayWet][ch] = wet[ch];
             displayValues[P::displayPan][ch] = pan;
         }
@@ -585,7 +581,7 @@ void FilterDSPContainer::processSample() noexcept
 
     for (int j = 0; j < factor; ++j)
     {
-        midSideMix = clampSafe (midSideMix + (midSideOn ? midSideStep : -midSideStep), 0.0, 1.0);
+        midSideMix = clampOrLow (midSideMix + (midSideOn ? midSideStep : -midSideStep), 0.0, 1.0);
         const double ms = midSideMix;
 
         const double rawL = inputA[j] + inputB[j];
