@@ -1,19 +1,11 @@
 #include "harness/MessagePump.h"
 #include "params/VelaParam.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
+#include "plugin/ProcessorTestSupport.h"
 #include "presets/PresetTestSupport.h"
 
 #include <gtest/gtest.h>
 
-namespace
-{
-void waitForPreferences (MorrowgladeAudioProcessor& p)
-{
-    for (int i = 0; i < 400 && ! preferences::isUsableDocument (p.getPluginPreferences().getDocument()); ++i)
-        pumpMessages (5);
-    pumpMessages (20);
-}
-} // namespace
 
 TEST (ProcessorConstruction, ParametersHoldTheBuiltInPresetAndUndoIsEmpty)
 {

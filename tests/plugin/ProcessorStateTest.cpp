@@ -1,6 +1,7 @@
 #include "harness/MessagePump.h"
 #include "params/VelaParam.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
+#include "plugin/ProcessorTestSupport.h"
 #include "plugin/TuningTableCodec.h"
 #include "presets/PresetTestSupport.h"
 
@@ -66,13 +67,6 @@ struct Snapshot
     nlohmann::ordered_json prefs;
     std::vector<juce::String> metaNames;
 };
-
-void waitForPreferences (MorrowgladeAudioProcessor& p)
-{
-    for (int i = 0; i < 400 && ! preferences::isUsableDocument (p.getPluginPreferences().getDocument()); ++i)
-        pumpMessages (5);
-    pumpMessages (20);
-}
 
 class ProcessorState : public testing::Test
 {

@@ -35,13 +35,7 @@ struct DoubleSlitPair : filtertest::RigPair<MultiDoubleChebyshev>
     }
 };
 
-std::string label (const char* prefix, std::initializer_list<double> values)
-{
-    std::string s = prefix;
-    for (double v : values)
-        s += " " + juce::String (v, 2).toStdString();
-    return s;
-}
+using filtertest::label;
 
 template <class Pair>
 void settle (Pair& p, int hostSamples = 3000)

@@ -29,13 +29,7 @@ struct VowelPair : filtertest::RigPair<VowelFilter>
     }
 };
 
-std::string label (const char* prefix, std::initializer_list<double> values)
-{
-    std::string s = prefix;
-    for (double v : values)
-        s += " " + juce::String (v, 2).toStdString();
-    return s;
-}
+using filtertest::label;
 } // namespace
 
 // ---------------------------------------------------------------------------------------------

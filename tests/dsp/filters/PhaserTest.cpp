@@ -41,13 +41,7 @@ struct NextPhasePair : filtertest::RigPair<MultiPhaser>
 
 using NestedPair = filtertest::RigPair<NestedAllpassPhaser>;
 
-std::string label (const char* prefix, std::initializer_list<double> values)
-{
-    std::string s = prefix;
-    for (double v : values)
-        s += " " + juce::String (v, 2).toStdString();
-    return s;
-}
+using filtertest::label;
 
 /** Smallest and largest magnitude over a log grid from 30 Hz to 20 kHz. */
 std::pair<double, double> magnitudeRange (const std::vector<double>& h, double rate)
