@@ -1,5 +1,7 @@
 #include "VelaParamFilterSlot.h"
 
+#include "dsp/engine/OutputStage.h"
+#include "dsp/slots/FilterTypeRecord.h"
 #include "plugin/Microtuning.h"
 
 #include <cmath>
@@ -133,18 +135,12 @@ VelaParamFiltherAmp18::VelaParamFiltherAmp18 (const juce::String& name, const ju
     setDefinition (def);
 }
 
-double VelaParamFiltherAmp18::gain (double x) noexcept
-{
-    const double x2 = 8.0 * x * x;
-    return x2 / (9.0 - x2);
-}
-
 juce::String VelaParamFiltherAmp18::getText (float x, int maximumStringLength) const
 {
     if (x <= 0.0f)
         return cut ("-inf", maximumStringLength);
 
-    const double d = 20.0 * std::log10 (gain (std::min (1.0, (double) x)));
+    const double d = 20.0 * std::log10 (outputstage::gainLaw (std::min (1.0, (double) x)));
     const auto text = formatParameterNumber (2, d);
     return cut (text.getDoubleValue() <= -100.0 ? juce::String ("-inf") : text, maximumStringLength);
 }
@@ -166,7 +162,7 @@ float VelaParamFiltherAmp18::getValueForText (const juce::String& text) const
 void VelaParamFiltherRes::setSelfResonating (bool shouldSelfResonate) noexcept
 {
     selfResonating.store (shouldSelfResonate);
-    setClampRange (0.0, shouldSelfResonate ? 1.2 : 1.0);
+    setClampRange (0.0, resonanceCeilingFor (shouldSelfResonate));
 }
 
 void VelaParamFiltherRes::setClampRange (double low, double high) noexcept

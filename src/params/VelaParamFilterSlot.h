@@ -46,9 +46,6 @@ public:
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
     float getValueForText (const juce::String& text) const override;
-
-    /** 8 x^2 / (9 - 8 x^2). */
-    static double gain (double x) noexcept;
 };
 
 /** Resonance. Its stored value is limited to the current type's clamp range (0..1.2 for a

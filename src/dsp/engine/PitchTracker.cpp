@@ -1,5 +1,7 @@
 #include "PitchTracker.h"
 
+#include "dsp/filters/LookupTables.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -7,14 +9,6 @@
 
 namespace
 {
-/** sin(pi y) by the parabola approximation with one correction term. */
-double approxSinPi (double y) noexcept
-{
-    y -= 2.0 * (double) (long long) (y / 2.0 + 0.5);
-    const double s = 4.0 * y * (1.0 - std::abs (y));
-    return s + 0.224008178776 * s * (std::abs (s) - 1.0);
-}
-
 /** tan(2 pi f / sr) as sin / cos of the half-Nyquist-normalised frequency. */
 double sectionK (double frequency, double sampleRate) noexcept
 {
@@ -22,8 +16,8 @@ double sectionK (double frequency, double sampleRate) noexcept
     // (an unstable section) beyond it: keep the frequency just below, whatever the host rate.
     frequency = std::min (frequency, 0.24 * sampleRate);
     const double w = frequency / (sampleRate * 0.5);
-    const double c = approxSinPi (w + 0.5);
-    return c != 0.0 ? approxSinPi (w) / c : 1.0e6;
+    const double c = fastSinPi (w + 0.5);
+    return c != 0.0 ? fastSinPi (w) / c : 1.0e6;
 }
 
 constexpr double sectionQ = 0.733;
