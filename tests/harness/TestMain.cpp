@@ -1,4 +1,4 @@
-#include "TestProcessHome.h"
+#include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -6,7 +6,7 @@
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
-    const TestProcessHome home;
+    const TemporaryHome home;
 
     // The test thread is the message thread; broadcasters and timers deliver when a test pumps messages.
     juce::ScopedJuceInitialiser_GUI juce;

@@ -1,5 +1,5 @@
 // Loads the freshly built plug-in bundles the way a host does and checks what the host sees.
-#include "../harness/TestProcessHome.h"
+#include "../harness/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin,
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
-    const TestProcessHome home;
+    const TemporaryHome home;
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
 }

@@ -384,34 +384,40 @@ TEST (FilterSlotWiring, SwitchingTypesUnderAudioMakesNoClicks)
     for (const auto& e : expectedTypes)
         ids.push_back (e.id);
 
-    // Each type's own steps: faded in from the pass-through, then in steady state.
+    // Each type's own steps: faded in from the pass-through, then in steady state. Resonant types ring up
+    // differently with the phase of the sine at which they start, so each is measured from three starts.
     double ownStep[64] {}, ownPeak[64] {};
     for (const int id : ids)
     {
-        rig.slot->setFilterType (5);
-        ASSERT_TRUE (rig.settle());
-        rig.slot->setFilterType (id);
-        auto previous = next();
-        int steady = 0;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (30);
-        while (steady < 9600 && std::chrono::steady_clock::now() < until)
+        for (int start = 0; start < 3; ++start)
         {
-            for (int i = 0; i < rig.blockSize; ++i)
+            rig.slot->setFilterType (5);
+            ASSERT_TRUE (rig.settle());
+            n += 53 * start; // another phase of the sine
+            rig.slot->setFilterType (id);
+            auto previous = next();
+            int steady = 0;
+            const int steadyNeeded = start == 0 ? 9600 : 2400;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+            while (steady < steadyNeeded && std::chrono::steady_clock::now() < until)
             {
-                const auto y = next();
-                if (rig.slot->getActiveTypeId() == id)
+                for (int i = 0; i < rig.blockSize; ++i)
                 {
-                    ownStep[id] = std::max ({ ownStep[id], std::abs (y.first - previous.first), std::abs (y.second - previous.second) });
-                    ownPeak[id] = std::max ({ ownPeak[id], std::abs (y.first), std::abs (y.second) });
-                    if (rig.slot->getTypeChangeState() == 0)
-                        ++steady;
+                    const auto y = next();
+                    if (rig.slot->getActiveTypeId() == id)
+                    {
+                        ownStep[id] = std::max ({ ownStep[id], std::abs (y.first - previous.first), std::abs (y.second - previous.second) });
+                        ownPeak[id] = std::max ({ ownPeak[id], std::abs (y.first), std::abs (y.second) });
+                        if (rig.slot->getTypeChangeState() == 0)
+                            ++steady;
+                    }
+                    previous = y;
                 }
-                previous = y;
+                if (rig.slot->getTypeChangeState() == 1)
+                    std::this_thread::sleep_for (std::chrono::microseconds (300));
             }
-            if (rig.slot->getTypeChangeState() == 1)
-                std::this_thread::sleep_for (std::chrono::microseconds (300));
+            ASSERT_GE (steady, steadyNeeded) << id;
         }
-        ASSERT_GE (steady, 9600) << id;
     }
 
     std::mt19937 rng (5);
