@@ -126,6 +126,15 @@ void FilterDSPContainer::setFilterType (int typeId) noexcept
     resonanceCeiling.store (resonanceCeilingFor (self), std::memory_order_relaxed);
 }
 
+int FilterDSPContainer::factorFor (int policy, int voiceFactor) noexcept
+{
+    if (policy == 1)
+        return 1;
+    if (policy == 2)
+        return juce::jmax (1, voiceFactor / 2);
+    return voiceFactor;
+}
+
 void FilterDSPContainer::prepare (int newFactor, double newSampleRate) noexcept
 {
     if (newFactor < 1)
@@ -137,12 +146,7 @@ void FilterDSPContainer::prepare (int newFactor, double newSampleRate) noexcept
 
     const bool changed = newFactor != pendingVoiceFactor || newSampleRate != sampleRate;
 
-    int f = newFactor;
-    if (pendingOversamplingPolicy == 1)
-        f = 1;
-    else if (pendingOversamplingPolicy == 2)
-        f = juce::jmax (1, newFactor / 2);
-
+    const int f = factorFor (pendingOversamplingPolicy, newFactor);
     pendingFactor = factor = f;
     pendingInverseFactor = inverseFactor = 1.0 / f;
     pendingVoiceFactor = voiceFactor = newFactor;
@@ -315,9 +319,18 @@ void FilterDSPContainer::advanceTypeChange() noexcept
             retired.pair = std::move (active);
             active = std::move (incoming);
             oversamplingPolicy = pendingOversamplingPolicy = incomingPolicy;
-            factor = pendingFactor = incomingFactor;
-            inverseFactor = pendingInverseFactor = 1.0 / incomingFactor;
-            voiceFactor = pendingVoiceFactor = incomingVoiceFactor;
+            if (incomingVoiceFactor == voiceFactor)
+            {
+                factor = pendingFactor = incomingFactor;
+            }
+            else
+            {
+                // The voice changed its factor while this pair was built: keep rendering at the voice's
+                // factor; the rebuild that change asked for brings a pair prepared for it.
+                factor = pendingFactor = factorFor (incomingPolicy, voiceFactor);
+                rebuildRequested = true;
+            }
+            inverseFactor = pendingInverseFactor = 1.0 / factor;
             activeTypeId = incomingTypeId;
             activeClassName = incomingClassName;
             updateParameterTargets();

@@ -152,6 +152,7 @@ private:
     FilterBuildContext makeContext() noexcept;
 
     void advanceTypeChange() noexcept;
+    static int factorFor (int policy, int voiceFactor) noexcept; // sub-samples a type renders at a voice factor
     void switchPoolBank() noexcept;
     void takeDelayLines() noexcept;
     void setupMeters (int first, int last) noexcept;

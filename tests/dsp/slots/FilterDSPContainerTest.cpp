@@ -133,6 +133,23 @@ TEST (FilterDSPContainer, SameTypeStartsNoBuildButRateChangeRebuilds)
     EXPECT_EQ (rig.slot->getLeftFilter()->oversamplingFactor, 2);
 }
 
+TEST (FilterDSPContainer, FactorChangeWhileATypeBuildsEndsOnTheNewFactor)
+{
+    // A pair requested at the old factor may arrive after the voice changed its factor: the slot must
+    // not take the old factor back with it, and must end with a pair built for the new one.
+    SlotRig rig (44100.0, 1);
+    ASSERT_TRUE (rig.settle());
+    rig.slot->setFilterType (0);
+    rig.render (rig.blockSize, 0.0, 0.0);
+    ASSERT_EQ (rig.slot->getTypeChangeState(), 1); // building at factor 1
+    rig.slot->prepare (4, 44100.0);
+    rig.transport.oversamplingFactor = 4;
+    ASSERT_TRUE (rig.settle());
+    EXPECT_EQ (rig.slot->getVoiceFactor(), 4);
+    EXPECT_EQ (rig.slot->getActiveTypeId(), 0);
+    EXPECT_EQ (rig.slot->getLeftFilter()->oversamplingFactor, 4);
+}
+
 TEST (FilterDSPContainer, PowerFadesOverFiftyMillisecondsAndReversesMidway)
 {
     SlotRig rig;
