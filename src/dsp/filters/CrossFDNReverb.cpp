@@ -146,8 +146,14 @@ double CrossFDNReverb::process()
 {
     const double x = finiteOrZero (*input);
     const double b = allPassCoefficient;
-    E1 = fastExp2 (nyquistA * dampFactor * minusTwoPiOverLn2);
-    E2 = fastExp2 (fiveA * toneFactor * minusTwoPiOverLn2);
+    const double dampArgument = nyquistA * dampFactor, toneArgument = fiveA * toneFactor;
+    if (! (dampArgument == lastDampArgument && toneArgument == lastToneArgument))
+    {
+        lastDampArgument = dampArgument;
+        lastToneArgument = toneArgument;
+        E1 = fastExp2 (dampArgument * minusTwoPiOverLn2);
+        E2 = fastExp2 (toneArgument * minusTwoPiOverLn2);
+    }
 
     double offset[numUnits];
     for (int d = 0; d < numUnits; ++d)

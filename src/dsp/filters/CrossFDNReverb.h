@@ -66,6 +66,7 @@ private:
     double smoothingPole[2] {};
     double inverseResonance1 = 1.0, dampFactor = 1.0, toneFactor = 2.0;
     double E1 = 0.0, E2 = 0.0;
+    double lastDampArgument = -1.0, lastToneArgument = -1.0; // E1 and E2 were computed from these
     double fiveA = 0.0, nyquistA = 0.0;
 };
 

@@ -45,16 +45,3 @@ double DelayLine::readTapsGuarded (int i0, int i1, int i2, int i3, double w0, do
     const auto tap = [this] (int index, double w) { return index <= writeIndex ? w * buffer[index] : 0.0; };
     return tap (i0, w0) + tap (i1, w1) + tap (i2, w2) + tap (i3, w3);
 }
-
-double DelayLine::readFractional (double delay) const noexcept
-{
-    if (mode == Mode::noMemory)
-        return 0.0;
-
-    const double d = delayread::clampDelay (delay, maxDelay);
-    const auto t = delayread::compute (d, writeIndex, length, lagrangeSixth);
-
-    if (mode == Mode::steady)
-        return readTaps (t.i0, t.i1, t.i2, t.i3, t.w0, t.w1, t.w2, t.w3);
-    return readTapsGuarded (t.i0, t.i1, t.i2, t.i3, t.w0, t.w1, t.w2, t.w3);
-}

@@ -41,7 +41,7 @@ public:
 
     /** The sample `delay` samples back; whole delays are exact (0 = newest). NaN reads as 0 delay,
         delays above maxDelay read as maxDelay, delays at or below -1 read as just above -1. */
-    double readFractional (double delay) const noexcept;
+    inline double readFractional (double delay) const noexcept;
 
     double* getBuffer() const noexcept { return buffer; }
     int getLength() const noexcept { return length; }
@@ -139,3 +139,16 @@ inline double clampDelay (double d, double maxDelay) noexcept
     return d < minDelay ? minDelay : d;
 }
 } // namespace delayread
+
+inline double DelayLine::readFractional (double delay) const noexcept
+{
+    if (mode == Mode::noMemory)
+        return 0.0;
+
+    const double d = delayread::clampDelay (delay, maxDelay);
+    const auto t = delayread::compute (d, writeIndex, length, lagrangeSixth);
+
+    if (mode == Mode::steady)
+        return readTaps (t.i0, t.i1, t.i2, t.i3, t.w0, t.w1, t.w2, t.w3);
+    return readTapsGuarded (t.i0, t.i1, t.i2, t.i3, t.w0, t.w1, t.w2, t.w3);
+}

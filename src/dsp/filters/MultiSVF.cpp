@@ -23,8 +23,33 @@ void MultiSVF::sampleRateChanged (double)
     lowpassDivisor = 1.0 / (1.0 + lowpassCoefficient);
 }
 
+namespace
+{
+/** (1 - f) r[i] + f r[i + 1] of a section's response list { lp, hp + lp, bandGain bp, hp - lp, hp, 0 }. */
+inline double morph (int i, double f, double lp, double bp, double hp, double bandGain) noexcept
+{
+    switch (i)
+    {
+        case 0: return (1.0 - f) * lp + f * (hp + lp);
+        case 1: return (1.0 - f) * (hp + lp) + f * (bandGain * bp);
+        case 2: return (1.0 - f) * (bandGain * bp) + f * (hp - lp);
+        case 3: return (1.0 - f) * (hp - lp) + f * hp;
+        default: return (1.0 - f) * hp + f * 0.0;
+    }
+}
+} // namespace
+
 void MultiSVF::updateCoefficients()
 {
+    // Nothing to do while every input holds.
+    const double inputs[5] = { *cutoff, *sliderB, *resonance, *sliderA, *sliderC };
+    if (coefficientsValid && inputs[0] == lastInputs[0] && inputs[1] == lastInputs[1] && inputs[2] == lastInputs[2]
+        && inputs[3] == lastInputs[3] && inputs[4] == lastInputs[4])
+        return;
+    coefficientsValid = true;
+    for (int k = 0; k < 5; ++k)
+        lastInputs[k] = inputs[k];
+
     const double fc = *cutoff;
     poleBlend = *sliderB;
     g = tanLookup (fc);
@@ -64,8 +89,7 @@ double MultiSVF::process()
     const double lp1 = softClipCubicScaled (s2 + w, clipScale, clipLimit);
     s2 = lp1 + w;
 
-    const double r1[6] = { lp1, hp1 + lp1, 2.0 * bp1, hp1 - lp1, hp1, 0.0 };
-    const double y1 = (1.0 - modeFraction) * r1[modeIndex] + modeFraction * r1[modeIndex + 1];
+    const double y1 = morph (modeIndex, modeFraction, lp1, bp1, hp1, 2.0);
 
     // Section 2 with the resonant damping, fed by a blend of section 1 and the shaped input.
     const double e = poleBlend * y1 + (1.0 - poleBlend) * u;
@@ -77,8 +101,7 @@ double MultiSVF::process()
     const double lp2 = softClipCubicScaled (s4 + w, clipScale, clipLimit);
     s4 = lp2 + w;
 
-    const double r2[6] = { lp2, hp2 + lp2, bp2, hp2 - lp2, hp2, 0.0 };
-    const double y2 = (1.0 - modeFraction) * r2[modeIndex] + modeFraction * r2[modeIndex + 1];
+    const double y2 = morph (modeIndex, modeFraction, lp2, bp2, hp2, 1.0);
 
     // Drive stage: the low band is taken out before the asymmetric curve and added back after it.
     const double a = lowpassCoefficient;

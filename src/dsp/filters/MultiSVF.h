@@ -39,5 +39,8 @@ public:
     double s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0, z1 = 0.0, z2 = 0.0;
 
 private:
+    bool coefficientsValid = false;
+    double lastInputs[5] {}; // cutoff, sliders B, resonance, sliders A and C the coefficients hold
+
     TableRef lowpassTable; // same tan table, for the fixed drive-stage corner
 };

@@ -80,7 +80,11 @@ void NestedAllpassPhaser::updateCoefficients()
 
     double x = oversamplingFactor * *cutoff;
     x = x > 0.0 ? (x < 0.95 ? x : 0.95) : 0.0;
-    innerCoefficient = -std::cos (3.14159265358979323846 * std::sqrt (x));
+    if (! (x == innerCoefficientInput))
+    {
+        innerCoefficientInput = x;
+        innerCoefficient = -std::cos (3.14159265358979323846 * std::sqrt (x));
+    }
     outerCoefficient = 0.95 * *sliderD;
     feedback = *resonance;
 }

@@ -35,6 +35,7 @@ public:
     const double* sliderC = nullptr;   // "DEPTH"
 
     double innerCoefficient = 0.0;
+    double innerCoefficientInput = -1.0; // the clamped cutoff innerCoefficient was computed from
     double outerCoefficient = 0.0;
     double feedback = 0.0;
     int tapIndex = 0;

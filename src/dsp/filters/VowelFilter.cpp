@@ -42,6 +42,7 @@ void VowelFilter::bindChildren()
 
 void VowelFilter::reset()
 {
+    coefficientsValid = false;
     clearChildren();
     for (auto& f : formants)
     {
@@ -54,6 +55,17 @@ void VowelFilter::updateCoefficients()
 {
     const double r = *resonance;
     const double d = *drive;
+
+    // Nothing to do while every input holds.
+    const double inputs[numInputs] = { r, d, *type, *lips, *tongue, *cutoff };
+    bool same = coefficientsValid;
+    for (int k = 0; k < numInputs; ++k)
+        same = same && inputs[k] == lastInputs[k];
+    if (same)
+        return;
+    coefficientsValid = true;
+    for (int k = 0; k < numInputs; ++k)
+        lastInputs[k] = inputs[k];
 
     formantResonance = 16.0 * r / (15.0 * r + 1.0); // 15 r + 1 > 0 on the bound range 0..1.2
 
@@ -85,12 +97,10 @@ void VowelFilter::updateCoefficients()
 
 double VowelFilter::process()
 {
-    shapedInput = softClipSeptic (*input);
+    const double x = softClipSeptic (*input);
+    shapedInput = x;
     for (int k = 0; k < 4; ++k)
-    {
-        formants[k].process();
-        formantOutput[k] = 0.5 * softClipQuintic (formantOutput[k] * formantGain);
-    }
+        formantOutput[k] = 0.5 * softClipQuintic (formants[k].tick (x) * formantGain);
     const double y = formantOutput[0] + formantOutput[1] - 0.5 * formantOutput[2] + 0.25 * formantOutput[3];
     const double out = softClipQuintic (y * outputGain) * outputCompensation;
     *output = out;

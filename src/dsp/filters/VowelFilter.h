@@ -36,6 +36,13 @@ public:
 
     ZFButterworth4 formants[4];
 
+private:
+    static constexpr int numInputs = 6; // resonance, drive, type, lips, tongue, cutoff
+    bool coefficientsValid = false;
+    double lastInputs[numInputs] {};
+
+public:
+
     /** Formant multipliers: rows 0-2 front tongue, 3-5 back tongue, each close, mid, open; row 6 repeats 5. */
     static const double vowelTable[7][4];
 };

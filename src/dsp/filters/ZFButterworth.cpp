@@ -54,27 +54,6 @@ void ZFButterworthCascade<numSections>::updateCoefficients()
     bandRest = 1.0 - bandMix;
 }
 
-template <int numSections>
-double ZFButterworthCascade<numSections>::process()
-{
-    double x = *input;
-    for (auto& s : sections)
-    {
-        const double hp = (x - s.s2 - s.kPlusG * s.s1) / s.divisor;
-        const double u = g * hp;
-        const double bp = softClipCubicScaled (s.s1 + u, clipScale, clipLimit);
-        s.s1 = u + bp;
-        const double w = g * bp;
-        const double lp = softClipCubicScaled (s.s2 + w, clipScale, clipLimit);
-        s.s2 = w + lp;
-
-        const double outs[4] = { lp, bp * (bandMix + s.k * bandRest), hp, 0.0 };
-        x = weight0 * outs[morphIndex] + weight1 * outs[morphIndex + 1];
-    }
-    *output = x;
-    return x;
-}
-
 template class ZFButterworthCascade<1>;
 template class ZFButterworthCascade<2>;
 template class ZFButterworthCascade<3>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/filters/FilterBaseClass.h"
+#include "dsp/filters/SoftClippers.h"
 
 #include <array>
 
@@ -13,9 +14,12 @@ class ZFButterworthCascade : public FilterBaseClass
 public:
     static constexpr int poles = 2 * numSections;
 
-    double process() override;
+    double process() override { return *output = tick (*input); }
     void reset() override;
     void updateCoefficients() override;
+
+    /** One sample through the cascade. */
+    inline double tick (double x) noexcept;
 
     const double* input = nullptr;
     double* output = nullptr;
@@ -45,6 +49,25 @@ protected:
 private:
     std::array<double, (size_t) numSections> damping;
 };
+
+template <int numSections>
+inline double ZFButterworthCascade<numSections>::tick (double x) noexcept
+{
+    for (auto& s : sections)
+    {
+        const double hp = (x - s.s2 - s.kPlusG * s.s1) / s.divisor;
+        const double u = g * hp;
+        const double bp = softClipCubicScaled (s.s1 + u, clipScale, clipLimit);
+        s.s1 = u + bp;
+        const double w = g * bp;
+        const double lp = softClipCubicScaled (s.s2 + w, clipScale, clipLimit);
+        s.s2 = w + lp;
+
+        const double outs[4] = { lp, bp * (bandMix + s.k * bandRest), hp, 0.0 };
+        x = weight0 * outs[morphIndex] + weight1 * outs[morphIndex + 1];
+    }
+    return x;
+}
 
 /** 2, 4, 6, 8, 12 and 16 poles. */
 class ZFButterworth2 final : public ZFButterworthCascade<1> { public: ZFButterworth2(); };

@@ -39,6 +39,10 @@ public:
     double alpha[maxLoopSections] {};
     double beta[maxLoopSections] {};
 
+    static constexpr int numInputs = 5; // cutoff, resonance, depth, spread, peak count
+    bool coefficientsValid = false;
+    double lastInputs[numInputs] {};
+
     double s1[maxSections] {};
     double s2[maxSections] {};
 };
