@@ -1,5 +1,6 @@
 #include "FilterDSPContainer.h"
 
+#include "dsp/filters/BlankFilter.h"
 #include "dsp/filters/FiniteInput.h"
 #include "dsp/engine/DisplayStore.h"
 #include "dsp/engine/ModulatorRules.h"
@@ -77,6 +78,7 @@ FilterDSPContainer::FilterDSPContainer (int index, const FilterSlotParams& p)
     powerStep = activityStep = midSideStep = 20.0 / sr;
 
     active = filterbindings::buildBlank (makeContext());
+    noteActivePair();
 
     prepare (4, 44100.0);
 
@@ -333,6 +335,7 @@ void FilterDSPContainer::advanceTypeChange() noexcept
             inverseFactor = pendingInverseFactor = 1.0 / factor;
             activeTypeId = incomingTypeId;
             activeClassName = incomingClassName;
+            noteActivePair();
             updateParameterTargets();
             typeChangeState = 4;
             break;
@@ -479,6 +482,54 @@ double FilterDSPContainer::cutoffLookup (double y) const noexcept
     return (1.0 - f) * t[(size_t) i] + f * t[(size_t) i + 1];
 }
 
+void FilterDSPContainer::noteActivePair() noexcept
+{
+    const auto* left = dynamic_cast<const BlankFilter*> (active.left.get());
+    const auto* right = dynamic_cast<const BlankFilter*> (active.right.get());
+    passThroughPair = left != nullptr && right != nullptr && left->input == &filterInput[0] && left->output == &filterOutput[0]
+                      && right->input == &filterInput[1] && right->output == &filterOutput[1];
+}
+
+void FilterDSPContainer::updateChannelValues (int ch, const double* s, const double (&inputs)[numChannelInputs]) noexcept
+{
+    using P = FilterSlotParams;
+    const double smoothIn = inputs[0], smoothOut = inputs[1], smoothCutoff = inputs[2], smoothRes = inputs[3];
+    const double smoothWet = inputs[8], scale = inputs[9], ceiling = inputs[10], pan = inputs[11];
+
+    const double vIn = clampOrLow (smoothIn + s[P::stereoIn], 0.0, 1.0);
+    inputGain[ch] = outputstage::gainLaw (vIn);
+    displayValues[P::displayIn][ch] = vIn;
+
+    const double vOut = clampOrLow (smoothOut + s[P::stereoOut], 0.0, 1.0);
+    outputGain[ch] = outputstage::gainLaw (vOut);
+    displayValues[P::displayOut][ch] = vOut;
+
+    double x = smoothCutoff + s[P::stereoCutoff];
+    if (! std::isfinite (x))
+        x = 0.5;
+    cutoffKnob[ch] = x;
+    const double b = (x - 0.5) * 2.0;
+    cutoffBipolar[ch] = b;
+    const double octaves = clampOrLow (5.0 * b, -24.95, 24.95);
+    cutoffNormalised[ch] = clampOrLow (cutoffLookup (octaves) * scale, 0.0, 1.0);
+    displayValues[P::displayCutoff][ch] = clampOrLow (b, -1.0, 1.0);
+
+    resonance[ch] = clampOrLow (smoothRes + s[P::stereoResonance] * ceiling, 0.0, ceiling);
+    displayValues[P::displayResonance][ch] = resonance[ch];
+
+    for (int sl = 0; sl < 3; ++sl)
+    {
+        sliderValues[sl][ch] = clampOrLow (inputs[4 + sl] + s[P::stereoSliderA + sl], 0.0, 1.0);
+        displayValues[P::displaySliderA + sl][ch] = sliderValues[sl][ch];
+    }
+    sliderValues[3][ch] = clampOrLow (inputs[7] + 2.0 * s[P::stereoSliderD], -1.0, 1.0);
+    displayValues[P::displaySliderD][ch] = sliderValues[3][ch];
+
+    wet[ch] = clampOrLow (smoothWet + s[P::stereoWet], 0.0, 1.0);
+    displayValues[P::displayWet][ch] = wet[ch];
+    displayValues[P::displayPan][ch] = pan;
+}
+
 void FilterDSPContainer::processSample() noexcept
 {
     using P = FilterSlotParams;
@@ -487,11 +538,13 @@ void FilterDSPContainer::processSample() noexcept
 
     double sum[2][P::numStereo] {};
     double panSum = 0.0;
+    bool modulated = false;
 
     for (int k = 0; k < P::numModSlots; ++k)
     {
         if (modTypes[k] == -1)
             continue;
+        modulated = true;
 
         const double m = modOutputs[k];
         panSum += m * panAmountSmoothers[k].getNextValue();
@@ -543,48 +596,31 @@ void FilterDSPContainer::processSample() noexcept
 
     const bool follow = typeChangeState == 0 || typeChangeState == 6;
     const double ceiling = resonanceCeiling.load (std::memory_order_relaxed);
-    FilterBaseClass* filters[2] = { active.left.get(), active.right.get() };
 
+    const double inputs[numChannelInputs] = { smoothIn, smoothOut, smoothCutoff, smoothRes, smoothSlider[0], smoothSlider[1],
+                                              smoothSlider[2], smoothSlider[3], smoothWet, scale, ceiling, pan };
+    bool update = follow;
+    if (follow && channelInputsValid && ! modulated)
+    {
+        bool same = true;
+        for (int i = 0; i < numChannelInputs && same; ++i)
+            same = inputs[i] == channelInputs[i];
+        update = ! same;
+    }
+
+    FilterBaseClass* filters[2] = { active.left.get(), active.right.get() };
     for (int ch = 0; ch < 2; ++ch)
     {
-        if (follow)
-        {
-            const double* s = sum[ch];
-
-            const double vIn = clampOrLow (smoothIn + s[P::stereoIn], 0.0, 1.0);
-            inputGain[ch] = outputstage::gainLaw (vIn);
-            displayValues[P::displayIn][ch] = vIn;
-
-            const double vOut = clampOrLow (smoothOut + s[P::stereoOut], 0.0, 1.0);
-            outputGain[ch] = outputstage::gainLaw (vOut);
-            displayValues[P::displayOut][ch] = vOut;
-
-            double x = smoothCutoff + s[P::stereoCutoff];
-            if (! std::isfinite (x))
-                x = 0.5;
-            cutoffKnob[ch] = x;
-            const double b = (x - 0.5) * 2.0;
-            cutoffBipolar[ch] = b;
-            const double octaves = clampOrLow (5.0 * b, -24.95, 24.95);
-            cutoffNormalised[ch] = clampOrLow (cutoffLookup (octaves) * scale, 0.0, 1.0);
-            displayValues[P::displayCutoff][ch] = clampOrLow (b, -1.0, 1.0);
-
-            resonance[ch] = clampOrLow (smoothRes + s[P::stereoResonance] * ceiling, 0.0, ceiling);
-            displayValues[P::displayResonance][ch] = resonance[ch];
-
-            for (int sl = 0; sl < 3; ++sl)
-            {
-                sliderValues[sl][ch] = clampOrLow (smoothSlider[sl] + s[P::stereoSliderA + sl], 0.0, 1.0);
-                displayValues[P::displaySliderA + sl][ch] = sliderValues[sl][ch];
-            }
-            sliderValues[3][ch] = clampOrLow (smoothSlider[3] + 2.0 * s[P::stereoSliderD], -1.0, 1.0);
-            displayValues[P::displaySliderD][ch] = sliderValues[3][ch];
-
-            wet[ch] = clampOrLow (smoothWet + s[P::stereoWet], 0.0, 1.0);
-            displayValues[P::displayWet][ch] = wet[ch];
-            displayValues[P::displayPan][ch] = pan;
-        }
-        filters[ch]->updateCoefficients();
+        if (update)
+            updateChannelValues (ch, sum[ch], inputs);
+        if (! passThroughPair)
+            filters[ch]->updateCoefficients();
+    }
+    if (update)
+    {
+        for (int i = 0; i < numChannelInputs; ++i)
+            channelInputs[i] = inputs[i];
+        channelInputsValid = true;
     }
 
     const bool midSideOn = readParam (params.midSide, 0.0) > 0.5;
@@ -610,8 +646,16 @@ void FilterDSPContainer::processSample() noexcept
 
         if (g != 0.0)
         {
-            filters[0]->process();
-            filters[1]->process();
+            if (passThroughPair)
+            {
+                filterOutput[0] = filterInput[0];
+                filterOutput[1] = filterInput[1];
+            }
+            else
+            {
+                filters[0]->process();
+                filters[1]->process();
+            }
         }
 
         const double yL = outputGain[0] * (wet[0] * ph * filterOutput[0] + (1.0 - wet[0]) * filterInput[0]);
@@ -664,6 +708,7 @@ void FilterDSPContainer::processSwitchedOff() noexcept
     plain (P::displayOut, params.filterOut);
     plain (P::displayPan, params.pan);
     plain (P::displayWet, params.wet);
+    channelInputsValid = false; // the display values above are not the channel values
 
     advanceTypeChange();
 

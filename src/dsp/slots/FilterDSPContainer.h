@@ -24,6 +24,7 @@ class FilterDSPContainer : private juce::Thread
 public:
     static constexpr int maxFactor = 8;
     static constexpr int numParamSmoothers = 11;
+    static constexpr int numChannelInputs = 12;
 
     FilterDSPContainer (int slotIndex, const FilterSlotParams& params);
     /** Stops the builder (waiting for a build in progress to end) and frees every pair and memory once. */
@@ -152,6 +153,8 @@ private:
     FilterBuildContext makeContext() noexcept;
 
     void advanceTypeChange() noexcept;
+    void updateChannelValues (int channel, const double* sum, const double (&inputs)[numChannelInputs]) noexcept;
+    void noteActivePair() noexcept;
     static int factorFor (int policy, int voiceFactor) noexcept; // sub-samples a type renders at a voice factor
     void switchPoolBank() noexcept;
     void takeDelayLines() noexcept;
@@ -209,6 +212,13 @@ private:
     int pendingFactor = 4, factor = 4;
     double pendingInverseFactor = 0.25, inverseFactor = 0.25;
     int pendingOversamplingPolicy = 0, oversamplingPolicy = 0;
+
+    // The unmodulated inputs of the per-channel values at their last computation: while nothing
+    // modulates the slot and these stay the same, the values stay the same.
+    double channelInputs[numChannelInputs] {};
+    bool channelInputsValid = false;
+    // The pair in use is the pass-through pair bound to filterInput and filterOutput: run it inline.
+    bool passThroughPair = false;
 
     // Per-channel values bound into the filters.
     double filterInput[2] {};
