@@ -299,6 +299,7 @@ void FilterDSPContainer::checkTypeChange() noexcept
             snapToTarget (byStereo[k][1]);
         }
     }
+    collectActiveAmounts();
 
     clearMeterPeaks();
 }
@@ -437,8 +438,49 @@ bool FilterDSPContainer::processPowerFade (bool powerOn, bool isActive) noexcept
 }
 
 //==============================================================================
+void FilterDSPContainer::readStereoModes (int k, bool forAllDestinations) noexcept
+{
+    // The modes of the destinations processSample skipped: they only steer the right channel's target.
+    const auto& active = activeAmounts[k];
+    int n = 0;
+    for (int d = 0; d < FilterSlotParams::numStereo; ++d)
+    {
+        if (! forAllDestinations && n < active.count && active.destination[n] == d)
+        {
+            ++n;
+            continue;
+        }
+        const int mode = (int) readParam (params.stereoMode[d][k], 0.0);
+        amountScale[k][0][d] = 1.0;
+        amountSide[k][0][d] = 0;
+        amountScale[k][1][d] = mode == 1 ? -1.0 : 1.0;
+        amountSide[k][1][d] = mode == 2 ? 1 : 0;
+    }
+}
+
+void FilterDSPContainer::collectActiveAmounts() noexcept
+{
+    const auto settledAtZero = [] (const LinearSmoother& s) { return s.remaining == 0 && s.target == 0.0 && s.current == 0.0; };
+    for (int k = 0; k < FilterSlotParams::numModSlots; ++k)
+    {
+        auto& active = activeAmounts[k];
+        active.count = 0;
+        for (int d = 0; d < FilterSlotParams::numStereo; ++d)
+            if (! settledAtZero (amountSmoothers[d][k][0]) || ! settledAtZero (amountSmoothers[d][k][1]))
+                active.destination[active.count++] = d;
+        active.pan = ! settledAtZero (panAmountSmoothers[k]);
+    }
+}
+
 void FilterDSPContainer::updateParameterTargets() noexcept
 {
+    for (int k = 0; k < FilterSlotParams::numModSlots; ++k)
+        if (stereoModesDue[k])
+        {
+            readStereoModes (k, false);
+            stereoModesDue[k] = false;
+        }
+
     using outputstage::depthCurve;
     const auto target = [this] (ParamSmoother s, const FilterSlotParams::Value* v)
     {
@@ -469,6 +511,8 @@ void FilterDSPContainer::updateParameterTargets() noexcept
                 amountSmoothers[d][k][ch].setTarget (depthCurve (depth) * amountScale[k][ch][d]);
             }
     }
+
+    collectActiveAmounts();
 }
 
 double FilterDSPContainer::cutoffLookup (double y) const noexcept
@@ -544,13 +588,19 @@ void FilterDSPContainer::processSample() noexcept
     {
         if (modTypes[k] == -1)
             continue;
+        const auto& active = activeAmounts[k];
+        stereoModesDue[k] = true;
+        if (active.count == 0 && ! active.pan)
+            continue;
         modulated = true;
 
         const double m = modOutputs[k];
-        panSum += m * panAmountSmoothers[k].getNextValue();
+        if (active.pan)
+            panSum += m * panAmountSmoothers[k].getNextValue();
 
-        for (int d = 0; d < P::numStereo; ++d)
+        for (int n = 0; n < active.count; ++n)
         {
+            const int d = active.destination[n];
             const double left = amountSmoothers[d][k][0].getNextValue();
             const double right = amountSmoothers[d][k][1].getNextValue();
 
@@ -621,6 +671,7 @@ void FilterDSPContainer::processSample() noexcept
         for (int i = 0; i < numChannelInputs; ++i)
             channelInputs[i] = inputs[i];
         channelInputsValid = true;
+        switchedOffDisplayDue = false;
     }
 
     const bool midSideOn = readParam (params.midSide, 0.0) > 0.5;
@@ -690,25 +741,9 @@ void FilterDSPContainer::processSample() noexcept
 
 void FilterDSPContainer::processSwitchedOff() noexcept
 {
-    using P = FilterSlotParams;
-
-    const double c = paramSmoothers[smCutoff].getNextValue();
-    displayValues[P::displayCutoff][0] = displayValues[P::displayCutoff][1] = 2.0 * c - 1.0;
-
-    const auto plain = [this] (P::DisplayValue which, const P::Value* v)
-    {
-        displayValues[which][0] = displayValues[which][1] = readParam (v, 0.0);
-    };
-    plain (P::displayIn, params.filterIn);
-    plain (P::displayResonance, params.resonance);
-    plain (P::displaySliderA, params.slider[0]);
-    plain (P::displaySliderB, params.slider[1]);
-    plain (P::displaySliderC, params.slider[2]);
-    plain (P::displaySliderD, params.slider[3]);
-    plain (P::displayOut, params.filterOut);
-    plain (P::displayPan, params.pan);
-    plain (P::displayWet, params.wet);
-    channelInputsValid = false; // the display values above are not the channel values
+    paramSmoothers[smCutoff].getNextValue(); // the knob keeps gliding while the slot is off
+    switchedOffDisplayDue = true;
+    channelInputsValid = false; // the display values are not the channel values any more
 
     advanceTypeChange();
 
@@ -722,6 +757,27 @@ void FilterDSPContainer::processSwitchedOff() noexcept
 void FilterDSPContainer::writeDisplayValues() noexcept
 {
     using P = FilterSlotParams;
+
+    if (switchedOffDisplayDue)
+    {
+        const double c = paramSmoothers[smCutoff].current;
+        displayValues[P::displayCutoff][0] = displayValues[P::displayCutoff][1] = 2.0 * c - 1.0;
+
+        const auto plain = [this] (P::DisplayValue which, const P::Value* v)
+        {
+            displayValues[which][0] = displayValues[which][1] = readParam (v, 0.0);
+        };
+        plain (P::displayIn, params.filterIn);
+        plain (P::displayResonance, params.resonance);
+        plain (P::displaySliderA, params.slider[0]);
+        plain (P::displaySliderB, params.slider[1]);
+        plain (P::displaySliderC, params.slider[2]);
+        plain (P::displaySliderD, params.slider[3]);
+        plain (P::displayOut, params.filterOut);
+        plain (P::displayPan, params.pan);
+        plain (P::displayWet, params.wet);
+        switchedOffDisplayDue = false;
+    }
 
     for (int ch = 0; ch < 2; ++ch)
     {

@@ -155,6 +155,8 @@ private:
     void advanceTypeChange() noexcept;
     void updateChannelValues (int channel, const double* sum, const double (&inputs)[numChannelInputs]) noexcept;
     void noteActivePair() noexcept;
+    void collectActiveAmounts() noexcept;
+    void readStereoModes (int k, bool forAllDestinations) noexcept;
     static int factorFor (int policy, int voiceFactor) noexcept; // sub-samples a type renders at a voice factor
     void switchPoolBank() noexcept;
     void takeDelayLines() noexcept;
@@ -217,6 +219,9 @@ private:
     // modulates the slot and these stay the same, the values stay the same.
     double channelInputs[numChannelInputs] {};
     bool channelInputsValid = false;
+    // The slot ran switched off since the display values were last written from the channel values:
+    // the end of the block shows the plain parameter values instead.
+    bool switchedOffDisplayDue = false;
     // The pair in use is the pass-through pair bound to filterInput and filterOutput: run it inline.
     bool passThroughPair = false;
 
@@ -240,6 +245,17 @@ private:
     LinearSmoother panAmountSmoothers[FilterSlotParams::numModSlots];
     double amountScale[FilterSlotParams::numModSlots][2][FilterSlotParams::numStereo];
     int amountSide[FilterSlotParams::numModSlots][2][FilterSlotParams::numStereo];
+    /** Per modulation slot, the destinations whose amounts can be non-zero until the next retarget
+        (ramping, or settled away from zero), and whether its pan amount can; an amount settled at
+        zero adds nothing. */
+    struct ActiveDestinations
+    {
+        int count = FilterSlotParams::numStereo;
+        int destination[FilterSlotParams::numStereo] { 0, 1, 2, 3, 4, 5, 6, 7, 8 };
+        bool pan = true;
+    };
+    ActiveDestinations activeAmounts[FilterSlotParams::numModSlots];
+    bool stereoModesDue[FilterSlotParams::numModSlots] {};
 
     // Fades.
     double typeChangeGain = 1.0, typeChangeStep = 33.333333333333336 / 44100.0;
