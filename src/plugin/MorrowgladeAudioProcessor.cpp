@@ -88,6 +88,7 @@ void MorrowgladeAudioProcessor::captureTransport()
             params.transport.capturePosition (*position);
 
     params.transport.updateTempoDerived();
+    params.transport.nonRealtime = isNonRealtime();
 
     params.transport.mainInputChannels = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
     params.transport.sideChainChannels = getBusCount (true) > 1 ? getChannelCountOfBus (true, 1) : 0;
