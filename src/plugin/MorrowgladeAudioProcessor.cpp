@@ -10,6 +10,9 @@ MorrowgladeAudioProcessor::MorrowgladeAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
                                 .withInput ("SideChain", juce::AudioChannelSet::stereo(), true))
 {
+    // Declared before activation too: some hosts ask for the latency before calling prepareToPlay.
+    setLatencySamples (latencySamples);
+
     VelaPresetManager::undoManager = &undoManager;
 
     createParameters (*this, *this);
@@ -35,6 +38,10 @@ MorrowgladeAudioProcessor::MorrowgladeAudioProcessor()
 
     undoManager.clearUndoHistory();
     applyPreferences();
+
+    // A change announced before the listener was attached is applied by this extra delivery.
+    preferencesListener.emplace (pluginPreferences.broadcaster, [this] { applyPreferences(); });
+    pluginPreferences.broadcaster.sendUpdateAsync();
 }
 
 MorrowgladeAudioProcessor::~MorrowgladeAudioProcessor()
