@@ -97,6 +97,17 @@ void MorrowgladeAudioProcessor::captureTransport()
 
 void MorrowgladeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    render (buffer, midi);
+}
+
+void MorrowgladeAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
+{
+    render (buffer, midi);
+}
+
+template <typename Sample>
+void MorrowgladeAudioProcessor::render (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midi)
+{
     juce::ScopedNoDenormals noDenormals;
 
     captureTransport();
