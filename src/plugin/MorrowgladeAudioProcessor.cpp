@@ -3,6 +3,7 @@
 #include "dsp/engine/FilterVoice.h"
 #include "params/ParameterBuilder.h"
 #include "params/VelaParam.h"
+#include "ui/shell/MorrowgladeEditor.h"
 
 MorrowgladeAudioProcessor::MorrowgladeAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -170,7 +171,7 @@ bool MorrowgladeAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* MorrowgladeAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new MorrowgladeEditor (*this);
 }
 
 bool MorrowgladeAudioProcessor::hasEditor() const { return true; }
