@@ -14,6 +14,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class VelaParam;
@@ -40,6 +41,8 @@ public:
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    /** The same render into double samples; not offered to hosts (tests compare the engine's own precision). */
+    void processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
     void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -101,6 +104,8 @@ private:
     };
 
     void captureTransport();
+    template <typename Sample>
+    void render (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midi);
 
     /** Holds the process-wide default preferences while pluginPreferences exists. */
     struct DefaultPreferencesUser
@@ -125,7 +130,9 @@ private:
 
     SevenSampleDelay bypassDelay;
 
-    TypedListener<void> listener { pluginPreferences.broadcaster, [this] { applyPreferences(); } };
+    // Attached at the end of the constructor: a host may build the instance off the message thread,
+    // and the message thread must never apply preferences to a half-built one.
+    std::optional<TypedListener<void>> preferencesListener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MorrowgladeAudioProcessor)
 };
