@@ -42,13 +42,8 @@ inline double morph (int i, double f, double lp, double bp, double hp, double ba
 void MultiSVF::updateCoefficients()
 {
     // Nothing to do while every input holds.
-    const double inputs[5] = { *cutoff, *sliderB, *resonance, *sliderA, *sliderC };
-    if (coefficientsValid && inputs[0] == lastInputs[0] && inputs[1] == lastInputs[1] && inputs[2] == lastInputs[2]
-        && inputs[3] == lastInputs[3] && inputs[4] == lastInputs[4])
+    if (! coefficientInputs.changed ({ *cutoff, *sliderB, *resonance, *sliderA, *sliderC }))
         return;
-    coefficientsValid = true;
-    for (int k = 0; k < 5; ++k)
-        lastInputs[k] = inputs[k];
 
     const double fc = *cutoff;
     poleBlend = *sliderB;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/filters/CoefficientInputs.h"
 #include "dsp/filters/FilterBaseClass.h"
 
 /** "Swiss Army Knife": two zero-delay state-variable sections with saturating integrators, a continuous
@@ -39,8 +40,7 @@ public:
     double s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0, z1 = 0.0, z2 = 0.0;
 
 private:
-    bool coefficientsValid = false;
-    double lastInputs[5] {}; // cutoff, sliders B, resonance, sliders A and C the coefficients hold
+    CoefficientInputs<5> coefficientInputs; // cutoff, slider B, resonance, sliders A and C
 
     TableRef lowpassTable; // same tan table, for the fixed drive-stage corner
 };

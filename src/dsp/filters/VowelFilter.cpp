@@ -42,7 +42,7 @@ void VowelFilter::bindChildren()
 
 void VowelFilter::reset()
 {
-    coefficientsValid = false;
+    coefficientInputs.invalidate(); // the formants' reset clears their coefficients
     clearChildren();
     for (auto& f : formants)
     {
@@ -57,15 +57,8 @@ void VowelFilter::updateCoefficients()
     const double d = *drive;
 
     // Nothing to do while every input holds.
-    const double inputs[numInputs] = { r, d, *type, *lips, *tongue, *cutoff };
-    bool same = coefficientsValid;
-    for (int k = 0; k < numInputs; ++k)
-        same = same && inputs[k] == lastInputs[k];
-    if (same)
+    if (! coefficientInputs.changed ({ r, d, *type, *lips, *tongue, *cutoff }))
         return;
-    coefficientsValid = true;
-    for (int k = 0; k < numInputs; ++k)
-        lastInputs[k] = inputs[k];
 
     formantResonance = 16.0 * r / (15.0 * r + 1.0); // 15 r + 1 > 0 on the bound range 0..1.2
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/filters/CoefficientInputs.h"
 #include "dsp/filters/FilterBaseClass.h"
 #include "dsp/filters/ZFButterworth.h"
 
@@ -37,9 +38,7 @@ public:
     ZFButterworth4 formants[4];
 
 private:
-    static constexpr int numInputs = 6; // resonance, drive, type, lips, tongue, cutoff
-    bool coefficientsValid = false;
-    double lastInputs[numInputs] {};
+    CoefficientInputs<6> coefficientInputs; // resonance, drive, type, lips, tongue, cutoff
 
 public:
 

@@ -24,15 +24,8 @@ void ZFPhaser::setSectionCounts (int loopSections, int totalSections) noexcept
 void ZFPhaser::updateCoefficients()
 {
     // Nothing to do while every input holds.
-    const double inputs[numInputs] = { *cutoff, *resonance, *depth, *spread, (double) peakCount };
-    bool same = coefficientsValid;
-    for (int k = 0; k < numInputs; ++k)
-        same = same && inputs[k] == lastInputs[k];
-    if (same)
+    if (! coefficientInputs.changed ({ *cutoff, *resonance, *depth, *spread, (double) peakCount }))
         return;
-    coefficientsValid = true;
-    for (int k = 0; k < numInputs; ++k)
-        lastInputs[k] = inputs[k];
 
     g = tanLookup (*cutoff);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/filters/CoefficientInputs.h"
 #include "dsp/filters/FilterBaseClass.h"
 
 /** One phaser voice: a chain of up to 32 second-order all-pass sections (zero-delay-feedback
@@ -39,9 +40,7 @@ public:
     double alpha[maxLoopSections] {};
     double beta[maxLoopSections] {};
 
-    static constexpr int numInputs = 5; // cutoff, resonance, depth, spread, peak count
-    bool coefficientsValid = false;
-    double lastInputs[numInputs] {};
+    CoefficientInputs<5> coefficientInputs; // cutoff, resonance, depth, spread, peak count
 
     double s1[maxSections] {};
     double s2[maxSections] {};
