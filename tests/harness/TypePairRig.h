@@ -33,13 +33,13 @@ struct TypePairRig
         {
             if (newRate != rate || newVoiceFactor != voiceFactor)
             {
-                const int n = filterbindings::largestDelayMemory (filterbindings::table(), filterbindings::tableSize(),
-                                                                  newVoiceFactor, newRate);
                 DelayMemoryPool::Block block;
-                if (! block.allocate (n))
+                const int largest = filterbindings::largestDelayMemory (filterbindings::table(), filterbindings::tableSize(),
+                                                                        newVoiceFactor, newRate);
+                if (! block.allocate (largest))
                     return nullptr;
                 if (touch)
-                    block.touch (n);
+                    block.touch (largest);
                 pool.adopt (block);
                 rate = newRate;
                 voiceFactor = newVoiceFactor;
