@@ -3,6 +3,7 @@
 #include "dsp/engine/FilterVoice.h"
 #include "params/ParameterBuilder.h"
 #include "params/VelaParam.h"
+#include "ui/shell/MorrowgladeEditor.h"
 
 MorrowgladeAudioProcessor::MorrowgladeAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -95,6 +96,7 @@ void MorrowgladeAudioProcessor::captureTransport()
             params.transport.capturePosition (*position);
 
     params.transport.updateTempoDerived();
+    params.transport.nonRealtime = isNonRealtime();
 
     params.transport.mainInputChannels = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
     params.transport.sideChainChannels = getBusCount (true) > 1 ? getChannelCountOfBus (true, 1) : 0;
@@ -169,7 +171,7 @@ bool MorrowgladeAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* MorrowgladeAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new MorrowgladeEditor (*this);
 }
 
 bool MorrowgladeAudioProcessor::hasEditor() const { return true; }

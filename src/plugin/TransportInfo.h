@@ -25,6 +25,7 @@ struct TransportInfo
     double wholeNotesPerSecond = 0.5;
     double normalisedWholeNoteRate = 1.0 / 44100.0;
     double samplesPerTwoBeats = 44100.0;
+    bool nonRealtime = false; // the host renders offline (an export or freeze)
 
     // Stable addresses of the fields above, handed to the engine and the filters.
     double* const pSampleRate = &sampleRate;
