@@ -81,7 +81,7 @@ struct Session::Impl
             juce::Thread::sleep (5);
 
         runners = {
-            { "preset-text", [this] (auto d, auto n) { return presetText (d, n); } },
+            { "preset-text", [] (auto d, auto n) { return presetText (d, n); } },
             { "host-state", [this] (auto d, auto n) { return hostState (d, n); } },
             { "scala", [this] (auto d, auto n) { return scala (d, n); } },
             { "zip-import", [this] (auto d, auto n) { return zipImport (d, n); } },
@@ -320,8 +320,8 @@ struct Session::Impl
     // Text typed into any parameter's box gives a finite normalised value.
     std::string typedText (const std::uint8_t* data, std::size_t size)
     {
-        const auto decoded = PresetFiles::decodeText (data, juce::jmin (size, maxTypedTextBytes));
-        const auto text = juce::String::fromUTF8 (decoded.c_str(), (int) decoded.size());
+        // A host hands over a valid string; outside bytes become one the way the plug-in makes them.
+        const auto text = PresetFiles::stringFromUtf8 (PresetFiles::decodeText (data, juce::jmin (size, maxTypedTextBytes)));
 
         for (auto* parameter : plugin().getParameters())
         {

@@ -224,6 +224,62 @@ std::string utf8FromUtf16 (const unsigned char* data, size_t size, bool bigEndia
 }
 } // namespace
 
+std::string validUtf8 (const std::string& text)
+{
+    static const char replacement[] = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve (text.size());
+    const auto n = text.size();
+    for (size_t i = 0; i < n;)
+    {
+        const auto c = (unsigned char) text[i];
+        if (c < 0x80)
+        {
+            out += (char) c;
+            ++i;
+            continue;
+        }
+
+        size_t length = 0;
+        juce::uint32 code = 0, lowest = 0;
+        if ((c & 0xE0) == 0xC0)
+            length = 2, code = c & 0x1Fu, lowest = 0x80;
+        else if ((c & 0xF0) == 0xE0)
+            length = 3, code = c & 0x0Fu, lowest = 0x800;
+        else if ((c & 0xF8) == 0xF0)
+            length = 4, code = c & 0x07u, lowest = 0x10000;
+
+        bool ok = length > 0 && i + length <= n;
+        for (size_t k = 1; ok && k < length; ++k)
+        {
+            const auto d = (unsigned char) text[i + k];
+            ok = (d & 0xC0) == 0x80;
+            code = (code << 6) | (d & 0x3Fu);
+        }
+        ok = ok && code >= lowest && code <= 0x10FFFF && ! (code >= 0xD800 && code <= 0xDFFF);
+
+        if (ok)
+        {
+            out.append (text, i, length);
+            i += length;
+        }
+        else
+        {
+            out += replacement;
+            ++i;
+        }
+    }
+    return out;
+}
+
+juce::String stringFromUtf8 (const std::string& text)
+{
+    // JUCE's UTF-8 reading assumes valid text (on invalid text it can run past the end), and the
+    // copy handed over is zero-terminated.
+    const auto valid = validUtf8 (text);
+    return juce::String::fromUTF8 (valid.c_str(), (int) valid.size());
+}
+
 std::string decodeText (const void* data, size_t size)
 {
     const auto* bytes = static_cast<const unsigned char*> (data);
@@ -246,9 +302,7 @@ std::string decodeText (const void* data, size_t size)
 
 juce::String textFromBytes (const juce::MemoryBlock& bytes)
 {
-    // The decoded copy is zero-terminated, so JUCE's UTF-8 reading stops inside it even on a cut sequence.
-    const auto text = decodeText (bytes.getData(), bytes.getSize());
-    return juce::String::fromUTF8 (text.c_str(), (int) text.size());
+    return stringFromUtf8 (decodeText (bytes.getData(), bytes.getSize()));
 }
 
 bool loadBoundedText (const juce::File& file, juce::int64 maxBytes, juce::String& text)

@@ -44,7 +44,14 @@ bool readBounded (juce::InputStream& in, juce::int64 maxBytes, juce::MemoryBlock
     ends at the first zero character. Invalid UTF-8 is passed on for the readers to refuse. */
 std::string decodeText (const void* data, size_t size);
 
-/** decodeText as a JUCE string. */
+/** The text with every byte that does not start a valid UTF-8 sequence (cut, overlong, surrogate,
+    beyond U+10FFFF) replaced by U+FFFD. */
+std::string validUtf8 (const std::string& text);
+
+/** UTF-8 text from outside as a JUCE string, through validUtf8. */
+juce::String stringFromUtf8 (const std::string& text);
+
+/** decodeText as a JUCE string (through stringFromUtf8). */
 juce::String textFromBytes (const juce::MemoryBlock& bytes);
 
 /** Reads a text file of at most maxBytes through decodeText.

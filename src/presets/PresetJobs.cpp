@@ -15,13 +15,13 @@ InitVelaPresetListJob::InitVelaPresetListJob (VelaPresetList& l, const juce::Fil
 // Both files are read before their lock is taken, so the filter update on the message thread never waits for the disk.
 void InitVelaPresetListJob::loadPinnedTags()
 {
-    juce::String text;
-    if (! PresetFiles::loadBoundedText (list.pinnedTagsFile, PresetFiles::maxPresetTextBytes, text) || text.isEmpty())
+    std::string text;
+    if (! PresetFiles::loadBoundedUtf8 (list.pinnedTagsFile, PresetFiles::maxPresetTextBytes, text) || text.empty())
         return;
 
     try
     {
-        const auto json = nlohmann::json::parse (text.toStdString());
+        const auto json = nlohmann::json::parse (text);
         if (! json.is_object())
             return;
 
@@ -44,15 +44,14 @@ void InitVelaPresetListJob::loadPinnedTags()
 
 void InitVelaPresetListJob::loadFavourites()
 {
-    juce::String loaded;
-    const bool readOk = PresetFiles::loadBoundedText (list.favouritesFile, PresetFiles::maxPresetTextBytes, loaded);
+    std::string text;
+    const bool readOk = PresetFiles::loadBoundedUtf8 (list.favouritesFile, PresetFiles::maxPresetTextBytes, text);
 
     const juce::ScopedLock sl (list.favouritesLock);
     list.favouriteIds.clear();
     if (! readOk)
         return;
 
-    const auto text = loaded.toStdString();
     size_t start = 0;
     for (auto comma = text.find (','); comma != std::string::npos; comma = text.find (',', start))
     {
@@ -220,9 +219,9 @@ ImportPresetsWUndoJob::ImportPresetsWUndoJob (juce::WeakReference<PresetImportTa
 {
 }
 
-void ImportPresetsWUndoJob::prepare (const juce::String& text)
+void ImportPresetsWUndoJob::prepare (const std::string& text)
 {
-    auto preset = readPresetText (text.toStdString());
+    auto preset = readPresetText (text);
     if (preset->corrupt)
         return;
 
@@ -270,7 +269,7 @@ bool ImportPresetsWUndoJob::importArchive (const juce::File& archive)
         if (! withinLimit)
             continue;
 
-        const auto text = PresetFiles::textFromBytes (bytes);
+        const auto text = PresetFiles::decodeText (bytes.getData(), bytes.getSize());
         if (looksLikePresetText (text))
             prepare (text);
 
@@ -299,8 +298,8 @@ juce::ThreadPoolJob::JobStatus ImportPresetsWUndoJob::runJob()
     {
         if (file.hasFileExtension ("preset"))
         {
-            juce::String text;
-            const bool readOk = PresetFiles::loadBoundedText (file, PresetFiles::maxPresetTextBytes, text);
+            std::string text;
+            const bool readOk = PresetFiles::loadBoundedUtf8 (file, PresetFiles::maxPresetTextBytes, text);
             if (shouldExit())
                 return jobHasFinished;
             if (readOk && looksLikePresetText (text))

@@ -99,7 +99,7 @@ public:
     const std::vector<std::unique_ptr<VelaPreset>>& preparedPresets() const { return prepared; }
 
 private:
-    void prepare (const juce::String& text);
+    void prepare (const std::string& text);
 
     juce::WeakReference<PresetImportTarget> target;
     VelaPresetList& list;

@@ -167,6 +167,20 @@ TEST (PresetFiles, DecodeTextTable)
     for (const auto& [bytes, expected] : cases)
         EXPECT_EQ (PresetFiles::decodeText (bytes.data(), bytes.size()), expected) << juce::String::toHexString (bytes.data(), (int) bytes.size());
 
+    // Invalid UTF-8 never reaches JUCE's strings, whose reading can run past the end on it.
+    const std::pair<std::string, std::string> repairs[] = {
+        { "ok \xC3\xA9", "ok \xC3\xA9" },
+        { "\x83\xCD", "\xEF\xBF\xBD\xEF\xBF\xBD" },
+        { "a\xFB\n3", "a\xEF\xBF\xBD\n3" },
+        { "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD" }, // overlong
+        { "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" }, // surrogate
+        { "\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" }, // beyond U+10FFFF
+        { "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80" },
+        { "\xE2\x82", "\xEF\xBF\xBD\xEF\xBF\xBD" },
+    };
+    for (const auto& [bytes, expected] : repairs)
+        EXPECT_EQ (PresetFiles::validUtf8 (bytes), expected) << juce::String::toHexString (bytes.data(), (int) bytes.size());
+
     // UTF-16 favourites read like UTF-8 ones.
     const juce::String ids ("id1,id2,");
     juce::MemoryOutputStream utf16;
