@@ -117,7 +117,7 @@ juce::File defaultPreferencesFile()
 } // namespace preferences
 
 DefaultPluginPreferences::DefaultPluginPreferences (juce::File preferencesFile)
-    : juce::ThreadPool (1, 0, juce::Thread::Priority::background),
+    : juce::ThreadPool (1, 0, juce::Thread::Priority::low),
       productName (juce::String (productNameText).removeCharacters (" ")),
       file (std::move (preferencesFile)),
       defaultPrefsJson ([this] { broadcaster.sendUpdateAsync(); })
@@ -127,7 +127,10 @@ DefaultPluginPreferences::DefaultPluginPreferences (juce::File preferencesFile)
 
 DefaultPluginPreferences::~DefaultPluginPreferences()
 {
-    removeAllJobs (true, 2000);
+    // Wait for a running load or save to end: the pool's own shutdown kills a thread that is still busy
+    // after 500 ms, which could cut a save short or crash. (Low priority rather than background: an idle-class
+    // thread may not run at all for that long on a loaded machine.)
+    removeAllJobs (true, -1);
 }
 
 void DefaultPluginPreferences::save()

@@ -30,7 +30,8 @@ VelaPresetList::VelaPresetList (const juce::File& productFolderToUse)
 
 VelaPresetList::~VelaPresetList()
 {
-    removeAllJobs (true, 5000);
+    // Jobs end early when interrupted; waiting for them keeps the pool from killing a busy thread.
+    removeAllJobs (true, -1);
     {
         const juce::ScopedLock sl (presetsLock);
     }
