@@ -10,6 +10,7 @@
 #include "params/VelaParamModDepth.h"
 #include "params/VelaParamSelectors.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace
@@ -61,14 +62,7 @@ FilterVoice::FilterVoice (Params* p)
         auto& slot = *slots[(size_t) s];
         slot.setBuffers (inputBuffer, silentBuffer, slotOutput[s]);
         slot.setModulation (modOutputs, slotTypes);
-
-        if (delayPools[s].getCapacity() != poolBankSize)
-        {
-            DelayMemoryPool::Banks banks;
-            if (banks.allocate (poolBankSize)) // untouched until a filter takes lines
-                delayPools[s].adopt (banks);
-        }
-        slot.setDelayPool (&delayPools[s]);
+        slot.setDelayPool (&delayPools[s]); // sized for the real rate and factor by prepare
 
         const double v = paramValue (params->selectedFilter[s], 0.0);
         slot.setFilterType (std::isfinite (v) ? (int) std::floor (v + 0.5) : 0);
@@ -131,6 +125,8 @@ void FilterVoice::prepare (double newSampleRate)
 
     // The factor follows the rate as well as the quality, so it is chosen again here.
     chooseFactor (params->cpuQuality);
+    for (auto& slot : slots)
+        slot->reserveDelayMemory();
 
     const int length = juce::jmax (1, (int) (0.05 * sampleRate));
     wetRamp.setRampLength (length);
@@ -151,6 +147,18 @@ void FilterVoice::prepare (double newSampleRate)
 //==============================================================================
 void FilterVoice::blockStep() noexcept
 {
+    // Offline the host waits for us, so a pending build is finished before the block renders: an export
+    // never holds the old type (or the start-up silence) for as long as a build takes. Bounded; never in
+    // real time.
+    if (params->transport.nonRealtime)
+    {
+        const auto deadline = std::chrono::steady_clock::now()
+                              + std::chrono::duration_cast<std::chrono::steady_clock::duration> (
+                                  std::chrono::duration<double> (offlineBuildWaitSeconds));
+        for (auto& slot : slots)
+            slot->awaitBuild (deadline);
+    }
+
     const bool panic = paramValue (params->panic, 0.0) > 0.5;
     if (panic && ! lastPanic)
         resetState = 1;

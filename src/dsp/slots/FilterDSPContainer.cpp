@@ -110,7 +110,6 @@ void FilterDSPContainer::setModulation (const double* outputs, const int* types)
 void FilterDSPContainer::setDelayPool (DelayMemoryPool* pool) noexcept
 {
     delayPool = pool;
-    installedPoolCapacity = pool != nullptr ? pool->getCapacity() : 0;
 }
 
 int FilterDSPContainer::hostBlockSize() const noexcept
@@ -130,11 +129,7 @@ void FilterDSPContainer::setFilterType (int typeId) noexcept
 
 int FilterDSPContainer::factorFor (int policy, int voiceFactor) noexcept
 {
-    if (policy == 1)
-        return 1;
-    if (policy == 2)
-        return juce::jmax (1, voiceFactor / 2);
-    return voiceFactor;
+    return filterbindings::effectiveFactor (policy, voiceFactor);
 }
 
 void FilterDSPContainer::prepare (int newFactor, double newSampleRate) noexcept
@@ -211,6 +206,33 @@ void FilterDSPContainer::takeDelayLines() noexcept
 {
     active.left->allocateDelayLines (factor, sampleRate);
     active.right->allocateDelayLines (factor, sampleRate);
+    if (delayPool != nullptr)
+        delayPool->claimUsed();
+}
+
+void FilterDSPContainer::installIncomingMemory() noexcept
+{
+    // A block the builder had to bring replaces the pool's memory only when the pool cannot hold the new
+    // pair's lines (it may have been sized again by prepare meanwhile). Either way one block goes back to
+    // the builder to be freed.
+    if (incomingMemory.capacity > 0 && delayPool != nullptr)
+    {
+        const int need = filterbindings::delayMemoryFor (findBinding (activeTypeId), voiceFactor, sampleRate);
+        if (need > delayPool->getCapacity())
+        {
+            delayPool->adopt (incomingMemory); // the old block is left in incomingMemory
+            typeChangeState = 5;
+        }
+    }
+    if (typeChangeState != 5)
+    {
+        switchPoolBank();
+        takeDelayLines();
+        typeChangeState = 6;
+    }
+    retired.memory = std::move (incomingMemory);
+    incomingMemory = {};
+    retiredFull.store (true, std::memory_order_release);
 }
 
 void FilterDSPContainer::restart() noexcept
@@ -243,48 +265,9 @@ void FilterDSPContainer::checkTypeChange() noexcept
     }
 
     if (typeChangeState == 0)
-    {
-        const int wanted = requestedTypeId.load();
-        if ((wanted != currentTypeId || rebuildRequested)
-            && buildStage.load (std::memory_order_acquire) == stageIdle
-            && ! retiredFull.load (std::memory_order_acquire))
-        {
-            rebuildRequested = false;
-            currentTypeId = wanted;
-            request.typeId = wanted;
-            request.voiceFactor = pendingVoiceFactor;
-            request.sampleRate = sampleRate;
-            request.blockSize = hostBlockSize();
-            request.poolCapacity = installedPoolCapacity;
-            typeChangeState = 1;
-            buildStage.store (stageRequested, std::memory_order_release);
-        }
-    }
+        startBuildIfWanted();
     else if (typeChangeState == 1)
-    {
-        const int stage = buildStage.load (std::memory_order_acquire);
-        if (stage == stageReady)
-        {
-            incoming = std::move (pending.pair);
-            incomingBanks.bank[0] = std::move (pending.banks.bank[0]);
-            incomingBanks.bank[1] = std::move (pending.banks.bank[1]);
-            incomingBanks.capacity = pending.banks.capacity;
-            pending.banks.capacity = 0;
-            incomingPolicy = pending.policy;
-            incomingFactor = pending.factor;
-            incomingVoiceFactor = pending.voiceFactor;
-            incomingTypeId = pending.typeId;
-            incomingClassName = pending.className;
-            buildStage.store (stageIdle, std::memory_order_release);
-            typeChangeState = 2;
-        }
-        else if (stage == stageFailed)
-        {
-            // The old pair stays; a later request (or rate change) starts a new build.
-            buildStage.store (stageIdle, std::memory_order_release);
-            typeChangeState = 0;
-        }
-    }
+        collectBuild();
 
     updateParameterTargets();
 
@@ -302,6 +285,73 @@ void FilterDSPContainer::checkTypeChange() noexcept
     collectActiveAmounts();
 
     clearMeterPeaks();
+}
+
+bool FilterDSPContainer::wantsBuild() const noexcept
+{
+    return requestedTypeId.load() != currentTypeId || rebuildRequested;
+}
+
+void FilterDSPContainer::startBuildIfWanted() noexcept
+{
+    if (! wantsBuild() || buildStage.load (std::memory_order_acquire) != stageIdle
+        || retiredFull.load (std::memory_order_acquire))
+        return;
+
+    rebuildRequested = false;
+    currentTypeId = requestedTypeId.load();
+    request.typeId = currentTypeId;
+    request.voiceFactor = pendingVoiceFactor;
+    request.sampleRate = sampleRate;
+    request.blockSize = hostBlockSize();
+    typeChangeState = 1;
+    buildStage.store (stageRequested, std::memory_order_release);
+}
+
+void FilterDSPContainer::collectBuild() noexcept
+{
+    const int stage = buildStage.load (std::memory_order_acquire);
+    if (stage == stageReady)
+    {
+        incoming = std::move (pending.pair);
+        incomingMemory = std::move (pending.memory);
+        pending.memory = {};
+        incomingPolicy = pending.policy;
+        incomingFactor = pending.factor;
+        incomingVoiceFactor = pending.voiceFactor;
+        incomingTypeId = pending.typeId;
+        incomingClassName = pending.className;
+        buildStage.store (stageIdle, std::memory_order_release);
+        typeChangeState = 2;
+    }
+    else if (stage == stageFailed)
+    {
+        // The old pair stays; a later request (or rate change) starts a new build.
+        buildStage.store (stageIdle, std::memory_order_release);
+        typeChangeState = 0;
+    }
+}
+
+bool FilterDSPContainer::awaitBuild (std::chrono::steady_clock::time_point deadline)
+{
+    for (;;)
+    {
+        if (typeChangeState == 0)
+        {
+            startBuildIfWanted();
+            if (typeChangeState == 0 && ! wantsBuild())
+                return true; // nothing pending
+        }
+        if (typeChangeState == 1)
+            collectBuild();
+        if (typeChangeState != 0 && typeChangeState != 1)
+            return true; // built: the fades run in the rendered samples
+
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        notify(); // the builder polls; wake it now
+        builderProgress.wait (1);
+    }
 }
 
 void FilterDSPContainer::advanceTypeChange() noexcept
@@ -342,23 +392,7 @@ void FilterDSPContainer::advanceTypeChange() noexcept
             break;
 
         case 4:
-            if (incomingBanks.capacity > 0 && delayPool != nullptr)
-            {
-                delayPool->adopt (incomingBanks); // the old banks are left in incomingBanks
-                installedPoolCapacity = delayPool->getCapacity();
-                typeChangeState = 5;
-            }
-            else
-            {
-                switchPoolBank();
-                takeDelayLines();
-                typeChangeState = 6;
-            }
-            retired.banks.bank[0] = std::move (incomingBanks.bank[0]);
-            retired.banks.bank[1] = std::move (incomingBanks.bank[1]);
-            retired.banks.capacity = incomingBanks.capacity;
-            incomingBanks.capacity = 0;
-            retiredFull.store (true, std::memory_order_release);
+            installIncomingMemory();
             break;
 
         case 5:

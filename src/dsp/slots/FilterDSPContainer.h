@@ -9,6 +9,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <chrono>
 
 /** One filter slot: a left and a right filter of the slot's type with everything around them (smoothed
     and modulated values, gains, mid/side, phase, wet/dry, pan, type-change and power fades, meters,
@@ -43,6 +44,16 @@ public:
     /** New oversampling factor or host rate: snaps smoothers, sets fade steps and meters, and requests
         a rebuild when either changed. */
     void prepare (int factor, double newSampleRate) noexcept;
+
+    /** Preparing thread, with the audio thread held off (the synthesiser lock), after prepare: sizes the
+        delay pool for the most any type takes at the voice factor and rate, so that no type change waits
+        for memory, and touches what the requested type and the pair in use take. */
+    void reserveDelayMemory();
+
+    /** Offline rendering only (the host is not real time): starts a wanted build at once and waits, until
+        the deadline at most, for the builder to finish it, so that the block renders the type change rather
+        than the old pair. Returns false when the deadline passed first. */
+    bool awaitBuild (std::chrono::steady_clock::time_point deadline);
 
     /** End of every block: filter block updates, transport start/stop, build hand-over, parameter
         targets, meters' peaks. */
@@ -127,13 +138,12 @@ private:
         int voiceFactor = 4;
         double sampleRate = 44100.0;
         int blockSize = 128;
-        int poolCapacity = 0;
     };
 
     struct BuildResult
     {
         FilterPair pair;
-        DelayMemoryPool::Banks banks;
+        DelayMemoryPool::Block memory; // set when the pool was too small for the pair
         int policy = 0;
         int factor = 4;
         int voiceFactor = 4;
@@ -144,12 +154,18 @@ private:
     struct Retired
     {
         FilterPair pair;
-        DelayMemoryPool::Banks banks;
+        DelayMemoryPool::Block memory;
     };
 
     void run() override;
     void build (const BuildRequest& request);
+    /** Builder: makes sure the pool (or a block of the result's own) holds the pair's delay memory, touched. */
+    void provideDelayMemory (const FilterClassBinding& binding, const BuildRequest& request, BuildResult& result);
     const FilterClassBinding* findBinding (int typeId) const noexcept;
+    int largestDelayMemory (int voiceFactor, double rate) const noexcept;
+    bool wantsBuild() const noexcept;
+    void startBuildIfWanted() noexcept;
+    void collectBuild() noexcept;
     FilterBuildContext makeContext() noexcept;
 
     void advanceTypeChange() noexcept;
@@ -160,6 +176,7 @@ private:
     static int factorFor (int policy, int voiceFactor) noexcept; // sub-samples a type renders at a voice factor
     void switchPoolBank() noexcept;
     void takeDelayLines() noexcept;
+    void installIncomingMemory() noexcept;
     void setupMeters (int first, int last) noexcept;
     void clearMeterPeaks() noexcept;
     double readParam (const FilterSlotParams::Value* v, double fallback) const noexcept
@@ -187,7 +204,7 @@ private:
     // Filter pairs and the hand-over with the builder.
     FilterPair active;
     FilterPair incoming;
-    DelayMemoryPool::Banks incomingBanks;
+    DelayMemoryPool::Block incomingMemory;
     int incomingPolicy = 0, incomingFactor = 4, incomingVoiceFactor = 4;
     int incomingTypeId = 63, activeTypeId = 63;
     const char* incomingClassName = "BlankFilter";
@@ -198,7 +215,8 @@ private:
     std::atomic<int> buildStage { stageIdle };
     std::atomic<bool> retiredFull { false };
     std::atomic<const BindingTable*> bindingTable { nullptr };
-    int installedPoolCapacity = 0;  // mirror of the pool's capacity, read by the builder while it builds
+    juce::CriticalSection memoryLock; // the pool's memory between the builder and reserveDelayMemory; never taken on the audio thread
+    juce::WaitableEvent builderProgress; // signalled by the builder after each finished build or release
 
     std::atomic<int> requestedTypeId { 63 };
     std::atomic<double> resonanceCeiling { 1.0 };
