@@ -33,13 +33,14 @@ struct TypePairRig
         {
             if (newRate != rate || newVoiceFactor != voiceFactor)
             {
-                DelayMemoryPool::Banks banks;
-                if (! banks.allocate (DelayMemoryPool::requiredCapacity (newVoiceFactor, newRate)))
+                DelayMemoryPool::Block block;
+                const int largest = filterbindings::largestDelayMemory (filterbindings::table(), filterbindings::tableSize(),
+                                                                        newVoiceFactor, newRate);
+                if (! block.allocate (largest))
                     return nullptr;
                 if (touch)
-                    for (auto& bank : banks.bank)
-                        std::fill (bank.get(), bank.get() + banks.capacity, 0.0);
-                pool.adopt (banks);
+                    block.touch (largest);
+                pool.adopt (block);
                 rate = newRate;
                 voiceFactor = newVoiceFactor;
             }
