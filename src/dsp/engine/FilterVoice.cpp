@@ -345,6 +345,11 @@ void FilterVoice::updatePassThrough (int routingIndex) noexcept
     for (int p = 0; p < numSlots; ++p)
         off[(size_t) p] = ! (paramValue (params->filterPower[position[(size_t) p]], 0.0) > 0.5);
 
+    // The same routing, positions and switches give the same map as last time.
+    if (routingIndex == passThroughKey.routing && off == passThroughKey.off && position == passThroughKey.position)
+        return;
+    passThroughKey = { routingIndex, off, position };
+
     const auto map = routing::passThroughMap (routingIndex, off);
     for (int p = 0; p < numSlots; ++p)
         passThrough[position[(size_t) p]] = map[(size_t) p];

@@ -152,6 +152,12 @@ private:
     double slotOutput[numSlots][pairSize] {};
     double silentBuffer[pairSize] {};
     bool passThrough[numSlots] {};
+    struct PassThroughKey
+    {
+        int routing = -1;
+        std::array<bool, 3> off {};
+        std::array<int, 3> position {};
+    } passThroughKey;
     bool isOutput[numSlots] {};
     double wetSum[pairSize] {};
     double mix[pairSize] {};

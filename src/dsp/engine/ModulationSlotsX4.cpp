@@ -237,6 +237,18 @@ void ModulationSlotsX4::collectActiveAmounts() noexcept
 
 double ModulationSlotsX4::process() noexcept
 {
+    // Every slot off: every output and send is 0, as the full pass below would give.
+    bool anyOn = false;
+    for (int k = 0; k < numSlots; ++k)
+        anyOn = anyOn || slotTypes[k] != off;
+    if (! anyOn)
+    {
+        for (int k = 0; k < numSlots; ++k)
+            outputs[k] = 0.0;
+        *sendLeft = *sendRight = 0.0;
+        return 0.0;
+    }
+
     double raw[numSlots];
     bool pitchReady = false;
     double pitch = 0.0;

@@ -3,6 +3,7 @@
 #include "dsp/engine/TempoSync.h"
 
 #include <algorithm>
+#include <emmintrin.h>
 #include <cmath>
 
 MorphingClassicOsc::MorphingClassicOsc()
@@ -59,29 +60,35 @@ MorphingClassicOsc::TableRead MorphingClassicOsc::tableRead() const noexcept
     p = std::clamp (p, 0.0, 1.0);
 
     TableRead t;
-    t.band = increment < bandThreshold0 ? 0 : (increment < bandThreshold1 ? 1 : 2);
     const double r = frameLength * p;
     t.index = (int) r;
     const double e = r - t.index;
-    t.weights[0] = -e * (e - 1.0) * (e - 2.0) / 6.0;
+    // The two sixths divided side by side: each lane is the scalar division.
+    const __m128d sixths = _mm_div_pd (_mm_set_pd ((e + 1.0) * e * (e - 1.0), -e * (e - 1.0) * (e - 2.0)), _mm_set1_pd (6.0));
+    t.weights[0] = _mm_cvtsd_f64 (sixths);
     t.weights[1] = (e + 1.0) * (e - 1.0) * (e - 2.0) / 2.0;
     t.weights[2] = (e + 1.0) * e * (e - 2.0) / 2.0;
-    t.weights[3] = (e + 1.0) * e * (e - 1.0) / 6.0;
+    t.weights[3] = _mm_cvtsd_f64 (_mm_unpackhi_pd (sixths, sixths));
     return t;
 }
 
-double MorphingClassicOsc::readFrame (const TableRead& t, int frameIndex) const noexcept
+double MorphingClassicOsc::readFrame (const TableRead& t, const double* y) const noexcept
 {
-    const double* y = wavetable.frame (t.band, std::clamp (frameIndex, 0, frameCount));
     const int j = t.index;
     const int mask = frameLength - 1;
     const double ym1 = y[(j - 1) & mask], y0 = y[j & mask], y1 = y[(j + 1) & mask], y2 = y[(j + 2) & mask];
     return t.weights[0] * ym1 + t.weights[1] * y0 - t.weights[2] * y1 + t.weights[3] * y2;
 }
 
+const double* MorphingClassicOsc::frameFor (int frameIndex) const noexcept
+{
+    const int band = increment < bandThreshold0 ? 0 : (increment < bandThreshold1 ? 1 : 2);
+    return wavetable.frame (band, std::clamp (frameIndex, 0, frameCount));
+}
+
 double MorphingClassicOsc::readWavetable (int frameIndex) const noexcept
 {
-    return readFrame (tableRead(), frameIndex);
+    return readFrame (tableRead(), frameFor (frameIndex));
 }
 
 double MorphingClassicOsc::process()
@@ -115,6 +122,12 @@ double MorphingClassicOsc::process()
     const bool noise = (int) (*table + 0.5) == 1;
     if (noise)
         noiseGain = increment > 0.0 ? std::sqrt (2.0 / (3.141592653589793 * increment)) : 0.0;
+    // Shape and increment hold for the host sample: so do the two frames read.
+    const double position = (frameCount - 1) * shapeValue;
+    const int f = (int) position;
+    const double* frame0 = noise ? nullptr : frameFor (f);
+    const double* frame1 = noise ? nullptr : frameFor (f + 1);
+
     double subSamples[8];
     for (int i = 0; i < 8; ++i)
     {
@@ -165,11 +178,9 @@ double MorphingClassicOsc::process()
         }
         else
         {
-            const double position = (frameCount - 1) * shapeValue;
-            const int f = (int) position;
             const TableRead t = tableRead();
-            const double v0 = readFrame (t, f);
-            const double v1 = readFrame (t, f + 1);
+            const double v0 = readFrame (t, frame0);
+            const double v1 = readFrame (t, frame1);
 
             phase += increment * 0.5;
             if (phase >= 1.0)

@@ -99,11 +99,10 @@ void OversamplingPair<Filter>::process (double* left, double* right, int n) noex
         __m128d y1 = _mm_load_pd (state[k][2]), y2 = _mm_load_pd (state[k][3]);
         for (int j = 0; j < n; ++j)
         {
-            // x + b1 x1 + b2 x2 + a1 y1 + a2 y2, summed from the left as the scalar cascade does.
-            __m128d y = _mm_add_pd (x[j], _mm_mul_pd (b1, x1));
-            y = _mm_add_pd (y, _mm_mul_pd (b2, x2));
-            y = _mm_add_pd (y, _mm_mul_pd (a1, y1));
-            y = _mm_add_pd (y, _mm_mul_pd (a2, y2));
+            // The scalar cascade's sum, term by term in its order.
+            __m128d ahead = _mm_add_pd (_mm_mul_pd (b1, x1), _mm_mul_pd (b2, x2));
+            ahead = _mm_add_pd (ahead, _mm_mul_pd (a2, y2));
+            const __m128d y = _mm_add_pd (_mm_add_pd (x[j], ahead), _mm_mul_pd (a1, y1));
             x2 = x1;
             x1 = x[j];
             y2 = y1;
@@ -135,7 +134,7 @@ void OversamplingPair<Filter>::processLeft (double* left, int n) noexcept
         double x1 = state[k][0][0], x2 = state[k][1][0], y1 = state[k][2][0], y2 = state[k][3][0];
         for (int j = 0; j < n; ++j)
         {
-            const double y = left[j] + b1 * x1 + b2 * x2 + a1 * y1 + a2 * y2;
+            const double y = (left[j] + (b1 * x1 + b2 * x2 + a2 * y2)) + a1 * y1;
             x2 = x1;
             x1 = left[j];
             y2 = y1;

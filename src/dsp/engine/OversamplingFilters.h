@@ -43,7 +43,9 @@ public:
             auto s = state[(std::size_t) k];
             for (int j = 0; j < n; ++j)
             {
-                const double y = x[j] + c.b1 * s.x1 + c.b2 * s.x2 + c.a1 * s.y1 + c.a2 * s.y2;
+                // The terms known a sample ahead first: only two steps wait for the new input and the last output.
+                const double ahead = c.b1 * s.x1 + c.b2 * s.x2 + c.a2 * s.y2;
+                const double y = (x[j] + ahead) + c.a1 * s.y1;
                 s.x2 = s.x1;
                 s.x1 = x[j];
                 s.y2 = s.y1;

@@ -614,7 +614,9 @@ void FilterDSPContainer::processSample() noexcept
 
     const double ph = paramSmoothers[smPhase].getNextValue();
 
-    double sum[2][P::numStereo] {};
+    // Cleared only when a modulator adds to it: zeroing it costs more than the rest of an unmodulated sample.
+    static constexpr double noModulation[2][P::numStereo] {};
+    double sum[2][P::numStereo];
     double panSum = 0.0;
     bool modulated = false;
 
@@ -626,6 +628,10 @@ void FilterDSPContainer::processSample() noexcept
         stereoModesDue[k] = true;
         if (active.count == 0 && ! active.pan)
             continue;
+        if (! modulated)
+            for (auto& side : sum)
+                for (auto& v : side)
+                    v = 0.0;
         modulated = true;
 
         const double m = modOutputs[k];
@@ -696,7 +702,7 @@ void FilterDSPContainer::processSample() noexcept
     for (int ch = 0; ch < 2; ++ch)
     {
         if (update)
-            updateChannelValues (ch, sum[ch], inputs);
+            updateChannelValues (ch, modulated ? sum[ch] : noModulation[ch], inputs);
         if (! passThroughPair)
             filters[ch]->updateCoefficients();
     }
