@@ -38,12 +38,11 @@ void runPooledPair (benchmark::State& state, Left& left, Right& right, ChannelVa
     bench::preparePair (left, right, factor);
     if (poolDoubles > 0)
     {
-        DelayMemoryPool::Banks banks;
-        banks.allocate (poolDoubles);
+        DelayMemoryPool::Block block;
+        block.allocate (poolDoubles);
         // Touch every page first: the timing is of the filter, not of the kernel mapping fresh memory.
-        for (auto& bank : banks.bank)
-            std::fill (bank.get(), bank.get() + poolDoubles, 0.0);
-        pool.adopt (banks);
+        block.touch (poolDoubles);
+        pool.adopt (block);
         left.allocateDelayLines (factor, sampleRate);
         right.allocateDelayLines (factor, sampleRate);
         pool.switchBank();

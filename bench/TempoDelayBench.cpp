@@ -79,9 +79,9 @@ void BM_TempoDelay (benchmark::State& state)
     transport.updateTempoDerived();
 
     DelayMemoryPool pool;
-    DelayMemoryPool::Banks banks;
-    banks.allocate (DelayMemoryPool::requiredCapacity (factor, sampleRate));
-    pool.adopt (banks);
+    DelayMemoryPool::Block block;
+    block.allocate (4 * DelayLine::lengthFor (factor, sampleRate, 25.0)); // room for every tempo delay pair
+    pool.adopt (block);
 
     Channel cl, cr;
     auto left = makeFilter<Filter> (0);

@@ -11,6 +11,9 @@ MorrowgladeAudioProcessor::MorrowgladeAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
                                 .withInput ("SideChain", juce::AudioChannelSet::stereo(), true))
 {
+    // Declared before activation too: some hosts ask for the latency before calling prepareToPlay.
+    setLatencySamples (latencySamples);
+
     VelaPresetManager::undoManager = &undoManager;
 
     createParameters (*this, *this);
@@ -36,6 +39,10 @@ MorrowgladeAudioProcessor::MorrowgladeAudioProcessor()
 
     undoManager.clearUndoHistory();
     applyPreferences();
+
+    // A change announced before the listener was attached is applied by this extra delivery.
+    preferencesListener.emplace (pluginPreferences.broadcaster, [this] { applyPreferences(); });
+    pluginPreferences.broadcaster.sendUpdateAsync();
 }
 
 MorrowgladeAudioProcessor::~MorrowgladeAudioProcessor()
@@ -89,6 +96,7 @@ void MorrowgladeAudioProcessor::captureTransport()
             params.transport.capturePosition (*position);
 
     params.transport.updateTempoDerived();
+    params.transport.nonRealtime = isNonRealtime();
 
     params.transport.mainInputChannels = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
     params.transport.sideChainChannels = getBusCount (true) > 1 ? getChannelCountOfBus (true, 1) : 0;

@@ -25,6 +25,7 @@ struct TransportInfo
     double wholeNotesPerSecond = 0.5;
     double normalisedWholeNoteRate = 1.0 / 44100.0;
     double samplesPerTwoBeats = 44100.0;
+    bool nonRealtime = false; // the host renders offline (an export or freeze)
 
     // Stable addresses of the fields above, handed to the engine and the filters.
     double* const pSampleRate = &sampleRate;
@@ -50,6 +51,15 @@ struct TransportInfo
 
     /** Tempo-derived values; called once per block after the host position was read. */
     void updateTempoDerived();
+
+    /** bpm read atomically: for threads other than the audio thread (a slot's builder resets fresh
+        filters with the tempo while capturePosition writes it). */
+    double sharedBpm() const noexcept
+    {
+        double v;
+        __atomic_load (&bpm, &v, __ATOMIC_RELAXED);
+        return v;
+    }
 
     /** Reads the host position into the transport fields; flags describe the change since the last position. */
     void capturePosition (const juce::AudioPlayHead::PositionInfo& position);

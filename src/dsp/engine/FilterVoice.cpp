@@ -10,6 +10,7 @@
 #include "params/VelaParamModDepth.h"
 #include "params/VelaParamSelectors.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace
@@ -23,23 +24,6 @@ inline double finiteOrZero (Sample v) noexcept
 {
     const double d = v;
     return std::isfinite (d) ? d : 0.0;
-}
-
-template <typename Filter>
-inline void upsample (Filter& f, double u, int n, double* out) noexcept
-{
-    out[0] = f.process (n * u);
-    for (int j = 1; j < n; ++j)
-        out[j] = f.process (0.0);
-}
-
-template <typename Filter>
-inline double downsample (Filter& f, const double* in, int n) noexcept
-{
-    const double y = f.process (in[0]);
-    for (int j = 1; j < n; ++j)
-        f.process (in[j]);
-    return y;
 }
 
 } // namespace
@@ -78,14 +62,7 @@ FilterVoice::FilterVoice (Params* p)
         auto& slot = *slots[(size_t) s];
         slot.setBuffers (inputBuffer, silentBuffer, slotOutput[s]);
         slot.setModulation (modOutputs, slotTypes);
-
-        if (delayPools[s].getCapacity() != poolBankSize)
-        {
-            DelayMemoryPool::Banks banks;
-            if (banks.allocate (poolBankSize)) // untouched until a filter takes lines
-                delayPools[s].adopt (banks);
-        }
-        slot.setDelayPool (&delayPools[s]);
+        slot.setDelayPool (&delayPools[s]); // sized for the real rate and factor by prepare
 
         const double v = paramValue (params->selectedFilter[s], 0.0);
         slot.setFilterType (std::isfinite (v) ? (int) std::floor (v + 0.5) : 0);
@@ -148,6 +125,8 @@ void FilterVoice::prepare (double newSampleRate)
 
     // The factor follows the rate as well as the quality, so it is chosen again here.
     chooseFactor (params->cpuQuality);
+    for (auto& slot : slots)
+        slot->reserveDelayMemory();
 
     const int length = juce::jmax (1, (int) (0.05 * sampleRate));
     wetRamp.setRampLength (length);
@@ -168,6 +147,18 @@ void FilterVoice::prepare (double newSampleRate)
 //==============================================================================
 void FilterVoice::blockStep() noexcept
 {
+    // Offline the host waits for us, so a pending build is finished before the block renders: an export
+    // never holds the old type (or the start-up silence) for as long as a build takes. Bounded; never in
+    // real time.
+    if (params->transport.nonRealtime)
+    {
+        const auto deadline = std::chrono::steady_clock::now()
+                              + std::chrono::duration_cast<std::chrono::steady_clock::duration> (
+                                  std::chrono::duration<double> (offlineBuildWaitSeconds));
+        for (auto& slot : slots)
+            slot->awaitBuild (deadline);
+    }
+
     const bool panic = paramValue (params->panic, 0.0) > 0.5;
     if (panic && ! lastPanic)
         resetState = 1;
@@ -235,13 +226,24 @@ void FilterVoice::upsampleInput (double mainL, double mainR, double sendL, doubl
     double* dryR = dryBuffer + maxFactor;
     double* sendBufR = upsampledSend + maxFactor;
 
+    // Zero-stuffing: the first sub-sample carries n x the input, the others are zero.
+    dryBuffer[0] = n * mainL;
+    dryR[0] = n * mainR;
+    upsampledSend[0] = n * sendL;
+    sendBufR[0] = n * sendR;
+    for (int j = 1; j < n; ++j)
+        dryBuffer[j] = dryR[j] = upsampledSend[j] = sendBufR[j] = 0.0;
+
     auto run = [&] (auto& set) {
-        upsample (set.inL, mainL, n, dryBuffer);
-        upsample (set.sendL, sendL, n, upsampledSend);
         if (stereo)
         {
-            upsample (set.inR, mainR, n, dryR);
-            upsample (set.sendR, sendR, n, sendBufR);
+            set.in.process (dryBuffer, dryR, n);
+            set.send.processUnlessSilent (upsampledSend, sendBufR, n);
+        }
+        else
+        {
+            set.in.processLeft (dryBuffer, n);
+            set.send.processLeft (upsampledSend, n);
         }
     };
 
@@ -250,12 +252,7 @@ void FilterVoice::upsampleInput (double mainL, double mainR, double sendL, doubl
         case 8: run (aaX8); break;
         case 4: run (aaX4); break;
         case 2: run (aaX2); break;
-        default:
-            dryBuffer[0] = mainL;
-            dryR[0] = mainR;
-            upsampledSend[0] = sendL;
-            sendBufR[0] = sendR;
-            break;
+        default: break;
     }
 
     if (! stereo)
@@ -313,10 +310,12 @@ void FilterVoice::mixAndDownsample (double& yL, double& yR, bool stereo) noexcep
         mix[maxFactor + j] = dryBuffer[maxFactor + j] * (1.0 - wR) + wetSum[maxFactor + j] * wR;
     }
 
-    const double* mixR = mix + maxFactor;
+    double* mixR = mix + maxFactor;
     auto run = [&] (auto& set) {
-        yL = downsample (set.outL, mix, n);
-        yR = stereo ? downsample (set.outR, mixR, n) : yL;
+        if (stereo)
+            set.out.process (mix, mixR, n);
+        else
+            set.out.processLeft (mix, n);
     };
 
     switch (n)
@@ -324,11 +323,10 @@ void FilterVoice::mixAndDownsample (double& yL, double& yR, bool stereo) noexcep
         case 8: run (aaX8); break;
         case 4: run (aaX4); break;
         case 2: run (aaX2); break;
-        default:
-            yL = mix[0];
-            yR = mixR[0];
-            break;
+        default: break;
     }
+    yL = mix[0];
+    yR = stereo || n == 1 ? mixR[0] : yL;
 }
 
 //==============================================================================

@@ -28,7 +28,7 @@ public:
     static constexpr int numSlots = 3;
     static constexpr int numModSlots = 8;
     static constexpr int dryDelayLength = 7;
-    static constexpr int poolBankSize = 9172800; // 52 s x 4 x 44100 doubles per bank
+    static constexpr double offlineBuildWaitSeconds = 2.0;
 
     explicit FilterVoice (Params* params);
     ~FilterVoice() override;
@@ -46,7 +46,8 @@ public:
     void renderNextBlock (juce::AudioBuffer<double>& buffer, int startSample, int numSamples) override;
 
     /** New host rate: fade steps, ramps, modulation, meters, dry delay; the oversampling factor is chosen
-        again from the quality and the new rate, and the slots are prepared with it. */
+        again from the quality and the new rate, and the slots are prepared with it and get the delay
+        memory every type needs at that factor and rate. */
     void prepare (double sampleRate);
 
     /** Any thread: the slot builds the new type on its own thread. */
@@ -70,6 +71,7 @@ public:
     bool isPassThrough (int slot) const noexcept { return passThrough[slot]; }
     bool isOutputSlot (int slot) const noexcept { return isOutput[slot]; }
     FilterDSPContainer& getSlot (int slot) noexcept { return *slots[(size_t) slot]; }
+    const DelayMemoryPool& getDelayPool (int slot) const noexcept { return delayPools[slot]; }
     ModulationSlotsX4& getModulation() noexcept { return modulation; }
 
 private:
@@ -79,15 +81,16 @@ private:
         int side = 1;
     };
 
-    /** The six anti-alias filters of one factor: output L/R, oscillator send L/R, input L/R. */
+    /** The anti-alias filters of one factor as stereo pairs: output, oscillator send, input. */
     template <typename Filter>
     struct FilterSet
     {
-        Filter outL, outR, sendL, sendR, inL, inR;
+        OversamplingPair<Filter> out, send, in;
         void reset() noexcept
         {
-            for (auto* f : { &outL, &outR, &sendL, &sendR, &inL, &inR })
-                f->reset();
+            out.reset();
+            send.reset();
+            in.reset();
         }
     };
 

@@ -1,48 +1,45 @@
 #include "DelayMemoryPool.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
-bool DelayMemoryPool::Banks::allocate (int n) noexcept
+bool DelayMemoryPool::Block::allocate (int n) noexcept
 {
     release();
     if (n <= 0)
         return false;
 
-    bank[0].reset (new (std::nothrow) double[(size_t) n]);
-    bank[1].reset (new (std::nothrow) double[(size_t) n]);
-
-    if (bank[0] == nullptr || bank[1] == nullptr)
-    {
-        release();
+    data.reset (new (std::nothrow) double[(size_t) n]);
+    if (data == nullptr)
         return false;
-    }
 
     capacity = n;
     return true;
 }
 
-void DelayMemoryPool::Banks::release() noexcept
+void DelayMemoryPool::Block::release() noexcept
 {
-    bank[0].reset();
-    bank[1].reset();
+    data.reset();
     capacity = 0;
+    touched = 0;
 }
 
-int DelayMemoryPool::requiredCapacity (int voiceFactor, double sampleRate) noexcept
+void DelayMemoryPool::Block::touch (int n) noexcept
 {
-    const int perSecond = voiceFactor >= 3 ? 52 * voiceFactor : 128;
-    return perSecond * (int) sampleRate;
+    const int end = std::min (n, capacity);
+    if (data == nullptr || end <= touched)
+        return;
+
+    std::fill (data.get() + touched, data.get() + end, 0.0);
+    touched = end;
 }
 
-void DelayMemoryPool::adopt (Banks& incoming) noexcept
+void DelayMemoryPool::adopt (Block& incoming) noexcept
 {
-    std::swap (owned.bank[0], incoming.bank[0]);
-    std::swap (owned.bank[1], incoming.bank[1]);
-    std::swap (owned.capacity, incoming.capacity);
+    std::swap (owned, incoming);
 
-    banks[0] = owned.bank[0].get();
-    banks[1] = owned.bank[1].get();
+    banks[0] = banks[1] = owned.data.get();
     capacity = owned.capacity;
     activeBank = 0;
     otherBank = 1;

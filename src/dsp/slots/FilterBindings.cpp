@@ -342,8 +342,33 @@ FilterPair buildPitchedDelay (const C& c)
                                         });
 }
 
-// { type id, build, uses the delay pool, oversampling policy, class name }. Ids without a row build the
-// blank filter. The reverb (35) runs at the host rate (policy 1).
+// Delay memory of each pool type: both instances' lines, as their allocateDelayLines take them at the
+// rate the filters run at (factor x host rate). The slot sizes and touches its pool from these.
+
+/** Both instances with `lines` lines of `seconds` each. */
+int pairLines (int lines, int factor, double sampleRate, double seconds) noexcept
+{
+    return 2 * lines * DelayLine::lengthFor (factor, sampleRate, seconds);
+}
+
+int flangeMemory (int f, double sr) noexcept { return pairLines (1, f, sr, 4.0); }
+int vezeruzMemory (int f, double sr) noexcept { return pairLines (HighpassComb::numCombs, f, sr, 2.0); }
+int roboCombMemory (int f, double sr) noexcept { return pairLines (12, f, sr, 1.5); }
+int stringsMemory (int f, double sr) noexcept { return pairLines (4, f, sr, 4.0); }
+int raverizerMemory (int f, double sr) noexcept { return pairLines (4, f, sr, 1.0); }
+int granularMemory (int f, double sr) noexcept { return pairLines (1, f, sr, GranularTempoDelay::lineSeconds); }
+int pingPongMemory (int f, double sr) noexcept { return pairLines (1, f, sr, PingPongDelay::lineSeconds); }
+int pitchMemory (int f, double sr) noexcept { return pairLines (1, f, sr, PitchDelay::lineSeconds); }
+int reverseMemory (int f, double sr) noexcept { return pairLines (2, f, sr, ReverseDelay::lineSeconds); }
+
+/** The pre-delay (23 s of the truncated rate) and the network's lines. */
+int spaceMemory (int f, double sr) noexcept
+{
+    return 2 * (23 * (int) sr * f + 5) + pairLines (CrossFDNReverb::numLines, f, sr, 1.5);
+}
+
+// { type id, build, uses the delay pool, oversampling policy, class name, delay memory }. Ids without a row
+// build the blank filter. The reverb (35) runs at the host rate (policy 1).
 const FilterClassBinding bindings[] = {
     { 0, buildClassic<MultiSVF>, false, 0, "MultiSVF" },
     { 1, buildClassic<MultiLadder4>, false, 0, "MultiLadder4" },
@@ -358,18 +383,18 @@ const FilterClassBinding bindings[] = {
     { 12, buildVowel, false, 0, "VowelFilter" },
     { 16, buildNextPhase, false, 0, "MultiPhaser" },
     { 19, buildZazedoded, false, 0, "NestedAllpassPhaser" },
-    { 24, buildFlange, true, 0, "StableComb" },
-    { 25, buildVezeruz, true, 0, "HighpassComb" },
-    { 26, buildRoboComb, true, 0, "NestedComb" },
-    { 27, buildStrings, true, 0, "StringComb" },
+    { 24, buildFlange, true, 0, "StableComb", flangeMemory },
+    { 25, buildVezeruz, true, 0, "HighpassComb", vezeruzMemory },
+    { 26, buildRoboComb, true, 0, "NestedComb", roboCombMemory },
+    { 27, buildStrings, true, 0, "StringComb", stringsMemory },
     { 32, buildDecimate, false, 0, "ResonantDecimator" },
     { 34, buildCoils, false, 0, "SpringComb" },
-    { 35, buildSpace, true, 1, "MiniSkeld" },
-    { 36, buildRaverizer, true, 0, "AmpEq" },
-    { 41, buildZozezidi, true, 0, "GranularTempoDelay" },
-    { 42, buildPingPong, true, 0, "PingPongDelay" },
-    { 45, buildPitchedDelay<PitchDelay>, true, 0, "PitchDelay" },
-    { 46, buildPitchedDelay<ReverseDelay>, true, 0, "ReverseDelay" },
+    { 35, buildSpace, true, 1, "MiniSkeld", spaceMemory },
+    { 36, buildRaverizer, true, 0, "AmpEq", raverizerMemory },
+    { 41, buildZozezidi, true, 0, "GranularTempoDelay", granularMemory },
+    { 42, buildPingPong, true, 0, "PingPongDelay", pingPongMemory },
+    { 45, buildPitchedDelay<PitchDelay>, true, 0, "PitchDelay", pitchMemory },
+    { 46, buildPitchedDelay<ReverseDelay>, true, 0, "ReverseDelay", reverseMemory },
 };
 } // namespace
 
@@ -378,6 +403,36 @@ namespace filterbindings
 const FilterClassBinding* find (int typeId) noexcept
 {
     return find (bindings, (int) std::size (bindings), typeId);
+}
+
+const FilterClassBinding* table() noexcept { return bindings; }
+int tableSize() noexcept { return (int) std::size (bindings); }
+
+int effectiveFactor (int policy, int voiceFactor) noexcept
+{
+    if (policy == 1)
+        return 1;
+    if (policy == 2)
+        return voiceFactor / 2 > 1 ? voiceFactor / 2 : 1;
+    return voiceFactor;
+}
+
+int delayMemoryFor (const FilterClassBinding* row, int voiceFactor, double sampleRate) noexcept
+{
+    if (row == nullptr || ! row->usesDelayPool || row->delayMemory == nullptr || ! (sampleRate > 0.0))
+        return 0;
+    return row->delayMemory (effectiveFactor (row->oversamplingPolicy, voiceFactor), sampleRate);
+}
+
+int largestDelayMemory (const FilterClassBinding* rows, int count, int voiceFactor, double sampleRate) noexcept
+{
+    int largest = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const int n = delayMemoryFor (&rows[i], voiceFactor, sampleRate);
+        largest = n > largest ? n : largest;
+    }
+    return largest;
 }
 
 const FilterClassBinding* find (const FilterClassBinding* rows, int count, int typeId) noexcept

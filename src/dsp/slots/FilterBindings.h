@@ -44,6 +44,8 @@ struct FilterClassBinding
     bool usesDelayPool = false;
     int oversamplingPolicy = 0; // 0 full rate, 1 host rate, 2 half rate
     const char* className = "BlankFilter";
+    /** Doubles the pair takes from the pool when its filters run at factor x sampleRate (null: none). */
+    int (*delayMemory) (int factor, double sampleRate) = nullptr;
 };
 
 namespace filterbindings
@@ -53,6 +55,21 @@ const FilterClassBinding* find (int typeId) noexcept;
 
 /** As find (typeId), in another table of count rows. */
 const FilterClassBinding* find (const FilterClassBinding* rows, int count, int typeId) noexcept;
+
+/** The sub-samples per host sample that a type of this policy runs at, for a voice factor. */
+int effectiveFactor (int policy, int voiceFactor) noexcept;
+
+/** Doubles of delay memory the pair of a row takes at a voice factor and host rate (0 for rows that
+    do not use the pool, and for no row). */
+int delayMemoryFor (const FilterClassBinding* row, int voiceFactor, double sampleRate) noexcept;
+
+/** The most any row of a table takes at a voice factor and host rate: what a slot's pool holds so that
+    no type change has to wait for memory. */
+int largestDelayMemory (const FilterClassBinding* rows, int count, int voiceFactor, double sampleRate) noexcept;
+
+/** The builder's own table. */
+const FilterClassBinding* table() noexcept;
+int tableSize() noexcept;
 
 /** A pass-through pair bound to the slot's filter input and output values. */
 FilterPair buildBlank (const FilterBuildContext& context);

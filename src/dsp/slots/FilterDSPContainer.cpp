@@ -1,5 +1,6 @@
 #include "FilterDSPContainer.h"
 
+#include "dsp/filters/BlankFilter.h"
 #include "dsp/filters/FiniteInput.h"
 #include "dsp/engine/DisplayStore.h"
 #include "dsp/engine/ModulatorRules.h"
@@ -77,6 +78,7 @@ FilterDSPContainer::FilterDSPContainer (int index, const FilterSlotParams& p)
     powerStep = activityStep = midSideStep = 20.0 / sr;
 
     active = filterbindings::buildBlank (makeContext());
+    noteActivePair();
 
     prepare (4, 44100.0);
 
@@ -108,7 +110,6 @@ void FilterDSPContainer::setModulation (const double* outputs, const int* types)
 void FilterDSPContainer::setDelayPool (DelayMemoryPool* pool) noexcept
 {
     delayPool = pool;
-    installedPoolCapacity = pool != nullptr ? pool->getCapacity() : 0;
 }
 
 int FilterDSPContainer::hostBlockSize() const noexcept
@@ -128,11 +129,7 @@ void FilterDSPContainer::setFilterType (int typeId) noexcept
 
 int FilterDSPContainer::factorFor (int policy, int voiceFactor) noexcept
 {
-    if (policy == 1)
-        return 1;
-    if (policy == 2)
-        return juce::jmax (1, voiceFactor / 2);
-    return voiceFactor;
+    return filterbindings::effectiveFactor (policy, voiceFactor);
 }
 
 void FilterDSPContainer::prepare (int newFactor, double newSampleRate) noexcept
@@ -209,6 +206,33 @@ void FilterDSPContainer::takeDelayLines() noexcept
 {
     active.left->allocateDelayLines (factor, sampleRate);
     active.right->allocateDelayLines (factor, sampleRate);
+    if (delayPool != nullptr)
+        delayPool->claimUsed();
+}
+
+void FilterDSPContainer::installIncomingMemory() noexcept
+{
+    // A block the builder had to bring replaces the pool's memory only when the pool cannot hold the new
+    // pair's lines (it may have been sized again by prepare meanwhile). Either way one block goes back to
+    // the builder to be freed.
+    if (incomingMemory.capacity > 0 && delayPool != nullptr)
+    {
+        const int need = filterbindings::delayMemoryFor (findBinding (activeTypeId), voiceFactor, sampleRate);
+        if (need > delayPool->getCapacity())
+        {
+            delayPool->adopt (incomingMemory); // the old block is left in incomingMemory
+            typeChangeState = 5;
+        }
+    }
+    if (typeChangeState != 5)
+    {
+        switchPoolBank();
+        takeDelayLines();
+        typeChangeState = 6;
+    }
+    retired.memory = std::move (incomingMemory);
+    incomingMemory = {};
+    retiredFull.store (true, std::memory_order_release);
 }
 
 void FilterDSPContainer::restart() noexcept
@@ -241,48 +265,9 @@ void FilterDSPContainer::checkTypeChange() noexcept
     }
 
     if (typeChangeState == 0)
-    {
-        const int wanted = requestedTypeId.load();
-        if ((wanted != currentTypeId || rebuildRequested)
-            && buildStage.load (std::memory_order_acquire) == stageIdle
-            && ! retiredFull.load (std::memory_order_acquire))
-        {
-            rebuildRequested = false;
-            currentTypeId = wanted;
-            request.typeId = wanted;
-            request.voiceFactor = pendingVoiceFactor;
-            request.sampleRate = sampleRate;
-            request.blockSize = hostBlockSize();
-            request.poolCapacity = installedPoolCapacity;
-            typeChangeState = 1;
-            buildStage.store (stageRequested, std::memory_order_release);
-        }
-    }
+        startBuildIfWanted();
     else if (typeChangeState == 1)
-    {
-        const int stage = buildStage.load (std::memory_order_acquire);
-        if (stage == stageReady)
-        {
-            incoming = std::move (pending.pair);
-            incomingBanks.bank[0] = std::move (pending.banks.bank[0]);
-            incomingBanks.bank[1] = std::move (pending.banks.bank[1]);
-            incomingBanks.capacity = pending.banks.capacity;
-            pending.banks.capacity = 0;
-            incomingPolicy = pending.policy;
-            incomingFactor = pending.factor;
-            incomingVoiceFactor = pending.voiceFactor;
-            incomingTypeId = pending.typeId;
-            incomingClassName = pending.className;
-            buildStage.store (stageIdle, std::memory_order_release);
-            typeChangeState = 2;
-        }
-        else if (stage == stageFailed)
-        {
-            // The old pair stays; a later request (or rate change) starts a new build.
-            buildStage.store (stageIdle, std::memory_order_release);
-            typeChangeState = 0;
-        }
-    }
+        collectBuild();
 
     updateParameterTargets();
 
@@ -297,8 +282,76 @@ void FilterDSPContainer::checkTypeChange() noexcept
             snapToTarget (byStereo[k][1]);
         }
     }
+    collectActiveAmounts();
 
     clearMeterPeaks();
+}
+
+bool FilterDSPContainer::wantsBuild() const noexcept
+{
+    return requestedTypeId.load() != currentTypeId || rebuildRequested;
+}
+
+void FilterDSPContainer::startBuildIfWanted() noexcept
+{
+    if (! wantsBuild() || buildStage.load (std::memory_order_acquire) != stageIdle
+        || retiredFull.load (std::memory_order_acquire))
+        return;
+
+    rebuildRequested = false;
+    currentTypeId = requestedTypeId.load();
+    request.typeId = currentTypeId;
+    request.voiceFactor = pendingVoiceFactor;
+    request.sampleRate = sampleRate;
+    request.blockSize = hostBlockSize();
+    typeChangeState = 1;
+    buildStage.store (stageRequested, std::memory_order_release);
+}
+
+void FilterDSPContainer::collectBuild() noexcept
+{
+    const int stage = buildStage.load (std::memory_order_acquire);
+    if (stage == stageReady)
+    {
+        incoming = std::move (pending.pair);
+        incomingMemory = std::move (pending.memory);
+        pending.memory = {};
+        incomingPolicy = pending.policy;
+        incomingFactor = pending.factor;
+        incomingVoiceFactor = pending.voiceFactor;
+        incomingTypeId = pending.typeId;
+        incomingClassName = pending.className;
+        buildStage.store (stageIdle, std::memory_order_release);
+        typeChangeState = 2;
+    }
+    else if (stage == stageFailed)
+    {
+        // The old pair stays; a later request (or rate change) starts a new build.
+        buildStage.store (stageIdle, std::memory_order_release);
+        typeChangeState = 0;
+    }
+}
+
+bool FilterDSPContainer::awaitBuild (std::chrono::steady_clock::time_point deadline)
+{
+    for (;;)
+    {
+        if (typeChangeState == 0)
+        {
+            startBuildIfWanted();
+            if (typeChangeState == 0 && ! wantsBuild())
+                return true; // nothing pending
+        }
+        if (typeChangeState == 1)
+            collectBuild();
+        if (typeChangeState != 0 && typeChangeState != 1)
+            return true; // built: the fades run in the rendered samples
+
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        notify(); // the builder polls; wake it now
+        builderProgress.wait (1);
+    }
 }
 
 void FilterDSPContainer::advanceTypeChange() noexcept
@@ -333,28 +386,13 @@ void FilterDSPContainer::advanceTypeChange() noexcept
             inverseFactor = pendingInverseFactor = 1.0 / factor;
             activeTypeId = incomingTypeId;
             activeClassName = incomingClassName;
+            noteActivePair();
             updateParameterTargets();
             typeChangeState = 4;
             break;
 
         case 4:
-            if (incomingBanks.capacity > 0 && delayPool != nullptr)
-            {
-                delayPool->adopt (incomingBanks); // the old banks are left in incomingBanks
-                installedPoolCapacity = delayPool->getCapacity();
-                typeChangeState = 5;
-            }
-            else
-            {
-                switchPoolBank();
-                takeDelayLines();
-                typeChangeState = 6;
-            }
-            retired.banks.bank[0] = std::move (incomingBanks.bank[0]);
-            retired.banks.bank[1] = std::move (incomingBanks.bank[1]);
-            retired.banks.capacity = incomingBanks.capacity;
-            incomingBanks.capacity = 0;
-            retiredFull.store (true, std::memory_order_release);
+            installIncomingMemory();
             break;
 
         case 5:
@@ -434,8 +472,49 @@ bool FilterDSPContainer::processPowerFade (bool powerOn, bool isActive) noexcept
 }
 
 //==============================================================================
+void FilterDSPContainer::readStereoModes (int k, bool forAllDestinations) noexcept
+{
+    // The modes of the destinations processSample skipped: they only steer the right channel's target.
+    const auto& active = activeAmounts[k];
+    int n = 0;
+    for (int d = 0; d < FilterSlotParams::numStereo; ++d)
+    {
+        if (! forAllDestinations && n < active.count && active.destination[n] == d)
+        {
+            ++n;
+            continue;
+        }
+        const int mode = (int) readParam (params.stereoMode[d][k], 0.0);
+        amountScale[k][0][d] = 1.0;
+        amountSide[k][0][d] = 0;
+        amountScale[k][1][d] = mode == 1 ? -1.0 : 1.0;
+        amountSide[k][1][d] = mode == 2 ? 1 : 0;
+    }
+}
+
+void FilterDSPContainer::collectActiveAmounts() noexcept
+{
+    const auto settledAtZero = [] (const LinearSmoother& s) { return s.remaining == 0 && s.target == 0.0 && s.current == 0.0; };
+    for (int k = 0; k < FilterSlotParams::numModSlots; ++k)
+    {
+        auto& active = activeAmounts[k];
+        active.count = 0;
+        for (int d = 0; d < FilterSlotParams::numStereo; ++d)
+            if (! settledAtZero (amountSmoothers[d][k][0]) || ! settledAtZero (amountSmoothers[d][k][1]))
+                active.destination[active.count++] = d;
+        active.pan = ! settledAtZero (panAmountSmoothers[k]);
+    }
+}
+
 void FilterDSPContainer::updateParameterTargets() noexcept
 {
+    for (int k = 0; k < FilterSlotParams::numModSlots; ++k)
+        if (stereoModesDue[k])
+        {
+            readStereoModes (k, false);
+            stereoModesDue[k] = false;
+        }
+
     using outputstage::depthCurve;
     const auto target = [this] (ParamSmoother s, const FilterSlotParams::Value* v)
     {
@@ -466,6 +545,8 @@ void FilterDSPContainer::updateParameterTargets() noexcept
                 amountSmoothers[d][k][ch].setTarget (depthCurve (depth) * amountScale[k][ch][d]);
             }
     }
+
+    collectActiveAmounts();
 }
 
 double FilterDSPContainer::cutoffLookup (double y) const noexcept
@@ -479,6 +560,54 @@ double FilterDSPContainer::cutoffLookup (double y) const noexcept
     return (1.0 - f) * t[(size_t) i] + f * t[(size_t) i + 1];
 }
 
+void FilterDSPContainer::noteActivePair() noexcept
+{
+    const auto* left = dynamic_cast<const BlankFilter*> (active.left.get());
+    const auto* right = dynamic_cast<const BlankFilter*> (active.right.get());
+    passThroughPair = left != nullptr && right != nullptr && left->input == &filterInput[0] && left->output == &filterOutput[0]
+                      && right->input == &filterInput[1] && right->output == &filterOutput[1];
+}
+
+void FilterDSPContainer::updateChannelValues (int ch, const double* s, const double (&inputs)[numChannelInputs]) noexcept
+{
+    using P = FilterSlotParams;
+    const double smoothIn = inputs[0], smoothOut = inputs[1], smoothCutoff = inputs[2], smoothRes = inputs[3];
+    const double smoothWet = inputs[8], scale = inputs[9], ceiling = inputs[10], pan = inputs[11];
+
+    const double vIn = clampOrLow (smoothIn + s[P::stereoIn], 0.0, 1.0);
+    inputGain[ch] = outputstage::gainLaw (vIn);
+    displayValues[P::displayIn][ch] = vIn;
+
+    const double vOut = clampOrLow (smoothOut + s[P::stereoOut], 0.0, 1.0);
+    outputGain[ch] = outputstage::gainLaw (vOut);
+    displayValues[P::displayOut][ch] = vOut;
+
+    double x = smoothCutoff + s[P::stereoCutoff];
+    if (! std::isfinite (x))
+        x = 0.5;
+    cutoffKnob[ch] = x;
+    const double b = (x - 0.5) * 2.0;
+    cutoffBipolar[ch] = b;
+    const double octaves = clampOrLow (5.0 * b, -24.95, 24.95);
+    cutoffNormalised[ch] = clampOrLow (cutoffLookup (octaves) * scale, 0.0, 1.0);
+    displayValues[P::displayCutoff][ch] = clampOrLow (b, -1.0, 1.0);
+
+    resonance[ch] = clampOrLow (smoothRes + s[P::stereoResonance] * ceiling, 0.0, ceiling);
+    displayValues[P::displayResonance][ch] = resonance[ch];
+
+    for (int sl = 0; sl < 3; ++sl)
+    {
+        sliderValues[sl][ch] = clampOrLow (inputs[4 + sl] + s[P::stereoSliderA + sl], 0.0, 1.0);
+        displayValues[P::displaySliderA + sl][ch] = sliderValues[sl][ch];
+    }
+    sliderValues[3][ch] = clampOrLow (inputs[7] + 2.0 * s[P::stereoSliderD], -1.0, 1.0);
+    displayValues[P::displaySliderD][ch] = sliderValues[3][ch];
+
+    wet[ch] = clampOrLow (smoothWet + s[P::stereoWet], 0.0, 1.0);
+    displayValues[P::displayWet][ch] = wet[ch];
+    displayValues[P::displayPan][ch] = pan;
+}
+
 void FilterDSPContainer::processSample() noexcept
 {
     using P = FilterSlotParams;
@@ -487,17 +616,25 @@ void FilterDSPContainer::processSample() noexcept
 
     double sum[2][P::numStereo] {};
     double panSum = 0.0;
+    bool modulated = false;
 
     for (int k = 0; k < P::numModSlots; ++k)
     {
         if (modTypes[k] == -1)
             continue;
+        const auto& active = activeAmounts[k];
+        stereoModesDue[k] = true;
+        if (active.count == 0 && ! active.pan)
+            continue;
+        modulated = true;
 
         const double m = modOutputs[k];
-        panSum += m * panAmountSmoothers[k].getNextValue();
+        if (active.pan)
+            panSum += m * panAmountSmoothers[k].getNextValue();
 
-        for (int d = 0; d < P::numStereo; ++d)
+        for (int n = 0; n < active.count; ++n)
         {
+            const int d = active.destination[n];
             const double left = amountSmoothers[d][k][0].getNextValue();
             const double right = amountSmoothers[d][k][1].getNextValue();
 
@@ -543,48 +680,32 @@ void FilterDSPContainer::processSample() noexcept
 
     const bool follow = typeChangeState == 0 || typeChangeState == 6;
     const double ceiling = resonanceCeiling.load (std::memory_order_relaxed);
-    FilterBaseClass* filters[2] = { active.left.get(), active.right.get() };
 
+    const double inputs[numChannelInputs] = { smoothIn, smoothOut, smoothCutoff, smoothRes, smoothSlider[0], smoothSlider[1],
+                                              smoothSlider[2], smoothSlider[3], smoothWet, scale, ceiling, pan };
+    bool update = follow;
+    if (follow && channelInputsValid && ! modulated)
+    {
+        bool same = true;
+        for (int i = 0; i < numChannelInputs && same; ++i)
+            same = inputs[i] == channelInputs[i];
+        update = ! same;
+    }
+
+    FilterBaseClass* filters[2] = { active.left.get(), active.right.get() };
     for (int ch = 0; ch < 2; ++ch)
     {
-        if (follow)
-        {
-            const double* s = sum[ch];
-
-            const double vIn = clampOrLow (smoothIn + s[P::stereoIn], 0.0, 1.0);
-            inputGain[ch] = outputstage::gainLaw (vIn);
-            displayValues[P::displayIn][ch] = vIn;
-
-            const double vOut = clampOrLow (smoothOut + s[P::stereoOut], 0.0, 1.0);
-            outputGain[ch] = outputstage::gainLaw (vOut);
-            displayValues[P::displayOut][ch] = vOut;
-
-            double x = smoothCutoff + s[P::stereoCutoff];
-            if (! std::isfinite (x))
-                x = 0.5;
-            cutoffKnob[ch] = x;
-            const double b = (x - 0.5) * 2.0;
-            cutoffBipolar[ch] = b;
-            const double octaves = clampOrLow (5.0 * b, -24.95, 24.95);
-            cutoffNormalised[ch] = clampOrLow (cutoffLookup (octaves) * scale, 0.0, 1.0);
-            displayValues[P::displayCutoff][ch] = clampOrLow (b, -1.0, 1.0);
-
-            resonance[ch] = clampOrLow (smoothRes + s[P::stereoResonance] * ceiling, 0.0, ceiling);
-            displayValues[P::displayResonance][ch] = resonance[ch];
-
-            for (int sl = 0; sl < 3; ++sl)
-            {
-                sliderValues[sl][ch] = clampOrLow (smoothSlider[sl] + s[P::stereoSliderA + sl], 0.0, 1.0);
-                displayValues[P::displaySliderA + sl][ch] = sliderValues[sl][ch];
-            }
-            sliderValues[3][ch] = clampOrLow (smoothSlider[3] + 2.0 * s[P::stereoSliderD], -1.0, 1.0);
-            displayValues[P::displaySliderD][ch] = sliderValues[3][ch];
-
-            wet[ch] = clampOrLow (smoothWet + s[P::stereoWet], 0.0, 1.0);
-            displayValues[P::displayWet][ch] = wet[ch];
-            displayValues[P::displayPan][ch] = pan;
-        }
-        filters[ch]->updateCoefficients();
+        if (update)
+            updateChannelValues (ch, sum[ch], inputs);
+        if (! passThroughPair)
+            filters[ch]->updateCoefficients();
+    }
+    if (update)
+    {
+        for (int i = 0; i < numChannelInputs; ++i)
+            channelInputs[i] = inputs[i];
+        channelInputsValid = true;
+        switchedOffDisplayDue = false;
     }
 
     const bool midSideOn = readParam (params.midSide, 0.0) > 0.5;
@@ -610,8 +731,16 @@ void FilterDSPContainer::processSample() noexcept
 
         if (g != 0.0)
         {
-            filters[0]->process();
-            filters[1]->process();
+            if (passThroughPair)
+            {
+                filterOutput[0] = filterInput[0];
+                filterOutput[1] = filterInput[1];
+            }
+            else
+            {
+                filters[0]->process();
+                filters[1]->process();
+            }
         }
 
         const double yL = outputGain[0] * (wet[0] * ph * filterOutput[0] + (1.0 - wet[0]) * filterInput[0]);
@@ -646,24 +775,9 @@ void FilterDSPContainer::processSample() noexcept
 
 void FilterDSPContainer::processSwitchedOff() noexcept
 {
-    using P = FilterSlotParams;
-
-    const double c = paramSmoothers[smCutoff].getNextValue();
-    displayValues[P::displayCutoff][0] = displayValues[P::displayCutoff][1] = 2.0 * c - 1.0;
-
-    const auto plain = [this] (P::DisplayValue which, const P::Value* v)
-    {
-        displayValues[which][0] = displayValues[which][1] = readParam (v, 0.0);
-    };
-    plain (P::displayIn, params.filterIn);
-    plain (P::displayResonance, params.resonance);
-    plain (P::displaySliderA, params.slider[0]);
-    plain (P::displaySliderB, params.slider[1]);
-    plain (P::displaySliderC, params.slider[2]);
-    plain (P::displaySliderD, params.slider[3]);
-    plain (P::displayOut, params.filterOut);
-    plain (P::displayPan, params.pan);
-    plain (P::displayWet, params.wet);
+    paramSmoothers[smCutoff].getNextValue(); // the knob keeps gliding while the slot is off
+    switchedOffDisplayDue = true;
+    channelInputsValid = false; // the display values are not the channel values any more
 
     advanceTypeChange();
 
@@ -677,6 +791,27 @@ void FilterDSPContainer::processSwitchedOff() noexcept
 void FilterDSPContainer::writeDisplayValues() noexcept
 {
     using P = FilterSlotParams;
+
+    if (switchedOffDisplayDue)
+    {
+        const double c = paramSmoothers[smCutoff].current;
+        displayValues[P::displayCutoff][0] = displayValues[P::displayCutoff][1] = 2.0 * c - 1.0;
+
+        const auto plain = [this] (P::DisplayValue which, const P::Value* v)
+        {
+            displayValues[which][0] = displayValues[which][1] = readParam (v, 0.0);
+        };
+        plain (P::displayIn, params.filterIn);
+        plain (P::displayResonance, params.resonance);
+        plain (P::displaySliderA, params.slider[0]);
+        plain (P::displaySliderB, params.slider[1]);
+        plain (P::displaySliderC, params.slider[2]);
+        plain (P::displaySliderD, params.slider[3]);
+        plain (P::displayOut, params.filterOut);
+        plain (P::displayPan, params.pan);
+        plain (P::displayWet, params.wet);
+        switchedOffDisplayDue = false;
+    }
 
     for (int ch = 0; ch < 2; ++ch)
     {

@@ -9,6 +9,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <chrono>
 
 /** One filter slot: a left and a right filter of the slot's type with everything around them (smoothed
     and modulated values, gains, mid/side, phase, wet/dry, pan, type-change and power fades, meters,
@@ -24,6 +25,7 @@ class FilterDSPContainer : private juce::Thread
 public:
     static constexpr int maxFactor = 8;
     static constexpr int numParamSmoothers = 11;
+    static constexpr int numChannelInputs = 12;
 
     FilterDSPContainer (int slotIndex, const FilterSlotParams& params);
     /** Stops the builder (waiting for a build in progress to end) and frees every pair and memory once. */
@@ -42,6 +44,16 @@ public:
     /** New oversampling factor or host rate: snaps smoothers, sets fade steps and meters, and requests
         a rebuild when either changed. */
     void prepare (int factor, double newSampleRate) noexcept;
+
+    /** Preparing thread, with the audio thread held off (the synthesiser lock), after prepare: sizes the
+        delay pool for the most any type takes at the voice factor and rate, so that no type change waits
+        for memory, and touches what the requested type and the pair in use take. */
+    void reserveDelayMemory();
+
+    /** Offline rendering only (the host is not real time): starts a wanted build at once and waits, until
+        the deadline at most, for the builder to finish it, so that the block renders the type change rather
+        than the old pair. Returns false when the deadline passed first. */
+    bool awaitBuild (std::chrono::steady_clock::time_point deadline);
 
     /** End of every block: filter block updates, transport start/stop, build hand-over, parameter
         targets, meters' peaks. */
@@ -126,13 +138,12 @@ private:
         int voiceFactor = 4;
         double sampleRate = 44100.0;
         int blockSize = 128;
-        int poolCapacity = 0;
     };
 
     struct BuildResult
     {
         FilterPair pair;
-        DelayMemoryPool::Banks banks;
+        DelayMemoryPool::Block memory; // set when the pool was too small for the pair
         int policy = 0;
         int factor = 4;
         int voiceFactor = 4;
@@ -143,18 +154,29 @@ private:
     struct Retired
     {
         FilterPair pair;
-        DelayMemoryPool::Banks banks;
+        DelayMemoryPool::Block memory;
     };
 
     void run() override;
     void build (const BuildRequest& request);
+    /** Builder: makes sure the pool (or a block of the result's own) holds the pair's delay memory, touched. */
+    void provideDelayMemory (const FilterClassBinding& binding, const BuildRequest& request, BuildResult& result);
     const FilterClassBinding* findBinding (int typeId) const noexcept;
+    int largestDelayMemory (int voiceFactor, double rate) const noexcept;
+    bool wantsBuild() const noexcept;
+    void startBuildIfWanted() noexcept;
+    void collectBuild() noexcept;
     FilterBuildContext makeContext() noexcept;
 
     void advanceTypeChange() noexcept;
+    void updateChannelValues (int channel, const double* sum, const double (&inputs)[numChannelInputs]) noexcept;
+    void noteActivePair() noexcept;
+    void collectActiveAmounts() noexcept;
+    void readStereoModes (int k, bool forAllDestinations) noexcept;
     static int factorFor (int policy, int voiceFactor) noexcept; // sub-samples a type renders at a voice factor
     void switchPoolBank() noexcept;
     void takeDelayLines() noexcept;
+    void installIncomingMemory() noexcept;
     void setupMeters (int first, int last) noexcept;
     void clearMeterPeaks() noexcept;
     double readParam (const FilterSlotParams::Value* v, double fallback) const noexcept
@@ -182,7 +204,7 @@ private:
     // Filter pairs and the hand-over with the builder.
     FilterPair active;
     FilterPair incoming;
-    DelayMemoryPool::Banks incomingBanks;
+    DelayMemoryPool::Block incomingMemory;
     int incomingPolicy = 0, incomingFactor = 4, incomingVoiceFactor = 4;
     int incomingTypeId = 63, activeTypeId = 63;
     const char* incomingClassName = "BlankFilter";
@@ -193,7 +215,8 @@ private:
     std::atomic<int> buildStage { stageIdle };
     std::atomic<bool> retiredFull { false };
     std::atomic<const BindingTable*> bindingTable { nullptr };
-    int installedPoolCapacity = 0;  // mirror of the pool's capacity, read by the builder while it builds
+    juce::CriticalSection memoryLock; // the pool's memory between the builder and reserveDelayMemory; never taken on the audio thread
+    juce::WaitableEvent builderProgress; // signalled by the builder after each finished build or release
 
     std::atomic<int> requestedTypeId { 63 };
     std::atomic<double> resonanceCeiling { 1.0 };
@@ -209,6 +232,16 @@ private:
     int pendingFactor = 4, factor = 4;
     double pendingInverseFactor = 0.25, inverseFactor = 0.25;
     int pendingOversamplingPolicy = 0, oversamplingPolicy = 0;
+
+    // The unmodulated inputs of the per-channel values at their last computation: while nothing
+    // modulates the slot and these stay the same, the values stay the same.
+    double channelInputs[numChannelInputs] {};
+    bool channelInputsValid = false;
+    // The slot ran switched off since the display values were last written from the channel values:
+    // the end of the block shows the plain parameter values instead.
+    bool switchedOffDisplayDue = false;
+    // The pair in use is the pass-through pair bound to filterInput and filterOutput: run it inline.
+    bool passThroughPair = false;
 
     // Per-channel values bound into the filters.
     double filterInput[2] {};
@@ -230,6 +263,17 @@ private:
     LinearSmoother panAmountSmoothers[FilterSlotParams::numModSlots];
     double amountScale[FilterSlotParams::numModSlots][2][FilterSlotParams::numStereo];
     int amountSide[FilterSlotParams::numModSlots][2][FilterSlotParams::numStereo];
+    /** Per modulation slot, the destinations whose amounts can be non-zero until the next retarget
+        (ramping, or settled away from zero), and whether its pan amount can; an amount settled at
+        zero adds nothing. */
+    struct ActiveDestinations
+    {
+        int count = FilterSlotParams::numStereo;
+        int destination[FilterSlotParams::numStereo] { 0, 1, 2, 3, 4, 5, 6, 7, 8 };
+        bool pan = true;
+    };
+    ActiveDestinations activeAmounts[FilterSlotParams::numModSlots];
+    bool stereoModesDue[FilterSlotParams::numModSlots] {};
 
     // Fades.
     double typeChangeGain = 1.0, typeChangeStep = 33.333333333333336 / 44100.0;

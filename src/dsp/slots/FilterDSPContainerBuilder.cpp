@@ -11,15 +11,6 @@
 namespace
 {
 constexpr int builderPollMs = 5;
-
-/** Writes every page of fresh banks here, so that the audio thread's first pass through a line does
-    not fault pages in. */
-void touchBanks (DelayMemoryPool::Banks& banks) noexcept
-{
-    for (auto& bank : banks.bank)
-        if (bank != nullptr)
-            std::fill (bank.get(), bank.get() + banks.capacity, 0.0);
-}
 }
 
 FilterBuildContext FilterDSPContainer::makeContext() noexcept
@@ -61,8 +52,9 @@ void FilterDSPContainer::run()
         {
             retired.pair.left.reset();
             retired.pair.right.reset();
-            retired.banks.release();
+            retired.memory.release();
             retiredFull.store (false, std::memory_order_release);
+            builderProgress.signal();
         }
 
         const int wanted = requestedTypeId.load();
@@ -81,7 +73,10 @@ void FilterDSPContainer::run()
 
         int expected = stageRequested;
         if (buildStage.compare_exchange_strong (expected, stageBuilding, std::memory_order_acq_rel))
+        {
             build (request);
+            builderProgress.signal();
+        }
 
         wait (builderPollMs);
     }
@@ -102,7 +97,7 @@ void FilterDSPContainer::build (const BuildRequest& req)
 
     const auto buildBlank = [&]
     {
-        result.banks.release();
+        result.memory.release();
         configure (0);
         result.className = "BlankFilter";
         result.pair = filterbindings::buildBlank (context);
@@ -124,15 +119,7 @@ void FilterDSPContainer::build (const BuildRequest& req)
                 result.className = binding->className;
                 const bool needsPool = binding->usesDelayPool && context.pool != nullptr;
                 if (needsPool)
-                {
-                    const int required = DelayMemoryPool::requiredCapacity (req.voiceFactor, req.sampleRate);
-                    if (required != req.poolCapacity)
-                    {
-                        if (! result.banks.allocate (required))
-                            throw std::bad_alloc();
-                        touchBanks (result.banks);
-                    }
-                }
+                    provideDelayMemory (*binding, req, result);
                 result.pair = binding->build (context);
                 if (needsPool)
                 {
@@ -167,4 +154,61 @@ void FilterDSPContainer::build (const BuildRequest& req)
 
     pending = std::move (result);
     buildStage.store (stageReady, std::memory_order_release);
+}
+
+int FilterDSPContainer::largestDelayMemory (int voiceFactor, double rate) const noexcept
+{
+    if (const auto* table = bindingTable.load())
+        return filterbindings::largestDelayMemory (table->rows, table->count, voiceFactor, rate);
+    return filterbindings::largestDelayMemory (filterbindings::table(), filterbindings::tableSize(), voiceFactor, rate);
+}
+
+void FilterDSPContainer::provideDelayMemory (const FilterClassBinding& binding, const BuildRequest& req, BuildResult& result)
+{
+    const int need = filterbindings::delayMemoryFor (&binding, req.voiceFactor, req.sampleRate);
+
+    const juce::ScopedLock sl (memoryLock);
+    if (need <= delayPool->getCapacity())
+    {
+        // Memory beyond what the pool touched so far is in no line's use: writing it is safe while the
+        // pair in use renders.
+        delayPool->touch (need);
+        return;
+    }
+
+    // Only before the first prepare, or after a quality change at run time, is the pool too small: this
+    // build brings a block for every type at its factor and rate, swapped in with the pair.
+    if (! result.memory.allocate (juce::jmax (need, largestDelayMemory (req.voiceFactor, req.sampleRate))))
+        throw std::bad_alloc();
+    result.memory.touch (need);
+}
+
+void FilterDSPContainer::reserveDelayMemory()
+{
+    if (delayPool == nullptr || ! (sampleRate > 0.0))
+        return;
+
+    const int largest = largestDelayMemory (pendingVoiceFactor, sampleRate);
+    const int wanted = filterbindings::delayMemoryFor (findBinding (requestedTypeId.load()), pendingVoiceFactor, sampleRate);
+
+    const juce::ScopedLock sl (memoryLock);
+    if (delayPool->getCapacity() == largest)
+    {
+        delayPool->touch (wanted);
+        return;
+    }
+
+    DelayMemoryPool::Block block;
+    if (largest > 0 && ! block.allocate (largest))
+        return; // out of memory: the builder tries again for the type it builds
+
+    block.touch (juce::jmax (wanted, delayPool->used));
+    delayPool->adopt (block); // the old memory is left in block
+
+    // The pair in use leaves the old memory: its lines start again, empty, in the new block (or stay
+    // silent where they no longer fit) until the pair rebuilt for the new rate replaces it.
+    active.left->clearDelayLines();
+    active.right->clearDelayLines();
+    delayPool->claimUsed();
+    block.release();
 }

@@ -64,9 +64,9 @@ struct PooledPair : PairUnderTest
         left().setDelayPool (&pool);
         right().setDelayPool (&pool);
         FilterRig::preparePair (left(), right(), sampleRate, factor);
-        DelayMemoryPool::Banks banks;
-        ASSERT_TRUE (banks.allocate ((int) capacityFor (sampleRate, factor)));
-        pool.adopt (banks);
+        DelayMemoryPool::Block block;
+        ASSERT_TRUE (block.allocate ((int) capacityFor (sampleRate, factor)));
+        pool.adopt (block);
         left().allocateDelayLines (factor, sampleRate);
         right().allocateDelayLines (factor, sampleRate);
     }

@@ -24,13 +24,12 @@ struct PoolFixture : ::testing::Test
 {
     void SetUp() override
     {
-        DelayMemoryPool::Banks banks;
-        ASSERT_TRUE (banks.allocate (4096));
+        DelayMemoryPool::Block block;
+        ASSERT_TRUE (block.allocate (4096));
         // Stale data behind the lines: reads must never see it.
-        for (int b = 0; b < 2; ++b)
-            for (int i = 0; i < 4096; ++i)
-                banks.bank[b][i] = 1000.0 + i;
-        pool.adopt (banks);
+        for (int i = 0; i < 4096; ++i)
+            block.data[i] = 1000.0 + i;
+        pool.adopt (block);
         line.setPool (&pool);
     }
 
@@ -175,21 +174,13 @@ TEST_F (PoolFixture, LineWithoutRoomIsSilentAndSafe)
     EXPECT_DOUBLE_EQ (noPool.readFractional (3.0), 0.0);
 }
 
-TEST (DelayMemoryPool, CapacityRule)
-{
-    EXPECT_EQ (DelayMemoryPool::requiredCapacity (4, 44100.0), 9172800);
-    EXPECT_EQ (DelayMemoryPool::requiredCapacity (2, 44100.0), 5644800);
-    EXPECT_EQ (DelayMemoryPool::requiredCapacity (1, 48000.0), 128 * 48000);
-    EXPECT_EQ (DelayMemoryPool::requiredCapacity (8, 44100.0), 416 * 44100);
-}
-
 TEST (DelayMemoryPool, SwitchResetsMarkOfBankLeft)
 {
     DelayMemoryPool pool;
-    DelayMemoryPool::Banks banks;
-    ASSERT_TRUE (banks.allocate (16));
-    pool.adopt (banks);
-    EXPECT_EQ (banks.capacity, 0); // nothing was installed before
+    DelayMemoryPool::Block block;
+    ASSERT_TRUE (block.allocate (16));
+    pool.adopt (block);
+    EXPECT_EQ (block.capacity, 0); // nothing was installed before
     pool.bankMarks[0] = 3;
     pool.bankMarks[1] = 4;
     ASSERT_NE (pool.take (10), nullptr);

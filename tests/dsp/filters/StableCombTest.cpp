@@ -107,9 +107,9 @@ TEST (StableComb, PoolTooSmallIsRefusedNotOverrun)
     p.l.setDelayPool (&p.pool);
     p.r.setDelayPool (&p.pool);
     FilterRig::preparePair (p.l, p.r, 48000.0, 1);
-    DelayMemoryPool::Banks banks;
-    ASSERT_TRUE (banks.allocate (48000 * 4 + 5 + 100)); // room for one line, not two
-    p.pool.adopt (banks);
+    DelayMemoryPool::Block block;
+    ASSERT_TRUE (block.allocate (48000 * 4 + 5 + 100)); // room for one line, not two
+    p.pool.adopt (block);
     p.l.allocateDelayLines (1, 48000.0);
     p.r.allocateDelayLines (1, 48000.0);
     EXPECT_LE (p.pool.used, p.pool.capacity);

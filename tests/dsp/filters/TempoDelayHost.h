@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/filters/DelayLine.h"
 #include "dsp/filters/DelayMemoryPool.h"
 #include "dsp/filters/GranularTempoDelay.h"
 #include "dsp/filters/PingPongDelay.h"
@@ -28,9 +29,9 @@ public:
         transport.inverseOversamplingFactor = 1.0 / factor;
         transport.setSampleRate (rate, block);
         transport.updateTempoDerived();
-        DelayMemoryPool::Banks banks;
-        banks.allocate (DelayMemoryPool::requiredCapacity (factor, rate));
-        pool.adopt (banks);
+        DelayMemoryPool::Block memory;
+        memory.allocate (4 * DelayLine::lengthFor (factor, rate, 25.0)); // room for every tempo delay pair
+        pool.adopt (memory);
     }
 
     // Binding, as the slot's builder does it.

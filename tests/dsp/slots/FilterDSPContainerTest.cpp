@@ -28,12 +28,14 @@ FilterPair buildDelay (const FilterBuildContext& c)
                                                       });
 }
 
+int delayTestMemory (int factor, double rate) { return 2 * DelayLine::lengthFor (factor, rate, 0.01); }
+
 const FilterClassBinding testRows[] = {
     { 9, buildScale, false, 0 },
     { 7, buildThrowing, false, 0 },
     { 8, buildOutOfMemory, false, 0 },
     { 35, buildScale, false, 1 },
-    { 41, buildDelay, true, 0 },
+    { 41, buildDelay, true, 0, "DelayTestFilter", delayTestMemory },
 };
 const FilterDSPContainer::BindingTable testTable { testRows, (int) std::size (testRows) };
 
@@ -416,18 +418,21 @@ TEST (FilterDSPContainer, HostRatePolicyRepeatsTheFirstSubSample)
     EXPECT_DOUBLE_EQ (rig.out[0], 0.05);
 }
 
-TEST (FilterDSPContainer, DelayMemoryIsSizedOnceAndClearedByBankSwitches)
+TEST (FilterDSPContainer, DelayMemoryIsSizedForTheRateAndClearedByBankSwitches)
 {
     SlotRig rig (8000.0, 1);
     rig.slot->setBindingTable (&testTable);
     rig.slot->setFilterType (41);
     ASSERT_TRUE (rig.settle (1.0, 1.0));
-    EXPECT_EQ (rig.pool.getCapacity(), 128 * 8000);
+    // Nothing was reserved, so the builder brought the memory, touched as far as the pair takes it.
+    EXPECT_EQ (rig.pool.getCapacity(), delayTestMemory (1, 8000.0));
+    EXPECT_EQ (rig.pool.getTouched(), rig.pool.getCapacity());
     auto* filter = dynamic_cast<DelayTestFilter*> (rig.slot->getLeftFilter());
     ASSERT_NE (filter, nullptr);
     EXPECT_TRUE (filter->line.hasMemory());
     EXPECT_EQ (rig.pool.lineCount, 2);
-    double* banks[2] = { rig.pool.banks[0], rig.pool.banks[1] };
+    EXPECT_EQ (rig.pool.banks[0], rig.pool.banks[1]); // one block: the first-pass guard makes a retake a clear
+    double* block = rig.pool.banks[0];
 
     rig.render (200, 1.0, 1.0);
     EXPECT_DOUBLE_EQ (rig.sample (1.0, 1.0).first, 1.0);
@@ -448,16 +453,23 @@ TEST (FilterDSPContainer, DelayMemoryIsSizedOnceAndClearedByBankSwitches)
     ASSERT_TRUE (rig.settle());
     rig.slot->setFilterType (41);
     ASSERT_TRUE (rig.settle());
-    EXPECT_EQ (rig.pool.banks[0], banks[0]);
-    EXPECT_EQ (rig.pool.banks[1], banks[1]);
+    EXPECT_EQ (rig.pool.banks[0], block);
 
-    // A new rate resizes the pool through the builder.
+    // Prepared for a new factor: the memory is there before the rebuild, which then allocates nothing.
     rig.slot->prepare (2, 8000.0);
-    ASSERT_TRUE (rig.settle());
-    EXPECT_EQ (rig.pool.getCapacity(), 128 * 8000);
+    rig.slot->reserveDelayMemory();
+    EXPECT_EQ (rig.pool.getCapacity(), delayTestMemory (2, 8000.0));
+    EXPECT_EQ (rig.pool.getTouched(), rig.pool.getCapacity());
+    block = rig.pool.banks[0];
+    ASSERT_TRUE (rig.settle (1.0, 1.0));
+    EXPECT_EQ (rig.pool.banks[0], block);
+    EXPECT_DOUBLE_EQ (rig.sample (1.0, 1.0).first, 1.0);
+
+    // A factor change at run time (no reserve) needing more: the builder brings the block with the pair.
     rig.slot->prepare (4, 8000.0);
-    ASSERT_TRUE (rig.settle());
-    EXPECT_EQ (rig.pool.getCapacity(), 208 * 8000);
+    ASSERT_TRUE (rig.settle (1.0, 1.0));
+    EXPECT_EQ (rig.pool.getCapacity(), delayTestMemory (4, 8000.0));
+    EXPECT_DOUBLE_EQ (rig.sample (1.0, 1.0).first, 1.0);
 }
 
 TEST (FilterDSPContainer, DisplayValuesAndMeters)
