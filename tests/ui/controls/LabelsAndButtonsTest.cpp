@@ -1,3 +1,4 @@
+#include "harness/StubProcessor.h"
 #include "ui/controls/Labels.h"
 #include "ui/controls/TitleButtons.h"
 #include "ui/shell/MorrowgladeEditor.h"
@@ -26,25 +27,11 @@ juce::Rectangle<int> boundsOfColour (const juce::Image& image, juce::Colour c, i
     return found;
 }
 
-/** The least processor an editor can be opened on (the real one starts threads the test does not need). */
-struct StubProcessor : juce::AudioProcessor
+/** A processor to open the editor on (the real one starts threads the test does not need). */
+struct EditorHost : StubProcessor
 {
-    const juce::String getName() const override { return "stub"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
     juce::AudioProcessorEditor* createEditor() override { return new MorrowgladeEditor (*this); }
     bool hasEditor() const override { return true; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 };
 
 struct LookAndFeelScope
@@ -130,7 +117,7 @@ TEST (TextField, FramelessWithoutIndentsOrMenu)
 
 TEST (Editor, TwoEditorsShareOneLookAndFeelAndShowTheBackground)
 {
-    StubProcessor first, second;
+    EditorHost first, second;
     std::unique_ptr<juce::AudioProcessorEditor> a (first.createEditor());
     std::unique_ptr<juce::AudioProcessorEditor> b (second.createEditor());
     EXPECT_EQ (a->getWidth(), 960);
