@@ -1,4 +1,5 @@
 #include "harness/MessagePump.h"
+#include "harness/StubProcessor.h"
 #include "params/VelaParamModulators.h"
 #include "params/VelaParamSelectors.h"
 #include "params/VelaParamUndo.h"
@@ -10,24 +11,8 @@
 namespace
 {
 /** Gives parameters their host indices, as the processor does. */
-struct ParamHost : juce::AudioProcessor
+struct ParamHost : StubProcessor
 {
-    const juce::String getName() const override { return "host"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     template <typename P>
     P* add (P* p)

@@ -1,5 +1,7 @@
 #include "ui/artwork/ArtworkCache.h"
 
+#include "ui/artwork/ArtworkPainting.h"
+
 JUCE_IMPLEMENT_SINGLETON (ArtworkCache)
 
 juce::Image ArtworkCache::get (const juce::String& key, const std::function<juce::Image()>& make)
@@ -20,4 +22,15 @@ juce::Image ArtworkCache::render (int width, int height, float scale, const std:
     g.addTransform (juce::AffineTransform::scale (scale));
     paint (g);
     return image;
+}
+
+juce::Image ArtworkCache::picture (const juce::String& key, int width, int height, float scale,
+                                   const std::function<void (juce::Graphics&)>& paint, int grainSeed)
+{
+    return getInstance()->get (key, [&] {
+        auto image = render (width, height, scale, paint);
+        if (grainSeed > 0)
+            ArtworkPainting::addGrain (image, 0.012f, grainSeed);
+        return image;
+    });
 }

@@ -20,6 +20,10 @@ public:
         scaling by scale, so paint works in logical units. */
     static juce::Image render (int width, int height, float scale, const std::function<void (juce::Graphics&)>& paint);
 
+    /** The cached picture key, rendered (then grained when grainSeed > 0) the first time. */
+    static juce::Image picture (const juce::String& key, int width, int height, float scale,
+                                const std::function<void (juce::Graphics&)>& paint, int grainSeed = 0);
+
     JUCE_DECLARE_SINGLETON (ArtworkCache, false)
 
 private:

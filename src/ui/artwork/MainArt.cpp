@@ -91,18 +91,15 @@ using namespace ArtworkLayout;
 
 juce::Image mainBackground()
 {
-    return ArtworkCache::getInstance()->get ("mainBackground", [] {
-        auto image = ArtworkCache::render (1920, 1028, 2.0f, paintMainWindow);
-        addGrain (image, 0.012f, 17);
-        return image;
-    });
+    return ArtworkCache::picture ("mainBackground", 1920, 1028, 2.0f, paintMainWindow, 17);
 }
 
 juce::Image filterTabStrip (int raisedTab)
 {
     raisedTab = juce::jlimit (0, 2, raisedTab);
-    return ArtworkCache::getInstance()->get ("filterTabStrip" + juce::String (raisedTab), [raisedTab] {
-        auto image = ArtworkCache::render (1390, 108, 2.0f, [raisedTab] (juce::Graphics& g) {
+    return ArtworkCache::picture (
+        "filterTabStrip" + juce::String (raisedTab), 1390, 108, 2.0f,
+        [raisedTab] (juce::Graphics& g) {
             g.reduceClipRegion (0, 0, 695, 54);
             paintMainWindow (g);
 
@@ -141,70 +138,60 @@ juce::Image filterTabStrip (int raisedTab)
             g.fillRect (span.getStart() + 6.0f, 3.0f, span.getLength() - 12.0f, 1.0f);
             glow (g, { span.getStart() + span.getLength() * 0.5f, 4.0f }, span.getLength() * 0.45f, 8.0f,
                   art (accent).withAlpha (0.18f));
-        });
-        addGrain (image, 0.012f, 23 + raisedTab);
-        return image;
-    });
+        },
+        23 + raisedTab);
 }
 
 juce::Image filterTabLit (int tab)
 {
     tab = juce::jlimit (0, 2, tab);
-    return ArtworkCache::getInstance()->get ("filterTabLit" + juce::String (tab), [tab] {
-        return ArtworkCache::render (440, 88, 2.0f, [tab] (juce::Graphics& g) {
-            const auto pill = juce::Rectangle<float> (tabOriginX[(size_t) tab], 6.0f, 199.0f, 25.0f);
-            glow (g, { pill.getCentreX(), pill.getBottom() + 1.0f }, 92.0f, 10.0f, art (accent).withAlpha (0.22f));
-            g.setColour (art (accent).withAlpha (0.28f));
-            g.drawRoundedRectangle (pill.reduced (1.0f), 12.0f, 1.0f);
-            g.setColour (art (accent).withAlpha (0.85f));
-            g.fillRoundedRectangle (pill.getCentreX() - 40.0f, pill.getBottom() - 1.5f, 80.0f, 1.5f, 0.75f);
-        });
+    return ArtworkCache::picture ("filterTabLit" + juce::String (tab), 440, 88, 2.0f, [tab] (juce::Graphics& g) {
+        const auto pill = juce::Rectangle<float> (tabOriginX[(size_t) tab], 6.0f, 199.0f, 25.0f);
+        glow (g, { pill.getCentreX(), pill.getBottom() + 1.0f }, 92.0f, 10.0f, art (accent).withAlpha (0.22f));
+        g.setColour (art (accent).withAlpha (0.28f));
+        g.drawRoundedRectangle (pill.reduced (1.0f), 12.0f, 1.0f);
+        g.setColour (art (accent).withAlpha (0.85f));
+        g.fillRoundedRectangle (pill.getCentreX() - 40.0f, pill.getBottom() - 1.5f, 80.0f, 1.5f, 0.75f);
     });
 }
 
 juce::Image filterTabPill()
 {
-    return ArtworkCache::getInstance()->get ("filterTabPill", [] {
-        return ArtworkCache::render (392, 50, 2.0f, [] (juce::Graphics& g) {
-            const auto r = juce::Rectangle<float> (0.5f, 0.5f, 195.0f, 24.0f);
-            fillVertical (g, r, art (fieldTop), art (fieldBottom), 12.0f);
-            juce::Path clip;
-            clip.addRoundedRectangle (r, 12.0f);
-            g.saveState();
-            g.reduceClipRegion (clip);
-            g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.6f), 0.0f, 0.0f,
-                                                     juce::Colours::transparentBlack, 0.0f, 6.0f, false));
-            g.fillRect (r);
-            glow (g, { r.getCentreX(), r.getBottom() + 4.0f }, 90.0f, 10.0f, art (accent).withAlpha (0.16f));
-            g.restoreState();
-            g.setColour (art (accent).withAlpha (0.45f));
-            g.drawRoundedRectangle (r, 12.0f, 1.0f);
-            g.setColour (art (bevelLight));
-            g.drawRoundedRectangle (r.expanded (0.0f, 0.0f).translated (0.0f, 0.5f), 12.0f, 0.5f);
-        });
+    return ArtworkCache::picture ("filterTabPill", 392, 50, 2.0f, [] (juce::Graphics& g) {
+        const auto r = juce::Rectangle<float> (0.5f, 0.5f, 195.0f, 24.0f);
+        fillVertical (g, r, art (fieldTop), art (fieldBottom), 12.0f);
+        juce::Path clip;
+        clip.addRoundedRectangle (r, 12.0f);
+        g.saveState();
+        g.reduceClipRegion (clip);
+        g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.6f), 0.0f, 0.0f,
+                                                 juce::Colours::transparentBlack, 0.0f, 6.0f, false));
+        g.fillRect (r);
+        glow (g, { r.getCentreX(), r.getBottom() + 4.0f }, 90.0f, 10.0f, art (accent).withAlpha (0.16f));
+        g.restoreState();
+        g.setColour (art (accent).withAlpha (0.45f));
+        g.drawRoundedRectangle (r, 12.0f, 1.0f);
+        g.setColour (art (bevelLight));
+        g.drawRoundedRectangle (r.expanded (0.0f, 0.0f).translated (0.0f, 0.5f), 12.0f, 0.5f);
     });
 }
 
 juce::Image routingHover()
 {
-    return ArtworkCache::getInstance()->get ("routingHover", [] {
-        return ArtworkCache::render (292, 72, 2.0f, [] (juce::Graphics& g) {
-            const auto r = juce::Rectangle<float> (3.0f, 4.0f, 140.0f, 28.0f);
-            glow (g, r.getCentre(), 78.0f, 18.0f, art (accent).withAlpha (0.10f));
-            g.setColour (art (accent).withAlpha (0.07f));
-            g.fillRoundedRectangle (r, 6.0f);
-            g.setColour (art (accent).withAlpha (0.40f));
-            g.drawRoundedRectangle (r, 6.0f, 1.0f);
-        });
+    return ArtworkCache::picture ("routingHover", 292, 72, 2.0f, [] (juce::Graphics& g) {
+        const auto r = juce::Rectangle<float> (3.0f, 4.0f, 140.0f, 28.0f);
+        glow (g, r.getCentre(), 78.0f, 18.0f, art (accent).withAlpha (0.10f));
+        g.setColour (art (accent).withAlpha (0.07f));
+        g.fillRoundedRectangle (r, 6.0f);
+        g.setColour (art (accent).withAlpha (0.40f));
+        g.drawRoundedRectangle (r, 6.0f, 1.0f);
     });
 }
 
 juce::Image settingsGlow()
 {
-    return ArtworkCache::getInstance()->get ("settingsGlow", [] {
-        return ArtworkCache::render (116, 76, 2.0f, [] (juce::Graphics& g) {
-            glow (g, { 21.0f, 19.0f }, 26.0f, 17.0f, art (accent).withAlpha (0.38f));
-        });
+    return ArtworkCache::picture ("settingsGlow", 116, 76, 2.0f, [] (juce::Graphics& g) {
+        glow (g, { 21.0f, 19.0f }, 26.0f, 17.0f, art (accent).withAlpha (0.38f));
     });
 }
 } // namespace Artwork

@@ -107,43 +107,29 @@ juce::String productLogoSvg()
 
 juce::Image settingsBackground()
 {
-    return ArtworkCache::getInstance()->get ("settingsBackground", [] {
-        auto image = ArtworkCache::render (1920, 1028, 2.0f, paintSettings);
-        addGrain (image, 0.012f, 31);
-        return image;
-    });
+    return ArtworkCache::picture ("settingsBackground", 1920, 1028, 2.0f, paintSettings, 31);
 }
 
 juce::Image filterMenuBackground()
 {
-    return ArtworkCache::getInstance()->get ("filterMenuBackground", [] {
-        auto image = ArtworkCache::render (1920, 446, 2.0f, paintFilterMenu);
-        addGrain (image, 0.012f, 37);
-        return image;
-    });
+    return ArtworkCache::picture ("filterMenuBackground", 1920, 446, 2.0f, paintFilterMenu, 37);
 }
 
 juce::Image bottomBarBackground()
 {
-    return ArtworkCache::getInstance()->get ("bottomBarBackground", [] {
-        auto image = ArtworkCache::render (1920, 106, 2.0f, paintBottomBar);
-        addGrain (image, 0.012f, 41);
-        return image;
-    });
+    return ArtworkCache::picture ("bottomBarBackground", 1920, 106, 2.0f, paintBottomBar, 41);
 }
 
 juce::Image bottomBarBrowserOpen()
 {
-    return ArtworkCache::getInstance()->get ("bottomBarBrowserOpen", [] {
-        return ArtworkCache::render (658, 84, 2.0f, [] (juce::Graphics& g) {
-            // frames the preset section (the bar places this at x 145)
-            const auto frameArea = juce::Rectangle<float> (35.0f, 0.5f, 267.0f, 37.0f);
-            glow (g, { frameArea.getCentreX(), frameArea.getBottom() }, 150.0f, 12.0f, art (accent).withAlpha (0.16f));
-            g.setColour (art (accent).withAlpha (0.55f));
-            g.drawRoundedRectangle (frameArea, 6.0f, 1.0f);
-            g.setColour (art (accent).withAlpha (0.9f));
-            g.fillRoundedRectangle (frameArea.getCentreX() - 50.0f, frameArea.getBottom() - 1.0f, 100.0f, 2.0f, 1.0f);
-        });
+    return ArtworkCache::picture ("bottomBarBrowserOpen", 658, 84, 2.0f, [] (juce::Graphics& g) {
+        // frames the preset section (the bar places this at x 145)
+        const auto frameArea = juce::Rectangle<float> (35.0f, 0.5f, 267.0f, 37.0f);
+        glow (g, { frameArea.getCentreX(), frameArea.getBottom() }, 150.0f, 12.0f, art (accent).withAlpha (0.16f));
+        g.setColour (art (accent).withAlpha (0.55f));
+        g.drawRoundedRectangle (frameArea, 6.0f, 1.0f);
+        g.setColour (art (accent).withAlpha (0.9f));
+        g.fillRoundedRectangle (frameArea.getCentreX() - 50.0f, frameArea.getBottom() - 1.0f, 100.0f, 2.0f, 1.0f);
     });
 }
 } // namespace Artwork

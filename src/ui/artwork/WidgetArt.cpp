@@ -221,114 +221,100 @@ void schematic (Pen& p, int model)
     }
 }
 
-juce::Image renderSchematic (int model)
-{
-    return ArtworkCache::render (352, 352, 4.0f, [model] (juce::Graphics& g) {
-        Pen pen;
-        schematic (pen, model);
-        g.setColour (art (schematicInk).withAlpha (0.85f));
-        g.strokePath (pen.path, juce::PathStrokeType (1.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    });
-}
 } // namespace
 
 namespace Artwork
 {
 juce::Image sliderActiveLayer()
 {
-    return ArtworkCache::getInstance()->get ("sliderActiveLayer", [] {
-        return ArtworkCache::render (76, 290, 2.0f, [] (juce::Graphics& g) {
-            const float cx = 19.0f;
-            well (g, { cx - 5.0f, 6.0f, 10.0f, 133.0f }, 5.0f, 0.5f);
-            sliderTicks (g, cx, 12.0f, 133.0f, 0.5f);
-        });
+    return ArtworkCache::picture ("sliderActiveLayer", 76, 290, 2.0f, [] (juce::Graphics& g) {
+        const float cx = 19.0f;
+        well (g, { cx - 5.0f, 6.0f, 10.0f, 133.0f }, 5.0f, 0.5f);
+        sliderTicks (g, cx, 12.0f, 133.0f, 0.5f);
     });
 }
 
 juce::Image sliderInactiveLayer()
 {
-    return ArtworkCache::getInstance()->get ("sliderInactiveLayer", [] {
-        return ArtworkCache::render (98, 290, 2.0f, [] (juce::Graphics& g) {
-            const auto r = juce::Rectangle<float> (4.0f, 4.0f, 41.0f, 137.0f);
-            fillVertical (g, r, art (wellTop).withAlpha (0.7f), art (wellBottom).withAlpha (0.5f), 6.0f);
-            juce::Path clip;
-            clip.addRoundedRectangle (r, 6.0f);
-            g.saveState();
-            g.reduceClipRegion (clip);
-            g.setColour (art (hairline).withAlpha (0.35f));
-            for (float d = -140.0f; d < 60.0f; d += 7.0f)
-                g.drawLine (r.getX() + d, r.getBottom(), r.getX() + d + 140.0f, r.getY(), 1.0f);
-            g.restoreState();
-            g.setColour (art (hairline));
-            g.drawRoundedRectangle (r, 6.0f, 0.75f);
-            g.setColour (art (captionText).withAlpha (0.4f));
-            g.fillRoundedRectangle (r.getCentreX() - 6.0f, r.getCentreY() - 1.0f, 12.0f, 2.0f, 1.0f);
-        });
+    return ArtworkCache::picture ("sliderInactiveLayer", 98, 290, 2.0f, [] (juce::Graphics& g) {
+        const auto r = juce::Rectangle<float> (4.0f, 4.0f, 41.0f, 137.0f);
+        fillVertical (g, r, art (wellTop).withAlpha (0.7f), art (wellBottom).withAlpha (0.5f), 6.0f);
+        juce::Path clip;
+        clip.addRoundedRectangle (r, 6.0f);
+        g.saveState();
+        g.reduceClipRegion (clip);
+        g.setColour (art (hairline).withAlpha (0.35f));
+        for (float d = -140.0f; d < 60.0f; d += 7.0f)
+            g.drawLine (r.getX() + d, r.getBottom(), r.getX() + d + 140.0f, r.getY(), 1.0f);
+        g.restoreState();
+        g.setColour (art (hairline));
+        g.drawRoundedRectangle (r, 6.0f, 0.75f);
+        g.setColour (art (captionText).withAlpha (0.4f));
+        g.fillRoundedRectangle (r.getCentreX() - 6.0f, r.getCentreY() - 1.0f, 12.0f, 2.0f, 1.0f);
     });
 }
 
 juce::Image sliderBipolarMark()
 {
-    return ArtworkCache::getInstance()->get ("sliderBipolarMark", [] {
-        return ArtworkCache::render (8, 190, 2.0f, [] (juce::Graphics& g) {
-            juce::ColourGradient line (art (accent).withAlpha (0.0f), 0.0f, 0.0f, art (accent).withAlpha (0.0f), 0.0f, 95.0f,
-                                       false);
-            line.addColour (0.5, art (accent).withAlpha (0.5f));
-            g.setGradientFill (line);
-            g.fillRect (1.5f, 4.0f, 1.0f, 87.0f);
-            g.setColour (art (accentLight));
-            g.fillRoundedRectangle (0.0f, 46.5f, 4.0f, 2.0f, 1.0f);
-        });
+    return ArtworkCache::picture ("sliderBipolarMark", 8, 190, 2.0f, [] (juce::Graphics& g) {
+        juce::ColourGradient line (art (accent).withAlpha (0.0f), 0.0f, 0.0f, art (accent).withAlpha (0.0f), 0.0f, 95.0f,
+                                   false);
+        line.addColour (0.5, art (accent).withAlpha (0.5f));
+        g.setGradientFill (line);
+        g.fillRect (1.5f, 4.0f, 1.0f, 87.0f);
+        g.setColour (art (accentLight));
+        g.fillRoundedRectangle (0.0f, 46.5f, 4.0f, 2.0f, 1.0f);
     });
 }
 
 juce::Image sliderThumb()
 {
-    return ArtworkCache::getInstance()->get ("sliderThumb", [] {
-        return ArtworkCache::render (272, 216, 8.0f, [] (juce::Graphics& g) {
-            const auto cap = juce::Rectangle<float> (5.0f, 5.0f, 24.0f, 17.0f);
-            softShadow (g, cap, 4.0f, 4.5f, 0.9f, 1.5f);
-            fillVertical (g, cap, art (capTop), art (capBottom), 4.0f);
-            g.setColour (art (bevelLight).withMultipliedAlpha (2.0f));
-            g.drawRoundedRectangle (cap.reduced (0.6f).withTrimmedBottom (cap.getHeight() * 0.5f), 3.5f, 0.4f);
-            g.setColour (juce::Colours::black.withAlpha (0.45f));
-            g.fillRoundedRectangle (cap.getCentreX() - 8.0f, cap.getCentreY() - 0.25f, 16.0f, 0.5f, 0.25f);
-        });
+    return ArtworkCache::picture ("sliderThumb", 272, 216, 8.0f, [] (juce::Graphics& g) {
+        const auto cap = juce::Rectangle<float> (5.0f, 5.0f, 24.0f, 17.0f);
+        softShadow (g, cap, 4.0f, 4.5f, 0.9f, 1.5f);
+        fillVertical (g, cap, art (capTop), art (capBottom), 4.0f);
+        g.setColour (art (bevelLight).withMultipliedAlpha (2.0f));
+        g.drawRoundedRectangle (cap.reduced (0.6f).withTrimmedBottom (cap.getHeight() * 0.5f), 3.5f, 0.4f);
+        g.setColour (juce::Colours::black.withAlpha (0.45f));
+        g.fillRoundedRectangle (cap.getCentreX() - 8.0f, cap.getCentreY() - 0.25f, 16.0f, 0.5f, 0.25f);
     });
 }
 
 juce::Image circuitSchematic (int model)
 {
     model = juce::jlimit (0, 5, model);
-    return ArtworkCache::getInstance()->get ("circuitSchematic" + juce::String (model), [model] { return renderSchematic (model); });
+    return ArtworkCache::picture ("circuitSchematic" + juce::String (model), 352, 352, 4.0f, [model] (juce::Graphics& g) {
+        Pen pen;
+        schematic (pen, model);
+        g.setColour (art (schematicInk).withAlpha (0.85f));
+        g.strokePath (pen.path, juce::PathStrokeType (1.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    });
 }
 
 juce::Image removalCursor()
 {
-    return ArtworkCache::getInstance()->get ("removalCursor", [] {
-        return ArtworkCache::render (38, 64, 2.0f, [] (juce::Graphics& g) {
-            juce::Path arrow;
-            arrow.startNewSubPath (1.0f, 1.0f);
-            arrow.lineTo (1.0f, 17.0f);
-            arrow.lineTo (5.0f, 13.5f);
-            arrow.lineTo (7.8f, 19.5f);
-            arrow.lineTo (10.0f, 18.5f);
-            arrow.lineTo (7.3f, 12.6f);
-            arrow.lineTo (12.0f, 12.6f);
-            arrow.closeSubPath();
-            g.setColour (juce::Colours::white);
-            g.fillPath (arrow);
-            g.setColour (art (cursorInk));
-            g.strokePath (arrow, juce::PathStrokeType (1.0f, juce::PathStrokeType::curved));
+    return ArtworkCache::picture ("removalCursor", 38, 64, 2.0f, [] (juce::Graphics& g) {
+        juce::Path arrow;
+        arrow.startNewSubPath (1.0f, 1.0f);
+        arrow.lineTo (1.0f, 17.0f);
+        arrow.lineTo (5.0f, 13.5f);
+        arrow.lineTo (7.8f, 19.5f);
+        arrow.lineTo (10.0f, 18.5f);
+        arrow.lineTo (7.3f, 12.6f);
+        arrow.lineTo (12.0f, 12.6f);
+        arrow.closeSubPath();
+        g.setColour (juce::Colours::white);
+        g.fillPath (arrow);
+        g.setColour (art (cursorInk));
+        g.strokePath (arrow, juce::PathStrokeType (1.0f, juce::PathStrokeType::curved));
 
-            const auto badge = juce::Rectangle<float> (7.0f, 20.0f, 11.0f, 11.0f);
-            g.setColour (art (cursorInk));
-            g.fillEllipse (badge.expanded (0.8f));
-            g.setColour (art (cursorBadge));
-            g.fillEllipse (badge);
-            g.setColour (art (cursorInk));
-            g.fillRoundedRectangle (badge.getCentreX() - 3.5f, badge.getCentreY() - 0.8f, 7.0f, 1.6f, 0.8f);
-        });
+        const auto badge = juce::Rectangle<float> (7.0f, 20.0f, 11.0f, 11.0f);
+        g.setColour (art (cursorInk));
+        g.fillEllipse (badge.expanded (0.8f));
+        g.setColour (art (cursorBadge));
+        g.fillEllipse (badge);
+        g.setColour (art (cursorInk));
+        g.fillRoundedRectangle (badge.getCentreX() - 3.5f, badge.getCentreY() - 0.8f, 7.0f, 1.6f, 0.8f);
     });
 }
 

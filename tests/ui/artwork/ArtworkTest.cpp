@@ -1,4 +1,6 @@
 #include "ui/artwork/Artwork.h"
+#include "ui/shell/PaletteColours.h"
+#include "ui/shell/VelaLnF.h"
 
 #include <gtest/gtest.h>
 
@@ -131,4 +133,20 @@ TEST (Artwork, WritesPicturesForReview)
     m.drawImageAt (Artwork::mainBackground(), 0, 0);
     m.drawImageAt (Artwork::filterMenuBackground(), 0, 66);
     write ("menu-composite", menu);
+
+    // The look-and-feel's icons, each fitted into a 64 x 64 cell, and the maker's logo.
+    VelaLnF lnf;
+    juce::Image icons (juce::Image::ARGB, 64 * 11 + 220, 64, true);
+    juce::Graphics ig (icons);
+    ig.fillAll (juce::Colour (Palette::Art::panelTop));
+    ig.setColour (juce::Colour (Palette::Art::text));
+    for (int i = 0; i < 10; ++i)
+    {
+        auto icon = lnf.getIcon (i);
+        ig.fillPath (icon, icon.getTransformToScaleToFit (juce::Rectangle<float> (64.0f * (float) i, 0.0f, 64.0f, 64.0f).reduced (8.0f),
+                                                          true));
+    }
+    auto maker = Artwork::makerLogo();
+    ig.fillPath (maker, juce::AffineTransform::scale (2.0f).translated (660.0f, 6.0f));
+    write ("icons", icons);
 }

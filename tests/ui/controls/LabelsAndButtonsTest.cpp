@@ -1,4 +1,4 @@
-#include "harness/ProcessorHarness.h"
+#include "harness/StubProcessor.h"
 #include "ui/controls/Labels.h"
 #include "ui/controls/TitleButtons.h"
 #include "ui/shell/MorrowgladeEditor.h"
@@ -26,6 +26,13 @@ juce::Rectangle<int> boundsOfColour (const juce::Image& image, juce::Colour c, i
         }
     return found;
 }
+
+/** A processor to open the editor on (the real one starts threads the test does not need). */
+struct EditorHost : StubProcessor
+{
+    juce::AudioProcessorEditor* createEditor() override { return new MorrowgladeEditor (*this); }
+    bool hasEditor() const override { return true; }
+};
 
 struct LookAndFeelScope
 {
@@ -110,9 +117,9 @@ TEST (TextField, FramelessWithoutIndentsOrMenu)
 
 TEST (Editor, TwoEditorsShareOneLookAndFeelAndShowTheBackground)
 {
-    ProcessorHarness first, second;
-    std::unique_ptr<juce::AudioProcessorEditor> a (first.processor().createEditor());
-    std::unique_ptr<juce::AudioProcessorEditor> b (second.processor().createEditor());
+    EditorHost first, second;
+    std::unique_ptr<juce::AudioProcessorEditor> a (first.createEditor());
+    std::unique_ptr<juce::AudioProcessorEditor> b (second.createEditor());
     EXPECT_EQ (a->getWidth(), 960);
     EXPECT_EQ (a->getHeight(), 514);
     EXPECT_EQ (&a->getLookAndFeel(), &b->getLookAndFeel());

@@ -1,5 +1,5 @@
 #include "dsp/slots/FilterCatalogue.h"
-#include "harness/ProcessorHarness.h"
+#include "params/ParameterBuilder.h"
 #include "ui/shell/EmbeddedTypeface.h"
 #include "ui/shell/MyLnF.h"
 
@@ -106,8 +106,26 @@ TEST (EmbeddedTypeface, CoversLatin1AndEveryEditorText)
             }
         }
 
-    ProcessorHarness harness;
-    for (auto* p : harness.processor().getParameters())
+    // Every parameter as the builder makes it (no processor, so no threads to start and stop).
+    Params params;
+    buildParameters ({ params });
+    std::vector<const Params::Group*> groups { &params.guiGroup, &params.globalGroup, &params.modAmountGlobalGroup,
+                                               &params.modAmountGlobalStereoGroup, &params.metaKnobGroup,
+                                               &params.followerGroup, &params.adsrGroup, &params.midiCvGroup,
+                                               &params.sequencerGroup, &params.sequencerStepsGroup, &params.randomGroup,
+                                               &params.oscillatorGroup, &params.pitchDetectGroup, &params.crossModGroup,
+                                               &params.modulatorsGroup };
+    for (int s = 0; s < Params::numFilterSlots; ++s)
+        for (const auto* g : { &params.filterGroups[s], &params.modStereoModeGroups[s], &params.modDestinationGroups[s] })
+            groups.push_back (g);
+
+    juce::Array<juce::AudioProcessorParameter*> all;
+    for (const auto* g : groups)
+        if (*g != nullptr)
+            all.addArray ((*g)->getParameters (true));
+    EXPECT_GT (all.size(), 1900);
+
+    for (auto* p : all)
     {
         collect (used, p->getName (1024));
         collect (used, p->getLabel());
