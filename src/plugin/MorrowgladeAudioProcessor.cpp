@@ -3,6 +3,7 @@
 #include "dsp/engine/FilterVoice.h"
 #include "params/ParameterBuilder.h"
 #include "params/VelaParam.h"
+#include "ui/shell/MorrowgladeEditor.h"
 
 MorrowgladeAudioProcessor::MorrowgladeAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -96,6 +97,17 @@ void MorrowgladeAudioProcessor::captureTransport()
 
 void MorrowgladeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    render (buffer, midi);
+}
+
+void MorrowgladeAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
+{
+    render (buffer, midi);
+}
+
+template <typename Sample>
+void MorrowgladeAudioProcessor::render (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midi)
+{
     juce::ScopedNoDenormals noDenormals;
 
     captureTransport();
@@ -151,7 +163,7 @@ bool MorrowgladeAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* MorrowgladeAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new MorrowgladeEditor (*this);
 }
 
 bool MorrowgladeAudioProcessor::hasEditor() const { return true; }

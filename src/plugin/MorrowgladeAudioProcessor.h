@@ -40,6 +40,8 @@ public:
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    /** The same render into double samples; not offered to hosts (tests compare the engine's own precision). */
+    void processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
     void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -101,6 +103,8 @@ private:
     };
 
     void captureTransport();
+    template <typename Sample>
+    void render (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midi);
 
     /** Holds the process-wide default preferences while pluginPreferences exists. */
     struct DefaultPreferencesUser

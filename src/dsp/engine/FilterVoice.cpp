@@ -18,7 +18,8 @@ constexpr double fadeRate = 33.333333333333336; // 30 ms fades
 constexpr double powerRate = 20.0;              // 50 ms fades
 
 
-inline double finiteOrZero (float v) noexcept
+template <typename Sample>
+inline double finiteOrZero (Sample v) noexcept
 {
     const double d = v;
     return std::isfinite (d) ? d : 0.0;
@@ -501,6 +502,17 @@ void FilterVoice::endOfBlock() noexcept
 
 void FilterVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
 {
+    render (buffer, startSample, numSamples);
+}
+
+void FilterVoice::renderNextBlock (juce::AudioBuffer<double>& buffer, int startSample, int numSamples)
+{
+    render (buffer, startSample, numSamples);
+}
+
+template <typename Sample>
+void FilterVoice::render (juce::AudioBuffer<Sample>& buffer, int startSample, int numSamples) noexcept
+{
     if (startSample == 0)
         blockStep();
 
@@ -519,12 +531,12 @@ void FilterVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int startSa
     const int sideRightCh = sideIn > 1 ? readable (mainIn + 1) : sideLeftCh;
 
     const auto reader = [&buffer] (int ch) { return ch >= 0 ? buffer.getReadPointer (ch) : nullptr; };
-    const float* mainL = reader (mainLeftCh);
-    const float* mainR = reader (mainRightCh);
-    const float* sideL = reader (sideLeftCh);
-    const float* sideR = reader (sideRightCh);
-    float* outL = outChannels > 0 ? buffer.getWritePointer (0) : nullptr;
-    float* outR = stereo ? buffer.getWritePointer (1) : nullptr;
+    const Sample* mainL = reader (mainLeftCh);
+    const Sample* mainR = reader (mainRightCh);
+    const Sample* sideL = reader (sideLeftCh);
+    const Sample* sideR = reader (sideRightCh);
+    Sample* outL = outChannels > 0 ? buffer.getWritePointer (0) : nullptr;
+    Sample* outR = stereo ? buffer.getWritePointer (1) : nullptr;
 
     for (int i = startSample; i < startSample + numSamples; ++i)
     {
@@ -594,8 +606,8 @@ void FilterVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int startSa
             const double oR = powerGain * fade * gR + (1.0 - powerGain) * dR;
             meters[0].addSample (std::abs (oL));
             meters[1].addSample (std::abs (oR));
-            outL[i] = (float) oL;
-            outR[i] = (float) oR;
+            outL[i] = (Sample) oL;
+            outR[i] = (Sample) oR;
         }
         else
         {
@@ -604,7 +616,7 @@ void FilterVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int startSa
             meters[0].addSample (std::abs (o));
             meters[1].addSample (std::abs (o));
             if (outL != nullptr)
-                outL[i] = (float) o;
+                outL[i] = (Sample) o;
         }
     }
 

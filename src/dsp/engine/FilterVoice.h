@@ -41,8 +41,9 @@ public:
     void controllerMoved (int, int) override {}
     void aftertouchChanged (int) override {}
 
-    using juce::SynthesiserVoice::renderNextBlock;
     void renderNextBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) override;
+    /** The same engine writing double samples (no rounding of the output to float). */
+    void renderNextBlock (juce::AudioBuffer<double>& buffer, int startSample, int numSamples) override;
 
     /** New host rate: fade steps, ramps, modulation, meters, dry delay; the oversampling factor is chosen
         again from the quality and the new rate, and the slots are prepared with it. */
@@ -90,6 +91,8 @@ private:
         }
     };
 
+    template <typename Sample>
+    void render (juce::AudioBuffer<Sample>& buffer, int startSample, int numSamples) noexcept;
     void blockStep() noexcept;
     void endOfBlock() noexcept;
     void modulateOutputStage() noexcept;

@@ -1,0 +1,380 @@
+// Every filter type's pair, built through the slot's binding table, renders fixed inputs (seeded noise,
+// an impulse, a sweep) at a few settings, rates and oversampling factors; statistics and sample values of
+// each render are compared with the checked-in FilterReferenceRender.inc within 1e-9. It guards the
+// sound while the filter classes are made cheaper. After an intended change of sound, regenerate with
+//   MORROWGLADE_WRITE_FILTER_REFERENCES=$PWD/tests/dsp/filters/FilterReferenceRender.inc \
+//       build/tests/tests_dsp_filters --gtest_filter='FilterReferenceRender.*'
+#include "dsp/filters/DelayMemoryPool.h"
+#include "dsp/slots/FilterBindings.h"
+#include "dsp/slots/FilterCatalogue.h"
+#include "plugin/TransportInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int numValues = 16;
+
+struct Reference
+{
+    const char* name;
+    double values[numValues];
+};
+
+const Reference references[] = {
+#include "FilterReferenceRender.inc"
+};
+
+enum class Signal
+{
+    noise,
+    impulse,
+    sweep
+};
+
+/** One render of a type: rate, voice factor, input and the slot values (resonance -1 = the type's ceiling).
+    Modulated settings move cutoff, resonance and every slider each host sample and toggle play state. */
+struct Setting
+{
+    const char* name;
+    double rate;
+    int voiceFactor;
+    Signal signal;
+    double knob;
+    double resonance;
+    double sliders[4];
+    bool modulated;
+};
+
+const Setting settings[] = {
+    { "rate44-f2", 44100.0, 2, Signal::noise, 0.6, 0.3, { 0.5, 0.5, 0.5, 0.0 }, false },
+    { "rate44-f4", 44100.0, 4, Signal::noise, 0.6, 0.3, { 0.5, 0.5, 0.5, 0.0 }, false },
+    { "rate44-f8", 44100.0, 8, Signal::noise, 0.6, 0.3, { 0.5, 0.5, 0.5, 0.0 }, false },
+    { "rate96-f1", 96000.0, 1, Signal::noise, 0.6, 0.3, { 0.5, 0.5, 0.5, 0.0 }, false },
+    { "rate96-f2", 96000.0, 2, Signal::noise, 0.6, 0.3, { 0.5, 0.5, 0.5, 0.0 }, false },
+    { "rate96-f4", 96000.0, 4, Signal::noise, 0.6, 0.3, { 0.5, 0.5, 0.5, 0.0 }, false },
+    { "sliders0", 44100.0, 4, Signal::noise, 0.55, 0.5, { 0.0, 1.0, 0.0, -1.0 }, false },
+    { "sliders1", 44100.0, 4, Signal::noise, 0.55, 0.5, { 0.25, 0.0, 1.0, -0.5 }, false },
+    { "sliders2", 44100.0, 4, Signal::noise, 0.55, 0.5, { 0.5, 0.5, 0.25, 0.0 }, false },
+    { "sliders3", 44100.0, 4, Signal::noise, 0.55, 0.5, { 0.75, 1.0, 0.75, 0.5 }, false },
+    { "sliders4", 44100.0, 4, Signal::noise, 0.55, 0.5, { 1.0, 0.0, 0.5, 1.0 }, false },
+    { "cutoff-low", 44100.0, 2, Signal::noise, 0.0, 0.0, { 0.5, 0.5, 0.5, 0.0 }, false },
+    { "cutoff-high-res-top", 44100.0, 2, Signal::noise, 1.0, -1.0, { 0.5, 0.5, 0.5, 0.0 }, false },
+    { "impulse-res-top", 96000.0, 2, Signal::impulse, 0.5, -1.0, { 0.3, 0.7, 0.2, 0.4 }, false },
+    { "sweep", 44100.0, 4, Signal::sweep, 0.3, 0.6, { 0.6, 0.3, 0.8, -0.4 }, false },
+    { "modulated-sweep", 96000.0, 2, Signal::sweep, 0.5, 0.5, { 0.0, 0.0, 0.0, -1.0 }, true },
+    { "modulated-noise", 44100.0, 4, Signal::noise, 0.5, 0.5, { 0.0, 0.0, 0.0, -1.0 }, true },
+};
+
+constexpr double f76 = 659.2551138257398;
+constexpr int blockSize = 256;
+
+/** The per-channel values a slot binds into a pair. */
+struct ChannelValues
+{
+    double input = 0.0, output = 0.0;
+    double knob = 0.5, bipolar = 0.0, normalised = 0.2, resonance = 0.0;
+    double slider[4] {};
+};
+
+/** Uniform noise in -0.5..0.5 from a fixed 32-bit generator. */
+struct Noise
+{
+    std::uint32_t state;
+    double next() noexcept
+    {
+        state = state * 1664525u + 1013904223u;
+        return (double) state / 4294967296.0 - 0.5;
+    }
+};
+
+std::vector<double> makeSignal (Signal s, int length, double rate, int channel)
+{
+    std::vector<double> v ((size_t) length, 0.0);
+    if (s == Signal::noise)
+    {
+        Noise n { channel == 0 ? 12345u : 67890u };
+        for (auto& x : v)
+            x = n.next();
+    }
+    else if (s == Signal::impulse)
+    {
+        v[(size_t) channel] = 1.0;
+        v[(size_t) length / 2 + (size_t) channel] = -0.5;
+    }
+    else
+    {
+        // Exponential sweep 20 Hz .. 20 kHz, the right channel a quarter turn ahead.
+        const double k = std::log (1000.0);
+        double phase = channel * 0.5 * juce::MathConstants<double>::pi;
+        for (int i = 0; i < length; ++i)
+        {
+            const double f = 20.0 * std::exp (k * i / length);
+            phase += 2.0 * juce::MathConstants<double>::pi * f / rate;
+            v[(size_t) i] = 0.5 * std::sin (phase);
+        }
+    }
+    return v;
+}
+
+int factorFor (int policy, int voiceFactor)
+{
+    if (policy == 1)
+        return 1;
+    if (policy == 2)
+        return voiceFactor / 2 > 1 ? voiceFactor / 2 : 1;
+    return voiceFactor;
+}
+
+/** Running statistics of one channel's sub-sample outputs, plus a few sample values. */
+struct ChannelStats
+{
+    double sum = 0.0, squares = 0.0, peak = 0.0, signature = 0.0;
+    double picks[4] {};
+    Noise weights { 424242u };
+    long count = 0;
+
+    void add (double y, long index, long total) noexcept
+    {
+        sum += y;
+        squares += y * y;
+        peak = std::abs (y) > peak || std::isnan (y) ? std::abs (y) : peak;
+        signature += y * weights.next();
+        for (int p = 0; p < 4; ++p)
+            if (index == (total * (2 * p + 1)) / 8 + p)
+                picks[p] = y;
+        ++count;
+    }
+
+    void write (double* out) const noexcept
+    {
+        out[0] = sum / (double) count;
+        out[1] = std::sqrt (squares / (double) count);
+        out[2] = peak;
+        out[3] = signature / (double) count;
+        for (int p = 0; p < 4; ++p)
+            out[4 + p] = picks[p];
+    }
+};
+
+/** Delay memory for one rate and voice factor, allocated as the builder does and kept across renders. */
+struct PoolHolder
+{
+    DelayMemoryPool pool;
+    double rate = 0.0;
+    int voiceFactor = 0;
+
+    DelayMemoryPool* get (double r, int f)
+    {
+        if (r != rate || f != voiceFactor)
+        {
+            DelayMemoryPool::Banks banks;
+            if (! banks.allocate (DelayMemoryPool::requiredCapacity (f, r)))
+                return nullptr;
+            pool.adopt (banks);
+            rate = r;
+            voiceFactor = f;
+        }
+        return &pool;
+    }
+};
+
+/** Renders one setting of a type through its bound pair, in the slot's calling order. */
+std::vector<double> render (int typeId, const Setting& s, PoolHolder& pools, double ceiling)
+{
+    ChannelValues values[2];
+    TransportInfo transport;
+    transport.sampleRate = s.rate;
+    transport.bpm = 240.0; // short tempo delays, so the renders hear their repeats
+
+    FilterBuildContext context;
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        auto& c = context.channel[ch];
+        auto& v = values[ch];
+        c.input = &v.input;
+        c.output = &v.output;
+        c.cutoffKnob = &v.knob;
+        c.cutoffBipolar = &v.bipolar;
+        c.cutoffNormalised = &v.normalised;
+        c.resonance = &v.resonance;
+        c.sliderA = &v.slider[0];
+        c.sliderB = &v.slider[1];
+        c.sliderC = &v.slider[2];
+        c.sliderD = &v.slider[3];
+    }
+    const double quarter = 0.25, minusOne = -1.0;
+    context.reverbQuarter = &quarter;
+    context.reverbMinusOne = &minusOne;
+    context.transport = &transport;
+
+    const auto* binding = filterbindings::find (typeId);
+    const int factor = factorFor (binding != nullptr ? binding->oversamplingPolicy : 0, s.voiceFactor);
+    DelayMemoryPool* pool = binding != nullptr && binding->usesDelayPool ? pools.get (s.rate, s.voiceFactor) : nullptr;
+    context.pool = pool;
+
+    FilterPair pair = binding != nullptr ? binding->build (context) : filterbindings::buildBlank (context);
+    FilterBaseClass* filters[2] = { pair.left.get(), pair.right.get() };
+    for (auto* f : filters)
+    {
+        if (pool != nullptr)
+            f->setDelayPool (pool);
+        f->reset();
+        f->prepare (blockSize, factor, s.rate);
+    }
+    if (pool != nullptr)
+    {
+        pool->switchBank();
+        for (auto* f : filters)
+            f->allocateDelayLines (factor, s.rate);
+    }
+
+    const bool delayType = binding != nullptr && binding->usesDelayPool;
+    const int length = delayType ? 8192 : 2048;
+    const std::vector<double> in[2] = { makeSignal (s.signal, length, s.rate, 0), makeSignal (s.signal, length, s.rate, 1) };
+    const double scale = 2.0 / (s.rate * factor) * f76;
+    const double resonance = s.resonance < 0.0 ? ceiling : s.resonance;
+
+    ChannelStats stats[2];
+    const long total = (long) length * factor;
+    long index = 0;
+    for (int i = 0; i < length; ++i)
+    {
+        if (i % blockSize == 0)
+        {
+            for (auto* f : filters)
+                f->perBlockUpdate();
+            if (s.modulated && i == length / 2)
+                for (auto* f : filters)
+                    f->playStateChanged (true);
+        }
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            auto& v = values[ch];
+            const double t = (double) i / length;
+            double knob = s.knob, res = resonance;
+            double sl[4] = { s.sliders[0], s.sliders[1], s.sliders[2], s.sliders[3] };
+            if (s.modulated)
+            {
+                const double spread = ch == 0 ? 0.0 : 0.05;
+                knob = 0.5 + 0.45 * std::sin (2.0 * juce::MathConstants<double>::pi * (i / 700.0 + spread));
+                res = ceiling * (0.5 + 0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * (t * 3.0 + spread)));
+                for (int k = 0; k < 3; ++k)
+                    sl[k] = std::fmod (t * (k + 1) + spread, 1.0);
+                sl[3] = 2.0 * std::fmod (t * 2.0 + spread, 1.0) - 1.0;
+            }
+            v.knob = knob;
+            v.bipolar = (knob - 0.5) * 2.0;
+            const double octaves = juce::jlimit (-24.95, 24.95, 5.0 * v.bipolar);
+            v.normalised = juce::jlimit (0.0, 1.0, std::exp2 (octaves) * scale);
+            v.resonance = res;
+            for (int k = 0; k < 4; ++k)
+                v.slider[k] = sl[k];
+            filters[ch]->updateCoefficients();
+        }
+
+        for (int j = 0; j < factor; ++j, ++index)
+        {
+            values[0].input = in[0][(size_t) i];
+            values[1].input = in[1][(size_t) i];
+            filters[0]->process();
+            filters[1]->process();
+            stats[0].add (values[0].output, index, total);
+            stats[1].add (values[1].output, index, total);
+        }
+    }
+
+    std::vector<double> out ((size_t) numValues);
+    stats[0].write (out.data());
+    stats[1].write (out.data() + numValues / 2);
+    return out;
+}
+
+bool same (double a, double b)
+{
+    if (std::isnan (a) || std::isnan (b))
+        return std::isnan (a) && std::isnan (b);
+    if (std::isinf (a) || std::isinf (b))
+        return a == b;
+    return std::abs (a - b) <= 1e-9;
+}
+
+std::string number (double v)
+{
+    if (std::isnan (v))
+        return "std::numeric_limits<double>::quiet_NaN()";
+    if (std::isinf (v))
+        return v > 0 ? "std::numeric_limits<double>::infinity()" : "-std::numeric_limits<double>::infinity()";
+    char buffer[64];
+    std::snprintf (buffer, sizeof (buffer), "%.17g", v);
+    return buffer;
+}
+} // namespace
+
+TEST (FilterReferenceRender, EveryTypeMatchesItsStoredRenders)
+{
+    const FilterCatalogue catalogue;
+    std::map<std::string, const Reference*> stored;
+    for (const auto& r : references)
+        stored[r.name] = &r;
+
+    const char* target = std::getenv ("MORROWGLADE_WRITE_FILTER_REFERENCES");
+    std::string generated;
+    PoolHolder pools;
+    int compared = 0;
+
+    // Settings outermost, so that one pool size is held at a time.
+    for (const auto& s : settings)
+    {
+        for (const auto& record : catalogue.definedTypes)
+        {
+            const std::string name = std::to_string (record.id) + "/" + s.name;
+            const auto actual = render (record.id, s, pools, resonanceCeilingFor (record.selfResonating));
+
+            if (target != nullptr)
+            {
+                generated += "{ \"" + name + "\", { ";
+                for (int k = 0; k < numValues; ++k)
+                    generated += number (actual[(size_t) k]) + (k + 1 < numValues ? ", " : "");
+                generated += " } },\n";
+                continue;
+            }
+
+            const auto found = stored.find (name);
+            if (found == stored.end())
+            {
+                ADD_FAILURE() << name << ": no stored render (regenerate the references)";
+                continue;
+            }
+            ++compared;
+            for (int k = 0; k < numValues; ++k)
+                EXPECT_TRUE (same (actual[(size_t) k], found->second->values[k]))
+                    << name << " value " << k << ": " << number (actual[(size_t) k]) << " stored "
+                    << number (found->second->values[k]);
+        }
+    }
+
+    if (target != nullptr)
+    {
+        std::FILE* f = std::fopen (target, "w");
+        ASSERT_NE (f, nullptr) << target;
+        std::fputs ("// Per type id and setting: mean, RMS, peak, signature and four sample values, left then right.\n"
+                    "// Generated by FilterReferenceRenderTest; do not edit by hand.\n",
+                    f);
+        std::fputs (generated.c_str(), f);
+        std::fclose (f);
+        GTEST_SKIP() << "wrote " << target;
+    }
+    EXPECT_EQ (compared, (int) (std::size (settings) * catalogue.definedTypes.size()));
+}
