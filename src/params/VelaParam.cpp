@@ -1,5 +1,7 @@
 #include "VelaParam.h"
 
+#include "params/RealRange.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -52,12 +54,7 @@ VelaParam::~VelaParam() = default;
 
 void VelaParam::setRange (double newMinimum, double newMaximum) noexcept
 {
-    minimum = newMinimum;
-    maximum = newMaximum;
-    range = newMaximum - newMinimum;
-    minimumF = (float) newMinimum;
-    maximumF = (float) newMaximum;
-    rangeF = maximumF - minimumF;
+    assignRealRange (*this, newMinimum, newMaximum);
 }
 
 //==============================================================================
