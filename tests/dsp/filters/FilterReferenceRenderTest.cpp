@@ -178,10 +178,10 @@ struct PoolHolder
     {
         if (r != rate || f != voiceFactor)
         {
-            DelayMemoryPool::Banks banks;
-            if (! banks.allocate (DelayMemoryPool::requiredCapacity (f, r)))
+            DelayMemoryPool::Block block;
+            if (! block.allocate (filterbindings::largestDelayMemory (filterbindings::table(), filterbindings::tableSize(), f, r)))
                 return nullptr;
-            pool.adopt (banks);
+            pool.adopt (block);
             rate = r;
             voiceFactor = f;
         }
