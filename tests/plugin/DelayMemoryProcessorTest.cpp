@@ -101,10 +101,14 @@ std::string describe (const Case& c, bool offline)
 TEST (DelayMemoryThroughProcessor, TypeChosenRightAfterPrepareCostsOnlyItsFades)
 {
     for (const bool offline : { false, true })
+    {
+        // One running instance, re-prepared for each case as a host does when its rate changes.
+        ProcessorHarness h (44100.0, 256);
         for (const auto& c : cases)
         {
             SCOPED_TRACE (describe (c, offline));
-            ProcessorHarness h (44100.0, 256);
+            h.processor().setNonRealtime (false);
+            chooseType (h, 0, 0);
             ASSERT_TRUE (settleRunning (h));
 
             h.prepare (c.rate, 256);
@@ -124,6 +128,7 @@ TEST (DelayMemoryThroughProcessor, TypeChosenRightAfterPrepareCostsOnlyItsFades)
             EXPECT_EQ (pool.banks[0], memory) << "the build allocated";
             EXPECT_GE (pool.getCapacity(), pool.used);
         }
+    }
 }
 
 TEST (DelayMemoryThroughProcessor, OfflineRenderOfAFreshInstanceHoldsNoBuildSilence)
