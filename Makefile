@@ -1,6 +1,10 @@
 # Morrowglade: `make run` and `make test` install what is missing, build, and run.
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
+TSAN_DIR ?= build-tsan
+FUZZ_DIR ?= build-fuzz
+SECONDS ?= 60
+PREFIX ?=
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -12,7 +16,7 @@ export CCACHE_NOHASHDIR := 1
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 	-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache $(CMAKE_FLAGS)
 
-.PHONY: deps configure build run test test-asan bench clean
+.PHONY: deps deps-fuzz configure build run test test-asan test-tsan fuzz fuzz-run install uninstall bench clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -28,7 +32,7 @@ build: deps $(BUILD_DIR)/build.ninja
 
 run: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target Morrowglade_Standalone
-	"$(BUILD_DIR)/Morrowglade_artefacts/$(BUILD_TYPE)/Standalone/Morrowglade"
+	@bash tools/run-standalone.sh "$(BUILD_DIR)/Morrowglade_artefacts/$(BUILD_TYPE)/Standalone/Morrowglade"
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
@@ -42,9 +46,40 @@ test-asan: deps $(ASAN_DIR)/build.ninja
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 		ctest --output-on-failure -j $(JOBS)
 
+# Threaded tests under ThreadSanitizer: slot builders, preset jobs, the shared timer, the MIDI queues.
+TSAN_TESTS = tests_dsp_slots tests_plugin tests_params tests_presets tests_ui
+
+$(TSAN_DIR)/build.ninja: | deps
+	$(CONFIGURE) -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DMORROWGLADE_TSAN=ON -DMORROWGLADE_BENCH=OFF
+
+test-tsan: deps $(TSAN_DIR)/build.ninja
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TESTS)
+	@bash tools/test-tsan.sh "$(TSAN_DIR)"
+
+deps-fuzz:
+	@bash tools/install-deps.sh fuzz
+
+$(FUZZ_DIR)/build.ninja: | deps-fuzz
+	CC=clang-14 CXX=clang++-14 $(CONFIGURE) -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORROWGLADE_FUZZ=ON \
+		-DMORROWGLADE_TESTS=OFF -DMORROWGLADE_BENCH=OFF
+
+fuzz: deps-fuzz $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all
+
+# Each target runs SECONDS from its checked-in seeds; new inputs go to $(FUZZ_DIR)/corpus, findings to $(FUZZ_DIR)/findings.
+fuzz-run: fuzz
+	@bash tools/fuzz-run.sh "$(FUZZ_DIR)" "$(SECONDS)"
+
+# VST3 to ~/.vst3 and LV2 to ~/.lv2, or to $(PREFIX)/lib/vst3 and $(PREFIX)/lib/lv2.
+install: build
+	@bash tools/install-plugins.sh install "$(BUILD_DIR)/Morrowglade_artefacts/$(BUILD_TYPE)" "$(PREFIX)"
+
+uninstall:
+	@bash tools/install-plugins.sh uninstall "$(BUILD_DIR)/Morrowglade_artefacts/$(BUILD_TYPE)" "$(PREFIX)"
+
 bench: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target morrowglade_bench
 	"$(BUILD_DIR)/bench/morrowglade_bench"
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(TSAN_DIR) $(FUZZ_DIR)

@@ -14,6 +14,11 @@ packages=(
     xvfb xauth
 )
 
+# "fuzz": the libFuzzer targets need clang and its runtime libraries, nothing else does.
+if [ "${1:-}" = "fuzz" ]; then
+    packages+=(clang-14 libclang-rt-14-dev)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 
@@ -44,7 +45,9 @@ public:
     bool isDiscrete() const override;
     bool isBoolean() const override;
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    /** valueForText, except that a text whose number is not finite (nan, inf, an exponent beyond
+        range) or that gives no finite value is refused: the current value is returned. */
+    float getValueForText (const juce::String& text) const final;
     bool isAutomatable() const override;
     bool isMetaParameter() const override;
 
@@ -69,6 +72,14 @@ public:
 
     /** atoi without overflow: white space, one sign, digits; saturates at the int range. */
     static int readInt (const juce::String& text) noexcept;
+
+    /** The number at the start of outside text after white space, read from a copy of at most 64
+        characters without regard to the locale: one sign, digits, a point, an exponent, or the words
+        inf, infinity and nan. An exponent beyond the double range gives an infinity (or zero when
+        negative); text without a number gives 0. */
+    static double readNumber (const juce::String& text) noexcept;
+    static double readNumber (std::string_view text) noexcept;
+    static constexpr int maxNumberChars = 64;
 
     void setLocked (bool shouldBeLocked);
     bool isLocked() const noexcept { return locked.load(); }
@@ -96,6 +107,9 @@ public:
     std::atomic<bool> hostNotifyPending { false };
 
 protected:
+    /** The normalised value for a typed text; getValueForText refuses a non-finite result. */
+    virtual float valueForText (const juce::String& text) const;
+
     /** Cuts a text to maximumStringLength characters when that is above 0. */
     static juce::String cut (const juce::String& text, int maximumStringLength);
     /** Truncates toward zero like an int cast, but defined for any input: NaN gives 0 and

@@ -86,10 +86,10 @@ juce::String VelaParamFilther::getText (float x, int maximumStringLength) const
     return cut (text, maximumStringLength);
 }
 
-float VelaParamFilther::getValueForText (const juce::String& text) const
+float VelaParamFilther::valueForText (const juce::String& text) const
 {
     const auto def = getDefinition();
-    const double p = text.getDoubleValue();
+    const double p = readNumber (text);
 
     if (def->ownerId == spaceTypeId)
     {
@@ -145,9 +145,9 @@ juce::String VelaParamFiltherAmp18::getText (float x, int maximumStringLength) c
     return cut (text.getDoubleValue() <= -100.0 ? juce::String ("-inf") : text, maximumStringLength);
 }
 
-float VelaParamFiltherAmp18::getValueForText (const juce::String& text) const
+float VelaParamFiltherAmp18::valueForText (const juce::String& text) const
 {
-    const double p = text.getDoubleValue();
+    const double p = readNumber (text);
     if (p > 18.0)
         return 1.0f;
     if (p < -100.0)
@@ -203,9 +203,9 @@ juce::String VelaParamFiltherRes::getText (float x, int maximumStringLength) con
     return cut (text, maximumStringLength);
 }
 
-float VelaParamFiltherRes::getValueForText (const juce::String& text) const
+float VelaParamFiltherRes::valueForText (const juce::String& text) const
 {
-    return clamp01 ((float) (((text.getDoubleValue() - minimum) / range) * 0.1));
+    return clamp01 ((float) (((readNumber (text) - minimum) / range) * 0.1));
 }
 
 //==============================================================================
@@ -220,7 +220,7 @@ juce::String VelaParamFrequencyWithTuning::getText (float x, int) const
     return juce::String (f, decimals) + "Hz";
 }
 
-float VelaParamFrequencyWithTuning::getValueForText (const juce::String& text) const
+float VelaParamFrequencyWithTuning::valueForText (const juce::String& text) const
 {
     const int note = noteNameToNumber (text);
     double result;
@@ -232,7 +232,7 @@ float VelaParamFrequencyWithTuning::getValueForText (const juce::String& text) c
     }
     else
     {
-        double f = text.getDoubleValue();
+        double f = readNumber (text);
         if (text.containsAnyOf ("kK"))
             f *= 1000.0;
         if (! (f >= 16.0) || ! std::isfinite (f))
@@ -253,9 +253,9 @@ juce::String VelaParamPhaseBiPolar::getText (float x, int maximumStringLength) c
     return cut (formatParameterNumber (3, r * 720.0f - 360.0f) + juce::String (juce::CharPointer_UTF8 ("\xc2\xb0")), maximumStringLength);
 }
 
-float VelaParamPhaseBiPolar::getValueForText (const juce::String& text) const
+float VelaParamPhaseBiPolar::valueForText (const juce::String& text) const
 {
-    return normalise (((float) text.getDoubleValue() + 360.0f) / 720.0f);
+    return normalise (((float) readNumber (text) + 360.0f) / 720.0f);
 }
 
 //==============================================================================
@@ -267,9 +267,9 @@ juce::String VelaParamPanning::getText (float x, int) const
     return juce::String (b > 0.0f ? "R " : "L ") + formatParameterNumber (1, b);
 }
 
-float VelaParamPanning::getValueForText (const juce::String& text) const
+float VelaParamPanning::valueForText (const juce::String& text) const
 {
-    const double a = std::abs (text.retainCharacters ("0123456789.-").getDoubleValue());
+    const double a = std::abs (readNumber (text.retainCharacters ("0123456789.-")));
     double v;
     if (text.containsAnyOf ("-lL"))
         v = -a;
@@ -278,7 +278,7 @@ float VelaParamPanning::getValueForText (const juce::String& text) const
     else if (text.containsAnyOf ("cC"))
         v = 0.0;
     else
-        v = text.getDoubleValue();
+        v = readNumber (text);
     return normalise (v / 100.0);
 }
 
@@ -288,7 +288,7 @@ juce::String VelaParamPercent::getText (float x, int maximumStringLength) const
     return cut (formatParameterNumber (3, 100.0f * x) + " %", maximumStringLength);
 }
 
-float VelaParamPercent::getValueForText (const juce::String& text) const
+float VelaParamPercent::valueForText (const juce::String& text) const
 {
-    return clamp01 ((float) text.getDoubleValue() / 100.0f);
+    return clamp01 ((float) readNumber (text) / 100.0f);
 }

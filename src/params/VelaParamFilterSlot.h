@@ -20,7 +20,7 @@ public:
 
     juce::String getLabel() const override;
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 
     /** Replaces the definition (any thread; allocates). The slider's own range and value stay. */
     void setDefinition (const FilterParamDefinition& newDefinition);
@@ -45,7 +45,7 @@ public:
     VelaParamFiltherAmp18 (const juce::String& name, const juce::String& label);
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 };
 
 /** Resonance. Its stored value is limited to the current type's clamp range (0..1.2 for a
@@ -57,7 +57,7 @@ public:
 
     void setValue (float newValue) override;
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 
     /** Sets the flag and the clamp range 0..1.2 (self-resonating) or 0..1 (any thread). */
     void setSelfResonating (bool shouldSelfResonate) noexcept;
@@ -77,7 +77,7 @@ public:
     using VelaParam::VelaParam;
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 
     int referenceNote = 76;
     double rangeOctaves = 5.0;
@@ -91,7 +91,7 @@ public:
     using VelaParam::VelaParam;
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 };
 
 /** Pan from "L -100" through "C" to "R 100". */
@@ -101,7 +101,7 @@ public:
     using VelaParam::VelaParam;
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 };
 
 /** Polarity: 1 normal, -1 inverted. */
@@ -118,5 +118,5 @@ public:
     using VelaParam::VelaParam;
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 };

@@ -22,13 +22,13 @@ juce::String VelaParamModulationRange::getText (float x, int) const
     return formatParameterNumber (3, (double) displayCurve (r) * getDisplayScale());
 }
 
-float VelaParamModulationRange::getValueForText (const juce::String& text) const
+float VelaParamModulationRange::valueForText (const juce::String& text) const
 {
     const double scale = getDisplayScale();
     if (scale == 0.0 || ! std::isfinite (scale))
         return getValue();
 
-    const double b = inverseDisplayCurve (text.getDoubleValue() / scale);
+    const double b = inverseDisplayCurve (readNumber (text) / scale);
     return (float) ((b - minimum) / range);
 }
 
@@ -70,9 +70,9 @@ juce::String VelaParamModHiRes::getText (float x, int maximumStringLength) const
     return cut (formatParameterNumber (3, 100.0f * VelaParamModulationRange::displayCurve (r)), maximumStringLength);
 }
 
-float VelaParamModHiRes::getValueForText (const juce::String& text) const
+float VelaParamModHiRes::valueForText (const juce::String& text) const
 {
-    float v = (float) text.getDoubleValue() / 100.0f;
+    float v = (float) readNumber (text) / 100.0f;
     if (v >= 0.0f && v < 0.25f)
         v = std::pow (v / 16.0f, 0.33333334f);
     else if (v > -0.25f && v < 0.0f)

@@ -16,7 +16,7 @@ public:
     using VelaParam::VelaParam;
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 
     /** The scale both text directions use. */
     virtual double getDisplayScale() const { return displayScale; }
@@ -82,7 +82,7 @@ public:
     using VelaParam::VelaParam;
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 };
 
 /** Stereo mode of a depth pair (0 mono, 1 linked, 2 unlinked). Choosing unlinked starts the right

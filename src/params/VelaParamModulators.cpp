@@ -23,11 +23,11 @@ juce::String VelaParamEnvTime::getText (float x, int maximumStringLength) const
     return cut (text, maximumStringLength);
 }
 
-float VelaParamEnvTime::getValueForText (const juce::String& text) const
+float VelaParamEnvTime::valueForText (const juce::String& text) const
 {
     // Times shown in seconds read back in seconds; plain numbers are milliseconds.
     const auto unit = text.trim().trimCharactersAtStart ("0123456789.+- ");
-    const double p = text.getDoubleValue() * (unit.equalsIgnoreCase ("s") ? 1000.0 : 1.0);
+    const double p = readNumber (text) * (unit.equalsIgnoreCase ("s") ? 1000.0 : 1.0);
     if (p < 0.0)
         return 0.0f;
     if (p > 5000.0)
@@ -41,7 +41,7 @@ juce::String VelaParamWheel::getText (float x, int maximumStringLength) const
     return cut (juce::String (toIndex (denormalise (x) + 0.5)), maximumStringLength);
 }
 
-float VelaParamWheel::getValueForText (const juce::String& text) const { return normalise ((double) readInt (text)); }
+float VelaParamWheel::valueForText (const juce::String& text) const { return normalise ((double) readInt (text)); }
 
 //==============================================================================
 juce::String VelaParamFollowerThresh::getText (float x, int maximumStringLength) const
@@ -51,11 +51,11 @@ juce::String VelaParamFollowerThresh::getText (float x, int maximumStringLength)
     return cut ("Follow", maximumStringLength);
 }
 
-float VelaParamFollowerThresh::getValueForText (const juce::String& text) const
+float VelaParamFollowerThresh::valueForText (const juce::String& text) const
 {
     if (text.trim().startsWithIgnoreCase ("follow"))
         return 0.0f; // the text shown at 0
-    const float p = (float) text.getDoubleValue();
+    const float p = (float) readNumber (text);
     if (p < -100.0f)
         return 0.0f;
     if (p > 0.0f)
@@ -69,7 +69,7 @@ juce::String VelaParamMetaKnob::getText (float x, int maximumStringLength) const
     return cut (juce::String (100.0 * denormalise (x), 2), maximumStringLength);
 }
 
-float VelaParamMetaKnob::getValueForText (const juce::String& text) const { return normalise (text.getDoubleValue() * 0.01); }
+float VelaParamMetaKnob::valueForText (const juce::String& text) const { return normalise (readNumber (text) * 0.01); }
 
 //==============================================================================
 void VelaParamSteppedBipolar::setValue (float x)
@@ -82,9 +82,9 @@ juce::String VelaParamSteppedBipolar::getText (float x, int maximumStringLength)
     return cut (wholeNumber (std::floor (denormalise (x) + 0.5)), maximumStringLength);
 }
 
-float VelaParamSteppedBipolar::getValueForText (const juce::String& text) const
+float VelaParamSteppedBipolar::valueForText (const juce::String& text) const
 {
-    const double p = text.getDoubleValue();
+    const double p = readNumber (text);
     if (numSteps <= 0)
         return clamp01 (normalise (p));
     return clamp01 ((float) (p / numSteps + 0.5));
@@ -93,16 +93,16 @@ float VelaParamSteppedBipolar::getValueForText (const juce::String& text) const
 //==============================================================================
 juce::String VelaParamRandomGenRange::getText (float x, int) const { return juce::String (10.0 * x, 2) + "oct"; }
 
-float VelaParamRandomGenRange::getValueForText (const juce::String& text) const
+float VelaParamRandomGenRange::valueForText (const juce::String& text) const
 {
-    return clamp01 ((float) text.getDoubleValue() / 10.0f);
+    return clamp01 ((float) readNumber (text) / 10.0f);
 }
 
 juce::String VelaParamRandomGenRhythm::getText (float x, int) const { return juce::String (8.0 * x, 2); }
 
-float VelaParamRandomGenRhythm::getValueForText (const juce::String& text) const
+float VelaParamRandomGenRhythm::valueForText (const juce::String& text) const
 {
-    return clamp01 ((float) text.getDoubleValue() * 0.125f);
+    return clamp01 ((float) readNumber (text) * 0.125f);
 }
 
 //==============================================================================
@@ -111,9 +111,9 @@ juce::String VelaParamSeqSwing::getText (float x, int maximumStringLength) const
     return cut (wholeNumber (100.0 * denormalise (x)) + " %", maximumStringLength);
 }
 
-float VelaParamSeqSwing::getValueForText (const juce::String& text) const
+float VelaParamSeqSwing::valueForText (const juce::String& text) const
 {
-    return clamp01 (normalise (text.getDoubleValue() / 100.0));
+    return clamp01 (normalise (readNumber (text) / 100.0));
 }
 
 //==============================================================================
@@ -133,11 +133,11 @@ juce::String VelaParamShapeSeqShape::getText (float x, int maximumStringLength) 
     return cut (text, maximumStringLength);
 }
 
-float VelaParamShapeSeqShape::getValueForText (const juce::String& text) const
+float VelaParamShapeSeqShape::valueForText (const juce::String& text) const
 {
     const auto compact = text.removeCharacters (" ");
     const auto ch = compact[0];
-    double v = compact.substring (1).getDoubleValue();
+    double v = readNumber (compact.substring (1));
 
     if (ch == 'B' || ch == 'b')
         v += 100.0;
@@ -170,9 +170,9 @@ juce::String VelaParamShapeSeqRate::getText (float x, int maximumStringLength) c
     return cut (text + " Hz", maximumStringLength);
 }
 
-float VelaParamShapeSeqRate::getValueForText (const juce::String& text) const
+float VelaParamShapeSeqRate::valueForText (const juce::String& text) const
 {
-    const double p = text.getDoubleValue();
+    const double p = readNumber (text);
 
     if (tempoSync != nullptr && tempoSync->get() > 0.0)
     {
@@ -267,7 +267,7 @@ juce::String VelaParamShapeSequencer::getText (float x, int maximumStringLength)
     return cut (juce::String (toIndex (100.0f * x)), maximumStringLength);
 }
 
-float VelaParamShapeSequencer::getValueForText (const juce::String& text) const
+float VelaParamShapeSequencer::valueForText (const juce::String& text) const
 {
     if (text.trim().equalsIgnoreCase ("random"))
         return 1.0f; // the text shown for the random pattern

@@ -13,7 +13,7 @@ public:
     using VelaParam::VelaParam;
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 };
 
 /** Pitch-wheel range in cents as a whole number. */
@@ -23,7 +23,7 @@ public:
     using VelaParam::VelaParam;
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 };
 
 /** Follower threshold in dB; 0 reads "Follow". */
@@ -33,7 +33,7 @@ public:
     using VelaParam::VelaParam;
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 };
 
 /** A meta knob, shown times 100. Its range follows its polarity parameter. */
@@ -43,7 +43,7 @@ public:
     using VelaParam::VelaParam;
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 };
 
 /** A whole-number tune (range -numSteps/2 .. numSteps/2); the stored value is always an integer. */
@@ -54,7 +54,7 @@ public:
 
     void setValue (float newValue) override;
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 };
 
 class VelaParamOscCoarse : public VelaParamSteppedBipolar
@@ -76,7 +76,7 @@ public:
     using VelaParam::VelaParam;
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 };
 
 /** Random rhythm amount (0..8). */
@@ -86,7 +86,7 @@ public:
     using VelaParam::VelaParam;
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 };
 
 /** Sequencer swing in whole percent. */
@@ -96,7 +96,7 @@ public:
     using VelaParam::VelaParam;
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 };
 
 /** Step shape: families A to D of 100 shapes each ("A 0" .. "D 100"). */
@@ -106,7 +106,7 @@ public:
     using VelaParam::VelaParam;
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 };
 
 /** Sequencer rate: 0..220.5 Hz free, or one of 27 divisions when its tempo-sync parameter is on. */
@@ -117,7 +117,7 @@ public:
     VelaParamShapeSeqRate (const juce::String& name, const juce::String& label, VelaParam* tempoSyncParam);
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 
     juce::StringArray divisionNames;
     VelaParam* tempoSync = nullptr;
@@ -146,7 +146,7 @@ public:
 
     void setValue (float newValue) override;
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 
     static constexpr int numPatterns = 100;
     static constexpr int randomPattern = 100;

@@ -18,7 +18,7 @@ int findNameIgnoringCase (const juce::StringArray& names, const juce::String& te
 /** A number over divisor; text that reads as 0 (a name) picks the named choice instead. Not clamped. */
 float numberOrNameOver (const juce::StringArray& names, const juce::String& text, float divisor)
 {
-    const float v = (float) text.getDoubleValue() / divisor;
+    const float v = (float) VelaParam::readNumber (text) / divisor;
     return v != 0.0f ? v : (float) findNameIgnoringCase (names, text) / divisor;
 }
 } // namespace
@@ -30,13 +30,13 @@ juce::String VelaParamNamedSelector::getText (float x, int) const
     return names[i]; // empty outside the list
 }
 
-float VelaParamNamedSelector::getValueForText (const juce::String& text) const
+float VelaParamNamedSelector::valueForText (const juce::String& text) const
 {
     // The shown names read back as their choice; other text as a choice index.
     const int byName = findNameIgnoringCase (names, text.trim());
     if (byName >= 0)
         return clamp01 ((float) byName / maximumF);
-    return clamp01 ((float) text.getDoubleValue() / maximumF);
+    return clamp01 ((float) readNumber (text) / maximumF);
 }
 
 void VelaParamFilterAlgorithm::setValue (float newValue)
@@ -46,7 +46,7 @@ void VelaParamFilterAlgorithm::setValue (float newValue)
         messenger->filterTypeChanged (slotIndex, get());
 }
 
-float VelaParamQuantize::getValueForText (const juce::String& text) const
+float VelaParamQuantize::valueForText (const juce::String& text) const
 {
     return clamp01 (numberOrNameOver (names, text, maximumF));
 }
@@ -64,7 +64,7 @@ juce::String VelaParamSelector::getText (float x, int maximumStringLength) const
     return cut (juce::String (toIndex (denormalise (x) + 0.5) + 1), maximumStringLength);
 }
 
-float VelaParamSelector::getValueForText (const juce::String& text) const
+float VelaParamSelector::valueForText (const juce::String& text) const
 {
     return ((float) readInt (text) - 1.0f - minimumF) / rangeF;
 }
@@ -89,16 +89,16 @@ void VelaParamMetaPolarity::setValue (float newValue)
 
 juce::String VelaParamRandomGenQuantize::getText (float x, int) const { return names[toIndex ((double) x * 24.0)]; }
 
-float VelaParamRandomGenQuantize::getValueForText (const juce::String& text) const
+float VelaParamRandomGenQuantize::valueForText (const juce::String& text) const
 {
     return clamp01 (numberOrNameOver (names, text, 24.0f));
 }
 
 juce::String VelaParamRandomGenRhythmType::getText (float x, int) const { return names[toIndex ((double) x * 4.0)]; }
 
-float VelaParamRandomGenRhythmType::getValueForText (const juce::String& text) const
+float VelaParamRandomGenRhythmType::valueForText (const juce::String& text) const
 {
-    return clamp01 ((float) text.getDoubleValue() * 0.25f);
+    return clamp01 ((float) readNumber (text) * 0.25f);
 }
 
 juce::String VelaParamShapeSeqNSteps::getText (float x, int maximumStringLength) const
@@ -106,7 +106,7 @@ juce::String VelaParamShapeSeqNSteps::getText (float x, int maximumStringLength)
     return cut (juce::String (toIndex (denormalise (x) + 0.5)), maximumStringLength);
 }
 
-float VelaParamShapeSeqNSteps::getValueForText (const juce::String& text) const
+float VelaParamShapeSeqNSteps::valueForText (const juce::String& text) const
 {
     return ((float) readInt (text) - minimumF) / rangeF;
 }
@@ -117,14 +117,14 @@ juce::String VelaParamOnOff::getText (float x, int maximumStringLength) const
     return cut (x > 0.5f ? onText : offText, maximumStringLength);
 }
 
-float VelaParamOnOff::getValueForText (const juce::String& text) const
+float VelaParamOnOff::valueForText (const juce::String& text) const
 {
     const auto t = text.trim();
     if (t.equalsIgnoreCase (onText))
         return 1.0f;
     if (t.equalsIgnoreCase (offText))
         return 0.0f;
-    return (float) text.getDoubleValue() > 0.5f ? 1.0f : 0.0f;
+    return (float) readNumber (text) > 0.5f ? 1.0f : 0.0f;
 }
 
 void VelaParamPanic::setValue (float newValue)

@@ -13,7 +13,7 @@ public:
     using VelaParam::VelaParam;
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 
     juce::StringArray names;
 };
@@ -42,7 +42,7 @@ class VelaParamQuantize : public VelaParamNamedSelector
 public:
     using VelaParamNamedSelector::VelaParamNamedSelector;
 
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 };
 
 class VelaParamFollowerInput : public VelaParamNamedSelector
@@ -75,7 +75,7 @@ public:
     using VelaParam::VelaParam;
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 };
 
 /** A meta knob's polarity (0 up, 1 down, 2 bipolar); rewrites the knob's range keeping its position. */
@@ -95,7 +95,7 @@ public:
     using VelaParamSelector::VelaParamSelector;
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 
     juce::StringArray names;
 };
@@ -106,7 +106,7 @@ public:
     using VelaParamSelector::VelaParamSelector;
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 
     juce::StringArray names;
 };
@@ -118,7 +118,7 @@ public:
     using VelaParamSelector::VelaParamSelector;
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 };
 
 /** A switch shown with two texts. */
@@ -128,7 +128,7 @@ public:
     using VelaParam::VelaParam;
 
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
-    float getValueForText (const juce::String& text) const override;
+    float valueForText (const juce::String& text) const override;
 
     juce::String onText { "On" };
     juce::String offText { "Off" };

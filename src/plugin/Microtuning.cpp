@@ -1,6 +1,7 @@
 #include "Microtuning.h"
 
 #include "params/VelaParam.h"
+#include "presets/PresetFiles.h"
 
 #include <cmath>
 
@@ -15,21 +16,24 @@ double centsFromRatio (double ratio) { return 1200.0 * std::log10 (std::abs (rat
 double readDegree (const juce::String& line)
 {
     if (line.containsChar ('.'))
-        return line.getDoubleValue();
+        return VelaParam::readNumber (line);
 
     if (line.containsChar ('/'))
     {
-        const double n = line.upToFirstOccurrenceOf ("/", false, false).getDoubleValue();
-        const double d = line.fromFirstOccurrenceOf ("/", false, false).getDoubleValue();
+        const double n = VelaParam::readNumber (line.upToFirstOccurrenceOf ("/", false, false));
+        const double d = VelaParam::readNumber (line.fromFirstOccurrenceOf ("/", false, false));
         return centsFromRatio (n / d);
     }
 
-    return centsFromRatio (line.getDoubleValue());
+    return centsFromRatio (VelaParam::readNumber (line));
 }
 
+// Keys of the keyboard one period spans, halves away from zero; -1 when that is not 0..maxDegrees
+// (a huge, negative or non-finite period), so the count is never converted out of int's range.
 int keysPerPeriod (double period)
 {
-    return (int) std::round (period / 100.0); // halves away from zero
+    const double k = std::round (period / 100.0);
+    return k >= 0.0 && k <= (double) TuningScale::maxDegrees ? (int) k : -1;
 }
 } // namespace
 
@@ -204,7 +208,8 @@ bool Microtuning::loadScalaFile (const juce::File& file, int rootNote)
     // Parse into a copy so that a refused file leaves the tuning as it was.
     TuningScale parsed = scale;
     parsed.cents.fill (0.0);
-    if (! parseScala (file.loadFileAsString(), parsed))
+    juce::String text;
+    if (! PresetFiles::loadBoundedText (file, maxScalaFileBytes, text) || ! parseScala (text, parsed))
         return false;
 
     parsed.name = file.getFileNameWithoutExtension();

@@ -3,6 +3,7 @@
 #include "dsp/engine/FilterVoice.h"
 #include "params/ParameterBuilder.h"
 #include "params/VelaParam.h"
+#include "ui/shell/MorrowgladeEditor.h"
 
 MorrowgladeAudioProcessor::MorrowgladeAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -10,6 +11,9 @@ MorrowgladeAudioProcessor::MorrowgladeAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
                                 .withInput ("SideChain", juce::AudioChannelSet::stereo(), true))
 {
+    // Declared before activation too: some hosts ask for the latency before calling prepareToPlay.
+    setLatencySamples (latencySamples);
+
     VelaPresetManager::undoManager = &undoManager;
 
     createParameters (*this, *this);
@@ -35,6 +39,10 @@ MorrowgladeAudioProcessor::MorrowgladeAudioProcessor()
 
     undoManager.clearUndoHistory();
     applyPreferences();
+
+    // A change announced before the listener was attached is applied by this extra delivery.
+    preferencesListener.emplace (pluginPreferences.broadcaster, [this] { applyPreferences(); });
+    pluginPreferences.broadcaster.sendUpdateAsync();
 }
 
 MorrowgladeAudioProcessor::~MorrowgladeAudioProcessor()
@@ -163,7 +171,7 @@ bool MorrowgladeAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* MorrowgladeAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new MorrowgladeEditor (*this);
 }
 
 bool MorrowgladeAudioProcessor::hasEditor() const { return true; }

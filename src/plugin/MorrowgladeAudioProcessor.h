@@ -14,6 +14,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class VelaParam;
@@ -129,7 +130,9 @@ private:
 
     SevenSampleDelay bypassDelay;
 
-    TypedListener<void> listener { pluginPreferences.broadcaster, [this] { applyPreferences(); } };
+    // Attached at the end of the constructor: a host may build the instance off the message thread,
+    // and the message thread must never apply preferences to a half-built one.
+    std::optional<TypedListener<void>> preferencesListener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MorrowgladeAudioProcessor)
 };

@@ -22,7 +22,10 @@ void TransportInfo::updateTempoDerived()
 void TransportInfo::capturePosition (const juce::AudioPlayHead::PositionInfo& position)
 {
     if (const auto tempo = position.getBpm(); tempo.hasValue() && *tempo > 1.0 && std::isfinite (*tempo))
-        bpm = *tempo;
+    {
+        double newBpm = *tempo;
+        __atomic_store (&bpm, &newBpm, __ATOMIC_RELAXED); // sharedBpm reads it from the builder thread
+    }
 
     const double previousPpq = ppqPosition;
     if (const auto ppq = position.getPpqPosition(); ppq.hasValue() && std::isfinite (*ppq))

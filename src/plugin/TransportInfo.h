@@ -52,6 +52,15 @@ struct TransportInfo
     /** Tempo-derived values; called once per block after the host position was read. */
     void updateTempoDerived();
 
+    /** bpm read atomically: for threads other than the audio thread (a slot's builder resets fresh
+        filters with the tempo while capturePosition writes it). */
+    double sharedBpm() const noexcept
+    {
+        double v;
+        __atomic_load (&bpm, &v, __ATOMIC_RELAXED);
+        return v;
+    }
+
     /** Reads the host position into the transport fields; flags describe the change since the last position. */
     void capturePosition (const juce::AudioPlayHead::PositionInfo& position);
 

@@ -25,36 +25,9 @@ public:
 
     JobStatus runJob() override
     {
-        nlohmann::ordered_json doc;
-        const bool present = file != juce::File() && file.existsAsFile();
-        if (present)
-        {
-            if (shouldExit())
-                return jobHasFinished;
-            const auto text = file.loadFileAsString();
-            if (shouldExit())
-                return jobHasFinished;
-            try
-            {
-                doc = nlohmann::ordered_json::parse (text.toStdString(), nullptr, true, false);
-            }
-            catch (const std::exception&)
-            {
-                doc = nullptr;
-            }
-
-            // Keep what the user had before the defaults replace it.
-            if (! preferences::isUsableDocument (doc) && text.isNotEmpty())
-                file.copyFileTo (file.getSiblingFile (file.getFileName() + ".bak"));
-        }
-
-        if (! preferences::isUsableDocument (doc))
-        {
-            doc = preferences::newDefaultDocument();
-            file.getParentDirectory().createDirectory();
-            file.replaceWithText (juce::String::fromUTF8 (dumpCompact (doc).c_str()));
-        }
-
+        if (shouldExit())
+            return jobHasFinished;
+        auto doc = preferences::loadDocument (file);
         if (shouldExit())
             return jobHasFinished;
         target.set (std::move (doc));
@@ -100,6 +73,39 @@ nlohmann::ordered_json newDefaultDocument()
     doc["Ambertide"] = "Plugin Preferences";
     doc["PluginName"] = productNameText;
     doc["PluginVersion"] = "1.0.1";
+    return doc;
+}
+
+nlohmann::ordered_json loadDocument (const juce::File& file)
+{
+    nlohmann::ordered_json doc;
+    if (file != juce::File() && file.existsAsFile())
+    {
+        std::string text;
+        if (PresetFiles::loadBoundedUtf8 (file, maxFileBytes, text))
+        {
+            try
+            {
+                doc = nlohmann::ordered_json::parse (text, nullptr, true, false);
+            }
+            catch (const std::exception&)
+            {
+                doc = nullptr;
+            }
+        }
+
+        // Keep what the user had before the defaults replace it: any existing file that did not
+        // give a usable document, whether empty, cut, too large or not JSON.
+        if (! isUsableDocument (doc))
+            file.copyFileTo (file.getSiblingFile (file.getFileName() + ".bak"));
+    }
+
+    if (! isUsableDocument (doc))
+    {
+        doc = newDefaultDocument();
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (juce::String::fromUTF8 (dumpCompact (doc).c_str()));
+    }
     return doc;
 }
 

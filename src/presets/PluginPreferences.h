@@ -24,6 +24,14 @@ bool isUsableDocument (const nlohmann::ordered_json& doc);
 /** The document written when the preferences file is missing or unusable. */
 nlohmann::ordered_json newDefaultDocument();
 
+/** Files larger than this are not read (they count as unreadable). */
+inline constexpr juce::int64 maxFileBytes = 4 * 1024 * 1024;
+
+/** Reads the preferences file. An existing file that gives no usable document is copied to
+    "<name>.bak" first; a missing or unusable one is then written with the default document,
+    which is returned. */
+nlohmann::ordered_json loadDocument (const juce::File& file);
+
 /** Ambertide/Morrowglade/Morrowglade-Preferences.prf below the user's application-data folder. */
 juce::File defaultPreferencesFile();
 

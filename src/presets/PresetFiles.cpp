@@ -1,6 +1,7 @@
 #include "presets/PresetFiles.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace PresetFiles
 {
@@ -167,27 +168,87 @@ bool readBoundedFile (const juce::File& file, juce::int64 maxBytes, juce::Memory
     return in.openedOk() && readBounded (in, maxBytes, bytes);
 }
 
-bool hasUtf16ByteOrderMark (const unsigned char* data, size_t size)
+void appendUtf8 (std::string& out, juce::uint32 c)
 {
-    return size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF));
+    if (c < 0x80)
+        out += (char) c;
+    else if (c < 0x800)
+    {
+        out += (char) (0xC0 | (c >> 6));
+        out += (char) (0x80 | (c & 0x3F));
+    }
+    else if (c < 0x10000)
+    {
+        out += (char) (0xE0 | (c >> 12));
+        out += (char) (0x80 | ((c >> 6) & 0x3F));
+        out += (char) (0x80 | (c & 0x3F));
+    }
+    else
+    {
+        out += (char) (0xF0 | (c >> 18));
+        out += (char) (0x80 | ((c >> 12) & 0x3F));
+        out += (char) (0x80 | ((c >> 6) & 0x3F));
+        out += (char) (0x80 | (c & 0x3F));
+    }
 }
 
-// The size without the trailing zero bytes JUCE's text loading ignores. UTF-16 text keeps
-// them: they belong to its last character, and the conversion stops at a zero character anyway.
-size_t textSize (const juce::MemoryBlock& bytes)
+// UTF-16 code units after the mark; an unpaired surrogate becomes U+FFFD, an odd last byte is dropped.
+std::string utf8FromUtf16 (const unsigned char* data, size_t size, bool bigEndian)
 {
-    const auto* data = static_cast<const unsigned char*> (bytes.getData());
-    auto size = bytes.getSize();
-    if (! hasUtf16ByteOrderMark (data, size))
-        while (size > 0 && data[size - 1] == 0)
-            --size;
-    return size;
+    std::string out;
+    out.reserve (size);
+    const auto unitAt = [&] (size_t i) -> juce::uint32
+    {
+        return bigEndian ? (juce::uint32) ((data[i] << 8) | data[i + 1]) : (juce::uint32) (data[i] | (data[i + 1] << 8));
+    };
+
+    for (size_t i = 0; i + 1 < size; i += 2)
+    {
+        auto c = unitAt (i);
+        if (c == 0)
+            break;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < size)
+        {
+            const auto low = unitAt (i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF)
+            {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        if (c >= 0xD800 && c <= 0xDFFF)
+            c = 0xFFFD;
+        appendUtf8 (out, c);
+    }
+    return out;
 }
 } // namespace
 
+std::string decodeText (const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*> (data);
+    if (bytes == nullptr || size == 0)
+        return {};
+
+    if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
+        return utf8FromUtf16 (bytes + 2, size - 2, false);
+    if (size >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
+        return utf8FromUtf16 (bytes + 2, size - 2, true);
+
+    if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+    {
+        bytes += 3;
+        size -= 3;
+    }
+    const auto* zero = static_cast<const unsigned char*> (std::memchr (bytes, 0, size));
+    return std::string (reinterpret_cast<const char*> (bytes), zero != nullptr ? (size_t) (zero - bytes) : size);
+}
+
 juce::String textFromBytes (const juce::MemoryBlock& bytes)
 {
-    return juce::String::createStringFromData (bytes.getData(), static_cast<int> (textSize (bytes)));
+    // The decoded copy is zero-terminated, so JUCE's UTF-8 reading stops inside it even on a cut sequence.
+    const auto text = decodeText (bytes.getData(), bytes.getSize());
+    return juce::String::fromUTF8 (text.c_str(), (int) text.size());
 }
 
 bool loadBoundedText (const juce::File& file, juce::int64 maxBytes, juce::String& text)
@@ -206,16 +267,7 @@ bool loadBoundedUtf8 (const juce::File& file, juce::int64 maxBytes, std::string&
     if (! readBoundedFile (file, maxBytes, bytes))
         return false;
 
-    const auto* data = static_cast<const unsigned char*> (bytes.getData());
-    const auto size = textSize (bytes);
-    if (hasUtf16ByteOrderMark (data, size))
-    {
-        text = textFromBytes (bytes).toStdString();
-        return true;
-    }
-
-    const size_t skip = (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) ? 3 : 0;
-    text.assign (reinterpret_cast<const char*> (data) + skip, size - skip);
+    text = decodeText (bytes.getData(), bytes.getSize());
     return true;
 }
 

@@ -39,17 +39,18 @@ bool isInsideFolder (const juce::File& file, const juce::File& folder);
     maxBytes + 1 bytes there). Returns false when the stream is too large. */
 bool readBounded (juce::InputStream& in, juce::int64 maxBytes, juce::MemoryBlock& bytes);
 
-/** Reads a text file of at most maxBytes the way JUCE loads text (BOM dropped, UTF-16 converted).
+/** Decodes bytes from outside (files, archive entries) into UTF-8 text without reading past size:
+    a UTF-8 byte-order mark is dropped, UTF-16 with a byte-order mark is converted, and the text
+    ends at the first zero character. Invalid UTF-8 is passed on for the readers to refuse. */
+std::string decodeText (const void* data, size_t size);
+
+/** decodeText as a JUCE string. */
+juce::String textFromBytes (const juce::MemoryBlock& bytes);
+
+/** Reads a text file of at most maxBytes through decodeText.
     Returns false when the file cannot be read or is too large. */
 bool loadBoundedText (const juce::File& file, juce::int64 maxBytes, juce::String& text);
-
-/** Reads a text file of at most maxBytes as UTF-8 bytes: a UTF-8 byte-order mark is dropped and
-    UTF-16 text with a byte-order mark is converted, trailing zero bytes are dropped.
-    Returns false when unreadable or too large. */
 bool loadBoundedUtf8 (const juce::File& file, juce::int64 maxBytes, std::string& text);
-
-/** Decodes bytes as JUCE's text loading does; trailing zero bytes of UTF-8 text are dropped. */
-juce::String textFromBytes (const juce::MemoryBlock& bytes);
 
 /** Writes bytes into a temporary file beside target and renames it over target.
     On failure the old target is left as it was and false is returned. */

@@ -18,9 +18,11 @@ public:
     InitVelaPresetListJob (VelaPresetList& list, const juce::File& presetsFolder);
     JobStatus runJob() override;
 
-private:
+    /** The two small files, each on its own (also used by the fuzz targets). */
     void loadPinnedTags();
     void loadFavourites();
+
+private:
 
     VelaPresetList& list;
     const juce::File presetsFolder;
@@ -92,14 +94,17 @@ public:
                            const juce::Array<juce::File>& files, juce::UndoManager* undoManager);
     JobStatus runJob() override;
 
-private:
+    /** Reads the presets of one archive into the prepared list; false when the job was asked to stop. */
     bool importArchive (const juce::File& archive);
+    const std::vector<std::unique_ptr<VelaPreset>>& preparedPresets() const { return prepared; }
+
+private:
     void prepare (const juce::String& text);
 
     juce::WeakReference<PresetImportTarget> target;
     VelaPresetList& list;
     const juce::Array<juce::File> files;
-    juce::UndoManager* const undoManager;
+    [[maybe_unused]] juce::UndoManager* const undoManager; // the manager records the undo step on the message thread
 
     std::vector<std::unique_ptr<VelaPreset>> prepared;
     std::unordered_set<std::string> preparedIds;

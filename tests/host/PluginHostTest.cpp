@@ -40,7 +40,9 @@ Loaded loadVst3()
 
 Loaded loadLv2()
 {
+    // The LV2 world sees only the built bundle, never the plug-ins installed on this machine.
     const auto folder = juce::File (MORROWGLADE_LV2_BUNDLE).getParentDirectory().getFullPathName();
+    setenv ("LV2_PATH", folder.toRawUTF8(), 1);
     return loadFirst (std::make_unique<juce::LV2PluginFormat>(), MORROWGLADE_LV2_URI, folder);
 }
 

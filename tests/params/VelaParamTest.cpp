@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 struct CountingLockListener : VelaParam::LockListener
@@ -153,4 +156,23 @@ TEST (VelaParam, LockListenerMayRemoveItselfWhileTold)
     p.setLocked (false);
     EXPECT_EQ (r1.calls, 1);
     EXPECT_EQ (r2.calls, 1);
+}
+
+TEST (VelaParam, ReadNumberIsBoundedAndLocaleFree)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<const char*, double> cases[] = {
+        { "", 0.0 },         { "abc", 0.0 },        { "  12.5dB", 12.5 },  { "+3", 3.0 },
+        { "-0.5", -0.5 },    { "1e3", 1000.0 },     { "1e", 1.0 },         { "5,5", 5.0 },
+        { ".25", 0.25 },     { "-", 0.0 },          { "inf", inf },        { "-Infinity", -inf },
+        { "1e9999999999", inf }, { "-1e400", -inf }, { "1e-9999999999", 0.0 }, { "-1e-400", -0.0 },
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ (VelaParam::readNumber (juce::String (text)), expected) << text;
+
+    EXPECT_TRUE (std::isnan (VelaParam::readNumber (juce::String ("nan"))));
+    EXPECT_TRUE (std::isnan (VelaParam::readNumber (juce::String ("-NaN dB"))));
+    // Only the first 64 characters are read: a long run of digits stays a finite number.
+    EXPECT_TRUE (std::isfinite (VelaParam::readNumber (juce::String::repeatedString ("9", 100000))));
+    EXPECT_EQ (VelaParam::readNumber (juce::String::repeatedString (" ", 10) + "7"), 7.0);
 }

@@ -1,3 +1,4 @@
+#include "harness/Fixtures.h"
 #include "plugin/Microtuning.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,36 @@ TEST (Microtuning, RefusedScalaFilesLeaveTheTuningUnchanged)
         EXPECT_EQ (t.scale.rootNote, 62) << c.what;
         EXPECT_EQ (t.scale.rootFrequency, 432.0) << c.what;
         EXPECT_EQ (t.scale.ratios, ratios) << c.what;
+    }
+}
+
+TEST (Microtuning, HostileScalaFilesAreRefused)
+{
+    // A huge finite period (its key count overflowed the int conversion) and a number with a
+    // huge exponent (it overflowed inside the string-to-double routine).
+    for (const char* name : { "scala-huge-period-float-cast.scl", "scala-long-exponent.scl" })
+    {
+        TestTuning t;
+        const auto hostile = fixtures::hostileInput (name);
+        const auto copy = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("mg-" + juce::Uuid().toString() + ".scl");
+        ASSERT_TRUE (hostile.copyFileTo (copy));
+        EXPECT_FALSE (t.loadScalaFile (copy, 60)) << name;
+        copy.deleteFile();
+        EXPECT_EQ (t.name, "Chromatic") << name;
+        EXPECT_EQ (t.retunes, 0) << name;
+    }
+
+    // The note table limits what it is handed the same way.
+    TuningScale s;
+    s.setChromatic();
+    s.stepCount = 1;
+    for (double period : { 1.0e30, -1.0e30, 1.0e300 })
+    {
+        s.cents[0] = period;
+        s.stepCount = 1;
+        s.rebuildNoteTable (60);
+        EXPECT_EQ (s.stepCount, 0) << period;
+        EXPECT_EQ (s.ratios[72], 1.0) << period;
     }
 }
 

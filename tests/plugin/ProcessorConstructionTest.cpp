@@ -13,6 +13,7 @@ TEST (ProcessorConstruction, ParametersHoldTheBuiltInPresetAndUndoIsEmpty)
     MorrowgladeAudioProcessor p;
 
     EXPECT_EQ (p.getName(), "Morrowglade");
+    EXPECT_EQ (p.getLatencySamples(), 7); // hosts may ask before prepareToPlay
     EXPECT_FALSE (p.getUndoManager().canUndo());
 
     const auto builtIn = p.presetList->copyPresetOrDefault (p.presetList->defaultPreset.id);

@@ -127,6 +127,27 @@ TEST_F (ProcessorState, SavedInstanceRestoresIntoAFreshOne)
     EXPECT_GT (text.find ("\"pluginPrefs\""), text.find ("\"Microtuning-Midi-Table\""));
 }
 
+TEST_F (ProcessorState, NonFiniteTypedTextLeavesEveryParameterAndItsSavedValue)
+{
+    MorrowgladeAudioProcessor p;
+    const auto savedBefore = nlohmann::ordered_json::parse (saveText (p))["parameters"].size();
+
+    for (const char* typed : { "nan", "inf", "-inf", "1e9999999999", "-1e400", " NaN %" })
+    {
+        for (auto* param : p.getFlatParameterList())
+        {
+            const float v = param->getValueForText (typed);
+            ASSERT_TRUE (std::isfinite (v)) << param->paramID << " takes " << typed;
+            // The one exception: a parameter whose own text at its end is that word.
+            if (juce::String (typed) != param->getText (0.0f, 0) && juce::String (typed) != param->getText (1.0f, 0))
+                EXPECT_EQ (v, param->getValue()) << param->paramID << " takes " << typed;
+            param->setValueNotifyingHost (v);
+        }
+    }
+
+    EXPECT_EQ (nlohmann::ordered_json::parse (saveText (p))["parameters"].size(), savedBefore);
+}
+
 TEST_F (ProcessorState, TuningTableEncoding)
 {
     juce::MemoryBlock abc ("abc", 3);

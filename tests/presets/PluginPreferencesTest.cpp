@@ -1,3 +1,4 @@
+#include "harness/Fixtures.h"
 #include "harness/MessagePump.h"
 #include "presets/PluginPreferences.h"
 
@@ -64,6 +65,27 @@ TEST_F (PreferencesFixture, UnusableFilesAreBackedUpAndReplaced)
         }
         EXPECT_TRUE (file.loadFileAsString().startsWith ("{\"Ambertide\"")) << content;
         EXPECT_EQ (file.getSiblingFile (file.getFileName() + ".bak").loadFileAsString(), content);
+    }
+}
+
+TEST_F (PreferencesFixture, FilesThatDecodeToNothingAreBackedUpByteForByte)
+{
+    const std::string bomOnly ("\xEF\xBB\xBF");
+    const std::string zeros ("\0\0\0", 3);
+    for (const auto& bytes : { fixtures::bytesOf (fixtures::hostileInput ("preferences-leading-nul.prf")), std::string(), bomOnly, zeros })
+    {
+        file.deleteFile();
+        ASSERT_TRUE (file.create());
+        file.appendData (bytes.data(), bytes.size());
+        {
+            DefaultPluginPreferences defaults (file);
+            waitForLoad (defaults);
+            EXPECT_EQ (defaults.defaultPrefsJson.value, preferences::newDefaultDocument()) << bytes.size();
+        }
+        const auto backup = file.getSiblingFile (file.getFileName() + ".bak");
+        ASSERT_TRUE (backup.existsAsFile()) << bytes.size();
+        EXPECT_EQ (fixtures::bytesOf (backup), bytes);
+        backup.deleteFile();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "PresetTestSupport.h"
 
+#include "harness/Fixtures.h"
+
 #include "presets/InitPresets.h"
 #include "presets/PresetJobs.h"
 
@@ -124,6 +126,20 @@ TEST_F (ImportFixture, DamagedZipContributesNothing)
     import ({ zip });
     EXPECT_EQ (collector.handOvers, 1);
     EXPECT_TRUE (collector.received.empty());
+}
+
+TEST_F (ImportFixture, FilesAndEntriesHoldingOnlyAByteOrderMarkImportNothing)
+{
+    const auto preset = file ("bom-only.preset");
+    const auto zip = file ("bom-only-entry.zip");
+    ASSERT_TRUE (fixtures::hostileInput ("bom-only.preset").copyFileTo (preset));
+    ASSERT_TRUE (fixtures::hostileInput ("bom-only-entry.zip").copyFileTo (zip));
+    const auto good = file ("good.preset");
+    good.replaceWithText (textOf ("Good"));
+
+    import ({ preset, zip, good });
+    EXPECT_EQ (collector.handOvers, 1);
+    EXPECT_EQ (receivedNames(), (std::set<std::string> { "Good" }));
 }
 
 TEST_F (ImportFixture, CollidingIdsGetFreshIds)

@@ -1,5 +1,7 @@
 #include "PresetTestSupport.h"
 
+#include "harness/Fixtures.h"
+
 #include "plugin/TypedBroadcaster.h"
 #include "presets/InitPresets.h"
 #include "presets/PresetFiles.h"
@@ -125,6 +127,53 @@ TEST_F (ListFixture, FavouritesAndPinnedTagsFilesAreReadAtStart)
     auto list = makeList();
     EXPECT_EQ (list->favouriteIds, (std::unordered_set<std::string> { "id1", "id2" }));
     EXPECT_EQ (list->pinnedTags, (std::set<std::string> { "a", "b" }));
+}
+
+TEST_F (ListFixture, StartUpFilesHoldingOnlyAByteOrderMarkReadAsEmpty)
+{
+    const auto product = home.productFolder();
+    product.createDirectory();
+    home.presetsFolder().createDirectory();
+    ASSERT_TRUE (fixtures::hostileInput ("favorites-bom-only.txt").copyFileTo (product.getChildFile ("favorites.txt")));
+    ASSERT_TRUE (fixtures::hostileInput ("pinned-tags-bom-only.json").copyFileTo (product.getChildFile ("pinned-tags.json")));
+    ASSERT_TRUE (fixtures::hostileInput ("bom-only.preset").copyFileTo (home.presetsFolder().getChildFile ("Empty.preset")));
+    writeFile (home.presetsFolder().getChildFile ("Good.preset"), presetTextWithId ("Good", std::string (32, 'a')));
+
+    auto list = makeList();
+    EXPECT_TRUE (list->favouriteIds.empty());
+    EXPECT_TRUE (list->pinnedTags.empty());
+    EXPECT_TRUE (list->containsPreset (std::string (32, 'a')));
+    EXPECT_TRUE (list->isLoaded());
+}
+
+TEST (PresetFiles, DecodeTextTable)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        { "", "" },
+        { "\xEF\xBB\xBF", "" },
+        { "\xEF\xBB", "\xEF\xBB" },
+        { "\xEF\xBB\xBF{}", "{}" },
+        { std::string ("ab\0cd", 5), "ab" },
+        { std::string ("\0{}", 3), "" },
+        { "\xC3", "\xC3" }, // a cut sequence is passed on for the readers to refuse
+        { std::string ("\xFF\xFEh\0\xE9\0", 6), "h\xC3\xA9" },
+        { std::string ("\xFE\xFF\0h\0\xE9", 6), "h\xC3\xA9" },
+        { std::string ("\xFF\xFEh\0i", 5), "h" }, // odd last byte
+        { std::string ("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80" },
+        { std::string ("\xFF\xFE\x3D\xD8", 4), "\xEF\xBF\xBD" }, // lone surrogate
+        { std::string ("\xFF\xFE" "a\0\0\0b\0", 8), "a" },
+        { "\xFF\xFE", "" },
+    };
+    for (const auto& [bytes, expected] : cases)
+        EXPECT_EQ (PresetFiles::decodeText (bytes.data(), bytes.size()), expected) << juce::String::toHexString (bytes.data(), (int) bytes.size());
+
+    // UTF-16 favourites read like UTF-8 ones.
+    const juce::String ids ("id1,id2,");
+    juce::MemoryOutputStream utf16;
+    utf16.writeShort ((short) 0xFEFF);
+    for (auto c : ids)
+        utf16.writeShort ((short) c);
+    EXPECT_EQ (PresetFiles::textFromBytes (utf16.getMemoryBlock()), ids);
 }
 
 TEST_F (ListFixture, UnreadablePinnedTagsLeaveTheRestLoading)

@@ -26,23 +26,6 @@ inline double finiteOrZero (Sample v) noexcept
     return std::isfinite (d) ? d : 0.0;
 }
 
-template <typename Filter>
-inline void upsample (Filter& f, double u, int n, double* out) noexcept
-{
-    out[0] = f.process (n * u);
-    for (int j = 1; j < n; ++j)
-        out[j] = f.process (0.0);
-}
-
-template <typename Filter>
-inline double downsample (Filter& f, const double* in, int n) noexcept
-{
-    const double y = f.process (in[0]);
-    for (int j = 1; j < n; ++j)
-        f.process (in[j]);
-    return y;
-}
-
 } // namespace
 
 //==============================================================================
@@ -243,13 +226,24 @@ void FilterVoice::upsampleInput (double mainL, double mainR, double sendL, doubl
     double* dryR = dryBuffer + maxFactor;
     double* sendBufR = upsampledSend + maxFactor;
 
+    // Zero-stuffing: the first sub-sample carries n x the input, the others are zero.
+    dryBuffer[0] = n * mainL;
+    dryR[0] = n * mainR;
+    upsampledSend[0] = n * sendL;
+    sendBufR[0] = n * sendR;
+    for (int j = 1; j < n; ++j)
+        dryBuffer[j] = dryR[j] = upsampledSend[j] = sendBufR[j] = 0.0;
+
     auto run = [&] (auto& set) {
-        upsample (set.inL, mainL, n, dryBuffer);
-        upsample (set.sendL, sendL, n, upsampledSend);
         if (stereo)
         {
-            upsample (set.inR, mainR, n, dryR);
-            upsample (set.sendR, sendR, n, sendBufR);
+            set.in.process (dryBuffer, dryR, n);
+            set.send.processUnlessSilent (upsampledSend, sendBufR, n);
+        }
+        else
+        {
+            set.in.processLeft (dryBuffer, n);
+            set.send.processLeft (upsampledSend, n);
         }
     };
 
@@ -258,12 +252,7 @@ void FilterVoice::upsampleInput (double mainL, double mainR, double sendL, doubl
         case 8: run (aaX8); break;
         case 4: run (aaX4); break;
         case 2: run (aaX2); break;
-        default:
-            dryBuffer[0] = mainL;
-            dryR[0] = mainR;
-            upsampledSend[0] = sendL;
-            sendBufR[0] = sendR;
-            break;
+        default: break;
     }
 
     if (! stereo)
@@ -321,10 +310,12 @@ void FilterVoice::mixAndDownsample (double& yL, double& yR, bool stereo) noexcep
         mix[maxFactor + j] = dryBuffer[maxFactor + j] * (1.0 - wR) + wetSum[maxFactor + j] * wR;
     }
 
-    const double* mixR = mix + maxFactor;
+    double* mixR = mix + maxFactor;
     auto run = [&] (auto& set) {
-        yL = downsample (set.outL, mix, n);
-        yR = stereo ? downsample (set.outR, mixR, n) : yL;
+        if (stereo)
+            set.out.process (mix, mixR, n);
+        else
+            set.out.processLeft (mix, n);
     };
 
     switch (n)
@@ -332,11 +323,10 @@ void FilterVoice::mixAndDownsample (double& yL, double& yR, bool stereo) noexcep
         case 8: run (aaX8); break;
         case 4: run (aaX4); break;
         case 2: run (aaX2); break;
-        default:
-            yL = mix[0];
-            yR = mixR[0];
-            break;
+        default: break;
     }
+    yL = mix[0];
+    yR = stereo || n == 1 ? mixR[0] : yL;
 }
 
 //==============================================================================

@@ -81,15 +81,16 @@ private:
         int side = 1;
     };
 
-    /** The six anti-alias filters of one factor: output L/R, oscillator send L/R, input L/R. */
+    /** The anti-alias filters of one factor as stereo pairs: output, oscillator send, input. */
     template <typename Filter>
     struct FilterSet
     {
-        Filter outL, outR, sendL, sendR, inL, inR;
+        OversamplingPair<Filter> out, send, in;
         void reset() noexcept
         {
-            for (auto* f : { &outL, &outR, &sendL, &sendR, &inL, &inR })
-                f->reset();
+            out.reset();
+            send.reset();
+            in.reset();
         }
     };
 

@@ -178,6 +178,8 @@ void ModulationSlotsX4::updateBlock() noexcept
 
     for (int k = 0; k < numSlots; ++k)
         updateSlotType (k);
+
+    collectActiveAmounts();
 }
 
 //==============================================================================
@@ -201,10 +203,36 @@ double ModulationSlotsX4::pitchValueNow() noexcept
 double ModulationSlotsX4::familySum (int family, int k, const double* modulated) noexcept
 {
     auto* amounts = families[family].amount[k];
+    const auto& active = familySources[family][k];
     double sum = 0.0;
-    for (int j = 0; j < numSlots; ++j)
+    for (int n = 0; n < active.count; ++n)
+    {
+        const int j = active.source[n];
         sum += modulated[j] * amounts[j].getNextValue();
+    }
     return sum;
+}
+
+void ModulationSlotsX4::collectActiveAmounts() noexcept
+{
+    const auto settledAtZero = [] (const LinearSmoother& s) { return s.remaining == 0 && s.target == 0.0 && s.current == 0.0; };
+    for (int k = 0; k < numSlots; ++k)
+    {
+        auto& cross = crossSources[k];
+        cross.count = 0;
+        for (int j = 0; j < numSlots; ++j)
+            if (j != k && ! settledAtZero (crossModAmount[k][j]))
+                cross.source[cross.count++] = j;
+
+        for (int f = 0; f < numFamilies; ++f)
+        {
+            auto& active = familySources[f][k];
+            active.count = 0;
+            for (int j = 0; j < numSlots; ++j)
+                if (! settledAtZero (families[f].amount[k][j]))
+                    active.source[active.count++] = j;
+        }
+    }
 }
 
 double ModulationSlotsX4::process() noexcept
@@ -224,6 +252,10 @@ double ModulationSlotsX4::process() noexcept
             }
             v = pitch;
         }
+        else if (slotTypes[k] == off)
+        {
+            v = 0.0; // the dummy modulator
+        }
         else
         {
             v = activeModulator[k]->process();
@@ -236,10 +268,10 @@ double ModulationSlotsX4::process() noexcept
         double out = raw[k];
         if (slotTypes[k] >= 0)
         {
-            for (int j = 0; j < numSlots; ++j)
+            const auto& active = crossSources[k];
+            for (int n = 0; n < active.count; ++n)
             {
-                if (j == k)
-                    continue;
+                const int j = active.source[n];
                 const double a = crossModAmount[k][j].getNextValue();
                 if (slotTypes[j] >= 0)
                     out *= raw[j] * a + 1.0 - std::abs (a);

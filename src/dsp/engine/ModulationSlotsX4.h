@@ -160,8 +160,19 @@ private:
     double noteFrequency (int note) const noexcept;
     void updatePitchDisplay() noexcept;
     void retargetFamily (int family, int k) noexcept;
+    void collectActiveAmounts() noexcept;
     void retargetBase (int family, int k) noexcept;
     double familySum (int family, int k, const double* modulated) noexcept;
+
+    /** Per block, the sources whose amount can be non-zero in this block (ramping, or settled away from
+        zero), in ascending order; an amount settled at zero adds nothing to a sum and multiplies by one. */
+    struct ActiveSources
+    {
+        int count = numSlots;
+        int source[numSlots] { 0, 1, 2, 3, 4, 5, 6, 7 };
+    };
+    ActiveSources crossSources[numSlots];
+    ActiveSources familySources[numFamilies][numSlots];
 
     ParamMirror mirror;
     SlotParams slotParams[numSlots];

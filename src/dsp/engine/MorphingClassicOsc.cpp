@@ -49,7 +49,7 @@ void MorphingClassicOsc::syncToHost() noexcept
         phase = temposync::frac (increment * transport->wholeNotePosition * transport->samplesPerTwoBeats);
 }
 
-double MorphingClassicOsc::readWavetable (int frameIndex) const noexcept
+MorphingClassicOsc::TableRead MorphingClassicOsc::tableRead() const noexcept
 {
     double p = 2.0 * *phaseControl - 1.0 + phase;
     if (p >= 1.0)
@@ -58,15 +58,30 @@ double MorphingClassicOsc::readWavetable (int frameIndex) const noexcept
         p += 1.0;
     p = std::clamp (p, 0.0, 1.0);
 
-    const int band = increment < bandThreshold0 ? 0 : (increment < bandThreshold1 ? 1 : 2);
-    const double* y = wavetable.frame (band, std::clamp (frameIndex, 0, frameCount));
+    TableRead t;
+    t.band = increment < bandThreshold0 ? 0 : (increment < bandThreshold1 ? 1 : 2);
     const double r = frameLength * p;
-    const int j = (int) r;
-    const double e = r - j;
+    t.index = (int) r;
+    const double e = r - t.index;
+    t.weights[0] = -e * (e - 1.0) * (e - 2.0) / 6.0;
+    t.weights[1] = (e + 1.0) * (e - 1.0) * (e - 2.0) / 2.0;
+    t.weights[2] = (e + 1.0) * e * (e - 2.0) / 2.0;
+    t.weights[3] = (e + 1.0) * e * (e - 1.0) / 6.0;
+    return t;
+}
+
+double MorphingClassicOsc::readFrame (const TableRead& t, int frameIndex) const noexcept
+{
+    const double* y = wavetable.frame (t.band, std::clamp (frameIndex, 0, frameCount));
+    const int j = t.index;
     const int mask = frameLength - 1;
     const double ym1 = y[(j - 1) & mask], y0 = y[j & mask], y1 = y[(j + 1) & mask], y2 = y[(j + 2) & mask];
-    return -e * (e - 1.0) * (e - 2.0) / 6.0 * ym1 + (e + 1.0) * (e - 1.0) * (e - 2.0) / 2.0 * y0
-           - (e + 1.0) * e * (e - 2.0) / 2.0 * y1 + (e + 1.0) * e * (e - 1.0) / 6.0 * y2;
+    return t.weights[0] * ym1 + t.weights[1] * y0 - t.weights[2] * y1 + t.weights[3] * y2;
+}
+
+double MorphingClassicOsc::readWavetable (int frameIndex) const noexcept
+{
+    return readFrame (tableRead(), frameIndex);
 }
 
 double MorphingClassicOsc::process()
@@ -100,7 +115,7 @@ double MorphingClassicOsc::process()
     const bool noise = (int) (*table + 0.5) == 1;
     if (noise)
         noiseGain = increment > 0.0 ? std::sqrt (2.0 / (3.141592653589793 * increment)) : 0.0;
-    double first = 0.0;
+    double subSamples[8];
     for (int i = 0; i < 8; ++i)
     {
         double amplitude = 1.0;
@@ -152,8 +167,9 @@ double MorphingClassicOsc::process()
         {
             const double position = (frameCount - 1) * shapeValue;
             const int f = (int) position;
-            const double v0 = readWavetable (f);
-            const double v1 = readWavetable (f + 1);
+            const TableRead t = tableRead();
+            const double v0 = readFrame (t, f);
+            const double v1 = readFrame (t, f + 1);
 
             phase += increment * 0.5;
             if (phase >= 1.0)
@@ -189,9 +205,8 @@ double MorphingClassicOsc::process()
             sub = ((1.0 - e) * v0 + e * v1) * amplitude;
         }
 
-        const double out = decimator.process (sub);
-        if (i == 0)
-            first = out;
+        subSamples[i] = sub;
     }
-    return first;
+    decimator.processBlock (subSamples, 8);
+    return subSamples[0];
 }

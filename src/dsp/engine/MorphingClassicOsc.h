@@ -77,7 +77,17 @@ public:
     double sounding = 1.0;
 
 private:
+    /** Where the phase reads the frames: band, sample index and the four interpolation weights. */
+    struct TableRead
+    {
+        int band;
+        int index;
+        double weights[4];
+    };
+
     double startIncrement() const noexcept;
+    TableRead tableRead() const noexcept;
+    double readFrame (const TableRead& t, int frameIndex) const noexcept;
 
     TableRef tanTable;
     static constexpr double zero = 0.0;

@@ -1,5 +1,7 @@
 #include "OversamplingFilters.h"
 
+#include <emmintrin.h>
+
 namespace
 {
 constexpr OversamplingCascade<16>::Coefficients x2Sections { {
@@ -65,3 +67,123 @@ int oversamplingFactorFor (int quality, double sampleRate) noexcept
     const int band = sampleRate < 50000.0 ? 0 : (sampleRate < 100000.0 ? 1 : 2);
     return table[band][q];
 }
+
+//==============================================================================
+template <typename Filter>
+OversamplingPair<Filter>::OversamplingPair() noexcept
+{
+    const Filter prototype;
+    gain = prototype.getGain();
+    const auto& c = prototype.getCoefficients();
+    for (int k = 0; k < numSections; ++k)
+    {
+        const double values[4] = { c[(size_t) k].b1, c[(size_t) k].b2, c[(size_t) k].a1, c[(size_t) k].a2 };
+        for (int i = 0; i < 4; ++i)
+            coeffs[k][i][0] = coeffs[k][i][1] = values[i];
+    }
+}
+
+template <typename Filter>
+void OversamplingPair<Filter>::process (double* left, double* right, int n) noexcept
+{
+    __m128d x[8];
+    const __m128d g = _mm_set1_pd (gain);
+    for (int j = 0; j < n; ++j)
+        x[j] = _mm_mul_pd (_mm_set_pd (right[j], left[j]), g);
+
+    for (int k = 0; k < numSections; ++k)
+    {
+        const __m128d b1 = _mm_load_pd (coeffs[k][0]), b2 = _mm_load_pd (coeffs[k][1]);
+        const __m128d a1 = _mm_load_pd (coeffs[k][2]), a2 = _mm_load_pd (coeffs[k][3]);
+        __m128d x1 = _mm_load_pd (state[k][0]), x2 = _mm_load_pd (state[k][1]);
+        __m128d y1 = _mm_load_pd (state[k][2]), y2 = _mm_load_pd (state[k][3]);
+        for (int j = 0; j < n; ++j)
+        {
+            // x + b1 x1 + b2 x2 + a1 y1 + a2 y2, summed from the left as the scalar cascade does.
+            __m128d y = _mm_add_pd (x[j], _mm_mul_pd (b1, x1));
+            y = _mm_add_pd (y, _mm_mul_pd (b2, x2));
+            y = _mm_add_pd (y, _mm_mul_pd (a1, y1));
+            y = _mm_add_pd (y, _mm_mul_pd (a2, y2));
+            x2 = x1;
+            x1 = x[j];
+            y2 = y1;
+            y1 = y;
+            x[j] = y;
+        }
+        _mm_store_pd (state[k][0], x1);
+        _mm_store_pd (state[k][1], x2);
+        _mm_store_pd (state[k][2], y1);
+        _mm_store_pd (state[k][3], y2);
+    }
+
+    for (int j = 0; j < n; ++j)
+    {
+        _mm_storel_pd (left + j, x[j]);
+        _mm_storeh_pd (right + j, x[j]);
+    }
+    silent = false;
+}
+
+template <typename Filter>
+void OversamplingPair<Filter>::processLeft (double* left, int n) noexcept
+{
+    for (int j = 0; j < n; ++j)
+        left[j] *= gain;
+    for (int k = 0; k < numSections; ++k)
+    {
+        const double b1 = coeffs[k][0][0], b2 = coeffs[k][1][0], a1 = coeffs[k][2][0], a2 = coeffs[k][3][0];
+        double x1 = state[k][0][0], x2 = state[k][1][0], y1 = state[k][2][0], y2 = state[k][3][0];
+        for (int j = 0; j < n; ++j)
+        {
+            const double y = left[j] + b1 * x1 + b2 * x2 + a1 * y1 + a2 * y2;
+            x2 = x1;
+            x1 = left[j];
+            y2 = y1;
+            y1 = y;
+            left[j] = y;
+        }
+        state[k][0][0] = x1;
+        state[k][1][0] = x2;
+        state[k][2][0] = y1;
+        state[k][3][0] = y2;
+    }
+    silent = false;
+}
+
+template <typename Filter>
+void OversamplingPair<Filter>::processUnlessSilent (double* left, double* right, int n) noexcept
+{
+    bool zeroIn = true;
+    for (int j = 0; j < n; ++j)
+        zeroIn = zeroIn && left[j] == 0.0 && right[j] == 0.0;
+
+    if (zeroIn && silent)
+        return;
+
+    process (left, right, n);
+    // With denormals flushed, a decaying state reaches exact zeros; from then on silence stays silent.
+    silent = zeroIn && stateIsZero();
+}
+
+template <typename Filter>
+bool OversamplingPair<Filter>::stateIsZero() const noexcept
+{
+    __m128d any = _mm_setzero_pd();
+    for (int k = 0; k < numSections; ++k)
+        for (int i = 0; i < 4; ++i)
+            any = _mm_or_pd (any, _mm_cmpneq_pd (_mm_load_pd (state[k][i]), _mm_setzero_pd()));
+    return _mm_movemask_pd (any) == 0;
+}
+
+template <typename Filter>
+void OversamplingPair<Filter>::reset() noexcept
+{
+    for (auto& section : state)
+        for (auto& value : section)
+            value[0] = value[1] = 0.0;
+    silent = true;
+}
+
+template class OversamplingPair<OversamplingFilterX2>;
+template class OversamplingPair<OversamplingFilterX4>;
+template class OversamplingPair<OversamplingFilterX8>;

@@ -51,6 +51,19 @@ constexpr double toneTable[6][9] = {
 
 constexpr double smallestGain = 1.0e-5;
 
+/** softClipCurves[index] (x), inlined. */
+inline double applyCurve (int index, double x) noexcept
+{
+    switch (index)
+    {
+        case 0: return softClipRational (x);
+        case 1: return softClipCubic (x);
+        case 2: return softClipQuintic (x);
+        case 3: return softClipAsymmetric (x);
+        default: return softClipRational2 (x);
+    }
+}
+
 } // namespace
 
 AmpEq::AmpEq()
@@ -88,6 +101,13 @@ void AmpEq::sampleRateChanged (double)
     eqFrequency[2] = 320.0 * nyquistScale;
     cabinetScale = 44100.0 / sampleRate * inverseFactor;
     fadeStep = 80.0 / sampleRate;
+    invalidateCoefficients();
+}
+
+void AmpEq::invalidateCoefficients() noexcept
+{
+    sectionsValid = false;
+    toneValid = false;
 }
 
 void AmpEq::clearStates() noexcept
@@ -108,6 +128,7 @@ void AmpEq::loadModel (int model) noexcept
         s.bandwidth = ampCabinetTables[model][i][1];
         s.gain = ampCabinetTables[model][i][2];
     }
+    sectionsValid = false;
 }
 
 void AmpEq::reset()
@@ -148,19 +169,25 @@ void AmpEq::updateCoefficients()
     requestedModel = modelIndex (*sliderA);
     mic = clampOrLow (*sliderB, 0.0, 1.0);
 
-    // Tone stack.
-    const double q = 2.0 * (clampOrLow (*sliderD, -1.0, 1.0) + 1.0);
-    const int row = (int) q < 4 ? (int) q : 4;
-    const double f = q - row;
-    for (int i = 0; i < 9; ++i)
-        toneValues[i] = (1.0 - f) * toneTable[row][i] + f * toneTable[row + 1][i];
-    constexpr int column[3] = { 0, 6, 3 };
-    for (int i = 0; i < 3; ++i)
+    // Tone stack, recomputed only when TONE moved.
+    const double tone = *sliderD;
+    if (! toneValid || ! (tone == lastTone))
     {
-        eqFrequency[i] = clampOrLow (toneValues[column[i]] * nyquistScale, 0.0, 1.0);
-        eqBandwidth[i] = toneValues[column[i] + 1];
-        eqGain[i] = toneValues[column[i] + 2];
-        toneStack[i].updateCoefficients();
+        toneValid = true;
+        lastTone = tone;
+        const double q = 2.0 * (clampOrLow (tone, -1.0, 1.0) + 1.0);
+        const int row = (int) q < 4 ? (int) q : 4;
+        const double f = q - row;
+        for (int i = 0; i < 9; ++i)
+            toneValues[i] = (1.0 - f) * toneTable[row][i] + f * toneTable[row + 1][i];
+        constexpr int column[3] = { 0, 6, 3 };
+        for (int i = 0; i < 3; ++i)
+        {
+            eqFrequency[i] = clampOrLow (toneValues[column[i]] * nyquistScale, 0.0, 1.0);
+            eqBandwidth[i] = toneValues[column[i] + 1];
+            eqGain[i] = toneValues[column[i] + 2];
+            toneStack[i].updateCoefficients();
+        }
     }
 
     // Drive and make-up.
@@ -203,8 +230,23 @@ void AmpEq::updateCoefficients()
             break;
     }
 
-    // Cabinet sections.
-    const double size = clampOrLow (*cutoffPosition, -1.0, 1.0);
+    // Cabinet sections, recomputed only when SIZE, CABINATE or the model changed.
+    const double sizeValue = *cutoffPosition;
+    if (! sectionsValid || ! (sizeValue == lastSize) || ! (cabinate == lastCabinate))
+    {
+        sectionsValid = true;
+        lastSize = sizeValue;
+        lastCabinate = cabinate;
+        updateSections (clampOrLow (sizeValue, -1.0, 1.0), over, under);
+    }
+
+    const double rate = oversamplingFactor * sampleRate;
+    for (int j = 0; j < 4; ++j)
+        roomDelays[j] = rate * roomTimes[currentModel][roomOffset + j];
+}
+
+void AmpEq::updateSections (double size, double over, double under) noexcept
+{
     const double scale = std::exp2 (5.0 * size) * cabinetScale;
     const double boost = sectionScaling[currentModel][0], cut = sectionScaling[currentModel][1];
     for (auto& s : sections)
@@ -244,10 +286,6 @@ void AmpEq::updateCoefficients()
             }
         }
     }
-
-    const double rate = oversamplingFactor * sampleRate;
-    for (int j = 0; j < 4; ++j)
-        roomDelays[j] = rate * roomTimes[currentModel][roomOffset + j];
 }
 
 double AmpEq::process()
@@ -258,21 +296,32 @@ double AmpEq::process()
     const double target = level > 1.0 ? level : 1.0;
     envelope = (envelope - target) * (target >= envelope ? attack : release) + target;
 
-    const auto pre = softClipCurves[saturation[currentModel][0]];
-    const auto post = softClipCurves[saturation[currentModel][1]];
-    eqInput = pre (t * preBlend / envelope + t * plainBlend) * 0.83333333333;
+    double y = applyCurve (saturation[currentModel][0], t * preBlend / envelope + t * plainBlend) * 0.83333333333;
     for (auto& eq : toneStack)
-        eq.process();
-    double y = post (eqOutput[2]);
+        y = eq.tick (y);
+    y = applyCurve (saturation[currentModel][1], y);
 
-    for (auto& s : sections)
+    // Sections 0 and 1 may be shelves; the rest are always bells.
+    for (int i = 0; i < 2; ++i)
     {
+        auto& s = sections[i];
         const double h = (y - (s.type == 1 ? s.U2 * s.s2 : s.s2) - s.P * s.s1) * s.Q;
         const double v = s.s1 + s.g * h;
         s.s1 = s.g * h + v;
         const double l = s.s2 + s.g * v;
         s.s2 = s.g * v + l;
         y = s.type == 2 ? h + l + s.R * v : (s.type == 3 ? s.S * h + l + s.R * v : h + s.S * v + s.R * l);
+    }
+    for (int i = 2; i < numSections; ++i)
+    {
+        auto& s = sections[i];
+        const double g = s.g, s1 = s.s1, s2 = s.s2;
+        const double h = (y - s2 - s.P * s1) * s.Q;
+        const double v = s1 + g * h;
+        s.s1 = g * h + v;
+        const double l = s2 + g * v;
+        s.s2 = g * v + l;
+        y = h + l + s.R * v;
     }
 
     const double k = y * fadeGain * makeUp;

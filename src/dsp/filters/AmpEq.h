@@ -58,6 +58,8 @@ public:
 private:
     void loadModel (int model) noexcept;
     void clearStates() noexcept;
+    void updateSections (double size, double over, double under) noexcept;
+    void invalidateCoefficients() noexcept;
 
     ZFPeakingEq toneStack[3];
     double eqInput = 0.0, eqOutput[3] {};
@@ -66,6 +68,10 @@ private:
     double attack = 0.0, release = 0.0, envelope = 1.0;
     double mic = 0.0;
     double cabinetScale = 1.0;
+
+    // The inputs the sections and the tone stack were last computed from.
+    bool sectionsValid = false, toneValid = false;
+    double lastSize = 0.0, lastCabinate = 0.0, lastTone = 0.0;
     DelayLine lines[4];
     DelayMemoryPool* pool = nullptr;
 };

@@ -87,21 +87,46 @@ struct Taps
     double w0, w1, w2, w3;
 };
 
-inline Taps compute (double d, int writeIndex, int length, double sixth) noexcept
+/** The part of a fractional read that depends on the delay only: its whole samples and Lagrange weights.
+    Computed once per host sample, it serves every sub-sample read at the same delay. */
+struct Weights
+{
+    int whole;
+    double w0, w1, w2, w3;
+};
+
+inline Weights weightsFor (double d, double sixth) noexcept
 {
     const int i = (int) d;
     const double t = i + 1 - d;
-    const int base = writeIndex - i;
+    Weights w;
+    w.whole = i;
+    w.w0 = sixth * (t + 1.0) * t * (t - 1.0);
+    w.w1 = -0.5 * t * (t + 1.0) * (t - 2.0);
+    w.w2 = 0.5 * (t + 1.0) * (t - 1.0) * (t - 2.0);
+    w.w3 = -sixth * t * (t - 1.0) * (t - 2.0);
+    return w;
+}
+
+/** Tap indices of prepared weights at the current write position. */
+inline Taps tapsAt (const Weights& w, int writeIndex, int length) noexcept
+{
+    const int base = writeIndex - w.whole;
     Taps taps;
     taps.i0 = base < 0 ? base + length : base;
     taps.i1 = base - 1 < 0 ? base - 1 + length : base - 1;
     taps.i2 = base - 2 < 0 ? base - 2 + length : base - 2;
     taps.i3 = base - 3 < 0 ? base - 3 + length : base - 3;
-    taps.w0 = sixth * (t + 1.0) * t * (t - 1.0);
-    taps.w1 = -0.5 * t * (t + 1.0) * (t - 2.0);
-    taps.w2 = 0.5 * (t + 1.0) * (t - 1.0) * (t - 2.0);
-    taps.w3 = -sixth * t * (t - 1.0) * (t - 2.0);
+    taps.w0 = w.w0;
+    taps.w1 = w.w1;
+    taps.w2 = w.w2;
+    taps.w3 = w.w3;
     return taps;
+}
+
+inline Taps compute (double d, int writeIndex, int length, double sixth) noexcept
+{
+    return tapsAt (weightsFor (d, sixth), writeIndex, length);
 }
 
 /** Clamps a requested delay into [minDelay, maxDelay]; NaN becomes 0. */

@@ -50,7 +50,8 @@ int GranularTempoDelay::divisionFor (double div) noexcept
 void GranularTempoDelay::computeDelay() noexcept
 {
     const double bars = noteBars[divisionFor (*sliderD)][timeStepFor (*cutoffKnob)];
-    delay = std::max (0.0, bars * oversampledRate / tempoTerm (transport->bpm) - 1.0);
+    // Also called from reset() on the slot's builder thread, while the audio thread writes the tempo.
+    delay = std::max (0.0, bars * oversampledRate / tempoTerm (transport->sharedBpm()) - 1.0);
     shortFlag = delay <= 1.0;
 }
 

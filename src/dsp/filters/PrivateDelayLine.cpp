@@ -1,13 +1,29 @@
 #include "PrivateDelayLine.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace
+{
+/** Each new line starts its banks a different number of cache lines into their blocks. Large blocks
+    all begin at the same offset into a page, so without this the sixteen lines of a type, written at
+    the same index every sample, would all land in the same cache sets. */
+int nextStagger() noexcept
+{
+    static std::atomic<int> counter { 0 };
+    return 8 * (counter.fetch_add (1, std::memory_order_relaxed) % 61);
+}
+} // namespace
 
 PrivateDelayLine::PrivateDelayLine()
 {
     try
     {
-        bank[0] = new double[bankSize]();
-        bank[1] = new double[bankSize]();
+        stagger = nextStagger();
+        block[0] = new double[bankSize + stagger]();
+        block[1] = new double[bankSize + stagger]();
+        bank[0] = block[0] + stagger;
+        bank[1] = block[1] + stagger;
     }
     catch (...)
     {
@@ -25,8 +41,9 @@ PrivateDelayLine::~PrivateDelayLine()
 
 void PrivateDelayLine::releaseMemory() noexcept
 {
-    delete[] bank[0];
-    delete[] bank[1];
+    delete[] block[0];
+    delete[] block[1];
+    block[0] = block[1] = nullptr;
     bank[0] = bank[1] = nullptr;
     buffer = nullptr;
     activeBank = 0;
@@ -39,17 +56,15 @@ double PrivateDelayLine::readFractionalCubic (double delay) noexcept
     if (buffer == nullptr)
         return 0.0;
 
-    const int z = zeroedUpTo[lazyBank];
-    if (z < bankSize)
-    {
-        const int n = std::min (zeroChunk, bankSize - z);
-        std::fill (bank[lazyBank] + z, bank[lazyBank] + z + n, 0.0);
-        zeroedUpTo[lazyBank] = z + n;
-    }
+    return readPrepared (prepareRead (delay));
+}
 
-    const double d = delayread::clampDelay (delay, (double) (length - 5));
-    const auto t = delayread::compute (d, writeIndex, length, lagrangeSixth);
-    return t.w0 * buffer[t.i0] + t.w1 * buffer[t.i1] + t.w2 * buffer[t.i2] + t.w3 * buffer[t.i3];
+void PrivateDelayLine::zeroNextChunk() noexcept
+{
+    const int z = zeroedUpTo[lazyBank];
+    const int n = std::min (zeroChunk, bankSize - z);
+    std::fill (bank[lazyBank] + z, bank[lazyBank] + z + n, 0.0);
+    zeroedUpTo[lazyBank] = z + n;
 }
 
 void PrivateDelayLine::clear() noexcept

@@ -13,6 +13,8 @@ SpringComb::SpringComb()
     : exp2Table (lookup::exp2TableRef())
 {
     reset();
+    for (int i = 0; i < numLines; ++i)
+        readWeights[i] = lines[i].prepareRead (delays[i]);
 }
 
 int SpringComb::typeIndex (double ty) noexcept
@@ -30,6 +32,7 @@ void SpringComb::sampleRateChanged (double)
 {
     dampingScale = 22000.0 * nyquistScale;
     glideStep = 10.0 / sampleRate;
+    poleValid = false;
 }
 
 void SpringComb::playStateChanged (bool playing)
@@ -57,7 +60,13 @@ void SpringComb::updateCoefficients()
     feedbackGain = 8.0 * r / (7.0 * r + 1.0);
     inputLevel = 1.0 - 0.95 * r;
 
-    pole = fastExp2 (lookup::exp2Lookup (exp2Table, -5.0 * clampOrLow (*sliderB, 0.0, 1.0)) * dampingScale * minusTwoPiOverLn2);
+    const double damp = *sliderB;
+    if (! poleValid || ! (damp == lastDamp))
+    {
+        poleValid = true;
+        lastDamp = damp;
+        pole = fastExp2 (lookup::exp2Lookup (exp2Table, -5.0 * clampOrLow (damp, 0.0, 1.0)) * dampingScale * minusTwoPiOverLn2);
+    }
 
     const double tw = clampOrLow (*sliderA, 0.0, 1.0);
     inputGain = 1.0 / (0.75 * tw * tw + 0.25);
@@ -68,7 +77,15 @@ void SpringComb::updateCoefficients()
     oddWeight = w;
     evenWeight = 1.0 - w;
 
+    // The delays and their read weights follow the cutoff, TWIST and the feedback polarity's glide.
     const double fc = clampOrLow (*cutoffNormalised, 0.0, 1.0);
+    if (delaysValid && fc == lastCutoff && tw == lastTwist && delayMultiplier == lastMultiplier)
+        return;
+    delaysValid = true;
+    lastCutoff = fc;
+    lastTwist = tw;
+    lastMultiplier = delayMultiplier;
+
     double delay = delayMultiplier / (fc > smallestCutoff ? fc : smallestCutoff) - 1.0;
     const double ratio = 1.001 + 0.15 * tw * tw;
     for (int k = 0; k < 8; ++k)
@@ -78,6 +95,8 @@ void SpringComb::updateCoefficients()
         delays[k + 8] = delay;
         delay *= ratio;
     }
+    for (int i = 0; i < numLines; ++i)
+        readWeights[i] = lines[i].prepareRead (delays[i]);
 }
 
 double SpringComb::process()
@@ -85,15 +104,15 @@ double SpringComb::process()
     const double u = inputLevel * finiteOrZero (*input) * inputGain;
     const double s1 = polarity[0];
 
+    const double p = pole, gain = feedbackGain;
     double y[numLines];
-    for (int k = 0; k < 8; ++k)
-        for (int i : { k, k + 8 })
-        {
-            lines[i].write (s1 * feedbackValue[i] + u);
-            y[i] = lines[i].readFractionalCubic (delays[i]);
-            dampingState[i] = (1.0 - pole) * y[i] + pole * dampingState[i];
-            feedbackValue[i] = feedbackGain * softClipQuintic (dampingState[i]);
-        }
+    for (int i = 0; i < numLines; ++i)
+    {
+        lines[i].write (s1 * feedbackValue[i] + u);
+        y[i] = lines[i].readPrepared (readWeights[i]);
+        dampingState[i] = (1.0 - p) * y[i] + p * dampingState[i];
+        feedbackValue[i] = gain * softClipQuintic (dampingState[i]);
+    }
 
     double d[8];
     for (int k = 0; k < 8; ++k)

@@ -64,6 +64,11 @@ public:
 
 private:
     PrivateDelayLine lines[numLines];
+    delayread::Weights readWeights[numLines] {}; // of delays[], prepared per host sample
+
+    // The inputs the delays and the damping pole were last computed from.
+    bool delaysValid = false, poleValid = false;
+    double lastCutoff = 0.0, lastTwist = 0.0, lastMultiplier = 0.0, lastDamp = 0.0;
     double dampingState[numLines] {};
     double feedbackValue[numLines] {};
     TableRef exp2Table;

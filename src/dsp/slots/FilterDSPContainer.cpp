@@ -1,5 +1,6 @@
 #include "FilterDSPContainer.h"
 
+#include "dsp/filters/BlankFilter.h"
 #include "dsp/filters/FiniteInput.h"
 #include "dsp/engine/DisplayStore.h"
 #include "dsp/engine/ModulatorRules.h"
@@ -77,6 +78,7 @@ FilterDSPContainer::FilterDSPContainer (int index, const FilterSlotParams& p)
     powerStep = activityStep = midSideStep = 20.0 / sr;
 
     active = filterbindings::buildBlank (makeContext());
+    noteActivePair();
 
     prepare (4, 44100.0);
 
@@ -280,6 +282,7 @@ void FilterDSPContainer::checkTypeChange() noexcept
             snapToTarget (byStereo[k][1]);
         }
     }
+    collectActiveAmounts();
 
     clearMeterPeaks();
 }
@@ -383,6 +386,7 @@ void FilterDSPContainer::advanceTypeChange() noexcept
             inverseFactor = pendingInverseFactor = 1.0 / factor;
             activeTypeId = incomingTypeId;
             activeClassName = incomingClassName;
+            noteActivePair();
             updateParameterTargets();
             typeChangeState = 4;
             break;
@@ -468,8 +472,49 @@ bool FilterDSPContainer::processPowerFade (bool powerOn, bool isActive) noexcept
 }
 
 //==============================================================================
+void FilterDSPContainer::readStereoModes (int k, bool forAllDestinations) noexcept
+{
+    // The modes of the destinations processSample skipped: they only steer the right channel's target.
+    const auto& active = activeAmounts[k];
+    int n = 0;
+    for (int d = 0; d < FilterSlotParams::numStereo; ++d)
+    {
+        if (! forAllDestinations && n < active.count && active.destination[n] == d)
+        {
+            ++n;
+            continue;
+        }
+        const int mode = (int) readParam (params.stereoMode[d][k], 0.0);
+        amountScale[k][0][d] = 1.0;
+        amountSide[k][0][d] = 0;
+        amountScale[k][1][d] = mode == 1 ? -1.0 : 1.0;
+        amountSide[k][1][d] = mode == 2 ? 1 : 0;
+    }
+}
+
+void FilterDSPContainer::collectActiveAmounts() noexcept
+{
+    const auto settledAtZero = [] (const LinearSmoother& s) { return s.remaining == 0 && s.target == 0.0 && s.current == 0.0; };
+    for (int k = 0; k < FilterSlotParams::numModSlots; ++k)
+    {
+        auto& active = activeAmounts[k];
+        active.count = 0;
+        for (int d = 0; d < FilterSlotParams::numStereo; ++d)
+            if (! settledAtZero (amountSmoothers[d][k][0]) || ! settledAtZero (amountSmoothers[d][k][1]))
+                active.destination[active.count++] = d;
+        active.pan = ! settledAtZero (panAmountSmoothers[k]);
+    }
+}
+
 void FilterDSPContainer::updateParameterTargets() noexcept
 {
+    for (int k = 0; k < FilterSlotParams::numModSlots; ++k)
+        if (stereoModesDue[k])
+        {
+            readStereoModes (k, false);
+            stereoModesDue[k] = false;
+        }
+
     using outputstage::depthCurve;
     const auto target = [this] (ParamSmoother s, const FilterSlotParams::Value* v)
     {
@@ -500,6 +545,8 @@ void FilterDSPContainer::updateParameterTargets() noexcept
                 amountSmoothers[d][k][ch].setTarget (depthCurve (depth) * amountScale[k][ch][d]);
             }
     }
+
+    collectActiveAmounts();
 }
 
 double FilterDSPContainer::cutoffLookup (double y) const noexcept
@@ -513,6 +560,54 @@ double FilterDSPContainer::cutoffLookup (double y) const noexcept
     return (1.0 - f) * t[(size_t) i] + f * t[(size_t) i + 1];
 }
 
+void FilterDSPContainer::noteActivePair() noexcept
+{
+    const auto* left = dynamic_cast<const BlankFilter*> (active.left.get());
+    const auto* right = dynamic_cast<const BlankFilter*> (active.right.get());
+    passThroughPair = left != nullptr && right != nullptr && left->input == &filterInput[0] && left->output == &filterOutput[0]
+                      && right->input == &filterInput[1] && right->output == &filterOutput[1];
+}
+
+void FilterDSPContainer::updateChannelValues (int ch, const double* s, const double (&inputs)[numChannelInputs]) noexcept
+{
+    using P = FilterSlotParams;
+    const double smoothIn = inputs[0], smoothOut = inputs[1], smoothCutoff = inputs[2], smoothRes = inputs[3];
+    const double smoothWet = inputs[8], scale = inputs[9], ceiling = inputs[10], pan = inputs[11];
+
+    const double vIn = clampOrLow (smoothIn + s[P::stereoIn], 0.0, 1.0);
+    inputGain[ch] = outputstage::gainLaw (vIn);
+    displayValues[P::displayIn][ch] = vIn;
+
+    const double vOut = clampOrLow (smoothOut + s[P::stereoOut], 0.0, 1.0);
+    outputGain[ch] = outputstage::gainLaw (vOut);
+    displayValues[P::displayOut][ch] = vOut;
+
+    double x = smoothCutoff + s[P::stereoCutoff];
+    if (! std::isfinite (x))
+        x = 0.5;
+    cutoffKnob[ch] = x;
+    const double b = (x - 0.5) * 2.0;
+    cutoffBipolar[ch] = b;
+    const double octaves = clampOrLow (5.0 * b, -24.95, 24.95);
+    cutoffNormalised[ch] = clampOrLow (cutoffLookup (octaves) * scale, 0.0, 1.0);
+    displayValues[P::displayCutoff][ch] = clampOrLow (b, -1.0, 1.0);
+
+    resonance[ch] = clampOrLow (smoothRes + s[P::stereoResonance] * ceiling, 0.0, ceiling);
+    displayValues[P::displayResonance][ch] = resonance[ch];
+
+    for (int sl = 0; sl < 3; ++sl)
+    {
+        sliderValues[sl][ch] = clampOrLow (inputs[4 + sl] + s[P::stereoSliderA + sl], 0.0, 1.0);
+        displayValues[P::displaySliderA + sl][ch] = sliderValues[sl][ch];
+    }
+    sliderValues[3][ch] = clampOrLow (inputs[7] + 2.0 * s[P::stereoSliderD], -1.0, 1.0);
+    displayValues[P::displaySliderD][ch] = sliderValues[3][ch];
+
+    wet[ch] = clampOrLow (smoothWet + s[P::stereoWet], 0.0, 1.0);
+    displayValues[P::displayWet][ch] = wet[ch];
+    displayValues[P::displayPan][ch] = pan;
+}
+
 void FilterDSPContainer::processSample() noexcept
 {
     using P = FilterSlotParams;
@@ -521,17 +616,25 @@ void FilterDSPContainer::processSample() noexcept
 
     double sum[2][P::numStereo] {};
     double panSum = 0.0;
+    bool modulated = false;
 
     for (int k = 0; k < P::numModSlots; ++k)
     {
         if (modTypes[k] == -1)
             continue;
+        const auto& active = activeAmounts[k];
+        stereoModesDue[k] = true;
+        if (active.count == 0 && ! active.pan)
+            continue;
+        modulated = true;
 
         const double m = modOutputs[k];
-        panSum += m * panAmountSmoothers[k].getNextValue();
+        if (active.pan)
+            panSum += m * panAmountSmoothers[k].getNextValue();
 
-        for (int d = 0; d < P::numStereo; ++d)
+        for (int n = 0; n < active.count; ++n)
         {
+            const int d = active.destination[n];
             const double left = amountSmoothers[d][k][0].getNextValue();
             const double right = amountSmoothers[d][k][1].getNextValue();
 
@@ -577,48 +680,32 @@ void FilterDSPContainer::processSample() noexcept
 
     const bool follow = typeChangeState == 0 || typeChangeState == 6;
     const double ceiling = resonanceCeiling.load (std::memory_order_relaxed);
-    FilterBaseClass* filters[2] = { active.left.get(), active.right.get() };
 
+    const double inputs[numChannelInputs] = { smoothIn, smoothOut, smoothCutoff, smoothRes, smoothSlider[0], smoothSlider[1],
+                                              smoothSlider[2], smoothSlider[3], smoothWet, scale, ceiling, pan };
+    bool update = follow;
+    if (follow && channelInputsValid && ! modulated)
+    {
+        bool same = true;
+        for (int i = 0; i < numChannelInputs && same; ++i)
+            same = inputs[i] == channelInputs[i];
+        update = ! same;
+    }
+
+    FilterBaseClass* filters[2] = { active.left.get(), active.right.get() };
     for (int ch = 0; ch < 2; ++ch)
     {
-        if (follow)
-        {
-            const double* s = sum[ch];
-
-            const double vIn = clampOrLow (smoothIn + s[P::stereoIn], 0.0, 1.0);
-            inputGain[ch] = outputstage::gainLaw (vIn);
-            displayValues[P::displayIn][ch] = vIn;
-
-            const double vOut = clampOrLow (smoothOut + s[P::stereoOut], 0.0, 1.0);
-            outputGain[ch] = outputstage::gainLaw (vOut);
-            displayValues[P::displayOut][ch] = vOut;
-
-            double x = smoothCutoff + s[P::stereoCutoff];
-            if (! std::isfinite (x))
-                x = 0.5;
-            cutoffKnob[ch] = x;
-            const double b = (x - 0.5) * 2.0;
-            cutoffBipolar[ch] = b;
-            const double octaves = clampOrLow (5.0 * b, -24.95, 24.95);
-            cutoffNormalised[ch] = clampOrLow (cutoffLookup (octaves) * scale, 0.0, 1.0);
-            displayValues[P::displayCutoff][ch] = clampOrLow (b, -1.0, 1.0);
-
-            resonance[ch] = clampOrLow (smoothRes + s[P::stereoResonance] * ceiling, 0.0, ceiling);
-            displayValues[P::displayResonance][ch] = resonance[ch];
-
-            for (int sl = 0; sl < 3; ++sl)
-            {
-                sliderValues[sl][ch] = clampOrLow (smoothSlider[sl] + s[P::stereoSliderA + sl], 0.0, 1.0);
-                displayValues[P::displaySliderA + sl][ch] = sliderValues[sl][ch];
-            }
-            sliderValues[3][ch] = clampOrLow (smoothSlider[3] + 2.0 * s[P::stereoSliderD], -1.0, 1.0);
-            displayValues[P::displaySliderD][ch] = sliderValues[3][ch];
-
-            wet[ch] = clampOrLow (smoothWet + s[P::stereoWet], 0.0, 1.0);
-            displayValues[P::displayWet][ch] = wet[ch];
-            displayValues[P::displayPan][ch] = pan;
-        }
-        filters[ch]->updateCoefficients();
+        if (update)
+            updateChannelValues (ch, sum[ch], inputs);
+        if (! passThroughPair)
+            filters[ch]->updateCoefficients();
+    }
+    if (update)
+    {
+        for (int i = 0; i < numChannelInputs; ++i)
+            channelInputs[i] = inputs[i];
+        channelInputsValid = true;
+        switchedOffDisplayDue = false;
     }
 
     const bool midSideOn = readParam (params.midSide, 0.0) > 0.5;
@@ -644,8 +731,16 @@ void FilterDSPContainer::processSample() noexcept
 
         if (g != 0.0)
         {
-            filters[0]->process();
-            filters[1]->process();
+            if (passThroughPair)
+            {
+                filterOutput[0] = filterInput[0];
+                filterOutput[1] = filterInput[1];
+            }
+            else
+            {
+                filters[0]->process();
+                filters[1]->process();
+            }
         }
 
         const double yL = outputGain[0] * (wet[0] * ph * filterOutput[0] + (1.0 - wet[0]) * filterInput[0]);
@@ -680,24 +775,9 @@ void FilterDSPContainer::processSample() noexcept
 
 void FilterDSPContainer::processSwitchedOff() noexcept
 {
-    using P = FilterSlotParams;
-
-    const double c = paramSmoothers[smCutoff].getNextValue();
-    displayValues[P::displayCutoff][0] = displayValues[P::displayCutoff][1] = 2.0 * c - 1.0;
-
-    const auto plain = [this] (P::DisplayValue which, const P::Value* v)
-    {
-        displayValues[which][0] = displayValues[which][1] = readParam (v, 0.0);
-    };
-    plain (P::displayIn, params.filterIn);
-    plain (P::displayResonance, params.resonance);
-    plain (P::displaySliderA, params.slider[0]);
-    plain (P::displaySliderB, params.slider[1]);
-    plain (P::displaySliderC, params.slider[2]);
-    plain (P::displaySliderD, params.slider[3]);
-    plain (P::displayOut, params.filterOut);
-    plain (P::displayPan, params.pan);
-    plain (P::displayWet, params.wet);
+    paramSmoothers[smCutoff].getNextValue(); // the knob keeps gliding while the slot is off
+    switchedOffDisplayDue = true;
+    channelInputsValid = false; // the display values are not the channel values any more
 
     advanceTypeChange();
 
@@ -711,6 +791,27 @@ void FilterDSPContainer::processSwitchedOff() noexcept
 void FilterDSPContainer::writeDisplayValues() noexcept
 {
     using P = FilterSlotParams;
+
+    if (switchedOffDisplayDue)
+    {
+        const double c = paramSmoothers[smCutoff].current;
+        displayValues[P::displayCutoff][0] = displayValues[P::displayCutoff][1] = 2.0 * c - 1.0;
+
+        const auto plain = [this] (P::DisplayValue which, const P::Value* v)
+        {
+            displayValues[which][0] = displayValues[which][1] = readParam (v, 0.0);
+        };
+        plain (P::displayIn, params.filterIn);
+        plain (P::displayResonance, params.resonance);
+        plain (P::displaySliderA, params.slider[0]);
+        plain (P::displaySliderB, params.slider[1]);
+        plain (P::displaySliderC, params.slider[2]);
+        plain (P::displaySliderD, params.slider[3]);
+        plain (P::displayOut, params.filterOut);
+        plain (P::displayPan, params.pan);
+        plain (P::displayWet, params.wet);
+        switchedOffDisplayDue = false;
+    }
 
     for (int ch = 0; ch < 2; ++ch)
     {

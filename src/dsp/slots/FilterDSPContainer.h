@@ -25,6 +25,7 @@ class FilterDSPContainer : private juce::Thread
 public:
     static constexpr int maxFactor = 8;
     static constexpr int numParamSmoothers = 11;
+    static constexpr int numChannelInputs = 12;
 
     FilterDSPContainer (int slotIndex, const FilterSlotParams& params);
     /** Stops the builder (waiting for a build in progress to end) and frees every pair and memory once. */
@@ -168,6 +169,10 @@ private:
     FilterBuildContext makeContext() noexcept;
 
     void advanceTypeChange() noexcept;
+    void updateChannelValues (int channel, const double* sum, const double (&inputs)[numChannelInputs]) noexcept;
+    void noteActivePair() noexcept;
+    void collectActiveAmounts() noexcept;
+    void readStereoModes (int k, bool forAllDestinations) noexcept;
     static int factorFor (int policy, int voiceFactor) noexcept; // sub-samples a type renders at a voice factor
     void switchPoolBank() noexcept;
     void takeDelayLines() noexcept;
@@ -228,6 +233,16 @@ private:
     double pendingInverseFactor = 0.25, inverseFactor = 0.25;
     int pendingOversamplingPolicy = 0, oversamplingPolicy = 0;
 
+    // The unmodulated inputs of the per-channel values at their last computation: while nothing
+    // modulates the slot and these stay the same, the values stay the same.
+    double channelInputs[numChannelInputs] {};
+    bool channelInputsValid = false;
+    // The slot ran switched off since the display values were last written from the channel values:
+    // the end of the block shows the plain parameter values instead.
+    bool switchedOffDisplayDue = false;
+    // The pair in use is the pass-through pair bound to filterInput and filterOutput: run it inline.
+    bool passThroughPair = false;
+
     // Per-channel values bound into the filters.
     double filterInput[2] {};
     double filterOutput[2] {};
@@ -248,6 +263,17 @@ private:
     LinearSmoother panAmountSmoothers[FilterSlotParams::numModSlots];
     double amountScale[FilterSlotParams::numModSlots][2][FilterSlotParams::numStereo];
     int amountSide[FilterSlotParams::numModSlots][2][FilterSlotParams::numStereo];
+    /** Per modulation slot, the destinations whose amounts can be non-zero until the next retarget
+        (ramping, or settled away from zero), and whether its pan amount can; an amount settled at
+        zero adds nothing. */
+    struct ActiveDestinations
+    {
+        int count = FilterSlotParams::numStereo;
+        int destination[FilterSlotParams::numStereo] { 0, 1, 2, 3, 4, 5, 6, 7, 8 };
+        bool pan = true;
+    };
+    ActiveDestinations activeAmounts[FilterSlotParams::numModSlots];
+    bool stereoModesDue[FilterSlotParams::numModSlots] {};
 
     // Fades.
     double typeChangeGain = 1.0, typeChangeStep = 33.333333333333336 / 44100.0;

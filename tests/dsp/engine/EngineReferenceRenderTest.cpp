@@ -54,6 +54,11 @@ struct Case
     std::vector<int> modulatorsOn;
 };
 
+void PrintTo (const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 std::vector<Case> makeCases()
 {
     std::vector<Case> cases;

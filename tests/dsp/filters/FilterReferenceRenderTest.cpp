@@ -4,10 +4,8 @@
 // sound while the filter classes are made cheaper. After an intended change of sound, regenerate with
 //   MORROWGLADE_WRITE_FILTER_REFERENCES=$PWD/tests/dsp/filters/FilterReferenceRender.inc \
 //       build/tests/tests_dsp_filters --gtest_filter='FilterReferenceRender.*'
-#include "dsp/filters/DelayMemoryPool.h"
-#include "dsp/slots/FilterBindings.h"
 #include "dsp/slots/FilterCatalogue.h"
-#include "plugin/TransportInfo.h"
+#include "harness/TypePairRig.h"
 
 #include <gtest/gtest.h>
 
@@ -76,16 +74,7 @@ const Setting settings[] = {
     { "modulated-noise", 44100.0, 4, Signal::noise, 0.5, 0.5, { 0.0, 0.0, 0.0, -1.0 }, true },
 };
 
-constexpr double f76 = 659.2551138257398;
 constexpr int blockSize = 256;
-
-/** The per-channel values a slot binds into a pair. */
-struct ChannelValues
-{
-    double input = 0.0, output = 0.0;
-    double knob = 0.5, bipolar = 0.0, normalised = 0.2, resonance = 0.0;
-    double slider[4] {};
-};
 
 /** Uniform noise in -0.5..0.5 from a fixed 32-bit generator. */
 struct Noise
@@ -127,15 +116,6 @@ std::vector<double> makeSignal (Signal s, int length, double rate, int channel)
     return v;
 }
 
-int factorFor (int policy, int voiceFactor)
-{
-    if (policy == 1)
-        return 1;
-    if (policy == 2)
-        return voiceFactor / 2 > 1 ? voiceFactor / 2 : 1;
-    return voiceFactor;
-}
-
 /** Running statistics of one channel's sub-sample outputs, plus a few sample values. */
 struct ChannelStats
 {
@@ -167,82 +147,17 @@ struct ChannelStats
     }
 };
 
-/** Delay memory for one rate and voice factor, allocated as the builder does and kept across renders. */
-struct PoolHolder
-{
-    DelayMemoryPool pool;
-    double rate = 0.0;
-    int voiceFactor = 0;
-
-    DelayMemoryPool* get (double r, int f)
-    {
-        if (r != rate || f != voiceFactor)
-        {
-            DelayMemoryPool::Block block;
-            if (! block.allocate (filterbindings::largestDelayMemory (filterbindings::table(), filterbindings::tableSize(), f, r)))
-                return nullptr;
-            pool.adopt (block);
-            rate = r;
-            voiceFactor = f;
-        }
-        return &pool;
-    }
-};
-
 /** Renders one setting of a type through its bound pair, in the slot's calling order. */
-std::vector<double> render (int typeId, const Setting& s, PoolHolder& pools, double ceiling)
+std::vector<double> render (int typeId, const Setting& s, TypePairRig::Pool& pools, double ceiling)
 {
-    ChannelValues values[2];
-    TransportInfo transport;
-    transport.sampleRate = s.rate;
-    transport.bpm = 240.0; // short tempo delays, so the renders hear their repeats
+    TypePairRig rig;
+    rig.transport.bpm = 240.0; // short tempo delays, so the renders hear their repeats
+    rig.build (typeId, s.rate, s.voiceFactor, pools, blockSize);
+    const int factor = rig.factor;
 
-    FilterBuildContext context;
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        auto& c = context.channel[ch];
-        auto& v = values[ch];
-        c.input = &v.input;
-        c.output = &v.output;
-        c.cutoffKnob = &v.knob;
-        c.cutoffBipolar = &v.bipolar;
-        c.cutoffNormalised = &v.normalised;
-        c.resonance = &v.resonance;
-        c.sliderA = &v.slider[0];
-        c.sliderB = &v.slider[1];
-        c.sliderC = &v.slider[2];
-        c.sliderD = &v.slider[3];
-    }
-    const double quarter = 0.25, minusOne = -1.0;
-    context.reverbQuarter = &quarter;
-    context.reverbMinusOne = &minusOne;
-    context.transport = &transport;
-
-    const auto* binding = filterbindings::find (typeId);
-    const int factor = factorFor (binding != nullptr ? binding->oversamplingPolicy : 0, s.voiceFactor);
-    DelayMemoryPool* pool = binding != nullptr && binding->usesDelayPool ? pools.get (s.rate, s.voiceFactor) : nullptr;
-    context.pool = pool;
-
-    FilterPair pair = binding != nullptr ? binding->build (context) : filterbindings::buildBlank (context);
-    FilterBaseClass* filters[2] = { pair.left.get(), pair.right.get() };
-    for (auto* f : filters)
-    {
-        if (pool != nullptr)
-            f->setDelayPool (pool);
-        f->reset();
-        f->prepare (blockSize, factor, s.rate);
-    }
-    if (pool != nullptr)
-    {
-        pool->switchBank();
-        for (auto* f : filters)
-            f->allocateDelayLines (factor, s.rate);
-    }
-
-    const bool delayType = binding != nullptr && binding->usesDelayPool;
+    const bool delayType = rig.binding != nullptr && rig.binding->usesDelayPool;
     const int length = delayType ? 8192 : 2048;
     const std::vector<double> in[2] = { makeSignal (s.signal, length, s.rate, 0), makeSignal (s.signal, length, s.rate, 1) };
-    const double scale = 2.0 / (s.rate * factor) * f76;
     const double resonance = s.resonance < 0.0 ? ceiling : s.resonance;
 
     ChannelStats stats[2];
@@ -252,16 +167,15 @@ std::vector<double> render (int typeId, const Setting& s, PoolHolder& pools, dou
     {
         if (i % blockSize == 0)
         {
-            for (auto* f : filters)
-                f->perBlockUpdate();
+            rig.perBlock();
             if (s.modulated && i == length / 2)
-                for (auto* f : filters)
+                for (auto* f : rig.filters)
                     f->playStateChanged (true);
         }
 
         for (int ch = 0; ch < 2; ++ch)
         {
-            auto& v = values[ch];
+            auto& v = rig.channel[ch];
             const double t = (double) i / length;
             double knob = s.knob, res = resonance;
             double sl[4] = { s.sliders[0], s.sliders[1], s.sliders[2], s.sliders[3] };
@@ -274,24 +188,18 @@ std::vector<double> render (int typeId, const Setting& s, PoolHolder& pools, dou
                     sl[k] = std::fmod (t * (k + 1) + spread, 1.0);
                 sl[3] = 2.0 * std::fmod (t * 2.0 + spread, 1.0) - 1.0;
             }
-            v.knob = knob;
-            v.bipolar = (knob - 0.5) * 2.0;
-            const double octaves = juce::jlimit (-24.95, 24.95, 5.0 * v.bipolar);
-            v.normalised = juce::jlimit (0.0, 1.0, std::exp2 (octaves) * scale);
+            rig.setCutoffKnob (ch, knob);
             v.resonance = res;
             for (int k = 0; k < 4; ++k)
                 v.slider[k] = sl[k];
-            filters[ch]->updateCoefficients();
+            rig.updateCoefficients (ch);
         }
 
         for (int j = 0; j < factor; ++j, ++index)
         {
-            values[0].input = in[0][(size_t) i];
-            values[1].input = in[1][(size_t) i];
-            filters[0]->process();
-            filters[1]->process();
-            stats[0].add (values[0].output, index, total);
-            stats[1].add (values[1].output, index, total);
+            rig.processSubSample (in[0][(size_t) i], in[1][(size_t) i]);
+            stats[0].add (rig.channel[0].output, index, total);
+            stats[1].add (rig.channel[1].output, index, total);
         }
     }
 
@@ -331,7 +239,7 @@ TEST (FilterReferenceRender, EveryTypeMatchesItsStoredRenders)
 
     const char* target = std::getenv ("MORROWGLADE_WRITE_FILTER_REFERENCES");
     std::string generated;
-    PoolHolder pools;
+    TypePairRig::Pool pools;
     int compared = 0;
 
     // Settings outermost, so that one pool size is held at a time.

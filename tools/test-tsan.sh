@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs the tests that use more than one thread under ThreadSanitizer: each executable with the
+# filter that picks its threaded tests. Suppressions (each with its reason) are in tests/tsan.supp.
+set -uo pipefail
+build="$1"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+runs=(
+    "tests_dsp_slots|FilterDSPContainer.*:FilterSlotWiring.*"
+    "tests_plugin|ProcessorConstruction.*:ProcessorPreferences.*:FilterTypesThroughProcessor.*:VoiceStress.*:MidiCCManager.*:AudioCallbacks.*"
+    "tests_params|ProcessorUndo.*:MidiLearnThroughProcessor.*:UndoFixture.*:VelaParamFormats.DefinitionSwapIsSafeAgainstConcurrentReaders"
+    "tests_presets|ListFixture.*:ImportFixture.*:PresetManager*.*:PreferencesFixture.*:SharedDefaultPreferences.*"
+    "tests_ui|GlobalTimer.*:SafeAsyncFunction.*:ThreadSafeUpdatableValue.*"
+)
+
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 history_size=4 suppressions=$root/tests/tsan.supp"
+status=0
+for run in "${runs[@]}"; do
+    exe="${run%%|*}"
+    filter="${run#*|}"
+    echo "== $exe ($filter)"
+    command=("$build/tests/$exe" "--gtest_filter=$filter")
+    [ "$exe" = tests_ui ] && command=(xvfb-run -a "${command[@]}")
+    # High address-space randomisation breaks ThreadSanitizer's memory layout; run without it.
+    setarch "$(uname -m)" -R "${command[@]}" || status=1
+done
+exit $status
