@@ -20,12 +20,12 @@ struct TypePairRig
         double slider[4] {};
     };
 
-    /** Delay memory for one host rate and voice factor, sized as prepare sizes a slot's pool (for the
-        largest type) and kept across pairs (a bank switch clears it, as the slot does). */
+    /** Delay memory for one host rate and voice factor, allocated as the slot's builder does and kept
+        across pairs (a bank switch clears it, as the slot does). */
     struct Pool
     {
         DelayMemoryPool pool;
-        bool touch = false; // write every page first, as prepare and the builder do (for timing)
+        bool touch = false; // write every page first, as the builder does (for timing)
         double rate = 0.0;
         int voiceFactor = 0;
 
@@ -34,11 +34,12 @@ struct TypePairRig
             if (newRate != rate || newVoiceFactor != voiceFactor)
             {
                 DelayMemoryPool::Block block;
-                if (! block.allocate (filterbindings::largestDelayMemory (filterbindings::table(), filterbindings::tableSize(),
-                                                                          newVoiceFactor, newRate)))
+                const int largest = filterbindings::largestDelayMemory (filterbindings::table(), filterbindings::tableSize(),
+                                                                        newVoiceFactor, newRate);
+                if (! block.allocate (largest))
                     return nullptr;
                 if (touch)
-                    block.touch (block.capacity);
+                    block.touch (largest);
                 pool.adopt (block);
                 rate = newRate;
                 voiceFactor = newVoiceFactor;
