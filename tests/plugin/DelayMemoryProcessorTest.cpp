@@ -1,6 +1,7 @@
 // Delay types chosen right after the host prepares the plug-in, at the rates hosts use: the type change
 // costs its fades and nothing more, in real time and offline, and the memory was there before the build.
 #include "dsp/engine/FilterVoice.h"
+#include "dsp/slots/FilterBindings.h"
 #include "harness/ProcessorHarness.h"
 #include "params/VelaParam.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
@@ -100,10 +101,14 @@ std::string describe (const Case& c, bool offline)
 TEST (DelayMemoryThroughProcessor, TypeChosenRightAfterPrepareCostsOnlyItsFades)
 {
     for (const bool offline : { false, true })
+    {
+        // One running instance, re-prepared for each case as a host does when its rate changes.
+        ProcessorHarness h (44100.0, 256);
         for (const auto& c : cases)
         {
             SCOPED_TRACE (describe (c, offline));
-            ProcessorHarness h (44100.0, 256);
+            h.processor().setNonRealtime (false);
+            chooseType (h, 0, 0);
             ASSERT_TRUE (settleRunning (h));
 
             h.prepare (c.rate, 256);
@@ -123,6 +128,7 @@ TEST (DelayMemoryThroughProcessor, TypeChosenRightAfterPrepareCostsOnlyItsFades)
             EXPECT_EQ (pool.banks[0], memory) << "the build allocated";
             EXPECT_GE (pool.getCapacity(), pool.used);
         }
+    }
 }
 
 TEST (DelayMemoryThroughProcessor, OfflineRenderOfAFreshInstanceHoldsNoBuildSilence)
@@ -170,4 +176,38 @@ TEST (DelayMemoryThroughProcessor, OfflineTypeChangeMidRenderLeavesNoGap)
         EXPECT_EQ (slot.getTypeChangeState(), 0);
     }
     EXPECT_LE (longestSilence (song), (int) (fadeSeconds * 48000.0));
+}
+
+TEST (DelayMemoryThroughProcessor, QualityRaisedWhilePlayingTakesMemoryOnlyOffTheAudioThread)
+{
+    // 4x to 8x doubles every type's memory. The audio thread only picks the quality up: the amp still fits
+    // in the pool prepare reserved (the builder touches more of it), the comb does not (the builder brings
+    // a block for every type at 8x with the rebuilt pair). 22.05 kHz keeps the memory small.
+    constexpr double rate = 22050.0;
+    constexpr int amp = 36;
+    const auto largest = [] (int factor)
+    { return filterbindings::largestDelayMemory (filterbindings::table(), filterbindings::tableSize(), factor, rate); };
+
+    for (const int type : { amp, comb })
+    {
+        SCOPED_TRACE (type);
+        ProcessorHarness h (rate, 512);
+        h.processor().setNonRealtime (true);
+        chooseType (h, 0, type);
+        const auto in = sine (2, 6000, 440.0, rate);
+        render (h, in, false);
+        auto& voice = voiceOf (h);
+        const auto& pool = voice.getDelayPool (0);
+        ASSERT_EQ (pool.getCapacity(), largest (4));
+
+        h.morrowglade().getParams().cpuQuality = 2;
+        const auto after = render (h, in, false);
+        ASSERT_TRUE (h.waitForFilterSlots());
+        ASSERT_TRUE (allFinite (after));
+        const int need = filterbindings::delayMemoryFor (filterbindings::find (type), 8, rate);
+        EXPECT_EQ (voice.getSlot (0).getFactor(), 8);
+        EXPECT_EQ (pool.getCapacity(), need > largest (4) ? largest (8) : largest (4));
+        EXPECT_EQ (pool.getTouched(), need);
+        EXPECT_LE (longestSilence (after), (int) (fadeSeconds * rate));
+    }
 }
