@@ -4,6 +4,15 @@
 
 /** Host transport and the current rates. Written by the audio callbacks and the voice without a lock,
     read by the engine and the tempo-synced filters on the audio thread. */
+/** Reads a transport field the audio thread writes, from another thread (a slot's builder resets fresh
+    filters with the tempo). Relaxed: a plain load on x86, but not a data race. */
+inline double loadShared (const double& field) noexcept
+{
+    double v;
+    __atomic_load (&field, &v, __ATOMIC_RELAXED);
+    return v;
+}
+
 struct TransportInfo
 {
     int mainInputChannels = 4;
@@ -54,12 +63,7 @@ struct TransportInfo
 
     /** bpm read atomically: for threads other than the audio thread (a slot's builder resets fresh
         filters with the tempo while capturePosition writes it). */
-    double sharedBpm() const noexcept
-    {
-        double v;
-        __atomic_load (&bpm, &v, __ATOMIC_RELAXED);
-        return v;
-    }
+    double sharedBpm() const noexcept { return loadShared (bpm); }
 
     /** Reads the host position into the transport fields; flags describe the change since the last position. */
     void capturePosition (const juce::AudioPlayHead::PositionInfo& position);

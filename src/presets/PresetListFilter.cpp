@@ -31,6 +31,15 @@ bool PresetListFilter::containsLowercase (const std::string& field, const std::s
     return search.empty() || toLowerCopy (field).find (search) != std::string::npos;
 }
 
+void PresetListFilter::updateOnMessageThread()
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    if (mm == nullptr || mm->isThisTheMessageThread())
+        update();
+    else
+        updateRequest.sendUpdateAsync();
+}
+
 void PresetListFilter::update()
 {
     visiblePresetIds.clear();

@@ -23,6 +23,10 @@ public:
     /** Rebuilds the visible ids, counts and tag list, then fires broadcaster. */
     void update();
 
+    /** update() now on the message thread, or on its next turn when called from another thread (a
+        processor built by a host's worker thread): the filter's lists belong to the message thread. */
+    void updateOnMessageThread();
+
     /** A tag chip was clicked: clears the tag when filtered, else includes or excludes it. */
     void toggleTag (const std::string& tag, bool include);
 
@@ -91,4 +95,6 @@ public:
     int32_t favouriteCount = 0, ccCount = 0, noteCount = 0;
 
     TypedListener<void> listener;
+    TypedBroadcaster<void> updateRequest;
+    TypedListener<void> updateRequestListener { updateRequest, [this] { update(); } };
 };

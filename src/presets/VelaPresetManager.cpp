@@ -23,7 +23,7 @@ VelaPresetManager::VelaPresetManager()
                       })
 {
     if (presetList->isLoaded())
-        presetFilter.update();
+        presetFilter.updateOnMessageThread();
 }
 
 VelaPresetManager::~VelaPresetManager() = default;

@@ -3,6 +3,7 @@
 #include "dsp/filters/CrossFDNReverb.h"
 #include "dsp/filters/DelayLineSet.h"
 #include "dsp/filters/FiniteInput.h"
+#include "plugin/TransportInfo.h"
 
 /** The "Space" type's per-channel wrapper: a tempo-synced or free pre-delay in front of one reverb network.
     Always run at oversampling factor 1. The network writes the slot's output itself; process returns 0. */
@@ -94,7 +95,7 @@ public:
         if (pd < 0.0)
         {
             const int i = (int) ((pd + 1.0) * 15.0 + 0.5);
-            const double tempo = bpm != nullptr ? *bpm : 120.0;
+            const double tempo = bpm != nullptr ? loadShared (*bpm) : 120.0;
             target = tempo > 0.0 ? 60.0 * sampleRate / tempo * divisions[i] : maxPreDelay;
         }
         else

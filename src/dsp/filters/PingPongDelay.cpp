@@ -64,7 +64,7 @@ PingPongDelay::Route PingPongDelay::route (int set, int pattern, double a1, doub
 double PingPongDelay::computeTargetDelay() const noexcept
 {
     const double noteFactor = lookup::exp2Lookup (exp2Table, -4.0 * *cutoffPosition);
-    const double b = tempoTerm (*bpm);
+    const double b = tempoTerm (loadShared (*bpm));
     return std::max (0.0, divisionFactor (*sliderD) * noteFactor * 0.125 * oversampledRate / b - 1.0);
 }
 

@@ -27,7 +27,7 @@ PitchDelay::PitchDelay (int)
 void PitchDelay::computeRateAndSlope() noexcept
 {
     const double noteFactor = lookup::exp2Lookup (exp2Table, -4.0 * *cutoffPosition);
-    rate = nyquistScale * 0.25 * tempoTerm (transport->bpm) / (noteFactor * 0.0625 * divisionFactor (*sliderD));
+    rate = nyquistScale * 0.25 * tempoTerm (transport->sharedBpm()) / (noteFactor * 0.0625 * divisionFactor (*sliderD));
     cycleSamples = 1.0 / rate;
     slope = 2.0 - std::exp2 (4.0 * *sliderA - 1.0);
 }

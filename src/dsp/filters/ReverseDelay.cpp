@@ -26,7 +26,7 @@ ReverseDelay::ReverseDelay (int)
 void ReverseDelay::computeRate() noexcept
 {
     const double noteFactor = lookup::exp2Lookup (exp2Table, -4.0 * *cutoffPosition);
-    const double b = tempoTerm (transport->bpm);
+    const double b = tempoTerm (transport->sharedBpm());
     const double bars = noteFactor * 0.0625 * divisionFactor (*sliderD);
     rate = nyquistScale * 0.5 * b / bars;
     noteSamples = bars * oversampledRate / b;
