@@ -76,15 +76,15 @@ bool MorrowgladeSimpleKnob::update (bool force)
     const auto text = param->getCurrentValueAsText();
     const float m = param->maximumF != 0.0f ? param->maximumF : 1.0f;
     const float lo = isBipolar ? -1.0f : 0.0f;
-    const float a = knobs::readLive (liveValueA, -1.0e6f, 1.0e6f) / m;
-    const float b = knobs::readLive (liveValueB, -1.0e6f, 1.0e6f) / m;
+    const float a = juce::jlimit (lo, 1.0f, knobs::readLive (liveValueA, -1.0e6f, 1.0e6f) / m);
+    const float b = juce::jlimit (lo, 1.0f, knobs::readLive (liveValueB, -1.0e6f, 1.0e6f) / m);
 
     // The value itself is not compared: a change of value shows through its text.
     if (! force && a == lastLiveA && b == lastLiveB && text == valueText)
         return false;
 
-    lastLiveA = juce::jlimit (lo, 1.0f, a);
-    lastLiveB = juce::jlimit (lo, 1.0f, b);
+    lastLiveA = a;
+    lastLiveB = b;
     cachedValue = (float) param->get();
     cachedNormalisedValue = knobs::positionOf (param->getValue(), 1.0f);
     valueText = text;

@@ -1,7 +1,11 @@
 #include "SyntheticMouse.h"
+#include "harness/ProcessorHarness.h"
 #include "dsp/slots/FilterCatalogue.h"
+#include "dsp/slots/FilterSlotParams.h"
 #include "params/GestureRecorder.h"
 #include "params/VelaParamFilterSlot.h"
+#include "params/VelaParamSelectors.h"
+#include "plugin/MorrowgladeAudioProcessor.h"
 #include "plugin/Microtuning.h"
 #include "ui/controls/FilterKnob.h"
 #include "ui/controls/KnobGeometry.h"
@@ -209,6 +213,8 @@ TEST_F (FilterKnobs, LiveValuesThatAreNotFiniteDrawAsZero)
             EXPECT_TRUE (isFinite (knob->liveArcA.getBounds()));
             EXPECT_TRUE (isFinite (knob->liveArcB.getBounds()));
         }
+        for (ParamComponent* c : { (ParamComponent*) &cutoffKnob, (ParamComponent*) &resonanceKnob, (ParamComponent*) &panKnob })
+            EXPECT_FALSE (c->update (false)) << "settles instead of repainting on every tick";
         EXPECT_TRUE (std::isfinite (panKnob.lastLiveA) && std::isfinite (panKnob.lastLiveB));
         EXPECT_LE (std::abs (panKnob.lastLiveB), 1.0f);
         EXPECT_TRUE (isFinite (panKnob.valuePath.getBounds()));
@@ -466,4 +472,39 @@ TEST_F (SlotRig, PhaseButtonTogglesPolarityAndLightsWhenInverted)
     button.mouseDown (mouse.press (12, 12));
     EXPECT_EQ (phase.get(), 1.0);
     EXPECT_EQ (button.getTooltip(), "Phase");
+}
+
+//==============================================================================
+TEST (FilterKnobsOnTheEngine, LiveValuesArriveInEachKnobsOwnScale)
+{
+    ProcessorHarness harness { 48000.0, 256 };
+    ASSERT_TRUE (harness.waitForFilterSlots());
+    auto& processor = harness.morrowglade();
+    auto& params = processor.getParams();
+    using D = FilterSlotParams;
+    constexpr int slot = 1;
+    const auto liveOf = [&params] (int which) { return &params.displayValues[which][slot][0]; };
+
+    ASSERT_TRUE (harness.setParameter (params.filterCutoff[slot]->paramID, 0.3f));
+    ASSERT_TRUE (harness.setParameter (params.filterResonance[slot]->paramID, 0.5f)); // 0.6 in resonance units
+    ASSERT_TRUE (harness.setParameter (params.filterPan[slot]->paramID, 0.25f));      // -0.5
+    juce::AudioBuffer<float> silence (2, 48000 / 4);
+    silence.clear();
+    harness.render (silence); // past the parameter ramps
+
+    bool rotary = true;
+    MorrowgladeKnob cutoffKnob { params.filterCutoff[slot], &params.filterCatalogue, params.selectedFilter[slot],
+                                 liveOf (D::displayCutoff), liveOf (D::displayCutoff) + 1, &rotary, &processor, false, false };
+    MorrowgladeKnob resonanceKnob { params.filterResonance[slot], &params.filterCatalogue, params.selectedFilter[slot],
+                                    liveOf (D::displayResonance), liveOf (D::displayResonance) + 1, &rotary, &processor, true, true };
+    MorrowgladeSimpleKnob panKnob { params.filterPan[slot], liveOf (D::displayPan), liveOf (D::displayPan) + 1, &rotary, true };
+    panKnob.update (true);
+
+    // Without modulation the live values sit on the values themselves.
+    EXPECT_NEAR (cutoffKnob.lastLiveA, cutoffKnob.cachedValue, 1.0e-3);
+    EXPECT_NEAR (cutoffKnob.lastLiveB, 0.3f, 1.0e-3);
+    EXPECT_NEAR (resonanceKnob.lastLiveA, resonanceKnob.cachedValue, 1.0e-3);
+    EXPECT_NEAR (resonanceKnob.lastLiveA, 0.6f, 1.0e-3);
+    EXPECT_NEAR (panKnob.lastLiveA, -0.5f, 1.0e-3);
+    EXPECT_NEAR (panKnob.lastLiveB, -0.5f, 1.0e-3);
 }
