@@ -1,4 +1,5 @@
 #include "SyntheticMouse.h"
+#include "harness/MessagePump.h"
 #include "harness/ProcessorHarness.h"
 #include "dsp/slots/FilterCatalogue.h"
 #include "dsp/slots/FilterSlotParams.h"
@@ -256,7 +257,7 @@ TEST_F (FilterKnobs, TypedNoteNameUsesTheTuningAndIsClamped)
     cutoffKnob.update (false);
     const auto before = cutoffKnob.getValueText();
     tuning.setRootFrequency (220.0);
-    tuning.tuningBroadcaster.handleUpdateNowIfNeeded();
+    pumpMessages(); // the broadcaster delivers on the message loop
     EXPECT_NE (cutoffKnob.getValueText(), before);
     EXPECT_EQ (cutoffKnob.getValueText(), cutoff.getCurrentValueAsText());
 }
