@@ -287,6 +287,41 @@ TEST_F (FilterKnobs, PictureShowsDotBandAndLitTicksBelowTheValue)
     EXPECT_TRUE (cutoffKnob.hitTest (88, 20));
 }
 
+TEST_F (FilterKnobs, RotaryDragsFollowEachKnobsOwnSweep)
+{
+    MorrowgladeSimpleKnob panKnob { &pan, &live[0][0], &live[0][1], &rotary, true };
+    place (panKnob, 48);
+
+    /** Hovers the ring, presses left of the centre and drags to the pointer's angle (radians). */
+    const auto dragTo = [] (BasicKnob& knob, float angle)
+    {
+        const float c = (float) knob.getWidth() / 2.0f;
+        const auto to = knobs::pointAt ({ c, c }, c - 4.0f, angle);
+        M mouse (knob);
+        knob.mouseMove (mouse.at (4, c - 8));
+        knob.mouseDown (mouse.press (4, c - 8));
+        knob.mouseDrag (mouse.drag (to.x, to.y));
+        knob.mouseUp (mouse.at (to.x, to.y));
+    };
+    constexpr float halfPi = juce::MathConstants<float>::halfPi;
+
+    // Straight up is the middle of the resonance's own range: 0.6 of 1.2, or 0.5 of a linear type's 1.0.
+    dragTo (resonanceKnob, 0.0f);
+    EXPECT_NEAR (resonance.get(), 0.6, 1.0e-3);
+    selectType (linearType);
+    resonanceKnob.update (false);
+    dragTo (resonanceKnob, 0.0f);
+    EXPECT_NEAR (resonance.get(), 0.5, 1.0e-3);
+
+    // The half-circle gauge: nine o'clock is the minimum, three o'clock the maximum.
+    dragTo (panKnob, halfPi);
+    EXPECT_NEAR (pan.get(), 1.0, 1.0e-3);
+    dragTo (panKnob, 0.0f);
+    EXPECT_NEAR (pan.get(), 0.0, 1.0e-3);
+    dragTo (panKnob, -halfPi);
+    EXPECT_NEAR (pan.get(), -1.0, 1.0e-3);
+}
+
 //==============================================================================
 struct Legends : SlotRig
 {
