@@ -214,13 +214,7 @@ void MorrowgladeSlider::mouseDrag (const juce::MouseEvent& e)
 
 void MorrowgladeSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    const auto time = e.eventTime.toMilliseconds();
-    if (time == lastWheelEventTime || clicks::isLearnClick (e))
-        return;
-    lastWheelEventTime = time;
-    const float d = wheelSteps.wheelDelta (wheel, e.mods.isShiftDown()) * param->rangeF;
-    if (d != 0.0f)
-        openGesture.write (*param, ControlGesture::clampToParam ((float) param->get() + d, *param));
+    applyWheel (e, wheel, wheelSteps);
 }
 
 void MorrowgladeSlider::paint (juce::Graphics& g)
@@ -293,6 +287,9 @@ void MorrowgladeFilterParameterSlider::setSliderImages (const juce::Image& activ
     imagesSet = true;
     if (! isActive)
     {
+        // Hidden as well as removed, so their polls stop while the type does not use the parameter.
+        slider.setVisible (false);
+        legend.setVisible (false);
         inactiveLayer.setVisible (true);
         addChildComponent (inactiveLayer);
         inactiveLayer.setBounds (0, 10, 49, 145);
@@ -319,6 +316,9 @@ bool MorrowgladeFilterParameterSlider::update (bool force)
 
     if (! isActive)
     {
+        // Hidden as well as removed, so their polls stop while the type does not use the parameter.
+        slider.setVisible (false);
+        legend.setVisible (false);
         inactiveLayer.setVisible (true);
         addChildComponent (inactiveLayer);
         if (imagesSet)

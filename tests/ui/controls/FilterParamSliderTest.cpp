@@ -1,3 +1,4 @@
+#include "PixelChecks.h"
 #include "SyntheticMouse.h"
 #include "dsp/slots/FilterTypeRecord.h"
 #include "params/GestureRecorder.h"
@@ -113,12 +114,10 @@ TEST_F (SliderFixture, DrawsTheValueBarFromTheBottom)
     liveA = liveB = 0.5;
     slider.update (true);
 
-    const auto image = slider.createComponentSnapshot (slider.getLocalBounds());
+    const auto image = pixels::snapshot (slider);
     const auto bar = slider.colourSlots.get (1, 1);
-    auto near = [] (juce::Colour a, juce::Colour b)
-    { return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue()) < 60; };
-    EXPECT_TRUE (near (image.getPixelAt (19, 100), bar)) << "bar near the bottom, in the accent colour";
-    EXPECT_FALSE (near (image.getPixelAt (19, 30), bar)) << "no bar above the value";
+    EXPECT_TRUE (pixels::alike (image.getPixelAt (19, 100), bar, 60)) << "bar near the bottom, in the accent colour";
+    EXPECT_FALSE (pixels::alike (image.getPixelAt (19, 30), bar, 60)) << "no bar above the value";
 }
 
 //==============================================================================
@@ -187,6 +186,9 @@ TEST_F (SliderFixture, ParameterSliderFollowsTheFilterTypesUseOfItsParameter)
     EXPECT_EQ (slider->slider.choices, 3);
     EXPECT_EQ (slider->legend.ticks.size(), 3u);
     EXPECT_EQ (slider->modulationButton.title, "POLES");
+    SyntheticMouse mouse (slider->slider);
+    slider->slider.mouseWheelMove (mouse.wheelEvent (19, 50), M::wheel (0.05f));
+    EXPECT_DOUBLE_EQ (param.get(), 0.5) << "one wheel event, one choice";
 
     // A type without this parameter: only the inactive picture.
     type.value = 5.0;
@@ -196,6 +198,7 @@ TEST_F (SliderFixture, ParameterSliderFollowsTheFilterTypesUseOfItsParameter)
     EXPECT_EQ (slider->getNumChildComponents(), 1);
     EXPECT_EQ (slider->getChildComponent (0), &slider->inactiveLayer);
     EXPECT_EQ (slider->inactiveLayer.getBounds(), juce::Rectangle<int> (0, 10, 49, 145));
+    EXPECT_FALSE (slider->slider.isPolling());
     EXPECT_FALSE (slider->update (false)) << "same type, same definition";
 
     // Back to a bipolar continuous use: new labels, centre mark.

@@ -1,3 +1,4 @@
+#include "PixelChecks.h"
 #include "SyntheticMouse.h"
 #include "params/GestureRecorder.h"
 #include "params/VelaParamModulators.h"
@@ -206,15 +207,7 @@ TEST_F (ModFixture, IconButtonsLayOutAndCycleTheirPictures)
     VelaParam trig ("M1 Retrigger", "Trig", { 0.0, 2.0 }, "", 0.0);
     RetriggerOnceToggleButton once (&trig, colours, 0);
     once.setBounds (0, 0, 50, 16);
-    SyntheticMouse mouse (once);
-    std::vector<juce::Image> pictures { once.createComponentSnapshot (once.getLocalBounds()) };
-    for (double expected : { 1.0, 2.0, 0.0 })
-    {
-        once.mouseDown (mouse.press (8, 8));
-        EXPECT_DOUBLE_EQ (trig.get(), expected);
-        once.update (false);
-        pictures.push_back (once.createComponentSnapshot (once.getLocalBounds()));
-    }
+    const auto pictures = pixels::clickThrough (once, trig, { 1.0, 2.0, 0.0 });
     // Dim play, bright play, bright pause, dim play again.
     const auto alphaAt = [] (const juce::Image& im) { return im.getPixelAt (8, 8).getAlpha(); };
     const auto brightest = [] (const juce::Image& im)
@@ -232,5 +225,5 @@ TEST_F (ModFixture, IconButtonsLayOutAndCycleTheirPictures)
 
     trig.value = 9.0; // outside the three pictures: only the caption
     once.update (false);
-    EXPECT_EQ (brightest (once.createComponentSnapshot (once.getLocalBounds())), 0);
+    EXPECT_EQ (brightest (pixels::snapshot (once)), 0);
 }

@@ -1,3 +1,4 @@
+#include "PixelChecks.h"
 #include "SyntheticMouse.h"
 #include "dsp/slots/FilterCatalogue.h"
 #include "ui/controls/FilterCaptions.h"
@@ -7,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 
 namespace
@@ -19,25 +19,9 @@ struct LookAndFeelScope
     juce::SharedResourcePointer<MyLnF> lnf;
 };
 
-/** Pixels drawn more than half opaque. */
-int solidPixels (const juce::Image& image)
-{
-    int n = 0;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            n += image.getPixelAt (x, y).getAlpha() > 128 ? 1 : 0;
-    return n;
-}
-
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
-}
 } // namespace
+
+using namespace pixels;
 
 TEST (PanelButtons, ClipButtonCyclesItsThreeStatesAndDrawsNothingForOthers)
 {
@@ -47,14 +31,7 @@ TEST (PanelButtons, ClipButtonCyclesItsThreeStatesAndDrawsNothingForOthers)
     button.setBounds (0, 0, 30, 30);
     SyntheticMouse mouse (button);
 
-    std::vector<juce::Image> pictures { button.createComponentSnapshot (button.getLocalBounds()) };
-    for (double expected : { 1.0, 2.0, 0.0 })
-    {
-        button.mouseDown (mouse.press (15, 15));
-        EXPECT_DOUBLE_EQ (clipping.get(), expected);
-        EXPECT_TRUE (button.update (false));
-        pictures.push_back (button.createComponentSnapshot (button.getLocalBounds()));
-    }
+    const auto pictures = clickThrough (button, clipping, { 1.0, 2.0, 0.0 });
     EXPECT_FALSE (samePixels (pictures[0], pictures[1]));
     EXPECT_FALSE (samePixels (pictures[1], pictures[2]));
     EXPECT_TRUE (samePixels (pictures[0], pictures[3]));
@@ -66,8 +43,8 @@ TEST (PanelButtons, ClipButtonCyclesItsThreeStatesAndDrawsNothingForOthers)
     // A host or preset value outside the three states: only the faint background.
     clipping.value = 7.0;
     button.update (false);
-    EXPECT_EQ (solidPixels (button.createComponentSnapshot (button.getLocalBounds())), 0);
-    EXPECT_GT (button.createComponentSnapshot (button.getLocalBounds()).getPixelAt (15, 15).getAlpha(), 0);
+    EXPECT_EQ (solidPixels (snapshot (button)), 0);
+    EXPECT_GT (snapshot (button).getPixelAt (15, 15).getAlpha(), 0);
 }
 
 TEST (PanelButtons, MidSideAndLegatoDrawTheirStates)
@@ -78,36 +55,24 @@ TEST (PanelButtons, MidSideAndLegatoDrawTheirStates)
     ms.setBounds (0, 0, 30, 14);
     EXPECT_EQ (ms.text, "M/S");
 
-    auto hasColour = [] (const juce::Image& image, juce::Colour c)
-    {
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-            {
-                const auto p = image.getPixelAt (x, y);
-                if (p.getAlpha() > 100 && std::abs (p.getRed() - c.getRed()) + std::abs (p.getGreen() - c.getGreen())
-                                                  + std::abs (p.getBlue() - c.getBlue()) < 24)
-                    return true;
-            }
-        return false;
-    };
-    const auto on = ms.createComponentSnapshot (ms.getLocalBounds());
+    const auto on = snapshot (ms);
     EXPECT_TRUE (hasColour (on, ms.colourSlots.get (1, 1)));
     EXPECT_FALSE (hasColour (on, ms.colourSlots.get (1, 2)));
     midSide.value = 0.0;
     ms.update (false);
-    const auto off = ms.createComponentSnapshot (ms.getLocalBounds());
+    const auto off = snapshot (ms);
     EXPECT_TRUE (hasColour (off, ms.colourSlots.get (1, 2)));
     EXPECT_FALSE (hasColour (off, ms.colourSlots.get (1, 1)));
 
     VelaParam retrig (" Voice Retrig", "Retrigger", { 0.0, 1.0 }, "", 0.0);
     LegatoButton legato (&retrig);
     legato.setBounds (0, 0, 16, 16);
-    const auto dots = legato.createComponentSnapshot (legato.getLocalBounds());
+    const auto dots = snapshot (legato);
     SyntheticMouse mouse (legato);
     legato.mouseDown (mouse.press (8, 8));
     EXPECT_DOUBLE_EQ (retrig.get(), 1.0);
     legato.update (false);
-    EXPECT_FALSE (samePixels (dots, legato.createComponentSnapshot (legato.getLocalBounds())));
+    EXPECT_FALSE (samePixels (dots, snapshot (legato)));
     EXPECT_GT (legato.pictures[1].getBounds().getBottom(), legato.pictures[0].getBounds().getBottom() - 0.5f) << "the slur";
 }
 
