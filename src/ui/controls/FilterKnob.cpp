@@ -128,7 +128,7 @@ void MorrowgladeKnob::resized()
     valueTextBounds = { c - 25, c + (isCompact ? 33 : 46), 50, 12 };
     editor.setBounds (valueTextBounds);
 
-    valueFont = juce::Font (knobs::defaultFontHeight (*this));
+    valueFont = juce::Font (controlDrawing::defaultFontHeight (*this));
     editor.setFont (valueFont);
     editor.applyFontToAllText (valueFont);
 
@@ -214,7 +214,7 @@ void MorrowgladeKnob::updatePaths()
         juce::Path segment;
         segment.startNewSubPath (tickPoint (centre, tickOuterRadius + bulge, a - tilt));
         segment.lineTo (tickPoint (centre, tickInnerRadius - 2.0f * bulge, a + tilt));
-        ticks[(size_t) i] = knobs::strokedOutline (segment, tickThickness);
+        ticks[(size_t) i] = controlDrawing::strokedOutline (segment, tickThickness);
     }
 
     // The band, notched at the value, reaching notchHalfAngle beyond both ends of the sweep.
@@ -241,14 +241,14 @@ void MorrowgladeKnob::updatePaths()
     const auto dotCentre = at (ringInnerRadius - 4.5f, tv);
     dotPath.clear();
     dotPath.addEllipse (dotCentre.x - 3.0f, dotCentre.y - 3.0f, 6.0f, 6.0f);
-    dotOutlinePath = knobs::strokedOutline (dotPath, 1.0f);
+    dotOutlinePath = controlDrawing::strokedOutline (dotPath, 1.0f);
 
     // Arcs from the value to the modulated values.
     const auto liveArc = [this, tv] (float r, float live)
     {
         juce::Path arc;
         arc.addCentredArc (centre, centre, r, r, 0.0f, tv, knobs::sweepAngle (knobs::positionOf (live, rangeTop)), true);
-        return knobs::strokedOutline (arc, 1.0f);
+        return controlDrawing::strokedOutline (arc, 1.0f);
     };
     liveArcA = liveArc (ringInnerRadius - 3.0f, lastLiveA);
     liveArcB = liveArc (ringInnerRadius - 6.0f, lastLiveB);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/engine/DisplayStore.h"
+#include "ui/controls/ControlDrawing.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -32,8 +33,7 @@ inline float positionOf (float x, float top) noexcept
 /** One tear-free read of a value the audio thread writes; not finite reads 0, then limited to lo..hi. */
 inline float readLive (const double* source, float lo, float hi) noexcept
 {
-    const auto v = (float) display::load (source);
-    return std::isfinite (v) ? juce::jlimit (lo, hi, v) : 0.0f;
+    return controlDrawing::sanitised (display::load (source), lo, hi);
 }
 
 /** The filter type id a selector parameter names: floor (value + 0.5), -1 when not finite. */
@@ -56,10 +56,4 @@ inline juce::Colour darkenedFiveSevenths (juce::Colour c) noexcept
     const auto dim = [] (juce::uint8 x) { return (juce::uint8) (int) ((float) x * 5.0f / 7.0f); };
     return juce::Colour (dim (c.getRed()), dim (c.getGreen()), dim (c.getBlue()), c.getAlpha());
 }
-
-/** The editor's default font height for c (limited to 0.1..10000); 13 outside the editor's look-and-feel. */
-float defaultFontHeight (juce::Component& c);
-
-/** path stroked into an outline (curved joints, rounded ends). */
-juce::Path strokedOutline (const juce::Path& path, float thickness, float extraAccuracy = 1.0f);
 } // namespace knobs

@@ -1,6 +1,6 @@
 #include "PhaseButton.h"
 
-#include "ui/controls/KnobGeometry.h"
+#include "ui/controls/ControlDrawing.h"
 
 void MorrowgladePhaseButton::resized()
 {
@@ -10,7 +10,7 @@ void MorrowgladePhaseButton::resized()
     icon.addEllipse (cx - 4.5f, cy - 4.5f, 9.0f, 9.0f);
     icon.startNewSubPath (cx - 4.5f, cy - 4.5f);
     icon.lineTo (cx + 4.5f, cy + 4.5f);
-    iconPath = knobs::strokedOutline (icon, 1.0f, 2.0f);
+    iconPath = controlDrawing::strokedOutline (icon, 1.0f, 2.0f);
 }
 
 void MorrowgladePhaseButton::paint (juce::Graphics& g)

@@ -53,7 +53,7 @@ void MorrowgladeSimpleKnob::resized()
     bandInnerRadius = trackRadius - 2.5f;
 
     editor.setBounds (0, juce::roundToInt (0.75f * centre.y - 7.0f), w, 16);
-    textFont = juce::Font (knobs::defaultFontHeight (*this));
+    textFont = juce::Font (controlDrawing::defaultFontHeight (*this));
     editor.setFont (textFont);
     editor.applyFontToAllText (textFont);
 
@@ -63,7 +63,7 @@ void MorrowgladeSimpleKnob::resized()
 
     juce::Path track;
     track.addCentredArc (centre.x, centre.y, trackRadius, trackRadius, 0.0f, -halfPi, halfPi, true);
-    trackPath = knobs::strokedOutline (track, trackWidth);
+    trackPath = controlDrawing::strokedOutline (track, trackWidth);
 
     // Below the text the bounds let presses through to what lies behind.
     hitArea = { 0, 0, w, juce::jmax (0, customValueTextArea.getBottom()) };
@@ -115,7 +115,7 @@ void MorrowgladeSimpleKnob::updatePaths()
     {
         juce::Path band;
         band.addCentredArc (cx, cy, trackRadius, trackRadius, 0.0f, -halfPi, a, true);
-        valuePath = knobs::strokedOutline (band, trackWidth);
+        valuePath = controlDrawing::strokedOutline (band, trackWidth);
     }
 
     dotPath.clear();

@@ -1,3 +1,4 @@
+#include "PixelChecks.h"
 #include "SyntheticMouse.h"
 #include "harness/MessagePump.h"
 #include "harness/ProcessorHarness.h"
@@ -112,12 +113,6 @@ juce::Colour strongestNear (const juce::Image& image, juce::Point<float> p)
             if (const auto q = image.getPixelAt (x, y); q.getAlpha() > best.getAlpha())
                 best = q;
     return best;
-}
-
-bool sameRgb (juce::Colour a, juce::Colour b, int tolerance = 8)
-{
-    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-           && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
 }
 
 /** A lit cyan pixel (the accent colour, opaque), as opposed to a dim or empty one. */
@@ -266,7 +261,7 @@ TEST_F (FilterKnobs, PictureShowsDotBandAndLitTicksBelowTheValue)
 {
     cutoff.setRealValueNotifyingHost (0.5f);
     cutoffKnob.update (false);
-    const auto shot = cutoffKnob.createComponentSnapshot (cutoffKnob.getLocalBounds());
+    const auto shot = pixels::snapshot (cutoffKnob);
 
     // The dot sits inside the band straight up; the band around it is grey.
     EXPECT_EQ (shot.getPixelAt (88, 46).getARGB(), 0xffffffffu);
@@ -398,7 +393,7 @@ TEST_F (Legends, LearnClicksAndPositionsOffTheScaleChangeNothing)
         EXPECT_FLOAT_EQ ((float) resonance.get(), 0.3f) << angle;
     }
     EXPECT_TRUE (rec.gestures.empty());
-    resonanceLegend.createComponentSnapshot (resonanceLegend.getLocalBounds()); // draws nothing out of its list
+    pixels::snapshot (resonanceLegend); // draws nothing out of its list
 
     // The middle of the knob is left to the knob below.
     EXPECT_FALSE (cutoffLegend.hitTest (88, 88));
@@ -429,7 +424,7 @@ TEST_F (Legends, PictureLightsTheValueLabel)
     pressLabel (resonanceLegend, 6);
     resonanceLegend.mouseExit (M (resonanceLegend).at (0, 0));
     resonanceLegend.update (false);
-    const auto shot = resonanceLegend.createComponentSnapshot (resonanceLegend.getLocalBounds());
+    const auto shot = pixels::snapshot (resonanceLegend);
 
     // The value's label (straight up) is drawn in the accent gradient, the others in white to grey.
     const auto colourIn = [&] (juce::Rectangle<float> box, auto&& test)
@@ -451,7 +446,7 @@ TEST_F (SlotRig, SimpleKnobGaugeAndHitArea)
 {
     MorrowgladeSimpleKnob panKnob { &pan, &live[0][0], &live[0][1], &rotary, true };
     place (panKnob, 48);
-    const auto shot = [&panKnob] { return panKnob.createComponentSnapshot (panKnob.getLocalBounds()); };
+    const auto shot = [&panKnob] { return pixels::snapshot (panKnob); };
     const auto trackPixel = [&] (const juce::Image& image, float angle)
     {
         return strongestNear (image, knobs::pointAt ({ 24.0f, 24.0f }, panKnob.trackRadius, angle));
@@ -494,14 +489,14 @@ TEST_F (SlotRig, PhaseButtonTogglesPolarityAndLightsWhenInverted)
 {
     MorrowgladePhaseButton button (&phase);
     place (button, 24);
-    const auto ringPixel = [&button] { return strongestNear (button.createComponentSnapshot (button.getLocalBounds()), { 12.0f, 7.5f }); };
+    const auto ringPixel = [&button] { return strongestNear (pixels::snapshot (button), { 12.0f, 7.5f }); };
 
-    EXPECT_TRUE (sameRgb (ringPixel(), button.colourSlots.get (1, 2))) << "normal phase: dim";
+    EXPECT_TRUE (pixels::alike (ringPixel(), button.colourSlots.get (1, 2))) << "normal phase: dim";
     M mouse (button);
     button.mouseDown (mouse.press (12, 12));
     EXPECT_EQ (phase.get(), -1.0);
     button.update (false);
-    EXPECT_TRUE (sameRgb (ringPixel(), button.colourSlots.get (1, 1))) << "inverted: lit";
+    EXPECT_TRUE (pixels::alike (ringPixel(), button.colourSlots.get (1, 1))) << "inverted: lit";
 
     button.mouseDown (mouse.press (12, 12, M::right)); // learn click
     EXPECT_EQ (phase.get(), -1.0);
