@@ -27,7 +27,8 @@ juce::Path roundedBox (juce::Rectangle<float> r)
 MorrowgladeLevelMeter::MorrowgladeLevelMeter (const float* leftLevel, const float* rightLevel, bool* leftClip, bool* rightClip)
     : StereoMeter (leftLevel, rightLevel, leftClip, rightClip)
 {
-    poll();
+    // The base's first poll already cached these levels: compute the bars regardless.
+    poll (true);
 }
 
 float MorrowgladeLevelMeter::displayValueFor (float level) noexcept
@@ -38,7 +39,7 @@ float MorrowgladeLevelMeter::displayValueFor (float level) noexcept
     return std::sqrt (2.0f * g / (g + 1.0f));
 }
 
-bool MorrowgladeLevelMeter::poll()
+bool MorrowgladeLevelMeter::poll (bool force)
 {
     float counted[2] = { meterinput::readLevel (levelLeft), meterinput::readLevel (levelRight) };
     for (auto& v : counted)
@@ -46,7 +47,7 @@ bool MorrowgladeLevelMeter::poll()
             v = 0.0f;
     const bool clips[2] = { meterinput::readFlag (clipLeft), meterinput::readFlag (clipRight) };
 
-    if (counted[0] == displayedLevels[0] && counted[1] == displayedLevels[1] && clips[0] == clipStates[0]
+    if (! force && counted[0] == displayedLevels[0] && counted[1] == displayedLevels[1] && clips[0] == clipStates[0]
         && clips[1] == clipStates[1])
         return false;
 

@@ -33,8 +33,8 @@ public:
     float displayValues[2] {};
 
 protected:
-    /** Counts the levels and stores them; false when nothing visible changed. */
-    bool poll();
+    /** Counts the levels and stores them; false when nothing visible changed (unless forced). */
+    bool poll (bool force = false);
     void layOut (juce::Rectangle<float> clipL, juce::Rectangle<float> clipR, juce::Rectangle<float> barL,
                  juce::Rectangle<float> barR, juce::ColourGradient gradient);
 };

@@ -262,27 +262,27 @@ const juce::Path& LearnMidiCCButton::iconFor (int state) const
     return state == learning ? recordIcon : (state == assigned ? unmapIcon : learnIcon);
 }
 
-void LearnMidiCCButton::paintCaption (juce::Graphics& g)
-{
-    g.setFont (12.0f);
-    g.drawText (actionLabels[juce::jlimit (0, 2, learnState)], textArea, juce::Justification::centredLeft, true);
-}
-
 void LearnMidiCCButton::paint (juce::Graphics& g)
 {
     const int s = juce::jlimit (0, 2, learnState);
+    const bool outlineHovers = upperOutlineFollowsHover();
     g.setColour (fillColours[s]);
     g.fillPath (topShape);
     g.setColour (fillColours[s].darker (0.4f));
     g.fillPath (bottomShape);
-    g.setColour (textColours[s]);
-    g.fillPath (topOutline);
+    if (! outlineHovers)
+    {
+        g.setColour (textColours[s]);
+        g.fillPath (topOutline);
+    }
     g.setColour (textColours[s].withBrightness (0.4f).withMultipliedSaturation (0.6f));
     g.fillPath (bottomOutline);
-    const auto k = isMouseOverOrDragging() ? hoverColours[s] : textColours[s];
-    g.setColour (k);
+    g.setColour (isMouseOverOrDragging() ? hoverColours[s] : textColours[s]);
+    if (outlineHovers)
+        g.fillPath (topOutline);
     g.fillPath (iconFor (s));
-    paintCaption (g);
+    g.setFont (12.0f);
+    g.drawText (actionLabels[s], textArea, juce::Justification::centredLeft, true);
 }
 
 float LearnMidiCCButtonV2::cornerRadius() const
@@ -303,20 +303,4 @@ void LearnMidiCCButtonV2::updateColours()
     fillColours[0] = colourSlots.get (18, 1);
     fillColours[1] = colourSlots.get (18, 1).withMultipliedBrightness (0.2f).withMultipliedSaturation (0.4f);
     fillColours[2] = colourSlots.get (6, 2).brighter (0.05f);
-}
-
-void LearnMidiCCButtonV2::paint (juce::Graphics& g)
-{
-    const int s = juce::jlimit (0, 2, learnState);
-    g.setColour (fillColours[s]);
-    g.fillPath (topShape);
-    g.setColour (fillColours[s].darker (0.4f));
-    g.fillPath (bottomShape);
-    g.setColour (textColours[s].withBrightness (0.4f).withMultipliedSaturation (0.6f));
-    g.fillPath (bottomOutline);
-    const auto k = isMouseOverOrDragging() ? hoverColours[s] : textColours[s];
-    g.setColour (k);
-    g.fillPath (topOutline);
-    g.fillPath (iconFor (s));
-    paintCaption (g);
 }

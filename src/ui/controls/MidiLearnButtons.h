@@ -69,8 +69,9 @@ public:
 
 protected:
     virtual float cornerRadius() const { return 2.5f; }
+    /** Whether the upper outline lights in the hover colour with the icon. */
+    virtual bool upperOutlineFollowsHover() const { return false; }
     const juce::Path& iconFor (int state) const;
-    void paintCaption (juce::Graphics& g);
 
     MidiCCManager& manager;
 
@@ -89,8 +90,8 @@ public:
     using LearnMidiCCButton::LearnMidiCCButton;
 
     void updateColours() override;
-    void paint (juce::Graphics&) override;
 
 protected:
     float cornerRadius() const override;
+    bool upperOutlineFollowsHover() const override { return true; }
 };

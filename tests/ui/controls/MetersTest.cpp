@@ -95,7 +95,7 @@ TEST (LevelMeter, OneClickOnTheMainMeterClearsEverySlotIndicator)
 TEST (LevelMeter, DrawsBarsAndIndicators)
 {
     juce::SharedResourcePointer<MyLnF> lnf;
-    MeterValues v { 1.0f, 0.0f, false, true };
+    MeterValues v { 1.0f, 0.3f, false, true };
     // Edge pixels of the small rounded boxes are partly covered: compare their colour, not their alpha.
     const auto sameColour = [] (juce::Colour a, juce::Colour b)
     {
@@ -105,14 +105,15 @@ TEST (LevelMeter, DrawsBarsAndIndicators)
 
     MorrowgladeLevelMeter slot (&v.left, &v.right, &v.clipLeft, &v.clipRight);
     slot.setLookAndFeel (&lnf.get());
-    slot.setBounds (0, 0, 20, 100);
-    slot.timerCallback();
+    slot.setBounds (0, 0, 20, 100); // no poll yet: the levels at construction show
     auto image = slot.createComponentSnapshot (slot.getLocalBounds(), true, 1.0f);
     const auto on = slot.findColour (VelaLnF::levelMeterClip), off = slot.findColour (VelaLnF::levelMeterClipDark);
     EXPECT_NE (on, off);
     EXPECT_TRUE (sameColour (image.getPixelAt (12, 2), on)) << "right channel clipped";
     EXPECT_TRUE (sameColour (image.getPixelAt (7, 2), off));
-    EXPECT_NE (image.getPixelAt (7, 60), image.getPixelAt (12, 60)) << "a full left bar beside an empty right one";
+    // 0.3 fills 0.679 of the right bar: its top 30 % stays dark.
+    EXPECT_GT (image.getPixelAt (7, 20).getBrightness(), image.getPixelAt (12, 20).getBrightness() + 0.2f);
+    EXPECT_NEAR (image.getPixelAt (7, 90).getBrightness(), image.getPixelAt (12, 90).getBrightness(), 0.01f);
 
     MorrowgladeLevelMeterMain main (&v.left, &v.right, &v.clipLeft, &v.clipRight);
     main.setLookAndFeel (&lnf.get());
