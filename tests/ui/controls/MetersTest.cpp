@@ -1,3 +1,4 @@
+#include "PixelChecks.h"
 #include "SyntheticMouse.h"
 #include "harness/MessagePump.h"
 #include "params/Params.h"
@@ -97,11 +98,6 @@ TEST (LevelMeter, DrawsBarsAndIndicators)
     juce::SharedResourcePointer<MyLnF> lnf;
     MeterValues v { 1.0f, 0.3f, false, true };
     // Edge pixels of the small rounded boxes are partly covered: compare their colour, not their alpha.
-    const auto sameColour = [] (juce::Colour a, juce::Colour b)
-    {
-        return std::abs (a.getRed() - b.getRed()) <= 2 && std::abs (a.getGreen() - b.getGreen()) <= 2
-               && std::abs (a.getBlue() - b.getBlue()) <= 2;
-    };
 
     MorrowgladeLevelMeter slot (&v.left, &v.right, &v.clipLeft, &v.clipRight);
     slot.setLookAndFeel (&lnf.get());
@@ -109,8 +105,8 @@ TEST (LevelMeter, DrawsBarsAndIndicators)
     auto image = slot.createComponentSnapshot (slot.getLocalBounds(), true, 1.0f);
     const auto on = slot.findColour (VelaLnF::levelMeterClip), off = slot.findColour (VelaLnF::levelMeterClipDark);
     EXPECT_NE (on, off);
-    EXPECT_TRUE (sameColour (image.getPixelAt (12, 2), on)) << "right channel clipped";
-    EXPECT_TRUE (sameColour (image.getPixelAt (7, 2), off));
+    EXPECT_TRUE (pixels::alike (image.getPixelAt (12, 2), on, 6)) << "right channel clipped";
+    EXPECT_TRUE (pixels::alike (image.getPixelAt (7, 2), off, 6));
     // 0.3 fills 0.679 of the right bar: its top 30 % stays dark.
     EXPECT_GT (image.getPixelAt (7, 20).getBrightness(), image.getPixelAt (12, 20).getBrightness() + 0.2f);
     EXPECT_NEAR (image.getPixelAt (7, 90).getBrightness(), image.getPixelAt (12, 90).getBrightness(), 0.01f);
