@@ -309,13 +309,11 @@ TEST (PresetManagerMidi, NoteAndController119LoadOnTheMessageThread)
 
     send (juce::MidiMessage::noteOn (16, 60, 0.5f));
     EXPECT_EQ (target->getValue(), before); // nothing applied on the audio thread
-    pumpMessages (50);
-    EXPECT_EQ (target->getValue(), 0.61f);
+    EXPECT_TRUE (pumpUntil ([&] { return target->getValue() == 0.61f; }));
     EXPECT_TRUE (proc.isCurrentPreset (noteId));
 
     send (juce::MidiMessage::controllerEvent (2, 119, 5));
-    pumpMessages (50);
-    EXPECT_EQ (target->getValue(), 0.33f);
+    EXPECT_TRUE (pumpUntil ([&] { return target->getValue() == 0.33f; }));
     EXPECT_TRUE (proc.isCurrentPreset (ccId));
     EXPECT_FALSE (proc.getUndoManager().canUndo()); // MIDI loads are not undoable
 
