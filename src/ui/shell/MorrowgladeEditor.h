@@ -1,12 +1,15 @@
 #pragma once
 
-#include "ui/shell/ImageLayers.h"
+#include "ui/shell/EditorContent.h"
 #include "ui/shell/MyLnF.h"
+#include "ui/shell/PluginScaler.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-/** The plug-in's editor window: 960 x 514 logical pixels on the shared look-and-feel. For now it shows
-    the background; the main window and bottom bar go on top of it. */
+#include <memory>
+
+/** The plug-in's editor window on the shared look-and-feel. Its one child is the 960 x 514 content,
+    which the scaler zooms as a whole; the editor takes the scaled size. */
 class MorrowgladeEditor : public juce::AudioProcessorEditor
 {
 public:
@@ -15,12 +18,17 @@ public:
     explicit MorrowgladeEditor (juce::AudioProcessor& processor);
     ~MorrowgladeEditor() override;
 
+    void paint (juce::Graphics&) override;
     void resized() override;
+
+    EditorContent& getContent() noexcept { return content; }
+    /** Null when the processor is not the plug-in's own (tests open the editor on a stub). */
+    PluginScaler* getScaler() noexcept { return scaler.get(); }
 
 private:
     juce::SharedResourcePointer<MyLnF> lookAndFeel;
-    BgImage background;
-    ImageBinary bottomBar;
+    std::unique_ptr<PluginScaler> scaler;
+    EditorContent content;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MorrowgladeEditor)
 };
