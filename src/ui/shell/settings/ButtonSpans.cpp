@@ -1,7 +1,5 @@
 #include "ui/shell/settings/ButtonSpans.h"
 
-#include "ui/shell/settings/SettingsDrawing.h"
-
 
 //==============================================================================
 SpanButton::SpanButton (const juce::String& caption, int optionValue)
@@ -15,28 +13,16 @@ void SpanButton::resized()
     if (getWidth() <= 0)
         return;
     colourSlots.refreshAll();
-    fillColours[0] = colourSlots.get (6, 2);
-    fillColours[1] = colourSlots.get (1, 1).withAlpha ((juce::uint8) 0x0f);
-    outlineColours[0] = colourSlots.get (5, 2);
-    outlineColours[1] = colourSlots.get (5, 1);
+    shapes.layOut (colourSlots, (float) getWidth(), (float) getHeight(), cornerSize);
     textColours[0] = colourSlots.get (10, 1).withMultipliedBrightness (1.4f);
     textColours[1] = colourSlots.get (1, 1);
     markerColour = colourSlots.get (1, 1);
-
-    const auto w = (float) getWidth(), h = (float) getHeight();
-    fillPath.clear();
-    fillPath.addRoundedRectangle (0.0f, 0.0f, w, h, cornerSize);
-    outlinePath = settingsdrawing::roundedOutline (w, h, cornerSize);
-    markerPath = settingsdrawing::markerDot (h);
 }
 
 void SpanButton::paintButton (juce::Graphics& g, bool, bool)
 {
     const int on = getToggleState() ? 1 : 0;
-    g.setColour (fillColours[on]);
-    g.fillPath (fillPath);
-    g.setColour (outlineColours[on]);
-    g.fillPath (outlinePath);
+    shapes.paintFrame (g, on != 0, on != 0);
 
     g.setColour (textColours[(on != 0 || isMouseOverOrDragging()) ? 1 : 0]);
     g.drawText (text, getLocalBounds(), juce::Justification::centred, true);
@@ -44,7 +30,7 @@ void SpanButton::paintButton (juce::Graphics& g, bool, bool)
     if (on == 0 && isDefault)
     {
         g.setColour (markerColour);
-        g.fillPath (markerPath);
+        g.fillPath (shapes.markerPath);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "plugin/TypedBroadcaster.h"
 #include "presets/PluginPreferences.h"
 #include "ui/shell/ColourSlots.h"
+#include "ui/shell/settings/SettingsDrawing.h"
 
 #include <memory>
 #include <vector>
@@ -22,8 +23,8 @@ public:
     ColorSlotTable colourSlots { this };
     juce::String text;
     float cornerSize = 6.0f;
-    juce::Path outlinePath, fillPath, markerPath;
-    juce::Colour fillColours[2], outlineColours[2], textColours[2], markerColour;
+    settingsdrawing::RoundButtonShapes shapes;
+    juce::Colour textColours[2], markerColour;
 };
 
 /** A column of mutually exclusive option buttons in equal rows. */

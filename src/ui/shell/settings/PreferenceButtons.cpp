@@ -1,7 +1,5 @@
 #include "ui/shell/settings/PreferenceButtons.h"
 
-#include "ui/shell/settings/SettingsDrawing.h"
-
 PluginPrefsButton::PluginPrefsButton (PluginPreferences& prefs, const juce::String& caption)
     : text (caption), preferences (prefs), listener (prefs.broadcaster, [this] { updateEnabledState(); })
 {
@@ -34,30 +32,18 @@ void PluginPrefsButton::resized()
     if (getWidth() <= 0)
         return;
     colourSlots.refreshAll();
-    fillColours[0] = colourSlots.get (6, 2);
-    fillColours[1] = colourSlots.get (1, 1).withAlpha ((juce::uint8) 0x0f);
-    outlineColours[0] = colourSlots.get (5, 2);
-    outlineColours[1] = colourSlots.get (5, 1);
+    shapes.layOut (colourSlots, (float) getWidth(), (float) getHeight(), 6.0f);
     textColours[0] = colourSlots.get (1, 2);
     textColours[1] = colourSlots.get (1, 1);
-
-    const auto w = (float) getWidth(), h = (float) getHeight();
-    fillPath.clear();
-    fillPath.addRoundedRectangle (0.0f, 0.0f, w, h, 6.0f);
-    outlinePath = settingsdrawing::roundedOutline (w, h, 6.0f);
-    markerPath = settingsdrawing::markerDot (h);
 }
 
 void PluginPrefsButton::paint (juce::Graphics& g)
 {
-    g.setColour (fillColours[enabled && isMouseOverOrDragging() ? 1 : 0]);
-    g.fillPath (fillPath);
-    g.setColour (outlineColours[enabled && isMouseButtonDown() ? 1 : 0]);
-    g.fillPath (outlinePath);
+    shapes.paintFrame (g, enabled && isMouseOverOrDragging(), enabled && isMouseButtonDown());
     g.setColour (textColours[enabled ? 1 : 0]);
     g.drawText (text, getLocalBounds(), juce::Justification::centred, true);
     if (enabled)
-        g.fillPath (markerPath);
+        g.fillPath (shapes.markerPath);
 }
 
 void ResetPrefsToDefaultButton::mouseUp (const juce::MouseEvent&)

@@ -3,6 +3,7 @@
 #include "plugin/TypedBroadcaster.h"
 #include "presets/PluginPreferences.h"
 #include "ui/shell/ColourSlots.h"
+#include "ui/shell/settings/SettingsDrawing.h"
 
 /** A rounded text button on the preferences as a whole, enabled while the instance document differs
     from the default document. Subclasses act in mouseUp, only while enabled. */
@@ -21,8 +22,8 @@ public:
 
     ColorSlotTable colourSlots { this };
     juce::String text;
-    juce::Path fillPath, outlinePath, markerPath;
-    juce::Colour fillColours[2], outlineColours[2], textColours[2];
+    settingsdrawing::RoundButtonShapes shapes;
+    juce::Colour textColours[2];
     bool enabled = false;
     PluginPreferences& preferences;
 

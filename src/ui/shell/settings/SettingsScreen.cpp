@@ -2,6 +2,17 @@
 
 #include "ui/artwork/Artwork.h"
 
+namespace
+{
+/** Our typeface runs wider than the boxes were drawn for: shrink a caption that would be cut. */
+void fitCaption (BasicLabel& label)
+{
+    const float width = juce::Font (label.fontHeight).getStringWidthFloat (label.text);
+    if (width > (float) label.getWidth() && width > 0.0f)
+        label.fontHeight = std::max (8.0f, label.fontHeight * (float) label.getWidth() / width);
+}
+} // namespace
+
 //==============================================================================
 SettingsHeader::SettingsHeader (const juce::String& title) : text (title) {}
 
@@ -103,6 +114,9 @@ void SettingsScreen::resized()
     downLabel.setBounds (wheelDownField.getX() - 45, wheelDownField.getY(), 40, wheelDownField.getHeight());
     revertButton.setBounds (10, h - 80, 120, 20);
     saveButton.setBounds (140, h - 80, 120, 20);
+
+    for (auto* label : { &scaleLabel, &qualityLabel, &knobModeLabel, &pitchWheelLabel, &upLabel, &downLabel })
+        fitCaption (*label);
 }
 
 void SettingsScreen::mouseDown (const juce::MouseEvent&)
