@@ -33,6 +33,11 @@ EditorContent::~EditorContent()
     settingsButton.removeListener (this);
 }
 
+void EditorContent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff111922)); // under the background picture: opaque means every pixel
+}
+
 void EditorContent::resized()
 {
     background.setBounds (getLocalBounds());

@@ -21,6 +21,7 @@ public:
     explicit EditorContent (MorrowgladeAudioProcessor* plugin);
     ~EditorContent() override;
 
+    void paint (juce::Graphics&) override;
     void resized() override;
 
     void openSettingsScreen();

@@ -12,6 +12,7 @@ namespace
 {
 struct Settings : testing::Test
 {
+    LookAndFeelScope lookAndFeel;
     PreferencesRig rig;
 
     void click (juce::Button& b)
@@ -324,6 +325,7 @@ TEST_F (TuningPanel, SliderEditsMoveRootNoteAndFrequency)
 //==============================================================================
 TEST (SettingsButtonShape, GearCaptionAndCross)
 {
+    LookAndFeelScope lookAndFeel;
     SettingsButton button;
     button.setBounds (0, 0, 60, 44);
     EXPECT_EQ (button.getName(), "settings");

@@ -106,8 +106,7 @@ TEST_F (ScreenRig, ScaleButtonZoomsTheEditorAndClosingTheEditorWithTheScreenOpen
 
 TEST (SettingsHeaderShape, BracketStopsShortOfTheTitle)
 {
-    juce::SharedResourcePointer<MyLnF> lnf;
-    juce::LookAndFeel::setDefaultLookAndFeel (&lnf.get());
+    LookAndFeelScope lookAndFeel;
     SettingsHeader wide ("MIDI");
     wide.setBounds (0, 0, 184, 21);
     const auto b = wide.outline.getBounds();
@@ -120,5 +119,4 @@ TEST (SettingsHeaderShape, BracketStopsShortOfTheTitle)
     SettingsHeader narrow ("A TITLE WIDER THAN ITS HEADING");
     narrow.setBounds (0, 0, 40, 21);
     EXPECT_GT (narrow.outline.getBounds().getWidth(), 40.0f) << "the stubs sit 12 px outside the title";
-    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }

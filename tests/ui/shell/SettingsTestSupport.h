@@ -3,6 +3,7 @@
 #include "harness/MessagePump.h"
 #include "presets/PluginPreferences.h"
 #include "presets/PresetFileDialogs.h"
+#include "ui/shell/MyLnF.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,14 @@ struct FakeFileDialogs : PresetFileDialogs
         onChosen (answer);
     }
     void showFailure (const juce::String&, const juce::String& message) override { failures.add (message); }
+};
+
+/** The editor's look-and-feel as the default while a test builds components without an editor. */
+struct LookAndFeelScope
+{
+    LookAndFeelScope() { juce::LookAndFeel::setDefaultLookAndFeel (&lnf.get()); }
+    ~LookAndFeelScope() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+    juce::SharedResourcePointer<MyLnF> lnf;
 };
 
 /** Process defaults on a private file and one instance document, both loaded. */

@@ -81,14 +81,19 @@ void PerferenceEditor::store()
     const auto text = field.getText();
     if (text.isNotEmpty())
         preferences->setValue (entry.key, text.toStdString()); // dropped while the document is unusable
-    grabKeyboardFocus();
+    if (isShowing())
+        grabKeyboardFocus(); // ends the edit
 }
 
 void PerferenceEditor::buttonClicked (juce::Button*) { store(); }
 
 void PerferenceEditor::textEditorReturnKeyPressed (juce::TextEditor&) { store(); }
 
-void PerferenceEditor::textEditorEscapeKeyPressed (juce::TextEditor&) { grabKeyboardFocus(); }
+void PerferenceEditor::textEditorEscapeKeyPressed (juce::TextEditor&)
+{
+    if (isShowing())
+        grabKeyboardFocus(); // the field's focus loss puts the stored text back
+}
 
 void PerferenceEditor::textEditorFocusLost (juce::TextEditor&)
 {

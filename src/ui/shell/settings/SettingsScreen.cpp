@@ -80,6 +80,11 @@ SettingsScreen::SettingsScreen (PluginPreferences& prefs, Microtuning& tuning, c
 
 SettingsScreen::~SettingsScreen() = default;
 
+void SettingsScreen::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff111922)); // the background picture covers it
+}
+
 void SettingsScreen::resized()
 {
     colourSlots.refreshAll();

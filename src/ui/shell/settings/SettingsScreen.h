@@ -42,6 +42,7 @@ public:
                     PresetFileDialogs* dialogs);
     ~SettingsScreen() override;
 
+    void paint (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
 
