@@ -18,7 +18,8 @@ MorrowgladeEditor::MorrowgladeEditor (juce::AudioProcessor& processor)
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel.get());
 
     if (auto* plugin = pluginOf (processor))
-        scaler = std::make_unique<PluginScaler> (plugin->getPluginPreferences(), *this, content, plugin->getFileDialogs());
+        scaler = std::make_unique<PluginScaler> (plugin->getPluginPreferences(), *this, content,
+                                                 [plugin] { return plugin->getFileDialogs(); });
 
     setBounds (getX(), getY(), logicalWidth, logicalHeight);
     if (scaler != nullptr)

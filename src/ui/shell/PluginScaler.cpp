@@ -4,8 +4,8 @@
 #include "ui/controls/ClickModifiers.h"
 
 PluginScaler::PluginScaler (PluginPreferences& prefs, juce::Component& editorComponent, juce::Component& contentComponent,
-                            PresetFileDialogs* fileDialogs)
-    : preferences (prefs), editor (editorComponent), content (contentComponent), dialogs (fileDialogs),
+                            std::function<PresetFileDialogs*()> fileDialogs)
+    : preferences (prefs), editor (editorComponent), content (contentComponent), dialogs (std::move (fileDialogs)),
       listener (prefs.broadcaster, [this] { applyScale(); })
 {
 }
@@ -80,15 +80,15 @@ void PluginScaler::setScale (int percent)
 
 void PluginScaler::captureScreen()
 {
-    if (dialogs == nullptr)
+    auto* fileDialogs = dialogs != nullptr ? dialogs() : nullptr;
+    if (fileDialogs == nullptr)
         return;
 
     auto images = std::make_shared<std::array<juce::Image, 6>>();
     for (size_t i = 0; i < screenshots.size(); ++i)
         (*images)[i] = content.createComponentSnapshot (content.getLocalBounds(), true, screenshots[i].scale);
 
-    auto* fileDialogs = dialogs;
-    dialogs->chooseFolder ("Select folder to save screenshots", PresetFileDialogs::desktopOrHome(),
+    fileDialogs->chooseFolder ("Select folder to save screenshots", PresetFileDialogs::desktopOrHome(),
                            [images, fileDialogs] (const juce::File& folder)
     {
         if (folder == juce::File())

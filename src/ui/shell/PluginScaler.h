@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class PresetFileDialogs;
@@ -18,9 +19,9 @@ class PluginScaler : public juce::KeyListener,
                      public juce::ComponentListener
 {
 public:
-    /** dialogs may be null (no screenshots then). */
+    /** dialogs gives the instance's current dialogs (null: no screenshots). */
     PluginScaler (PluginPreferences& preferences, juce::Component& editor, juce::Component& content,
-                  PresetFileDialogs* dialogs);
+                  std::function<PresetFileDialogs*()> dialogs);
     ~PluginScaler() override;
 
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
@@ -64,7 +65,7 @@ private:
     const PreferenceEntry<int> scaleEntry { "scale", defaultScale };
     juce::Component& editor;
     juce::Component& content;
-    PresetFileDialogs* dialogs;
+    std::function<PresetFileDialogs*()> dialogs;
     TypedListener<void> listener;
 
     JUCE_DECLARE_NON_COPYABLE (PluginScaler)

@@ -16,13 +16,14 @@ struct ScalerRig : testing::Test
 
     void SetUp() override
     {
-        auto d = std::make_unique<FakeFileDialogs>();
-        dialogs = d.get();
-        processor.setFileDialogs (std::move (d));
         for (int i = 0; i < 400 && ! preferences::isUsableDocument (processor.getPluginPreferences().getDocument()); ++i)
             pumpMessages (5);
         editor.reset (processor.createEditor());
         pumpMessages (10);
+        // Replaced while the editor is open: the scaler asks for the current dialogs each time.
+        auto d = std::make_unique<FakeFileDialogs>();
+        dialogs = d.get();
+        processor.setFileDialogs (std::move (d));
         ASSERT_NE (scaler(), nullptr);
         folder.createDirectory();
     }
