@@ -1,6 +1,7 @@
 #include "ui/shell/MorrowgladeEditor.h"
 
 #include "plugin/MorrowgladeAudioProcessor.h"
+#include "ui/shell/MidiLearnPopup.h"
 
 namespace
 {
@@ -12,6 +13,7 @@ MorrowgladeAudioProcessor* pluginOf (juce::AudioProcessor& processor)
 
 MorrowgladeEditor::MorrowgladeEditor (juce::AudioProcessor& processor)
     : juce::AudioProcessorEditor (processor),
+      PopupDisplayLauncher (static_cast<juce::Component&> (*this)),
       content (pluginOf (processor))
 {
     juce::Typeface::clearTypefaceCache();
@@ -29,8 +31,10 @@ MorrowgladeEditor::MorrowgladeEditor (juce::AudioProcessor& processor)
     }
     setOpaque (true);
     setWantsKeyboardFocus (true);
+    addMouseListener (this, true);
     content.setBounds (0, 0, logicalWidth, logicalHeight);
     addAndMakeVisible (content); // the scaler applies the scale for the first time here
+    layOutPopupDisplay();
 }
 
 MorrowgladeEditor::~MorrowgladeEditor()
@@ -40,6 +44,7 @@ MorrowgladeEditor::~MorrowgladeEditor()
         removeKeyListener (scaler.get());
         removeComponentListener (scaler.get());
     }
+    removeMouseListener (this);
 
     // The last editor takes the shared look-and-feel with it: stop the toolkit using it first.
     if (lookAndFeel.getReferenceCount() == 1 && &juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel.get())
@@ -55,4 +60,10 @@ void MorrowgladeEditor::resized()
 {
     // The content keeps its logical size; the scaler's transform fills the editor with it.
     content.setBounds (0, 0, logicalWidth, logicalHeight);
+    layOutPopupDisplay();
+}
+
+void MorrowgladeEditor::mouseDown (const juce::MouseEvent& e)
+{
+    midilearn::openPopupFor (e, processor);
 }

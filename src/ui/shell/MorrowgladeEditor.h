@@ -3,14 +3,17 @@
 #include "ui/shell/EditorContent.h"
 #include "ui/shell/MyLnF.h"
 #include "ui/shell/PluginScaler.h"
+#include "ui/shell/PopupDisplay.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
 
-/** The plug-in's editor window on the shared look-and-feel. Its one child is the 960 x 514 content,
-    which the scaler zooms as a whole; the editor takes the scaled size. */
-class MorrowgladeEditor : public juce::AudioProcessorEditor
+/** The plug-in's editor window on the shared look-and-feel. Its content is the 960 x 514 main window,
+    which the scaler zooms as a whole; the editor takes the scaled size. It hosts the popup layer and
+    opens the MIDI-learn popup on a learn click on any parameter control inside it. */
+class MorrowgladeEditor : public juce::AudioProcessorEditor,
+                          public PopupDisplayLauncher
 {
 public:
     static constexpr int logicalWidth = 960, logicalHeight = 514;
@@ -20,6 +23,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    /** Sees presses on every descendant: a learn click on a parameter control opens its learn popup. */
+    void mouseDown (const juce::MouseEvent&) override;
 
     EditorContent& getContent() noexcept { return content; }
     /** Null when the processor is not the plug-in's own (tests open the editor on a stub). */
