@@ -4,11 +4,16 @@
 #include "ui/artwork/Artwork.h"
 
 EditorContent::EditorContent (MorrowgladeAudioProcessor* p)
-    : plugin (p),
+    : PopupDisplayLauncher (static_cast<juce::Component&> (*this)),
+      plugin (p),
       background (Artwork::mainBackground()),
       bottomBar (Artwork::bottomBarBackground(), true)
 {
     setOpaque (true);
+    // The content, not the editor, takes the keys (a press on the background gives it focus; the editor's
+    // key listeners hear them): when the window regains focus, an editor that wanted focus would pull
+    // it away from an open popup.
+    setWantsKeyboardFocus (true);
     addAndMakeVisible (background);
 
     if (plugin != nullptr)
@@ -44,6 +49,7 @@ void EditorContent::resized()
     settingsHider.setBounds (getLocalBounds());
     settingsButton.setBounds (settingsButtonBounds());
     bottomBar.setBounds (0, getHeight() - 53, getWidth(), 53);
+    layOutPopupDisplay();
 }
 
 void EditorContent::buttonClicked (juce::Button*)

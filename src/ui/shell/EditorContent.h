@@ -2,6 +2,7 @@
 
 #include "ui/shell/ComponentHider.h"
 #include "ui/shell/ImageLayers.h"
+#include "ui/shell/PopupDisplay.h"
 #include "ui/shell/SettingsButton.h"
 #include "ui/shell/settings/SettingsScreen.h"
 
@@ -9,10 +10,11 @@
 
 class MorrowgladeAudioProcessor;
 
-/** The editor's 960 x 514 logical content (the main window): background, bottom bar, the gear and
-    the settings overlay for now. It is the component the scaler transforms, so everything in it
-    zooms together. */
+/** The editor's 960 x 514 logical content (the main window): background, bottom bar, the gear, the
+    settings overlay and the popup layer for now. It is the component the scaler transforms, so
+    everything in it, popups included, zooms together. */
 class EditorContent : public juce::Component,
+                      public PopupDisplayLauncher,
                       public SettingsScreenHost,
                       private juce::Button::Listener
 {

@@ -13,7 +13,6 @@ MorrowgladeAudioProcessor* pluginOf (juce::AudioProcessor& processor)
 
 MorrowgladeEditor::MorrowgladeEditor (juce::AudioProcessor& processor)
     : juce::AudioProcessorEditor (processor),
-      PopupDisplayLauncher (static_cast<juce::Component&> (*this)),
       content (pluginOf (processor))
 {
     juce::Typeface::clearTypefaceCache();
@@ -30,11 +29,9 @@ MorrowgladeEditor::MorrowgladeEditor (juce::AudioProcessor& processor)
         addComponentListener (scaler.get());
     }
     setOpaque (true);
-    setWantsKeyboardFocus (true);
     addMouseListener (this, true);
     content.setBounds (0, 0, logicalWidth, logicalHeight);
     addAndMakeVisible (content); // the scaler applies the scale for the first time here
-    layOutPopupDisplay();
 }
 
 MorrowgladeEditor::~MorrowgladeEditor()
@@ -60,7 +57,6 @@ void MorrowgladeEditor::resized()
 {
     // The content keeps its logical size; the scaler's transform fills the editor with it.
     content.setBounds (0, 0, logicalWidth, logicalHeight);
-    layOutPopupDisplay();
 }
 
 void MorrowgladeEditor::mouseDown (const juce::MouseEvent& e)

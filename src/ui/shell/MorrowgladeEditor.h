@@ -3,17 +3,15 @@
 #include "ui/shell/EditorContent.h"
 #include "ui/shell/MyLnF.h"
 #include "ui/shell/PluginScaler.h"
-#include "ui/shell/PopupDisplay.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
 
-/** The plug-in's editor window on the shared look-and-feel. Its content is the 960 x 514 main window,
-    which the scaler zooms as a whole; the editor takes the scaled size. It hosts the popup layer and
-    opens the MIDI-learn popup on a learn click on any parameter control inside it. */
-class MorrowgladeEditor : public juce::AudioProcessorEditor,
-                          public PopupDisplayLauncher
+/** The plug-in's editor window on the shared look-and-feel. Its content is the 960 x 514 main window
+    with the popup layer, which the scaler zooms as a whole; the editor takes the scaled size. It opens
+    the MIDI-learn popup on a learn click on any parameter control inside it. */
+class MorrowgladeEditor : public juce::AudioProcessorEditor
 {
 public:
     static constexpr int logicalWidth = 960, logicalHeight = 514;
@@ -35,5 +33,10 @@ private:
     std::unique_ptr<PluginScaler> scaler;
     EditorContent content;
 
+public:
+    /** The content's popup layer (it zooms with the window). */
+    PopupDisplay& popupDisplay = content.popupDisplay;
+
+private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MorrowgladeEditor)
 };

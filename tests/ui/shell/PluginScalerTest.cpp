@@ -72,6 +72,8 @@ TEST_F (ScalerRig, EachScaleGivesItsEditorSizeAndKeepsTheLayoutUnderATransform)
         EXPECT_EQ (content().getBounds(), juce::Rectangle<int> (0, 0, 960, 514)) << c.scale;
         EXPECT_FLOAT_EQ (content().getTransform().mat00, (float) std::max (c.scale, 50) / 100.0f) << c.scale;
         EXPECT_EQ (scaler()->currentScale, c.scale) << "remembered as read";
+        auto& popups = static_cast<MorrowgladeEditor&> (*editor).popupDisplay;
+        EXPECT_EQ (editor->getLocalArea (&popups, popups.getLocalBounds()).getWidth(), c.width) << "popups zoom too";
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ui/shell/settings/MicrotuningUi.h"
 #include "ui/shell/settings/PreferenceButtons.h"
 #include "ui/shell/settings/PreferenceEditor.h"
+#include "ui/shell/settings/PresetSettings.h"
 
 namespace
 {
@@ -159,6 +160,39 @@ TEST_F (Settings, SaveAsDefaultWritesTheFileAndIsRefusedForAnUnusableDocument)
     ASSERT_TRUE (revert.enabled);
     release (revert);
     EXPECT_EQ (rig.prefs.getDocument()["scale"], 150);
+}
+
+TEST_F (Settings, BrowserLayoutButtonsMoveOnlyTheLayout)
+{
+    VelaPresetSettings panel (rig.prefs, "");
+    panel.setBounds (0, 0, 210, 200);
+    EXPECT_EQ (panel.revertLayoutButton.getBounds(), juce::Rectangle<int> (2, 108, 206, 20));
+    EXPECT_FALSE (panel.saveLayoutButton.enabled) << "neither document holds a layout";
+
+    nlohmann::ordered_json layout { { "pBrws-Y", 300 } };
+    rig.prefs.setValue ("PresetBrowser", layout);
+    rig.prefs.setValue ("scale", 150);
+    pumpMessages (10);
+    ASSERT_TRUE (panel.saveLayoutButton.enabled);
+    release (panel.saveLayoutButton);
+    EXPECT_EQ (rig.defaults.defaultPrefsJson.value["PresetBrowser"], layout);
+    EXPECT_FALSE (rig.defaults.defaultPrefsJson.value.contains ("scale")) << "only the layout moves";
+    EXPECT_TRUE (rig.fileTextAfterSave().contains ("\"pBrws-Y\":300"));
+    EXPECT_FALSE (panel.revertLayoutButton.enabled);
+
+    rig.prefs.setValue ("PresetBrowser", nlohmann::ordered_json { { "pBrws-Y", 100 } });
+    pumpMessages (10);
+    release (panel.revertLayoutButton);
+    EXPECT_EQ (rig.prefs.getDocument()["PresetBrowser"], layout);
+    EXPECT_EQ (rig.prefs.getDocument()["scale"], 150);
+
+    // An instance without a document of its own differs (only the defaults hold a layout), but has no
+    // layout to save: the saved one stays.
+    BlankInstance blank (rig.defaults);
+    SaveBroswerStateAsDefaultButton blankSave (*blank.prefs, "Save as default");
+    ASSERT_TRUE (blankSave.enabled);
+    release (blankSave);
+    EXPECT_EQ (rig.defaults.defaultPrefsJson.value["PresetBrowser"], layout);
 }
 
 //==============================================================================
