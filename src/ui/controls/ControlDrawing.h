@@ -10,11 +10,11 @@
 namespace controlDrawing
 {
 /** The outline of path stroked thickness wide with curved joints and rounded ends, to be filled. */
-inline juce::Path strokedOutline (const juce::Path& path, float thickness = 1.0f)
+inline juce::Path strokedOutline (const juce::Path& path, float thickness = 1.0f, float extraAccuracy = 1.0f)
 {
     juce::Path outline;
     juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
-        .createStrokedPath (outline, path, {}, 1.0f);
+        .createStrokedPath (outline, path, {}, extraAccuracy);
     return outline;
 }
 

@@ -133,7 +133,8 @@ TEST (MidiIndicator, OneFlashPerBurstThenDark)
         synth.handleMidiEvent (juce::MidiMessage::controllerEvent (1, 7, i));
     EXPECT_EQ (light.getBrightness(), 0.0f) << "nothing happens on the audio thread";
     pumpMessages (5);
-    EXPECT_EQ (light.getBrightness(), 1.0f);
+    // The fade's own timer may already have ticked once while the messages were pumped.
+    EXPECT_GE (light.getBrightness(), 0.95f);
     EXPECT_TRUE (light.isFading());
 
     int ticks = 0;
