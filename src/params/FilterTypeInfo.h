@@ -2,12 +2,21 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
+
 struct Params;
 
 /** What the parameter model reads of the filter catalogue. */
 namespace FilterTypeInfo
 {
 constexpr int numTypeIds = 64;
+
+/** The type id a filter type selector value names: floor (value + 0.5), -1 when not finite. */
+inline int typeIdOf (double value) noexcept
+{
+    const double n = std::floor (value + 0.5);
+    return std::isfinite (n) ? (int) juce::jlimit (-1.0, 1.0e6, n) : -1;
+}
 
 /** One name per type id 0..63 (fewer while the catalogue is incomplete; callers pad with "--"). */
 juce::StringArray typeNames (const Params& params);

@@ -1,4 +1,5 @@
 #include "FilterCaptions.h"
+#include "params/FilterTypeInfo.h"
 
 #include "dsp/slots/FilterCatalogue.h"
 #include "ui/controls/ControlDrawing.h"
@@ -14,14 +15,8 @@ MorrowgladeDynamicLabel::MorrowgladeDynamicLabel (VelaParam* typeParam, const Fi
 
 void MorrowgladeDynamicLabel::initialise()
 {
-    cachedTypeId = typeIdFor (filterTypeParam->get());
+    cachedTypeId = FilterTypeInfo::typeIdOf (filterTypeParam->get());
     updateCaption();
-}
-
-int MorrowgladeDynamicLabel::typeIdFor (double value) noexcept
-{
-    const double n = std::floor (value + 0.5);
-    return std::isfinite (n) ? (int) juce::jlimit (-1.0, 1.0e6, n) : -1;
 }
 
 void MorrowgladeDynamicLabel::updateCaption()
@@ -33,7 +28,7 @@ void MorrowgladeDynamicLabel::updateCaption()
 
 void MorrowgladeDynamicLabel::timerCallback()
 {
-    const int id = typeIdFor (filterTypeParam->get());
+    const int id = FilterTypeInfo::typeIdOf (filterTypeParam->get());
     if (id == cachedTypeId)
         return;
     cachedTypeId = id;

@@ -21,8 +21,6 @@ public:
     /** Takes the caption of the cached type id's record (the blank record outside 0..63). */
     void updateCaption();
 
-    /** The type id a filter type value names: floor (value + 0.5), -1 when not finite. */
-    static int typeIdFor (double value) noexcept;
 
     VelaParam* const filterTypeParam;
     const FilterCatalogue& catalogue;

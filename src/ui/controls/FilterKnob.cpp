@@ -1,4 +1,5 @@
 #include "FilterKnob.h"
+#include "params/FilterTypeInfo.h"
 
 #include "dsp/slots/FilterCatalogue.h"
 #include "params/VelaParamFilterSlot.h"
@@ -57,7 +58,7 @@ MorrowgladeKnob::MorrowgladeKnob (VelaParam* parameter, const FilterCatalogue* c
     jassert (liveValueA != nullptr && liveValueB != nullptr && catalogue != nullptr && filterTypeParam != nullptr);
     jassert (! isResonance || dynamic_cast<VelaParamFiltherRes*> (param) != nullptr);
 
-    currentTypeId = knobs::typeIdOf (filterTypeParam->get());
+    currentTypeId = FilterTypeInfo::typeIdOf (filterTypeParam->get());
 
     // A cutoff may read as a note name or a tuned frequency: re-read the text when the tuning moves.
     if (tuning != nullptr)
@@ -161,7 +162,7 @@ bool MorrowgladeKnob::update (bool force)
     const float a = knobs::readLive (liveValueA, -1.0e6f, 1.0e6f);
     const float b = knobs::readLive (liveValueB, -1.0e6f, 1.0e6f);
 
-    const int t = knobs::typeIdOf (filterTypeParam->get());
+    const int t = FilterTypeInfo::typeIdOf (filterTypeParam->get());
     if (force || t != currentTypeId)
     {
         currentTypeId = t;

@@ -1,4 +1,5 @@
 #include "FilterParamSlider.h"
+#include "params/FilterTypeInfo.h"
 
 #include "params/VelaParamFilterSlot.h"
 #include "ui/artwork/Artwork.h"
@@ -30,12 +31,6 @@ float snapped (float p, int n) noexcept
     return std::floor (p * (float) (n - 1) + 0.5f) / (float) (n - 1);
 }
 
-/** The type id a filter type value names (floor of value + 0.5), -1 for a value that is not finite. */
-int typeIdOf (double v) noexcept
-{
-    const double n = std::floor (v + 0.5);
-    return std::isfinite (n) ? (int) juce::jlimit (-1.0, 1.0e6, n) : -1;
-}
 } // namespace
 
 //==============================================================================
@@ -300,7 +295,7 @@ bool MorrowgladeFilterParameterSlider::update (bool force)
 {
     std::shared_ptr<const FilterParamDefinition> holder;
     const auto* def = definitionOf (*param, holder);
-    const int t = typeIdOf (filterTypeParam->get());
+    const int t = FilterTypeInfo::typeIdOf (filterTypeParam->get());
     const int o = def != nullptr ? def->ownerId : -1;
     if (! force && t == currentTypeId && o == currentOwnerId)
         return false;

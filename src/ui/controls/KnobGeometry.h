@@ -36,13 +36,6 @@ inline float readLive (const double* source, float lo, float hi) noexcept
     return controlDrawing::sanitised (display::load (source), lo, hi);
 }
 
-/** The filter type id a selector parameter names: floor (value + 0.5), -1 when not finite. */
-inline int typeIdOf (double value) noexcept
-{
-    const double t = std::floor (value + 0.5);
-    return std::isfinite (t) ? (int) juce::jlimit (-1.0, 1.0e6, t) : -1;
-}
-
 /** Each RGB channel lifted 2/7 of the way to white (truncated), alpha kept. */
 inline juce::Colour liftedTowardWhite (juce::Colour c) noexcept
 {

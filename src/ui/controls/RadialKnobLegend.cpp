@@ -1,4 +1,5 @@
 #include "RadialKnobLegend.h"
+#include "params/FilterTypeInfo.h"
 
 #include "dsp/slots/FilterCatalogue.h"
 #include "params/VelaParamFilterSlot.h"
@@ -19,7 +20,7 @@ MorrowgladeRadialKnobLegend::MorrowgladeRadialKnobLegend (VelaParam* knob, VelaP
     : ParamComponent (60), knobParam (knob), filterTypeParam (typeParam), catalogue (catalogueToUse)
 {
     jassert (knobParam != nullptr && filterTypeParam != nullptr && catalogue != nullptr);
-    currentTypeId = knobs::typeIdOf (filterTypeParam->get());
+    currentTypeId = FilterTypeInfo::typeIdOf (filterTypeParam->get());
     loadLabels();
     setRepaintsOnMouseActivity (true);
     // A learn click on the ring learns the knob's parameter, as one on the knob does.
@@ -118,7 +119,7 @@ void MorrowgladeRadialKnobLegend::recomputeValueIndex()
 bool MorrowgladeRadialKnobLegend::update (bool force)
 {
     const double v = knobPosition();
-    const int t = knobs::typeIdOf (filterTypeParam->get());
+    const int t = FilterTypeInfo::typeIdOf (filterTypeParam->get());
     if (force || labelsDirty || t != currentTypeId)
     {
         currentTypeId = t;

@@ -1,4 +1,5 @@
 #include "PixelChecks.h"
+#include "params/FilterTypeInfo.h"
 #include "SyntheticMouse.h"
 #include "harness/MessagePump.h"
 #include "harness/ProcessorHarness.h"
@@ -65,7 +66,7 @@ struct SlotRig : testing::Test
     void selectType (double id)
     {
         type.value = id;
-        resonance.setSelfResonating (catalogue.typeForId (knobs::typeIdOf (id)).selfResonating);
+        resonance.setSelfResonating (catalogue.typeForId (FilterTypeInfo::typeIdOf (id)).selfResonating);
     }
 
     static void place (juce::Component& c, int size)
