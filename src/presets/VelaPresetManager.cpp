@@ -300,7 +300,7 @@ void VelaPresetManager::exportIds (const juce::File& startFile, std::function<st
 
 void VelaPresetManager::exportSelectedPresets()
 {
-    auto start = juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
+    auto start = PresetFileDialogs::desktopOrHome();
     if (! selectionOrder.empty() && presetList->containsPreset (selectionOrder.front()))
         start = start.getChildFile (PresetFiles::legalStem (presetList->copyPresetOrDefault (selectionOrder.front())->name));
 
@@ -309,7 +309,7 @@ void VelaPresetManager::exportSelectedPresets()
 
 void VelaPresetManager::exportPresetsInTag (const std::string& tag)
 {
-    const auto start = juce::File::getSpecialLocation (juce::File::userDesktopDirectory)
+    const auto start = PresetFileDialogs::desktopOrHome()
                            .getChildFile (PresetFiles::legalStem (juce::String::fromUTF8 (tag.c_str())));
     exportIds (start, [this]
     {

@@ -78,6 +78,8 @@ public:
     void exportPresetsInTag (const std::string& tag);
     /** Replaces the dialogs (tests answer them directly). */
     void setFileDialogs (std::unique_ptr<PresetFileDialogs> dialogs);
+    /** The instance's dialogs, shared with the editor; null only while a test removed them. */
+    PresetFileDialogs* getFileDialogs() const noexcept { return fileDialogs.get(); }
 
     //==============================================================================
     // MIDI assignment of presets

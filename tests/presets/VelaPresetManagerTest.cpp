@@ -21,6 +21,15 @@ struct FakeDialogs : PresetFileDialogs
         lastExportStart = start;
         onChosen (exportFile);
     }
+    void chooseFileToOpen (const juce::String&, const juce::String&, std::function<void (const juce::File&)> onChosen) override
+    {
+        onChosen ({});
+    }
+    void chooseFolder (const juce::String&, const juce::File&, std::function<void (const juce::File&)> onChosen) override
+    {
+        onChosen ({});
+    }
+    void showFailure (const juce::String&, const juce::String&) override {}
 };
 
 class PresetManager : public testing::Test

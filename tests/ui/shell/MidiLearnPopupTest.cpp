@@ -43,20 +43,20 @@ TEST (MidiLearnPopup, SizesToItsTitle)
 
 namespace
 {
-/** The real processor with its editor on the desktop and one knob on a parameter inside it. */
+/** The real processor with its editor on the desktop and one knob on a parameter in its main window. */
 struct EditorLearnTest : testing::Test
 {
     EditorLearnTest()
     {
         editor.reset (dynamic_cast<MorrowgladeEditor*> (harness.processor().createEditor()));
         showOnDesktop (*editor);
-        editor->addAndMakeVisible (knob);
+        editor->getContent().addAndMakeVisible (knob);
         knob.setBounds (100, 100, 40, 40);
     }
 
     ~EditorLearnTest() override
     {
-        editor->removeChildComponent (&knob);
+        editor->getContent().removeChildComponent (&knob);
         editor->removeFromDesktop();
     }
 
@@ -107,10 +107,10 @@ TEST_F (EditorLearnTest, LearnClickOpensThePopupForTheParameter)
     EXPECT_EQ (shown->titleLabel.text, cutoff.getLabel().toUpperCase());
 
     juce::Component plain;
-    editor->addAndMakeVisible (plain);
+    editor->getContent().addAndMakeVisible (plain);
     SyntheticMouse mouse (plain);
     EXPECT_FALSE (midilearn::openPopupFor (mouse.press (1, 1, M::right), processor)) << "no pIndex, no popup";
-    editor->removeChildComponent (&plain);
+    editor->getContent().removeChildComponent (&plain);
 }
 
 TEST_F (EditorLearnTest, LearnTypeAndUnbindDriveTheProcessor)
@@ -150,7 +150,7 @@ TEST_F (EditorLearnTest, ReopensOnlyAfterTheGuardAndShowsTheBindingAsItIs)
 
     juce::Component elsewhere; // a click away: something else takes the focus
     elsewhere.setWantsKeyboardFocus (true);
-    editor->addAndMakeVisible (elsewhere);
+    editor->getContent().addAndMakeVisible (elsewhere);
     elsewhere.setBounds (0, 0, 10, 10);
     elsewhere.grabKeyboardFocus();
     ASSERT_EQ (popup(), nullptr);
@@ -162,5 +162,5 @@ TEST_F (EditorLearnTest, ReopensOnlyAfterTheGuardAndShowsTheBindingAsItIs)
     pressKnob (M::right);
     ASSERT_NE (popup(), nullptr);
     EXPECT_EQ (popup()->learnButton.editor.getText(), "CC 33");
-    editor->removeChildComponent (&elsewhere);
+    editor->getContent().removeChildComponent (&elsewhere);
 }
