@@ -12,6 +12,7 @@ public:
     MultiSVF();
 
     double process() override;
+    void processStereo (FilterBaseClass& right) override;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;
@@ -40,6 +41,10 @@ public:
     double s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0, z1 = 0.0, z2 = 0.0;
 
 private:
+    /** One sub-sample of one channel (plain doubles) or of both (SIMD lanes), same arithmetic. */
+    template <typename Channels>
+    void tick (const Channels& channels) noexcept;
+
     CoefficientInputs<5> coefficientInputs; // cutoff, slider B, resonance, sliders A and C
 
     TableRef lowpassTable; // same tan table, for the fixed drive-stage corner

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <emmintrin.h>
+
+/** Two channels of one filter class in the two SSE2 double lanes (left low, right high).
+
+    A kernel written once as a template over its value type runs either one channel in plain doubles
+    (OneChannel) or both in lanes (TwoChannels). Every lane operation is the IEEE operation the scalar
+    code does (add, subtract, multiply, divide, and min/max with the same operand order as the
+    `x < limit ? x : limit` clamps), so both forms give bit-identical results. */
+namespace lanes
+{
+struct Pair
+{
+    __m128d v;
+};
+
+inline Pair operator+ (Pair a, Pair b) noexcept { return { _mm_add_pd (a.v, b.v) }; }
+inline Pair operator- (Pair a, Pair b) noexcept { return { _mm_sub_pd (a.v, b.v) }; }
+inline Pair operator* (Pair a, Pair b) noexcept { return { _mm_mul_pd (a.v, b.v) }; }
+inline Pair operator/ (Pair a, Pair b) noexcept { return { _mm_div_pd (a.v, b.v) }; }
+inline Pair operator+ (Pair a, double b) noexcept { return { _mm_add_pd (a.v, _mm_set1_pd (b)) }; }
+inline Pair operator+ (double a, Pair b) noexcept { return { _mm_add_pd (_mm_set1_pd (a), b.v) }; }
+inline Pair operator- (Pair a, double b) noexcept { return { _mm_sub_pd (a.v, _mm_set1_pd (b)) }; }
+inline Pair operator- (double a, Pair b) noexcept { return { _mm_sub_pd (_mm_set1_pd (a), b.v) }; }
+inline Pair operator* (Pair a, double b) noexcept { return { _mm_mul_pd (a.v, _mm_set1_pd (b)) }; }
+inline Pair operator* (double a, Pair b) noexcept { return { _mm_mul_pd (_mm_set1_pd (a), b.v) }; }
+inline Pair operator- (Pair a) noexcept { return { _mm_xor_pd (a.v, _mm_set1_pd (-0.0)) }; }
+
+/** a < b ? a : b, per lane (a NaN in either gives b). */
+inline double minOf (double a, double b) noexcept { return a < b ? a : b; }
+inline Pair minOf (Pair a, Pair b) noexcept { return { _mm_min_pd (a.v, b.v) }; }
+inline Pair minOf (Pair a, double b) noexcept { return { _mm_min_pd (a.v, _mm_set1_pd (b)) }; }
+
+/** a > b ? a : b, per lane (a NaN in either gives b). */
+inline double maxOf (double a, double b) noexcept { return a > b ? a : b; }
+inline Pair maxOf (Pair a, Pair b) noexcept { return { _mm_max_pd (a.v, b.v) }; }
+inline Pair maxOf (Pair a, double b) noexcept { return { _mm_max_pd (a.v, _mm_set1_pd (b)) }; }
+
+/** x >= 0 ? positive (x) : negative (x); the lanes compute both curves and pick per lane. */
+template <typename Positive, typename Negative>
+inline double ifNonNegative (double x, Positive&& positive, Negative&& negative) noexcept
+{
+    return x >= 0.0 ? positive (x) : negative (x);
+}
+
+template <typename Positive, typename Negative>
+inline Pair ifNonNegative (Pair x, Positive&& positive, Negative&& negative) noexcept
+{
+    const __m128d mask = _mm_cmpge_pd (x.v, _mm_setzero_pd());
+    const Pair p = positive (x);
+    const Pair n = negative (x);
+    return { _mm_or_pd (_mm_and_pd (mask, p.v), _mm_andnot_pd (mask, n.v)) };
+}
+
+inline Pair make (double left, double right) noexcept { return { _mm_set_pd (right, left) }; }
+inline double left (Pair p) noexcept { return _mm_cvtsd_f64 (p.v); }
+inline double right (Pair p) noexcept { return _mm_cvtsd_f64 (_mm_unpackhi_pd (p.v, p.v)); }
+/** The left lane of a, the right lane of b. */
+inline Pair leftOfRightOf (Pair a, Pair b) noexcept { return { _mm_move_sd (b.v, a.v) }; }
+
+/** One instance of a filter class: members read and written as plain doubles. */
+template <typename Filter>
+struct OneChannel
+{
+    using Value = double;
+    Filter& f;
+
+    double get (double Filter::*member) const noexcept { return f.*member; }
+    void set (double Filter::*member, double v) const noexcept { f.*member = v; }
+    double input() const noexcept { return *f.input; }
+    void output (double v) const noexcept { *f.output = v; }
+
+    /** fn (index) with the instance's value of an integer member (a mode chosen per channel). */
+    template <typename Fn>
+    double byIndex (int Filter::*member, Fn&& fn) const noexcept
+    {
+        return fn (f.*member);
+    }
+};
+
+/** The left and right instance of a filter class in the two lanes. */
+template <typename Filter>
+struct TwoChannels
+{
+    using Value = Pair;
+    Filter& l;
+    Filter& r;
+
+    Pair get (double Filter::*member) const noexcept { return make (l.*member, r.*member); }
+    void set (double Filter::*member, Pair v) const noexcept
+    {
+        _mm_storel_pd (&(l.*member), v.v);
+        _mm_storeh_pd (&(r.*member), v.v);
+    }
+    Pair input() const noexcept { return make (*l.input, *r.input); }
+    void output (Pair v) const noexcept
+    {
+        _mm_storel_pd (l.output, v.v);
+        _mm_storeh_pd (r.output, v.v);
+    }
+
+    /** fn (index) once when both channels use the same index, else once per channel, lanes recombined. */
+    template <typename Fn>
+    Pair byIndex (int Filter::*member, Fn&& fn) const noexcept
+    {
+        const int a = l.*member, b = r.*member;
+        if (a == b)
+            return fn (a);
+        return leftOfRightOf (fn (a), fn (b));
+    }
+};
+} // namespace lanes
