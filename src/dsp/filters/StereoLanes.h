@@ -37,6 +37,19 @@ inline double maxOf (double a, double b) noexcept { return a > b ? a : b; }
 inline Pair maxOf (Pair a, Pair b) noexcept { return { _mm_max_pd (a.v, b.v) }; }
 inline Pair maxOf (Pair a, double b) noexcept { return { _mm_max_pd (a.v, _mm_set1_pd (b)) }; }
 
+/** A per-lane condition (all bits set where true). */
+struct Mask
+{
+    __m128d m;
+};
+
+/** condition ? a : b; the lanes have both computed and pick per lane. */
+inline double choose (bool condition, double a, double b) noexcept { return condition ? a : b; }
+inline Pair choose (Mask condition, Pair a, Pair b) noexcept
+{
+    return { _mm_or_pd (_mm_and_pd (condition.m, a.v), _mm_andnot_pd (condition.m, b.v)) };
+}
+
 /** x >= 0 ? positive (x) : negative (x); the lanes compute both curves and pick per lane. */
 template <typename Positive, typename Negative>
 inline double ifNonNegative (double x, Positive&& positive, Negative&& negative) noexcept
@@ -47,10 +60,7 @@ inline double ifNonNegative (double x, Positive&& positive, Negative&& negative)
 template <typename Positive, typename Negative>
 inline Pair ifNonNegative (Pair x, Positive&& positive, Negative&& negative) noexcept
 {
-    const __m128d mask = _mm_cmpge_pd (x.v, _mm_setzero_pd());
-    const Pair p = positive (x);
-    const Pair n = negative (x);
-    return { _mm_or_pd (_mm_and_pd (mask, p.v), _mm_andnot_pd (mask, n.v)) };
+    return choose (Mask { _mm_cmpge_pd (x.v, _mm_setzero_pd()) }, positive (x), negative (x));
 }
 
 inline Pair make (double left, double right) noexcept { return { _mm_set_pd (right, left) }; }
@@ -70,6 +80,8 @@ struct OneChannel
     void set (double Filter::*member, double v) const noexcept { f.*member = v; }
     double input() const noexcept { return *f.input; }
     void output (double v) const noexcept { *f.output = v; }
+
+    bool whereEqual (int Filter::*member, int value) const noexcept { return f.*member == value; }
 
     /** fn (index) with the instance's value of an integer member (a mode chosen per channel). */
     template <typename Fn>
@@ -98,6 +110,11 @@ struct TwoChannels
     {
         _mm_storel_pd (l.output, v.v);
         _mm_storeh_pd (r.output, v.v);
+    }
+
+    Mask whereEqual (int Filter::*member, int value) const noexcept
+    {
+        return { _mm_castsi128_pd (_mm_set_epi64x (r.*member == value ? -1 : 0, l.*member == value ? -1 : 0)) };
     }
 
     /** fn (index) once when both channels use the same index, else once per channel, lanes recombined. */
