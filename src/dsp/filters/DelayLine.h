@@ -2,6 +2,73 @@
 
 #include "dsp/filters/DelayMemoryPool.h"
 
+#include <limits>
+
+namespace delayread
+{
+/** Smallest delay a read may ask for; below it the four taps would leave the newest slots. */
+constexpr double minDelay = -0.999;
+
+/** Tap indices and Lagrange weights of a fractional read at delay d (already clamped). */
+struct Taps
+{
+    int i0, i1, i2, i3;
+    double w0, w1, w2, w3;
+};
+
+/** The part of a fractional read that depends on the delay only: its whole samples and Lagrange weights.
+    Computed once per host sample, it serves every sub-sample read at the same delay. */
+struct Weights
+{
+    int whole;
+    double w0, w1, w2, w3;
+};
+
+inline Weights weightsFor (double d, double sixth) noexcept
+{
+    const int i = (int) d;
+    const double t = i + 1 - d;
+    Weights w;
+    w.whole = i;
+    w.w0 = sixth * (t + 1.0) * t * (t - 1.0);
+    w.w1 = -0.5 * t * (t + 1.0) * (t - 2.0);
+    w.w2 = 0.5 * (t + 1.0) * (t - 1.0) * (t - 2.0);
+    w.w3 = -sixth * t * (t - 1.0) * (t - 2.0);
+    return w;
+}
+
+/** Tap indices of prepared weights at the current write position. */
+inline Taps tapsAt (const Weights& w, int writeIndex, int length) noexcept
+{
+    const int base = writeIndex - w.whole;
+    Taps taps;
+    taps.i0 = base < 0 ? base + length : base;
+    taps.i1 = base - 1 < 0 ? base - 1 + length : base - 1;
+    taps.i2 = base - 2 < 0 ? base - 2 + length : base - 2;
+    taps.i3 = base - 3 < 0 ? base - 3 + length : base - 3;
+    taps.w0 = w.w0;
+    taps.w1 = w.w1;
+    taps.w2 = w.w2;
+    taps.w3 = w.w3;
+    return taps;
+}
+
+inline Taps compute (double d, int writeIndex, int length, double sixth) noexcept
+{
+    return tapsAt (weightsFor (d, sixth), writeIndex, length);
+}
+
+/** Clamps a requested delay into [minDelay, maxDelay]; NaN becomes 0. */
+inline double clampDelay (double d, double maxDelay) noexcept
+{
+    if (! (d == d))
+        return 0.0;
+    if (d > maxDelay)
+        d = maxDelay;
+    return d < minDelay ? minDelay : d;
+}
+} // namespace delayread
+
 /** A ring buffer of doubles carved from a DelayMemoryPool, read at fractional delays by four-point
     Lagrange interpolation. Every write also stores the sample in the next slot, so buffer[writeIndex]
     always holds the newest sample. Until the line has wrapped once, taps it has not written read as 0,
@@ -73,80 +140,29 @@ private:
     double lagrangeSixth = 1.0 / 6.0;
     DelayMemoryPool* pool = nullptr;
     Mode mode = Mode::noMemory;
+    // The last read's requested delay and the weights it gave (NaN: none yet, or maxDelay changed).
+    mutable double lastDelay = std::numeric_limits<double>::quiet_NaN();
+    mutable delayread::Weights lastWeights {};
 };
-
-namespace delayread
-{
-/** Smallest delay a read may ask for; below it the four taps would leave the newest slots. */
-constexpr double minDelay = -0.999;
-
-/** Tap indices and Lagrange weights of a fractional read at delay d (already clamped). */
-struct Taps
-{
-    int i0, i1, i2, i3;
-    double w0, w1, w2, w3;
-};
-
-/** The part of a fractional read that depends on the delay only: its whole samples and Lagrange weights.
-    Computed once per host sample, it serves every sub-sample read at the same delay. */
-struct Weights
-{
-    int whole;
-    double w0, w1, w2, w3;
-};
-
-inline Weights weightsFor (double d, double sixth) noexcept
-{
-    const int i = (int) d;
-    const double t = i + 1 - d;
-    Weights w;
-    w.whole = i;
-    w.w0 = sixth * (t + 1.0) * t * (t - 1.0);
-    w.w1 = -0.5 * t * (t + 1.0) * (t - 2.0);
-    w.w2 = 0.5 * (t + 1.0) * (t - 1.0) * (t - 2.0);
-    w.w3 = -sixth * t * (t - 1.0) * (t - 2.0);
-    return w;
-}
-
-/** Tap indices of prepared weights at the current write position. */
-inline Taps tapsAt (const Weights& w, int writeIndex, int length) noexcept
-{
-    const int base = writeIndex - w.whole;
-    Taps taps;
-    taps.i0 = base < 0 ? base + length : base;
-    taps.i1 = base - 1 < 0 ? base - 1 + length : base - 1;
-    taps.i2 = base - 2 < 0 ? base - 2 + length : base - 2;
-    taps.i3 = base - 3 < 0 ? base - 3 + length : base - 3;
-    taps.w0 = w.w0;
-    taps.w1 = w.w1;
-    taps.w2 = w.w2;
-    taps.w3 = w.w3;
-    return taps;
-}
-
-inline Taps compute (double d, int writeIndex, int length, double sixth) noexcept
-{
-    return tapsAt (weightsFor (d, sixth), writeIndex, length);
-}
-
-/** Clamps a requested delay into [minDelay, maxDelay]; NaN becomes 0. */
-inline double clampDelay (double d, double maxDelay) noexcept
-{
-    if (! (d == d))
-        return 0.0;
-    if (d > maxDelay)
-        d = maxDelay;
-    return d < minDelay ? minDelay : d;
-}
-} // namespace delayread
 
 inline double DelayLine::readFractional (double delay) const noexcept
 {
     if (mode == Mode::noMemory)
         return 0.0;
 
-    const double d = delayread::clampDelay (delay, maxDelay);
-    const auto t = delayread::compute (d, writeIndex, length, lagrangeSixth);
+    // Most reads ask for the delay of the previous read: its weights are kept.
+    delayread::Weights w;
+    if (delay == lastDelay)
+    {
+        w = lastWeights;
+    }
+    else
+    {
+        w = delayread::weightsFor (delayread::clampDelay (delay, maxDelay), lagrangeSixth);
+        lastWeights = w;
+        lastDelay = delay;
+    }
+    const auto t = delayread::tapsAt (w, writeIndex, length);
 
     if (mode == Mode::steady)
         return readTaps (t.i0, t.i1, t.i2, t.i3, t.w0, t.w1, t.w2, t.w3);
