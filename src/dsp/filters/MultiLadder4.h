@@ -10,6 +10,7 @@ public:
     MultiLadder4();
 
     double process() override;
+    void processStereo (FilterBaseClass& right) override;
     void reset() override;
     void updateCoefficients() override;
 
@@ -33,4 +34,9 @@ public:
 
     // State: low-pass ladder, high-pass ladder, band-pass cascade
     double S[4] {}, H[4] {}, B[4] {};
+
+private:
+    /** One sub-sample of one channel (plain doubles) or of both (SIMD lanes), same arithmetic. */
+    template <typename Channels>
+    void tick (const Channels& channels) noexcept;
 };

@@ -31,6 +31,14 @@ inline V septic (V x) noexcept
     return v + -0.05665279428 * (((v2 * v2) * v2) * v);
 }
 
+template <typename V>
+inline V ladder (V x) noexcept
+{
+    const V v = clampSymmetric (x, 2.5);
+    const V v2 = v * v;
+    return v + -0.00512 * ((v2 * v2) * v);
+}
+
 template <typename V, typename S>
 inline V cubicScaled (V x, S scale, S limit) noexcept
 {
@@ -79,12 +87,8 @@ inline double softClipSeptic (double x) noexcept { return softclip_detail::septi
 inline lanes::Pair softClipSeptic (lanes::Pair x) noexcept { return softclip_detail::septic (x); }
 
 /** Clamp +-2.5, v - 0.00512 v^5: peaks at 2, not 1. */
-inline double softClipLadder (double x) noexcept
-{
-    const double v = softclip_detail::clampSymmetric (x, 2.5);
-    const double v2 = v * v;
-    return v + -0.00512 * ((v2 * v2) * v);
-}
+inline double softClipLadder (double x) noexcept { return softclip_detail::ladder (x); }
+inline lanes::Pair softClipLadder (lanes::Pair x) noexcept { return softclip_detail::ladder (x); }
 
 /** Integrator limiter: clamp +-limit, then v (1 - 0.148148148148 s v^2). With
     limit = sqrt (1 / (0.444444444444 s)) the clamp sits on the curve's maximum (about 1/sqrt (s));

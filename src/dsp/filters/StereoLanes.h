@@ -78,6 +78,16 @@ struct OneChannel
 
     double get (double Filter::*member) const noexcept { return f.*member; }
     void set (double Filter::*member, double v) const noexcept { f.*member = v; }
+    template <int N>
+    double get (double (Filter::*array)[N], int i) const noexcept
+    {
+        return (f.*array)[i];
+    }
+    template <int N>
+    void set (double (Filter::*array)[N], int i, double v) const noexcept
+    {
+        (f.*array)[i] = v;
+    }
     double input() const noexcept { return *f.input; }
     void output (double v) const noexcept { *f.output = v; }
 
@@ -104,6 +114,17 @@ struct TwoChannels
     {
         _mm_storel_pd (&(l.*member), v.v);
         _mm_storeh_pd (&(r.*member), v.v);
+    }
+    template <int N>
+    Pair get (double (Filter::*array)[N], int i) const noexcept
+    {
+        return make ((l.*array)[i], (r.*array)[i]);
+    }
+    template <int N>
+    void set (double (Filter::*array)[N], int i, Pair v) const noexcept
+    {
+        _mm_storel_pd (&(l.*array)[i], v.v);
+        _mm_storeh_pd (&(r.*array)[i], v.v);
     }
     Pair input() const noexcept { return make (*l.input, *r.input); }
     void output (Pair v) const noexcept
