@@ -2,6 +2,9 @@
 
 #include <emmintrin.h>
 
+#include <array>
+#include <cstddef>
+
 /** Two channels of one filter class in the two SSE2 double lanes (left low, right high).
 
     A kernel written once as a template over its value type runs either one channel in plain doubles
@@ -93,6 +96,13 @@ struct OneChannel
 
     bool whereEqual (int Filter::*member, int value) const noexcept { return f.*member == value; }
 
+    /** Element i of an array member, as one channel of its own type. */
+    template <typename Element, std::size_t N>
+    OneChannel<Element> element (std::array<Element, N> Filter::*array, int i) const noexcept
+    {
+        return { (f.*array)[(std::size_t) i] };
+    }
+
     /** fn (index) with the instance's value of an integer member (a mode chosen per channel). */
     template <typename Fn>
     double byIndex (int Filter::*member, Fn&& fn) const noexcept
@@ -136,6 +146,12 @@ struct TwoChannels
     Mask whereEqual (int Filter::*member, int value) const noexcept
     {
         return { _mm_castsi128_pd (_mm_set_epi64x (r.*member == value ? -1 : 0, l.*member == value ? -1 : 0)) };
+    }
+
+    template <typename Element, std::size_t N>
+    TwoChannels<Element> element (std::array<Element, N> Filter::*array, int i) const noexcept
+    {
+        return { (l.*array)[(std::size_t) i], (r.*array)[(std::size_t) i] };
     }
 
     /** fn (index) once when both channels use the same index, else once per channel, lanes recombined. */
