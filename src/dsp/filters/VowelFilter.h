@@ -12,6 +12,7 @@ public:
     VowelFilter();
 
     double process() override;
+    void processStereo (FilterBaseClass& right) override;
     void reset() override;
     void updateCoefficients() override;
 
@@ -38,6 +39,10 @@ public:
     ZFButterworth4 formants[4];
 
 private:
+    /** One sub-sample of one channel (plain doubles) or of both (SIMD lanes), same arithmetic. */
+    template <typename Channels>
+    void tick (const Channels& channels) noexcept;
+
     CoefficientInputs<6> coefficientInputs; // resonance, drive, type, lips, tongue, cutoff
 
 public:
