@@ -3,6 +3,8 @@
 #include <juce_events/juce_events.h>
 
 #include <functional>
+#include <memory>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -12,70 +14,153 @@ class TypedListener;
 template <typename T>
 class TypedBroadcaster;
 
-/** An event without a payload. send from any thread; listeners run once per delivery on the message thread. */
-template <>
-class TypedBroadcaster<void> : public juce::AsyncUpdater
+namespace detail
 {
-public:
-    TypedBroadcaster()
-        : updateFunc ([this] { deliver(); })
+/** What a broadcaster shares with its pending delivery. It outlives the broadcaster until the message
+    thread has let go of it, so a broadcaster may be destroyed on any thread while a delivery runs. */
+template <typename T>
+struct BroadcastCore : juce::AsyncUpdater
+{
+    using Listener = TypedListener<T>;
+
+    ~BroadcastCore() override { cancelPendingUpdate(); }
+
+    void handleAsyncUpdate() override
     {
-        listeners.max_load_factor (1.0f);
+        bool value = false;
+        {
+            const juce::ScopedLock sl (lock);
+            if (! open)
+                return;
+            value = latest;
+        }
+        deliver (value);
     }
 
-    ~TypedBroadcaster() override { cancelPendingUpdate(); }
+    // Walks a snapshot so a callback that adds or removes listeners cannot invalidate the walk; a listener
+    // removed meanwhile is skipped, and one removed on another thread during its own callback waits for it.
+    void deliver (bool value)
+    {
+        std::vector<Listener*> snapshot;
+        {
+            const juce::ScopedLock sl (lock);
+            snapshot.assign (listeners.begin(), listeners.end());
+            ++depth;
+        }
+        for (auto* l : snapshot)
+        {
+            {
+                const juce::ScopedLock sl (lock);
+                if (listeners.count (l) == 0)
+                    continue;
+                calling = l;
+                callingThread = juce::Thread::getCurrentThreadId();
+            }
+            if constexpr (std::is_void_v<T>)
+            {
+                juce::ignoreUnused (value);
+                l->callback();
+            }
+            else
+            {
+                l->callback (value);
+            }
+            const juce::ScopedLock sl (lock);
+            calling = nullptr;
+        }
+        const juce::ScopedLock sl (lock);
+        --depth;
+    }
 
-    void sendUpdateAsync() { triggerAsyncUpdate(); }
+    void remove (Listener* l)
+    {
+        for (const auto me = juce::Thread::getCurrentThreadId();; std::this_thread::yield())
+        {
+            const juce::ScopedLock sl (lock);
+            listeners.erase (l);
+            if (calling != l || callingThread == me)
+                return;
+        }
+    }
 
-    void handleAsyncUpdate() override { updateFunc(); }
+    bool isDelivering()
+    {
+        const juce::ScopedLock sl (lock);
+        return depth > 0;
+    }
+
+    std::unordered_set<Listener*> listeners;
+    juce::CriticalSection lock;
+    Listener* calling = nullptr;
+    juce::Thread::ThreadID callingThread = {};
+    int depth = 0;
+    bool latest = false;
+    bool open = true;
+};
+
+/** Drops a core where no delivery can be running: on the message thread, after any delivery in progress
+    (a callback may destroy the broadcaster that called it). */
+template <typename T>
+void releaseCore (std::unique_ptr<BroadcastCore<T>> core)
+{
+    {
+        const juce::ScopedLock sl (core->lock);
+        core->open = false;
+    }
+    core->cancelPendingUpdate();
+
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    if (mm == nullptr || (mm->isThisTheMessageThread() && ! core->isDelivering()))
+        return;
+
+    std::shared_ptr<BroadcastCore<T>> shared (std::move (core));
+    juce::MessageManager::callAsync ([shared]() mutable { shared.reset(); });
+}
+} // namespace detail
+
+/** An event without a payload. send from any thread; listeners run once per delivery on the message thread.
+    May be destroyed on any thread (its listeners must be gone first). */
+template <>
+class TypedBroadcaster<void>
+{
+public:
+    TypedBroadcaster() { core->listeners.max_load_factor (1.0f); }
+    ~TypedBroadcaster() { detail::releaseCore (std::move (core)); }
+
+    void sendUpdateAsync() { core->triggerAsyncUpdate(); }
+    void cancelPendingUpdate() { core->cancelPendingUpdate(); }
 
 private:
     friend class TypedListener<void>;
 
-    void deliver();
-
-    std::function<void()> updateFunc;
-    std::unordered_set<TypedListener<void>*> listeners;
-    juce::CriticalSection lock;
+    std::unique_ptr<detail::BroadcastCore<void>> core = std::make_unique<detail::BroadcastCore<void>>();
 
     JUCE_DECLARE_NON_COPYABLE (TypedBroadcaster)
 };
 
 /** An event carrying one bool; a burst of sends delivers only the latest value. */
 template <>
-class TypedBroadcaster<bool> : private juce::AsyncUpdater
+class TypedBroadcaster<bool>
 {
 public:
-    TypedBroadcaster() { listeners.max_load_factor (1.0f); }
-
-    ~TypedBroadcaster() override { cancelPendingUpdate(); }
+    TypedBroadcaster() { core->listeners.max_load_factor (1.0f); }
+    ~TypedBroadcaster() { detail::releaseCore (std::move (core)); }
 
     void sendUpdateAsync (const bool& value)
     {
-        const juce::ScopedLock sl (lock);
-        updateFunc = [this, value] { deliver (value); };
-        triggerAsyncUpdate();
+        {
+            const juce::ScopedLock sl (core->lock);
+            core->latest = value;
+        }
+        core->triggerAsyncUpdate();
     }
 
-    void handleAsyncUpdate() override
-    {
-        std::function<void()> f;
-        {
-            const juce::ScopedLock sl (lock);
-            f = updateFunc;
-        }
-        if (f)
-            f();
-    }
+    void cancelPendingUpdate() { core->cancelPendingUpdate(); }
 
 private:
     friend class TypedListener<bool>;
 
-    void deliver (bool value);
-
-    std::function<void()> updateFunc;
-    std::unordered_set<TypedListener<bool>*> listeners;
-    juce::CriticalSection lock;
+    std::unique_ptr<detail::BroadcastCore<bool>> core = std::make_unique<detail::BroadcastCore<bool>>();
 
     JUCE_DECLARE_NON_COPYABLE (TypedBroadcaster)
 };
@@ -88,70 +173,22 @@ class TypedListener
 public:
     using Callback = std::conditional_t<std::is_void_v<T>, std::function<void()>, std::function<void (const bool&)>>;
 
-    template <typename Broadcaster>
-    TypedListener (Broadcaster& broadcaster, const Callback& cb)
-        : callback (cb)
+    TypedListener (TypedBroadcaster<T>& broadcaster, const Callback& cb)
+        : callback (cb), core (broadcaster.core.get())
     {
         jassert (callback);
-        {
-            const juce::ScopedLock sl (broadcaster.lock);
-            broadcaster.listeners.insert (this);
-        }
-        unsubscribe = [&broadcaster, self = this]
-        {
-            const juce::ScopedLock sl (broadcaster.lock);
-            if (auto it = broadcaster.listeners.find (self); it != broadcaster.listeners.end())
-                broadcaster.listeners.erase (it);
-        };
+        const juce::ScopedLock sl (core->lock);
+        core->listeners.insert (this);
     }
 
-    ~TypedListener()
-    {
-        if (unsubscribe)
-            unsubscribe();
-    }
+    ~TypedListener() { core->remove (this); }
 
 private:
-    friend class TypedBroadcaster<T>;
+    friend struct detail::BroadcastCore<T>;
 
     Callback callback;
-    std::function<void()> unsubscribe;
+    detail::BroadcastCore<T>* core;
 
     JUCE_DECLARE_NON_COPYABLE (TypedListener)
     JUCE_DECLARE_NON_MOVEABLE (TypedListener)
 };
-
-namespace detail
-{
-// Walks a snapshot so a callback that adds or removes listeners cannot invalidate the walk;
-// a listener removed meanwhile is skipped.
-template <typename Listener, typename Call>
-void deliverToListeners (std::unordered_set<Listener*>& listeners, juce::CriticalSection& lock, Call&& call)
-{
-    std::vector<Listener*> snapshot;
-    {
-        const juce::ScopedLock sl (lock);
-        snapshot.assign (listeners.begin(), listeners.end());
-    }
-    for (auto* l : snapshot)
-    {
-        bool stillThere;
-        {
-            const juce::ScopedLock sl (lock);
-            stillThere = listeners.count (l) > 0;
-        }
-        if (stillThere)
-            call (*l);
-    }
-}
-} // namespace detail
-
-inline void TypedBroadcaster<void>::deliver()
-{
-    detail::deliverToListeners (listeners, lock, [] (TypedListener<void>& l) { l.callback(); });
-}
-
-inline void TypedBroadcaster<bool>::deliver (bool value)
-{
-    detail::deliverToListeners (listeners, lock, [value] (TypedListener<bool>& l) { l.callback (value); });
-}

@@ -72,7 +72,7 @@ juce::ThreadPoolJob::JobStatus InitVelaPresetListJob::runJob()
 
     if (shouldExit())
         return jobHasFinished;
-    list.changeBroadcaster.triggerAsyncUpdate();
+    list.changeBroadcaster.sendUpdateAsync();
 
     if (shouldExit())
         return jobHasFinished;
@@ -104,7 +104,7 @@ juce::ThreadPoolJob::JobStatus InitVelaPresetListJob::runJob()
         // Lets the browser show the list in batches while it loads.
         if (counter == 9)
         {
-            list.changeBroadcaster.triggerAsyncUpdate();
+            list.changeBroadcaster.sendUpdateAsync();
             counter = 0;
         }
         ++counter;
@@ -113,7 +113,7 @@ juce::ThreadPoolJob::JobStatus InitVelaPresetListJob::runJob()
     if (! shouldExit())
     {
         list.loaded = true;
-        list.changeBroadcaster.triggerAsyncUpdate();
+        list.changeBroadcaster.sendUpdateAsync();
     }
     return jobHasFinished;
 }

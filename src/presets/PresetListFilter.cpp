@@ -109,7 +109,7 @@ void PresetListFilter::update()
         return a.first != b.first ? a.first > b.first : a.second < b.second;
     });
 
-    broadcaster.triggerAsyncUpdate();
+    broadcaster.sendUpdateAsync();
 }
 
 void PresetListFilter::toggleTag (const std::string& tag, bool include)

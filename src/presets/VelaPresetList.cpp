@@ -85,7 +85,7 @@ void VelaPresetList::savePreset (std::unique_ptr<VelaPreset> preset)
     const bool existed = presets.count (id) > 0;
     auto& stored = presets[id];
     stored = std::move (preset);
-    changeBroadcaster.triggerAsyncUpdate();
+    changeBroadcaster.sendUpdateAsync();
     addJob (new SaveVelaPresetJob (*stored, *this, existed), true);
 }
 
@@ -106,7 +106,7 @@ void VelaPresetList::deletePreset (const VelaPreset& preset, bool notify)
     }
     addJob (new DeleteVelaPresetFileJob (path, id, *this), true);
     if (notify)
-        changeBroadcaster.triggerAsyncUpdate();
+        changeBroadcaster.sendUpdateAsync();
 }
 
 bool VelaPresetList::containsPreset (const std::string& id) const
@@ -211,7 +211,7 @@ void VelaPresetList::reportWriteError (const juce::String& message)
     }
     ++numWriteErrors;
     DBG (message);
-    writeErrorBroadcaster.triggerAsyncUpdate();
+    writeErrorBroadcaster.sendUpdateAsync();
 }
 
 juce::String VelaPresetList::getLastWriteError() const

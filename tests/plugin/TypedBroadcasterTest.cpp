@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -106,4 +107,49 @@ TEST (TypedBroadcaster, CallbackMayRemoveAnotherListener)
     // Either order is allowed; what matters is that a removed listener is never called afterwards.
     EXPECT_LE (secondCalls, 1);
     EXPECT_EQ (second, nullptr);
+}
+
+TEST (TypedBroadcaster, CallbackMayDestroyItsOwnBroadcaster)
+{
+    auto broadcaster = std::make_unique<TypedBroadcaster<void>>();
+    auto first = std::make_unique<TypedListener<void>> (*broadcaster, [] {});
+    int calls = 0;
+    std::unique_ptr<TypedListener<void>> owner;
+    owner = std::make_unique<TypedListener<void>> (*broadcaster, [&] {
+        ++calls;
+        first.reset();
+        owner.reset(); // the listener being called goes too: destroyed after its callback returns
+    });
+    broadcaster->sendUpdateAsync();
+    pumpMessages();
+    EXPECT_EQ (calls, 1);
+    broadcaster.reset();
+    pumpMessages();
+}
+
+// Owners built and destroyed on worker threads (a host scanning plug-ins) while the message thread
+// delivers: nothing may touch a destroyed broadcaster or listener.
+TEST (TypedBroadcaster, DestroyedOnAnotherThreadWhileDelivering)
+{
+    struct Owner
+    {
+        TypedBroadcaster<void> broadcaster;
+        std::atomic<int> calls { 0 };
+        TypedListener<void> listener { broadcaster, [this] { ++calls; } };
+    };
+
+    std::atomic<bool> done { false };
+    std::thread worker ([&] {
+        for (int i = 0; i < 300; ++i)
+        {
+            auto owner = std::make_unique<Owner>();
+            owner->broadcaster.sendUpdateAsync();
+            std::this_thread::yield();
+        }
+        done = true;
+    });
+    while (! done)
+        pumpMessages (1);
+    worker.join();
+    pumpMessages (20);
 }
