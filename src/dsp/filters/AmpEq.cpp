@@ -342,7 +342,7 @@ double AmpEq::room (double y) noexcept
     double z = k;
     for (int j = 0; j < 4; ++j)
     {
-        const double tap = lines[j].readFractional (roomDelays[j]);
+        const double tap = lines[j].readHeld (roomDelays[j]);
         const double v = 0.5 * (z - tap);
         lines[j].write ((z + v) * fadeGain);
         z = tap + v;

@@ -110,6 +110,10 @@ public:
         delays above maxDelay read as maxDelay, delays at or below -1 read as just above -1. */
     inline double readFractional (double delay) const noexcept;
 
+    /** readFractional for a line read once per write at a delay that mostly holds: the weights of the
+        previous call's delay are kept. Lines read at several delays should use readFractional. */
+    inline double readHeld (double delay) const noexcept;
+
     double* getBuffer() const noexcept { return buffer; }
     int getLength() const noexcept { return length; }
     double getMaxDelay() const noexcept { return maxDelay; }
@@ -126,6 +130,7 @@ private:
     };
 
     void writeFirstPass (double x) noexcept;
+    inline double readWeights (const delayread::Weights& w) const noexcept;
     double readTapsGuarded (int i0, int i1, int i2, int i3, double w0, double w1, double w2, double w3) const noexcept;
     double readTaps (int i0, int i1, int i2, int i3, double w0, double w1, double w2, double w3) const noexcept
     {
@@ -140,7 +145,7 @@ private:
     double lagrangeSixth = 1.0 / 6.0;
     DelayMemoryPool* pool = nullptr;
     Mode mode = Mode::noMemory;
-    // The last read's requested delay and the weights it gave (NaN: none yet, or maxDelay changed).
+    // readHeld's last delay and the weights it gave (NaN: none yet, or maxDelay changed).
     mutable double lastDelay = std::numeric_limits<double>::quiet_NaN();
     mutable delayread::Weights lastWeights {};
 };
@@ -149,21 +154,24 @@ inline double DelayLine::readFractional (double delay) const noexcept
 {
     if (mode == Mode::noMemory)
         return 0.0;
+    return readWeights (delayread::weightsFor (delayread::clampDelay (delay, maxDelay), lagrangeSixth));
+}
 
-    // Most reads ask for the delay of the previous read: its weights are kept.
-    delayread::Weights w;
-    if (delay == lastDelay)
+inline double DelayLine::readHeld (double delay) const noexcept
+{
+    if (mode == Mode::noMemory)
+        return 0.0;
+    if (! (delay == lastDelay))
     {
-        w = lastWeights;
-    }
-    else
-    {
-        w = delayread::weightsFor (delayread::clampDelay (delay, maxDelay), lagrangeSixth);
-        lastWeights = w;
+        lastWeights = delayread::weightsFor (delayread::clampDelay (delay, maxDelay), lagrangeSixth);
         lastDelay = delay;
     }
-    const auto t = delayread::tapsAt (w, writeIndex, length);
+    return readWeights (lastWeights);
+}
 
+inline double DelayLine::readWeights (const delayread::Weights& w) const noexcept
+{
+    const auto t = delayread::tapsAt (w, writeIndex, length);
     if (mode == Mode::steady)
         return readTaps (t.i0, t.i1, t.i2, t.i3, t.w0, t.w1, t.w2, t.w3);
     return readTapsGuarded (t.i0, t.i1, t.i2, t.i3, t.w0, t.w1, t.w2, t.w3);
