@@ -3,7 +3,6 @@
 #include "dsp/filters/SoftClippers.h"
 
 #include <limits>
-#include <typeinfo>
 
 MultiLadder4::MultiLadder4()
 {
@@ -134,16 +133,5 @@ void MultiLadder4::tick (const Channels& c) noexcept
     c.output (softClipLadder (y * c.get (&M::outputDrive)) * c.get (&M::outputCompensation));
 }
 
-double MultiLadder4::process()
-{
-    tick (lanes::OneChannel<MultiLadder4> { *this });
-    return *output;
-}
-
-void MultiLadder4::processStereo (FilterBaseClass& right)
-{
-    if (typeid (right) == typeid (MultiLadder4))
-        tick (lanes::TwoChannels<MultiLadder4> { *this, static_cast<MultiLadder4&> (right) });
-    else
-        FilterBaseClass::processStereo (right);
-}
+template void MultiLadder4::tick (const lanes::OneChannel<MultiLadder4>&) noexcept;
+template void MultiLadder4::tick (const lanes::TwoChannels<MultiLadder4>&) noexcept;

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <limits>
-#include <typeinfo>
 
 MultiSVF::MultiSVF()
     : lowpassTable (lookup::tanTableRef())
@@ -140,16 +139,5 @@ void MultiSVF::tick (const Channels& c) noexcept
     c.output ((h + 2.0 * drive * l2) * c.get (&MultiSVF::outputGain));
 }
 
-double MultiSVF::process()
-{
-    tick (lanes::OneChannel<MultiSVF> { *this });
-    return *output;
-}
-
-void MultiSVF::processStereo (FilterBaseClass& right)
-{
-    if (typeid (right) == typeid (MultiSVF))
-        tick (lanes::TwoChannels<MultiSVF> { *this, static_cast<MultiSVF&> (right) });
-    else
-        FilterBaseClass::processStereo (right);
-}
+template void MultiSVF::tick (const lanes::OneChannel<MultiSVF>&) noexcept;
+template void MultiSVF::tick (const lanes::TwoChannels<MultiSVF>&) noexcept;

@@ -3,7 +3,6 @@
 #include "dsp/filters/FiniteInput.h"
 #include "dsp/filters/SoftClippers.h"
 
-#include <typeinfo>
 
 const double VowelFilter::vowelTable[7][4] = {
     { 0.5187319885, 3.521917185, 4.550280601, 5.546792052 },
@@ -116,16 +115,5 @@ void VowelFilter::tick (const Channels& c) noexcept
     c.output (softClipQuintic (y * c.get (&VowelFilter::outputGain)) * c.get (&VowelFilter::outputCompensation));
 }
 
-double VowelFilter::process()
-{
-    tick (lanes::OneChannel<VowelFilter> { *this });
-    return *output;
-}
-
-void VowelFilter::processStereo (FilterBaseClass& right)
-{
-    if (typeid (right) == typeid (VowelFilter))
-        tick (lanes::TwoChannels<VowelFilter> { *this, static_cast<VowelFilter&> (right) });
-    else
-        FilterBaseClass::processStereo (right);
-}
+template void VowelFilter::tick (const lanes::OneChannel<VowelFilter>&) noexcept;
+template void VowelFilter::tick (const lanes::TwoChannels<VowelFilter>&) noexcept;
