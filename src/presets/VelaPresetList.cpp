@@ -92,17 +92,23 @@ void VelaPresetList::savePreset (std::unique_ptr<VelaPreset> preset)
 void VelaPresetList::deletePreset (const VelaPreset& preset, bool notify)
 {
     const auto id = preset.id; // the argument may be the record about to go
-    const auto path = getPresetPath (id);
 
     // The record goes before the job is queued: a save still pending for it must find it gone
-    // when the delete job runs, so that the job removes the file the save wrote.
+    // when the delete job runs, so that the job removes the file the save wrote. The path is
+    // taken and removed in one step, so a save running meanwhile either hands its path to this
+    // delete or leaves it for the delete job to find.
     {
         const juce::ScopedLock sl (presetsLock);
         presets.erase (id);
     }
+    std::string path;
     {
         const juce::ScopedLock sl (pathsLock);
-        presetPaths.erase (id);
+        if (const auto it = presetPaths.find (id); it != presetPaths.end())
+        {
+            path = it->second;
+            presetPaths.erase (it);
+        }
     }
     addJob (new DeleteVelaPresetFileJob (path, id, *this), true);
     if (notify)

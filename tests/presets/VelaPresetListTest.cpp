@@ -376,6 +376,21 @@ TEST_F (ListFixture, SaveFollowedAtOnceByDeleteLeavesNoFile)
     EXPECT_TRUE (juce::File (list->getPresetPath (preset.id)).existsAsFile());
 }
 
+// The job thread may be inside the save while the delete is queued; whatever the interleaving, no file stays.
+TEST_F (ListFixture, DeleteRacingARunningSaveLeavesNoFile)
+{
+    auto list = makeList();
+    for (int i = 0; i < 40; ++i)
+    {
+        auto preset = makeSamplePreset ("Race " + std::to_string (i));
+        list->savePreset (std::make_unique<VelaPreset> (preset));
+        juce::Thread::yield();
+        list->deletePreset (preset, false);
+    }
+    waitForJobs (*list);
+    EXPECT_EQ (home.presetsFolder().findChildFiles (juce::File::findFiles, false, "*.preset").size(), 0);
+}
+
 TEST_F (ListFixture, DeleteFallsBackToAFolderBesideThePresets)
 {
     ASSERT_TRUE (home.dataHome().replaceWithText ("not a folder")); // no trash can be made here

@@ -141,12 +141,17 @@ void BasicControl::mouseDoubleClick (const juce::MouseEvent& e)
 
 void BasicControl::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
+    applyWheel (e, wheel, scrollHandler);
+}
+
+void BasicControl::applyWheel (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel, const ScrollHandler& steps)
+{
     const auto time = e.eventTime.toMilliseconds();
     if (time == lastWheelEventTime || clicks::isLearnClick (e))
         return;
     lastWheelEventTime = time;
 
-    const float d = scrollHandler.wheelDelta (wheel, e.mods.isShiftDown()) * param->rangeF;
+    const float d = steps.wheelDelta (wheel, e.mods.isShiftDown()) * param->rangeF;
     if (d == 0.0f)
         return;
     openGesture.write (*param, ControlGesture::clampToParam ((float) param->get() + d, *param));

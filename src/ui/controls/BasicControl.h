@@ -76,6 +76,8 @@ protected:
     juce::Rectangle<int> valueTextArea() const;
     /** Presses strategy g over area; a press that begins a change gesture records it for the release. */
     void pressGesture (ControlGesture& g, const juce::MouseEvent& e, juce::Rectangle<int> area);
+    /** One wheel event (the first of a repeated timestamp only) moved by steps, clamped, written. */
+    void applyWheel (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel, const ScrollHandler& steps);
     /** Forwards a drag to g while a press's gesture is open. */
     void dragGesture (ControlGesture& g, const juce::MouseEvent& e, bool inverted);
     /** Opens the typing field over the value text with text, all selected. */

@@ -1,22 +1,9 @@
 #include "ui/controls/Labels.h"
 
-#include "ui/shell/VelaLnF.h"
+#include "ui/controls/ControlDrawing.h"
 
-namespace
-{
-/** The look-and-feel's font heights; the plain defaults when the component's look-and-feel is another. */
-float defaultFontHeight (juce::Component& c)
-{
-    auto* lnf = dynamic_cast<VelaLnF*> (&c.getLookAndFeel());
-    return lnf != nullptr ? lnf->getDefaultFontHeight() : 13.0f;
-}
-
-float secondaryFontHeight (juce::Component& c)
-{
-    auto* lnf = dynamic_cast<VelaLnF*> (&c.getLookAndFeel());
-    return lnf != nullptr ? lnf->getSecondaryFontHeight() : 10.0f;
-}
-} // namespace
+using controlDrawing::defaultFontHeight;
+using controlDrawing::secondaryFontHeight;
 
 BasicLabel::BasicLabel (const juce::String& textToShow) : text (textToShow)
 {

@@ -1,19 +1,11 @@
 #include "ParameterButtons.h"
 
 #include "ui/controls/ClickModifiers.h"
+#include "ui/controls/ControlDrawing.h"
 
 #include <cmath>
 
-namespace
-{
-juce::Path strokedOutline (const juce::Path& path, float thickness)
-{
-    juce::Path outline;
-    juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
-        .createStrokedPath (outline, path, {}, 1.0f);
-    return outline;
-}
-} // namespace
+using controlDrawing::strokedOutline;
 
 //==============================================================================
 BasicButton::BasicButton (VelaParam* parameter, bool toggle)

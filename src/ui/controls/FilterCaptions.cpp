@@ -1,0 +1,74 @@
+#include "FilterCaptions.h"
+
+#include "dsp/slots/FilterCatalogue.h"
+#include "ui/controls/ControlDrawing.h"
+
+#include <cmath>
+
+MorrowgladeDynamicLabel::MorrowgladeDynamicLabel (VelaParam* typeParam, const FilterCatalogue& c)
+    : TimerComponent (30), filterTypeParam (typeParam), catalogue (c)
+{
+    jassert (filterTypeParam != nullptr);
+    setInterceptsMouseClicks (false, false);
+}
+
+void MorrowgladeDynamicLabel::initialise()
+{
+    cachedTypeId = typeIdFor (filterTypeParam->get());
+    updateCaption();
+}
+
+int MorrowgladeDynamicLabel::typeIdFor (double value) noexcept
+{
+    const double n = std::floor (value + 0.5);
+    return std::isfinite (n) ? (int) juce::jlimit (-1.0, 1.0e6, n) : -1;
+}
+
+void MorrowgladeDynamicLabel::updateCaption()
+{
+    // Ids outside the catalogue read its blank record.
+    const bool known = cachedTypeId >= 0 && cachedTypeId < FilterCatalogue::numTypeIds;
+    caption = getCaption (known ? catalogue.typeForId (cachedTypeId) : catalogue.blankType);
+}
+
+void MorrowgladeDynamicLabel::timerCallback()
+{
+    const int id = typeIdFor (filterTypeParam->get());
+    if (id == cachedTypeId)
+        return;
+    cachedTypeId = id;
+    updateCaption();
+    resized();
+}
+
+void MorrowgladeDynamicLabel::resized()
+{
+    colourSlots.refreshAll();
+    glyphs.clear();
+    glyphs.addFittedText (juce::Font (controlDrawing::defaultFontHeight (*this)), caption, 0.0f, 0.0f, (float) getWidth(),
+                          (float) getHeight(), juce::Justification (justification), 1, 1.0f);
+    repaint();
+}
+
+void MorrowgladeDynamicLabel::paint (juce::Graphics& g)
+{
+    g.setColour (colourSlots.get (22, 1));
+    glyphs.draw (g);
+}
+
+//==============================================================================
+MorrowgladeFrequencyLabel::MorrowgladeFrequencyLabel (VelaParam* typeParam, const FilterCatalogue& c)
+    : MorrowgladeDynamicLabel (typeParam, c)
+{
+    initialise();
+}
+
+juce::String MorrowgladeFrequencyLabel::getCaption (const FilterTypeRecord& record) { return record.firstKnobLabel; }
+
+MorrowgladeResonanceLabel::MorrowgladeResonanceLabel (VelaParam* typeParam, const FilterCatalogue& c)
+    : MorrowgladeDynamicLabel (typeParam, c)
+{
+    initialise();
+}
+
+juce::String MorrowgladeResonanceLabel::getCaption (const FilterTypeRecord& record) { return record.secondKnobLabel; }
