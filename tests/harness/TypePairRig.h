@@ -141,8 +141,7 @@ struct TypePairRig
     {
         channel[0].input = left;
         channel[1].input = right;
-        filters[0]->process();
-        filters[1]->process();
+        filters[0]->processStereo (*filters[1]);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "dsp/filters/SoftClippers.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace
 {
@@ -62,6 +63,39 @@ inline double applyCurve (int index, double x) noexcept
         case 3: return softClipAsymmetric (x);
         default: return softClipRational2 (x);
     }
+}
+
+/** The sixteen cabinet sections on one channel (plain doubles) or both (lanes); at (i) reads and writes
+    section i. Sections 0 and 1 may be shelves (type 1 low, 3 high); the rest are always bells. */
+template <typename V, typename SectionAt>
+inline V cabinet (V y, SectionAt&& at) noexcept
+{
+    using S = AmpEq::Section;
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto s = at (i);
+        const V g = s.get (&S::g), s1 = s.get (&S::s1), s2 = s.get (&S::s2);
+        const V P = s.get (&S::P), Q = s.get (&S::Q), R = s.get (&S::R), sv = s.get (&S::S);
+        const V h = (y - lanes::choose (s.whereEqual (&S::type, 1), s.get (&S::U2) * s2, s2) - P * s1) * Q;
+        const V v = s1 + g * h;
+        s.set (&S::s1, g * h + v);
+        const V l = s2 + g * v;
+        s.set (&S::s2, g * v + l);
+        y = lanes::choose (s.whereEqual (&S::type, 2), h + l + R * v,
+                           lanes::choose (s.whereEqual (&S::type, 3), sv * h + l + R * v, h + sv * v + R * l));
+    }
+    for (int i = 2; i < AmpEq::numSections; ++i)
+    {
+        const auto s = at (i);
+        const V g = s.get (&S::g), s1 = s.get (&S::s1), s2 = s.get (&S::s2);
+        const V h = (y - s2 - s.get (&S::P) * s1) * s.get (&S::Q);
+        const V v = s1 + g * h;
+        s.set (&S::s1, g * h + v);
+        const V l = s2 + g * v;
+        s.set (&S::s2, g * v + l);
+        y = h + l + s.get (&S::R) * v;
+    }
+    return y;
 }
 
 } // namespace
@@ -288,7 +322,7 @@ void AmpEq::updateSections (double size, double over, double under) noexcept
     }
 }
 
-double AmpEq::process()
+double AmpEq::preamp() noexcept
 {
     const double t = finiteOrZero (*input) * drive * 1.2;
 
@@ -299,36 +333,16 @@ double AmpEq::process()
     double y = applyCurve (saturation[currentModel][0], t * preBlend / envelope + t * plainBlend) * 0.83333333333;
     for (auto& eq : toneStack)
         y = eq.tick (y);
-    y = applyCurve (saturation[currentModel][1], y);
+    return applyCurve (saturation[currentModel][1], y);
+}
 
-    // Sections 0 and 1 may be shelves; the rest are always bells.
-    for (int i = 0; i < 2; ++i)
-    {
-        auto& s = sections[i];
-        const double h = (y - (s.type == 1 ? s.U2 * s.s2 : s.s2) - s.P * s.s1) * s.Q;
-        const double v = s.s1 + s.g * h;
-        s.s1 = s.g * h + v;
-        const double l = s.s2 + s.g * v;
-        s.s2 = s.g * v + l;
-        y = s.type == 2 ? h + l + s.R * v : (s.type == 3 ? s.S * h + l + s.R * v : h + s.S * v + s.R * l);
-    }
-    for (int i = 2; i < numSections; ++i)
-    {
-        auto& s = sections[i];
-        const double g = s.g, s1 = s.s1, s2 = s.s2;
-        const double h = (y - s2 - s.P * s1) * s.Q;
-        const double v = s1 + g * h;
-        s.s1 = g * h + v;
-        const double l = s2 + g * v;
-        s.s2 = g * v + l;
-        y = h + l + s.R * v;
-    }
-
+double AmpEq::room (double y) noexcept
+{
     const double k = y * fadeGain * makeUp;
     double z = k;
     for (int j = 0; j < 4; ++j)
     {
-        const double tap = lines[j].readFractional (roomDelays[j]);
+        const double tap = lines[j].readHeld (roomDelays[j]);
         const double v = 0.5 * (z - tap);
         lines[j].write ((z + v) * fadeGain);
         z = tap + v;
@@ -337,4 +351,26 @@ double AmpEq::process()
     const double out = z * mic + k * (1.0 - mic);
     *output = out;
     return out;
+}
+
+double AmpEq::process()
+{
+    const double y = cabinet (preamp(), [this] (int i) { return lanes::OneChannel<Section> { sections[i] }; });
+    return room (y);
+}
+
+void AmpEq::processStereo (FilterBaseClass& right)
+{
+    if (typeid (right) != typeid (AmpEq))
+    {
+        FilterBaseClass::processStereo (right);
+        return;
+    }
+    // The cabinet's serial chain runs both channels in lanes; the rest stays per channel.
+    auto& other = static_cast<AmpEq&> (right);
+    const double left = preamp();
+    const auto y = cabinet (lanes::make (left, other.preamp()),
+                            [&] (int i) { return lanes::TwoChannels<Section> { sections[i], other.sections[i] }; });
+    room (lanes::left (y));
+    other.room (lanes::right (y));
 }

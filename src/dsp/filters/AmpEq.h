@@ -17,6 +17,7 @@ public:
     ~AmpEq() override = default;
 
     double process() override;
+    void processStereo (FilterBaseClass& right) override;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;
@@ -56,6 +57,8 @@ public:
     double roomDelays[4] {};
 
 private:
+    double preamp() noexcept;             // input to the cabinet
+    double room (double cabinet) noexcept; // cabinet to output
     void loadModel (int model) noexcept;
     void clearStates() noexcept;
     void updateSections (double size, double over, double under) noexcept;

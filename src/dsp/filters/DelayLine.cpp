@@ -7,6 +7,7 @@ void DelayLine::allocate (int newLength) noexcept
 
     length = newLength;
     maxDelay = (double) (newLength - 5);
+    lastDelay = std::numeric_limits<double>::quiet_NaN();
     takeMemory();
 }
 

@@ -2,78 +2,7 @@
 
 #include "dsp/filters/DelayMemoryPool.h"
 
-/** A ring buffer of doubles carved from a DelayMemoryPool, read at fractional delays by four-point
-    Lagrange interpolation. Every write also stores the sample in the next slot, so buffer[writeIndex]
-    always holds the newest sample. Until the line has wrapped once, taps it has not written read as 0,
-    which makes a pool bank switch plus takeMemory() a free clear. A line without memory writes nothing
-    and reads 0. */
-class DelayLine
-{
-public:
-    /** Length in doubles of a line that holds `seconds` at the oversampled rate (plus interpolation room). */
-    static int lengthFor (int factor, double sampleRate, double seconds) noexcept
-    {
-        return (int) (factor * sampleRate * seconds) + 5;
-    }
-
-    void setPool (DelayMemoryPool* newPool) noexcept { pool = newPool; }
-
-    /** Sets the length (and maxDelay = length - 5) and takes fresh memory when the length changed. */
-    void allocate (int newLength) noexcept;
-
-    /** Takes `length` doubles from the pool's active bank and starts a first pass (silent reads). */
-    void takeMemory() noexcept;
-
-    inline void write (double x) noexcept
-    {
-        if (mode == Mode::steady)
-        {
-            buffer[writeIndex] = x;
-            if (++writeIndex >= length)
-                writeIndex = 0;
-            buffer[writeIndex] = x;
-        }
-        else
-        {
-            writeFirstPass (x);
-        }
-    }
-
-    /** The sample `delay` samples back; whole delays are exact (0 = newest). NaN reads as 0 delay,
-        delays above maxDelay read as maxDelay, delays at or below -1 read as just above -1. */
-    inline double readFractional (double delay) const noexcept;
-
-    double* getBuffer() const noexcept { return buffer; }
-    int getLength() const noexcept { return length; }
-    double getMaxDelay() const noexcept { return maxDelay; }
-    int getWriteIndex() const noexcept { return writeIndex; }
-    bool hasWrapped() const noexcept { return wrapped; }
-    bool hasMemory() const noexcept { return buffer != nullptr; }
-
-private:
-    enum class Mode
-    {
-        noMemory,
-        firstPass,
-        steady
-    };
-
-    void writeFirstPass (double x) noexcept;
-    double readTapsGuarded (int i0, int i1, int i2, int i3, double w0, double w1, double w2, double w3) const noexcept;
-    double readTaps (int i0, int i1, int i2, int i3, double w0, double w1, double w2, double w3) const noexcept
-    {
-        return w0 * buffer[i0] + w1 * buffer[i1] + w2 * buffer[i2] + w3 * buffer[i3];
-    }
-
-    double* buffer = nullptr;
-    int length = 0;
-    double maxDelay = 0.0;
-    int writeIndex = 0;
-    bool wrapped = false;
-    double lagrangeSixth = 1.0 / 6.0;
-    DelayMemoryPool* pool = nullptr;
-    Mode mode = Mode::noMemory;
-};
+#include <limits>
 
 namespace delayread
 {
@@ -140,14 +69,109 @@ inline double clampDelay (double d, double maxDelay) noexcept
 }
 } // namespace delayread
 
+/** A ring buffer of doubles carved from a DelayMemoryPool, read at fractional delays by four-point
+    Lagrange interpolation. Every write also stores the sample in the next slot, so buffer[writeIndex]
+    always holds the newest sample. Until the line has wrapped once, taps it has not written read as 0,
+    which makes a pool bank switch plus takeMemory() a free clear. A line without memory writes nothing
+    and reads 0. */
+class DelayLine
+{
+public:
+    /** Length in doubles of a line that holds `seconds` at the oversampled rate (plus interpolation room). */
+    static int lengthFor (int factor, double sampleRate, double seconds) noexcept
+    {
+        return (int) (factor * sampleRate * seconds) + 5;
+    }
+
+    void setPool (DelayMemoryPool* newPool) noexcept { pool = newPool; }
+
+    /** Sets the length (and maxDelay = length - 5) and takes fresh memory when the length changed. */
+    void allocate (int newLength) noexcept;
+
+    /** Takes `length` doubles from the pool's active bank and starts a first pass (silent reads). */
+    void takeMemory() noexcept;
+
+    inline void write (double x) noexcept
+    {
+        if (mode == Mode::steady)
+        {
+            buffer[writeIndex] = x;
+            if (++writeIndex >= length)
+                writeIndex = 0;
+            buffer[writeIndex] = x;
+        }
+        else
+        {
+            writeFirstPass (x);
+        }
+    }
+
+    /** The sample `delay` samples back; whole delays are exact (0 = newest). NaN reads as 0 delay,
+        delays above maxDelay read as maxDelay, delays at or below -1 read as just above -1. */
+    inline double readFractional (double delay) const noexcept;
+
+    /** readFractional for a line read once per write at a delay that mostly holds: the weights of the
+        previous call's delay are kept. Lines read at several delays should use readFractional. */
+    inline double readHeld (double delay) const noexcept;
+
+    double* getBuffer() const noexcept { return buffer; }
+    int getLength() const noexcept { return length; }
+    double getMaxDelay() const noexcept { return maxDelay; }
+    int getWriteIndex() const noexcept { return writeIndex; }
+    bool hasWrapped() const noexcept { return wrapped; }
+    bool hasMemory() const noexcept { return buffer != nullptr; }
+
+private:
+    enum class Mode
+    {
+        noMemory,
+        firstPass,
+        steady
+    };
+
+    void writeFirstPass (double x) noexcept;
+    inline double readWeights (const delayread::Weights& w) const noexcept;
+    double readTapsGuarded (int i0, int i1, int i2, int i3, double w0, double w1, double w2, double w3) const noexcept;
+    double readTaps (int i0, int i1, int i2, int i3, double w0, double w1, double w2, double w3) const noexcept
+    {
+        return w0 * buffer[i0] + w1 * buffer[i1] + w2 * buffer[i2] + w3 * buffer[i3];
+    }
+
+    double* buffer = nullptr;
+    int length = 0;
+    double maxDelay = 0.0;
+    int writeIndex = 0;
+    bool wrapped = false;
+    double lagrangeSixth = 1.0 / 6.0;
+    DelayMemoryPool* pool = nullptr;
+    Mode mode = Mode::noMemory;
+    // readHeld's last delay and the weights it gave (NaN: none yet, or maxDelay changed).
+    mutable double lastDelay = std::numeric_limits<double>::quiet_NaN();
+    mutable delayread::Weights lastWeights {};
+};
+
 inline double DelayLine::readFractional (double delay) const noexcept
 {
     if (mode == Mode::noMemory)
         return 0.0;
+    return readWeights (delayread::weightsFor (delayread::clampDelay (delay, maxDelay), lagrangeSixth));
+}
 
-    const double d = delayread::clampDelay (delay, maxDelay);
-    const auto t = delayread::compute (d, writeIndex, length, lagrangeSixth);
+inline double DelayLine::readHeld (double delay) const noexcept
+{
+    if (mode == Mode::noMemory)
+        return 0.0;
+    if (! (delay == lastDelay))
+    {
+        lastWeights = delayread::weightsFor (delayread::clampDelay (delay, maxDelay), lagrangeSixth);
+        lastDelay = delay;
+    }
+    return readWeights (lastWeights);
+}
 
+inline double DelayLine::readWeights (const delayread::Weights& w) const noexcept
+{
+    const auto t = delayread::tapsAt (w, writeIndex, length);
     if (mode == Mode::steady)
         return readTaps (t.i0, t.i1, t.i2, t.i3, t.w0, t.w1, t.w2, t.w3);
     return readTapsGuarded (t.i0, t.i1, t.i2, t.i3, t.w0, t.w1, t.w2, t.w3);

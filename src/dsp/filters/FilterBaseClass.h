@@ -18,6 +18,13 @@ public:
 
     /** Reads *input, writes *output and returns the output sample. */
     double process() override = 0;
+    /** One sub-sample of a pair: this (left) instance, then `right`. Classes whose channels are
+        independent override it to run both in SIMD lanes when `right` is of their own class. */
+    virtual void processStereo (FilterBaseClass& right)
+    {
+        process();
+        right.process();
+    }
     /** Clears all signal state. */
     virtual void reset() = 0;
     virtual void perBlockUpdate() {}

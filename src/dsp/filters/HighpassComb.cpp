@@ -81,7 +81,7 @@ double HighpassComb::process()
     for (int n = 0; n < numCombs; ++n)
     {
         lines[n].write (v);
-        v = (v - lines[n].readFractional (combDelay)) * 0.5;
+        v = (v - lines[n].readHeld (combDelay)) * 0.5;
         if (n == 0)
             taps[0] = v;
         else if (n == 1)

@@ -2,6 +2,8 @@
 
 #include "dsp/filters/SoftClippers.h"
 
+#include <typeinfo>
+
 MultiButterworth::MultiButterworth()
     : orders { &butterworth2, &butterworth4, &butterworth6, &butterworth8, &butterworth12, &butterworth16 }
 {
@@ -63,4 +65,35 @@ double MultiButterworth::process()
     const double out = softClipSeptic (y * crossfade.fadeGain * postGain) * makeupGain;
     *output = out;
     return out;
+}
+
+void MultiButterworth::processStereo (FilterBaseClass& right)
+{
+    if (typeid (right) != typeid (MultiButterworth) || static_cast<MultiButterworth&> (right).crossfade.activeIndex != crossfade.activeIndex)
+    {
+        FilterBaseClass::processStereo (right);
+        return;
+    }
+
+    // Both channels run the same order: its cascade takes the two channels in lanes.
+    auto& other = static_cast<MultiButterworth&> (right);
+    using lanes::make;
+    const auto x = softClipSeptic (make (*input, *other.input) * make (preGain, other.preGain));
+    driveInput = lanes::left (x);
+    other.driveInput = lanes::right (x);
+
+    lanes::Pair y {};
+    switch (crossfade.activeIndex)
+    {
+        case 0: y = butterworth2.tickPair (other.butterworth2, x); break;
+        case 1: y = butterworth4.tickPair (other.butterworth4, x); break;
+        case 2: y = butterworth6.tickPair (other.butterworth6, x); break;
+        case 3: y = butterworth8.tickPair (other.butterworth8, x); break;
+        case 4: y = butterworth12.tickPair (other.butterworth12, x); break;
+        default: y = butterworth16.tickPair (other.butterworth16, x); break;
+    }
+    const auto out = softClipSeptic (y * make (crossfade.fadeGain, other.crossfade.fadeGain) * make (postGain, other.postGain))
+                     * make (makeupGain, other.makeupGain);
+    *output = lanes::left (out);
+    *other.output = lanes::right (out);
 }

@@ -15,6 +15,7 @@ public:
     MultiButterworth();
 
     double process() override;
+    void processStereo (FilterBaseClass& right) override;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;

@@ -59,59 +59,79 @@ void MultiLadder4::updateCoefficients()
     outputCompensation = 1.0 + 0.75 * (-9.0 * d) / (8.0 * d + 1.0);
 }
 
-double MultiLadder4::process()
+template <typename Channels>
+void MultiLadder4::tick (const Channels& c) noexcept
 {
-    const double x0 = softClipLadder (*input * inputDrive) * inputCompensation;
+    using V = typename Channels::Value;
+    using M = MultiLadder4;
+    const V g = c.get (&M::g), G = c.get (&M::G);
+    const V clipScale = c.get (&M::clipScale), clipLimit = c.get (&M::clipLimit);
+    const V feedback = c.get (&M::feedback);
+    const V x0 = softClipLadder (c.input() * c.get (&M::inputDrive)) * c.get (&M::inputCompensation);
 
     // Low-pass ladder, solved for its input.
-    double u = (x0 - feedback * (lowpassWeights[0] * S[0] + lowpassWeights[1] * S[1] + lowpassWeights[2] * S[2]
-                                 + lowpassWeights[3] * S[3]))
-               * lowpassSolve;
-    double L[5];
+    V S[4];
+    for (int n = 0; n < 4; ++n)
+        S[n] = c.get (&M::S, n);
+    V u = (x0 - feedback * (c.get (&M::lowpassWeights, 0) * S[0] + c.get (&M::lowpassWeights, 1) * S[1]
+                            + c.get (&M::lowpassWeights, 2) * S[2] + c.get (&M::lowpassWeights, 3) * S[3]))
+          * c.get (&M::lowpassSolve);
+    V L[5];
     for (int n = 0; n < 4; ++n)
     {
-        const double v = g * (u - G * (g * u + S[n]));
-        const double out = softClipCubicScaled (S[n] + v, clipScale, clipLimit);
-        S[n] = v + out;
+        const V v = g * (u - G * (g * u + S[n]));
+        const V out = softClipCubicScaled (S[n] + v, clipScale, clipLimit);
+        c.set (&M::S, n, v + out);
         L[n] = u = out;
     }
-    L[4] = 0.0;
-    const double lowpassPoles = (1.0 - poleFraction) * L[poleIndex] + poleFraction * L[poleIndex + 1];
+    L[4] = V {};
+    const V poleFraction = c.get (&M::poleFraction);
+    const V lowpassPoles = c.byIndex (&M::poleIndex, [&] (int i) { return (1.0 - poleFraction) * L[i] + poleFraction * L[i + 1]; });
 
     // Band-pass: high-pass cascade of the pole-morphed low-pass, rising gains per pole.
     static constexpr double bandGains[4] = { 1.0, 1.5, 2.0, 2.4 };
-    double Pb[4];
-    double in = -lowpassPoles;
+    V Pb[4];
+    V in = -lowpassPoles;
     for (int n = 0; n < 4; ++n)
     {
-        const double hp = G * (in - B[n]);
-        B[n] += 2.0 * g * hp;
+        const V hp = G * (in - c.get (&M::B, n));
+        c.set (&M::B, n, c.get (&M::B, n) + 2.0 * g * hp);
         Pb[n] = bandGains[n] * hp;
         in = hp;
     }
 
     // High-pass ladder, solved for its input.
-    in = (x0 + feedback * (highpassWeights[0] * H[0] + highpassWeights[1] * H[1] + highpassWeights[2] * H[2]
-                           + highpassWeights[3] * H[3]))
-         * highpassSolve;
-    double Q[4];
+    V H[4];
+    for (int n = 0; n < 4; ++n)
+        H[n] = c.get (&M::H, n);
+    in = (x0 + feedback * (c.get (&M::highpassWeights, 0) * H[0] + c.get (&M::highpassWeights, 1) * H[1]
+                           + c.get (&M::highpassWeights, 2) * H[2] + c.get (&M::highpassWeights, 3) * H[3]))
+         * c.get (&M::highpassSolve);
+    V Q[4];
     for (int n = 0; n < 4; ++n)
     {
-        const double hp = G * (in - H[n]);
-        H[n] = softClipCubicScaled (H[n] + g * hp, clipScale, clipLimit) + g * hp;
+        const V hp = G * (in - H[n]);
+        c.set (&M::H, n, softClipCubicScaled (H[n] + g * hp, clipScale, clipLimit) + g * hp);
         Q[n] = in = hp;
     }
 
-    double r[5];
-    for (int n = 0; n < 4; ++n)
-    {
-        const double T[4] = { L[n], Pb[n], Q[n], 0.0 };
-        r[n] = (1.0 - typeFraction) * T[typeIndex] + typeFraction * T[typeIndex + 1];
-    }
-    r[4] = 0.0;
-    const double y = (1.0 - poleFraction) * r[poleIndex] + poleFraction * r[poleIndex + 1];
+    const V typeFraction = c.get (&M::typeFraction);
+    const V y = c.byIndex (&M::typeIndex,
+                           [&] (int type)
+                           {
+                               V r[5];
+                               for (int n = 0; n < 4; ++n)
+                               {
+                                   const V T[4] = { L[n], Pb[n], Q[n], V {} };
+                                   r[n] = (1.0 - typeFraction) * T[type] + typeFraction * T[type + 1];
+                               }
+                               r[4] = V {};
+                               return c.byIndex (&M::poleIndex, [&] (int i)
+                                                 { return (1.0 - poleFraction) * r[i] + poleFraction * r[i + 1]; });
+                           });
 
-    const double out = softClipLadder (y * outputDrive) * outputCompensation;
-    *output = out;
-    return out;
+    c.output (softClipLadder (y * c.get (&M::outputDrive)) * c.get (&M::outputCompensation));
 }
+
+template void MultiLadder4::tick (const lanes::OneChannel<MultiLadder4>&) noexcept;
+template void MultiLadder4::tick (const lanes::TwoChannels<MultiLadder4>&) noexcept;

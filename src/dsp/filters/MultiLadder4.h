@@ -1,15 +1,14 @@
 #pragma once
 
-#include "dsp/filters/FilterBaseClass.h"
+#include "dsp/filters/LaneFilter.h"
 
 /** "Bread & Butter": a four-pole zero-delay ladder with resonance feedback. Low-pass, band-pass and
     high-pass at 1 to 4 poles are morphed by TYPE and POLES; drive feeds a soft clipper on both sides. */
-class MultiLadder4 final : public FilterBaseClass
+class MultiLadder4 final : public LaneFilter<MultiLadder4>
 {
 public:
     MultiLadder4();
 
-    double process() override;
     void reset() override;
     void updateCoefficients() override;
 
@@ -33,4 +32,11 @@ public:
 
     // State: low-pass ladder, high-pass ladder, band-pass cascade
     double S[4] {}, H[4] {}, B[4] {};
+
+private:
+    friend class LaneFilter<MultiLadder4>;
+
+    /** One sub-sample of one channel (plain doubles) or of both (SIMD lanes), same arithmetic. */
+    template <typename Channels>
+    void tick (const Channels& channels) noexcept;
 };

@@ -26,7 +26,8 @@ void MultiSVF::sampleRateChanged (double)
 namespace
 {
 /** (1 - f) r[i] + f r[i + 1] of a section's response list { lp, hp + lp, bandGain bp, hp - lp, hp, 0 }. */
-inline double morph (int i, double f, double lp, double bp, double hp, double bandGain) noexcept
+template <typename V>
+inline V morph (int i, V f, V lp, V bp, V hp, double bandGain) noexcept
 {
     switch (i)
     {
@@ -70,50 +71,73 @@ void MultiSVF::updateCoefficients()
     outputGain = 1.0 + 0.87 * (-7.5 * drive) / (6.5 * drive + 1.0);
 }
 
-double MultiSVF::process()
+template <typename Channels>
+void MultiSVF::tick (const Channels& c) noexcept
 {
-    const double x = *input;
-    const double u = x >= 0.0 ? softClipQuintic (x) : softClipSeptic (x);
+    using V = typename Channels::Value;
+    using lanes::maxOf;
+    using lanes::minOf;
+
+    const V x = c.input();
+    const V u = lanes::ifNonNegative (x, [] (auto v) { return softClipQuintic (v); }, [] (auto v) { return softClipSeptic (v); });
+
+    const V g = c.get (&MultiSVF::g);
+    const V clipScale = c.get (&MultiSVF::clipScale), clipLimit = c.get (&MultiSVF::clipLimit);
+    const V f = c.get (&MultiSVF::modeFraction);
 
     // Section 1, damping fixed at 1.
-    const double hp1 = (u - s2 - feedback1 * s1) / divisor1;
-    double v = g * hp1;
-    const double bp1 = softClipCubicScaled (s1 + v, clipScale, clipLimit);
+    V s1 = c.get (&MultiSVF::s1), s2 = c.get (&MultiSVF::s2);
+    const V hp1 = (u - s2 - c.get (&MultiSVF::feedback1) * s1) / c.get (&MultiSVF::divisor1);
+    V v = g * hp1;
+    const V bp1 = softClipCubicScaled (s1 + v, clipScale, clipLimit);
     s1 = bp1 + v;
-    double w = g * bp1;
-    const double lp1 = softClipCubicScaled (s2 + w, clipScale, clipLimit);
+    V w = g * bp1;
+    const V lp1 = softClipCubicScaled (s2 + w, clipScale, clipLimit);
     s2 = lp1 + w;
+    c.set (&MultiSVF::s1, s1);
+    c.set (&MultiSVF::s2, s2);
 
-    const double y1 = morph (modeIndex, modeFraction, lp1, bp1, hp1, 2.0);
+    const V y1 = c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp1, bp1, hp1, 2.0); });
 
     // Section 2 with the resonant damping, fed by a blend of section 1 and the shaped input.
-    const double e = poleBlend * y1 + (1.0 - poleBlend) * u;
-    const double hp2 = (e - s4 - feedback2 * s3) / divisor2;
+    const V blend = c.get (&MultiSVF::poleBlend);
+    const V e = blend * y1 + (1.0 - blend) * u;
+    V s3 = c.get (&MultiSVF::s3), s4 = c.get (&MultiSVF::s4);
+    const V hp2 = (e - s4 - c.get (&MultiSVF::feedback2) * s3) / c.get (&MultiSVF::divisor2);
     v = g * hp2;
-    const double bp2 = softClipCubicScaled (s3 + v, clipScale, clipLimit);
+    const V bp2 = softClipCubicScaled (s3 + v, clipScale, clipLimit);
     s3 = bp2 + v;
     w = g * bp2;
-    const double lp2 = softClipCubicScaled (s4 + w, clipScale, clipLimit);
+    const V lp2 = softClipCubicScaled (s4 + w, clipScale, clipLimit);
     s4 = lp2 + w;
+    c.set (&MultiSVF::s3, s3);
+    c.set (&MultiSVF::s4, s4);
 
-    const double y2 = morph (modeIndex, modeFraction, lp2, bp2, hp2, 1.0);
+    const V y2 = c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp2, bp2, hp2, 1.0); });
 
     // Drive stage: the low band is taken out before the asymmetric curve and added back after it.
-    const double a = lowpassCoefficient;
-    const double l1 = (a * y2 + z1) * lowpassDivisor;
-    z1 += 2.0 * a * (y2 - l1);
+    const V a = c.get (&MultiSVF::lowpassCoefficient);
+    const V divisor = c.get (&MultiSVF::lowpassDivisor);
+    const V drive = c.get (&MultiSVF::drive);
+    V z1 = c.get (&MultiSVF::z1);
+    const V l1 = (a * y2 + z1) * divisor;
+    z1 = z1 + 2.0 * a * (y2 - l1);
+    c.set (&MultiSVF::z1, z1);
 
-    double q = (y2 - 0.75 * drive * l1) * driveGain - 0.250000906467479;
-    q = q < 1.708334239800812 ? q : 1.708334239800812;
-    q = q > -1.208332426865855 ? q : -1.208332426865855;
-    const double p = 0.5480535820147318 * q;
-    const double p2 = p * p;
-    const double h = q - ((p2 * p2) * p2) * p + 0.25;
+    V q = (y2 - 0.75 * drive * l1) * c.get (&MultiSVF::driveGain) - 0.250000906467479;
+    q = minOf (q, 1.708334239800812);
+    q = maxOf (q, -1.208332426865855);
+    const V p = 0.5480535820147318 * q;
+    const V p2 = p * p;
+    const V h = q - ((p2 * p2) * p2) * p + 0.25;
 
-    const double l2 = (a * h + z2) * lowpassDivisor;
-    z2 += 2.0 * a * (h - l2);
+    V z2 = c.get (&MultiSVF::z2);
+    const V l2 = (a * h + z2) * divisor;
+    z2 = z2 + 2.0 * a * (h - l2);
+    c.set (&MultiSVF::z2, z2);
 
-    const double out = (h + 2.0 * drive * l2) * outputGain;
-    *output = out;
-    return out;
+    c.output ((h + 2.0 * drive * l2) * c.get (&MultiSVF::outputGain));
 }
+
+template void MultiSVF::tick (const lanes::OneChannel<MultiSVF>&) noexcept;
+template void MultiSVF::tick (const lanes::TwoChannels<MultiSVF>&) noexcept;

@@ -1,17 +1,16 @@
 #pragma once
 
 #include "dsp/filters/CoefficientInputs.h"
-#include "dsp/filters/FilterBaseClass.h"
+#include "dsp/filters/LaneFilter.h"
 
 /** "Swiss Army Knife": two zero-delay state-variable sections with saturating integrators, a continuous
     morph LP - BR - BP - PK - HP, 2 or 4 poles by blending the second section's input, and a drive stage
     whose low band is handled by two one-pole low-passes at the host rate. */
-class MultiSVF final : public FilterBaseClass
+class MultiSVF final : public LaneFilter<MultiSVF>
 {
 public:
     MultiSVF();
 
-    double process() override;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;
@@ -40,6 +39,12 @@ public:
     double s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0, z1 = 0.0, z2 = 0.0;
 
 private:
+    friend class LaneFilter<MultiSVF>;
+
+    /** One sub-sample of one channel (plain doubles) or of both (SIMD lanes), same arithmetic. */
+    template <typename Channels>
+    void tick (const Channels& channels) noexcept;
+
     CoefficientInputs<5> coefficientInputs; // cutoff, slider B, resonance, sliders A and C
 
     TableRef lowpassTable; // same tan table, for the fixed drive-stage corner

@@ -109,14 +109,14 @@ double NestedComb::runChain (int chain, double q) noexcept
     const double y = 0.9 * r * q + feedback[chain];
 
     lines[first].write (q - r * y);
-    double t = lines[first].readFractional (outerDelay);
+    double t = lines[first].readHeld (outerDelay);
 
     const int inner = innerCounts[chain][currentTopology];
     const double m = allPassCoefficient;
     for (int i = first + 1; i <= first + inner; ++i)
     {
         lines[i].write (stageValue[i]);
-        const double o = lines[i].readFractional (innerDelay);
+        const double o = lines[i].readHeld (innerDelay);
         stageValue[i] = t - m * o;
         t = m * stageValue[i] + o;
     }

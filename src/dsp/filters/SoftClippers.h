@@ -1,15 +1,49 @@
 #pragma once
 
+#include "dsp/filters/StereoLanes.h"
+
 /** Fixed saturation curves shared by the filters. Each clamps its argument first (except the rational
     curve), then bends it with a single odd power term. The coefficients are exact decimal literals; the
     curves differ in their digits on purpose. No library calls, no branches beyond the clamps. */
 
 namespace softclip_detail
 {
-inline double clampSymmetric (double x, double limit) noexcept
+/** x < limit ? x : limit, then v > -limit ? v : -limit; also per lane. */
+template <typename V, typename L>
+inline V clampSymmetric (V x, L limit) noexcept
 {
-    double v = x < limit ? x : limit;
-    return v > -limit ? v : -limit;
+    return lanes::maxOf (lanes::minOf (x, limit), -limit);
+}
+
+template <typename V>
+inline V quintic (V x) noexcept
+{
+    const V v = clampSymmetric (x, 1.25);
+    const V v2 = v * v;
+    return v + -0.08192000838 * ((v2 * v2) * v);
+}
+
+template <typename V>
+inline V septic (V x) noexcept
+{
+    const V v = clampSymmetric (x, 1.16666666666);
+    const V v2 = v * v;
+    return v + -0.05665279428 * (((v2 * v2) * v2) * v);
+}
+
+template <typename V>
+inline V ladder (V x) noexcept
+{
+    const V v = clampSymmetric (x, 2.5);
+    const V v2 = v * v;
+    return v + -0.00512 * ((v2 * v2) * v);
+}
+
+template <typename V, typename S>
+inline V cubicScaled (V x, S scale, S limit) noexcept
+{
+    const V v = clampSymmetric (x, limit);
+    return ((-0.148148148148 * scale) * v * v + 1.0) * v;
 }
 } // namespace softclip_detail
 
@@ -27,12 +61,8 @@ inline double softClipCubic (double x) noexcept
 }
 
 /** Clamp +-1.25, v - 0.08192000838 v^5. */
-inline double softClipQuintic (double x) noexcept
-{
-    const double v = softclip_detail::clampSymmetric (x, 1.25);
-    const double v2 = v * v;
-    return v + -0.08192000838 * ((v2 * v2) * v);
-}
+inline double softClipQuintic (double x) noexcept { return softclip_detail::quintic (x); }
+inline lanes::Pair softClipQuintic (lanes::Pair x) noexcept { return softclip_detail::quintic (x); }
 
 /** Clamp +-2, v / (1 + v^2 / 4): exactly 1 at the clamp. */
 inline double softClipRational2 (double x) noexcept
@@ -53,28 +83,23 @@ inline double softClipAsymmetric (double x) noexcept
 }
 
 /** Clamp +-1.16666666666, v - 0.05665279428 v^7. */
-inline double softClipSeptic (double x) noexcept
-{
-    const double v = softclip_detail::clampSymmetric (x, 1.16666666666);
-    const double v2 = v * v;
-    return v + -0.05665279428 * (((v2 * v2) * v2) * v);
-}
+inline double softClipSeptic (double x) noexcept { return softclip_detail::septic (x); }
+inline lanes::Pair softClipSeptic (lanes::Pair x) noexcept { return softclip_detail::septic (x); }
 
 /** Clamp +-2.5, v - 0.00512 v^5: peaks at 2, not 1. */
-inline double softClipLadder (double x) noexcept
-{
-    const double v = softclip_detail::clampSymmetric (x, 2.5);
-    const double v2 = v * v;
-    return v + -0.00512 * ((v2 * v2) * v);
-}
+inline double softClipLadder (double x) noexcept { return softclip_detail::ladder (x); }
+inline lanes::Pair softClipLadder (lanes::Pair x) noexcept { return softclip_detail::ladder (x); }
 
 /** Integrator limiter: clamp +-limit, then v (1 - 0.148148148148 s v^2). With
     limit = sqrt (1 / (0.444444444444 s)) the clamp sits on the curve's maximum (about 1/sqrt (s));
     s = 0 with an infinite limit is the identity. */
 inline double softClipCubicScaled (double x, double scale, double limit) noexcept
 {
-    const double v = softclip_detail::clampSymmetric (x, limit);
-    return ((-0.148148148148 * scale) * v * v + 1.0) * v;
+    return softclip_detail::cubicScaled (x, scale, limit);
+}
+inline lanes::Pair softClipCubicScaled (lanes::Pair x, lanes::Pair scale, lanes::Pair limit) noexcept
+{
+    return softclip_detail::cubicScaled (x, scale, limit);
 }
 
 /** The five stand-alone curves in their table order (rational, cubic, quintic, asymmetric, rational2). */

@@ -107,9 +107,9 @@ void StringComb::updateCoefficients()
 double StringComb::runString (String& s, DelayLine* stringLines, double u) noexcept
 {
     stringLines[0].write (u + s.feedback);
-    const double m = stringLines[0].readFractional (s.firstDelay);
+    const double m = stringLines[0].readHeld (s.firstDelay);
     stringLines[1].write (m);
-    const double end = stringLines[1].readFractional (s.secondDelay);
+    const double end = stringLines[1].readHeld (s.secondDelay);
 
     // Zero-delay one-poles: all-pass (timbre), low-pass (damping), high-pass (DC).
     double hp = (end - s.allPassState) * s.allPassNorm;

@@ -3,6 +3,7 @@
 #include "dsp/filters/FiniteInput.h"
 #include "dsp/filters/SoftClippers.h"
 
+
 const double VowelFilter::vowelTable[7][4] = {
     { 0.5187319885, 3.521917185, 4.550280601, 5.546792052 },
     { 0.7219778553, 3.168512058, 4.081601699, 5.534657971 },
@@ -88,14 +89,31 @@ void VowelFilter::updateCoefficients()
     }
 }
 
-double VowelFilter::process()
+namespace
 {
-    const double x = softClipSeptic (*input);
-    shapedInput = x;
-    for (int k = 0; k < 4; ++k)
-        formantOutput[k] = 0.5 * softClipQuintic (formants[k].tick (x) * formantGain);
-    const double y = formantOutput[0] + formantOutput[1] - 0.5 * formantOutput[2] + 0.25 * formantOutput[3];
-    const double out = softClipQuintic (y * outputGain) * outputCompensation;
-    *output = out;
-    return out;
+double formantTick (const lanes::OneChannel<VowelFilter>& c, int k, double x) noexcept { return c.f.formants[k].tick (x); }
+
+lanes::Pair formantTick (const lanes::TwoChannels<VowelFilter>& c, int k, lanes::Pair x) noexcept
+{
+    return c.l.formants[k].tickPair (c.r.formants[k], x);
 }
+} // namespace
+
+template <typename Channels>
+void VowelFilter::tick (const Channels& c) noexcept
+{
+    using V = typename Channels::Value;
+    const V x = softClipSeptic (c.input());
+    c.set (&VowelFilter::shapedInput, x);
+    V formant[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        formant[k] = 0.5 * softClipQuintic (formantTick (c, k, x) * c.get (&VowelFilter::formantGain));
+        c.set (&VowelFilter::formantOutput, k, formant[k]);
+    }
+    const V y = formant[0] + formant[1] - 0.5 * formant[2] + 0.25 * formant[3];
+    c.output (softClipQuintic (y * c.get (&VowelFilter::outputGain)) * c.get (&VowelFilter::outputCompensation));
+}
+
+template void VowelFilter::tick (const lanes::OneChannel<VowelFilter>&) noexcept;
+template void VowelFilter::tick (const lanes::TwoChannels<VowelFilter>&) noexcept;

@@ -1,17 +1,16 @@
 #pragma once
 
 #include "dsp/filters/CoefficientInputs.h"
-#include "dsp/filters/FilterBaseClass.h"
+#include "dsp/filters/LaneFilter.h"
 #include "dsp/filters/ZFButterworth.h"
 
 /** "Vowel": four parallel 4-pole formant filters at the cutoff times multipliers read from a vowel
     table by LIPS and TONGUE; the formants are saturated, weighted and summed, then saturated again. */
-class VowelFilter final : public FilterBaseClass
+class VowelFilter final : public LaneFilter<VowelFilter>
 {
 public:
     VowelFilter();
 
-    double process() override;
     void reset() override;
     void updateCoefficients() override;
 
@@ -38,6 +37,12 @@ public:
     ZFButterworth4 formants[4];
 
 private:
+    friend class LaneFilter<VowelFilter>;
+
+    /** One sub-sample of one channel (plain doubles) or of both (SIMD lanes), same arithmetic. */
+    template <typename Channels>
+    void tick (const Channels& channels) noexcept;
+
     CoefficientInputs<6> coefficientInputs; // resonance, drive, type, lips, tongue, cutoff
 
 public:

@@ -19,7 +19,12 @@ public:
     void updateCoefficients() override;
 
     /** One sample through the cascade. */
-    inline double tick (double x) noexcept;
+    inline double tick (double x) noexcept { return run (lanes::OneChannel<ZFButterworthCascade> { *this }, x); }
+    /** One sample through this cascade (left lane) and `right` (right lane), same arithmetic per lane. */
+    lanes::Pair tickPair (ZFButterworthCascade& right, lanes::Pair x) noexcept
+    {
+        return run (lanes::TwoChannels<ZFButterworthCascade> { *this, right }, x);
+    }
 
     const double* input = nullptr;
     double* output = nullptr;
@@ -47,24 +52,38 @@ protected:
     explicit ZFButterworthCascade (const std::array<double, (size_t) numSections>& dampingConstants);
 
 private:
+    template <typename Channels, typename V>
+    static V run (const Channels& c, V x) noexcept;
+
     std::array<double, (size_t) numSections> damping;
 };
 
 template <int numSections>
-inline double ZFButterworthCascade<numSections>::tick (double x) noexcept
+template <typename Channels, typename V>
+inline V ZFButterworthCascade<numSections>::run (const Channels& c, V x) noexcept
 {
-    for (auto& s : sections)
+    using C = ZFButterworthCascade;
+    const V g = c.get (&C::g), clipScale = c.get (&C::clipScale), clipLimit = c.get (&C::clipLimit);
+    const V weight0 = c.get (&C::weight0), weight1 = c.get (&C::weight1);
+    const V bandMix = c.get (&C::bandMix), bandRest = c.get (&C::bandRest);
+    for (int i = 0; i < numSections; ++i)
     {
-        const double hp = (x - s.s2 - s.kPlusG * s.s1) / s.divisor;
-        const double u = g * hp;
-        const double bp = softClipCubicScaled (s.s1 + u, clipScale, clipLimit);
-        s.s1 = u + bp;
-        const double w = g * bp;
-        const double lp = softClipCubicScaled (s.s2 + w, clipScale, clipLimit);
-        s.s2 = w + lp;
-
-        const double outs[4] = { lp, bp * (bandMix + s.k * bandRest), hp, 0.0 };
-        x = weight0 * outs[morphIndex] + weight1 * outs[morphIndex + 1];
+        const auto s = c.element (&C::sections, i);
+        const V s1 = s.get (&Section::s1), s2 = s.get (&Section::s2);
+        const V hp = (x - s2 - s.get (&Section::kPlusG) * s1) / s.get (&Section::divisor);
+        const V u = g * hp;
+        const V bp = softClipCubicScaled (s1 + u, clipScale, clipLimit);
+        s.set (&Section::s1, u + bp);
+        const V w = g * bp;
+        const V lp = softClipCubicScaled (s2 + w, clipScale, clipLimit);
+        s.set (&Section::s2, w + lp);
+        const V band = bp * (bandMix + s.get (&Section::k) * bandRest);
+        x = c.byIndex (&C::morphIndex,
+                       [&] (int m)
+                       {
+                           const V outs[4] = { lp, band, hp, V {} };
+                           return weight0 * outs[m] + weight1 * outs[m + 1];
+                       });
     }
     return x;
 }

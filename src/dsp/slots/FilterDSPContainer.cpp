@@ -744,8 +744,7 @@ void FilterDSPContainer::processSample() noexcept
             }
             else
             {
-                filters[0]->process();
-                filters[1]->process();
+                filters[0]->processStereo (*filters[1]);
             }
         }
 

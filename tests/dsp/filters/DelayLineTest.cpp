@@ -120,6 +120,24 @@ TEST_F (PoolFixture, UnsafeDelaysAreClamped)
     EXPECT_DOUBLE_EQ (line.readFractional (35.0), 199.0 - 35.0);
 }
 
+TEST_F (PoolFixture, HeldReadStaysClampedToANewLength)
+{
+    // readHeld keeps the weights of the previous call's delay; a new length must drop them.
+    line.allocate (400);
+    for (int n = 0; n < 500; ++n)
+        line.write ((double) n);
+    EXPECT_DOUBLE_EQ (line.readHeld (300.0), 499.0 - 300.0);
+
+    line.allocate (40); // maxDelay 35
+    for (int n = 0; n < 100; ++n)
+        line.write ((double) n);
+    EXPECT_DOUBLE_EQ (line.readHeld (300.0), 99.0 - 35.0);
+    EXPECT_DOUBLE_EQ (line.readHeld (300.0), 99.0 - 35.0);
+    line.write (100.0);
+    EXPECT_DOUBLE_EQ (line.readHeld (300.0), 100.0 - 35.0); // same delay, new write position
+    EXPECT_DOUBLE_EQ (line.readHeld (2.5), 100.0 - 2.5);
+}
+
 TEST_F (PoolFixture, BankSwitchAndRetakeClearsEveryLine)
 {
     DelayLine other;

@@ -1,0 +1,112 @@
+// A pair's one stereo call (SIMD lanes where a class has them) must give exactly what running the left
+// and then the right instance gives, also when the two channels' settings differ (per-channel mode
+// choices, clamps hit on one side only, inputs of opposite sign).
+#include "dsp/filters/SoftClippers.h"
+#include "dsp/slots/FilterCatalogue.h"
+#include "harness/TypePairRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+bool identical (double a, double b)
+{
+    return std::memcmp (&a, &b, sizeof (double)) == 0 || (std::isnan (a) && std::isnan (b));
+}
+
+/** Sets both channels of a rig apart: cutoff, resonance and sliders move on their own paths. */
+void setChannels (TypePairRig& rig, int i, double ceiling)
+{
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const double phase = i / 97.0 + ch * 0.37;
+        rig.setCutoffKnob (ch, 0.5 + 0.45 * std::sin (phase));
+        auto& v = rig.channel[ch];
+        v.resonance = ceiling * (0.5 + 0.5 * std::sin (1.3 * phase));
+        for (int k = 0; k < 3; ++k)
+            v.slider[k] = std::fmod (i / (150.0 + 40.0 * k) + ch * (0.3 + 0.2 * k), 1.0);
+        v.slider[3] = 2.0 * std::fmod (i / 210.0 + ch * 0.45, 1.0) - 1.0;
+        rig.updateCoefficients (ch);
+    }
+}
+} // namespace
+
+TEST (StereoLanes, StereoCallMatchesChannelByChannelForEveryType)
+{
+    const FilterCatalogue catalogue;
+    TypePairRig::Pool pools[2];
+    std::uint32_t seed = 99u;
+    const auto noise = [&seed]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return 3.0 * ((double) seed / 4294967296.0 - 0.5);
+    };
+
+    for (const auto& record : catalogue.definedTypes)
+    {
+        SCOPED_TRACE (record.id);
+        const double ceiling = resonanceCeilingFor (record.selfResonating);
+        TypePairRig stereo, separate;
+        stereo.build (record.id, 44100.0, 2, pools[0], 64);
+        separate.build (record.id, 44100.0, 2, pools[1], 64);
+
+        int mismatches = 0;
+        for (int i = 0; i < 1500 && mismatches == 0; ++i)
+        {
+            if (i % 64 == 0)
+            {
+                stereo.perBlock();
+                separate.perBlock();
+            }
+            setChannels (stereo, i, ceiling);
+            setChannels (separate, i, ceiling);
+            for (int j = 0; j < stereo.factor; ++j)
+            {
+                const double l = noise(), r = i == 1400 ? std::numeric_limits<double>::quiet_NaN() : -noise();
+                stereo.processSubSample (l, r);
+                separate.channel[0].input = l;
+                separate.channel[1].input = r;
+                separate.filters[0]->process();
+                separate.filters[1]->process();
+                for (int ch = 0; ch < 2; ++ch)
+                    if (! identical (stereo.channel[ch].output, separate.channel[ch].output))
+                    {
+                        ++mismatches;
+                        ADD_FAILURE() << "sample " << i << " channel " << ch << ": " << stereo.channel[ch].output
+                                      << " vs " << separate.channel[ch].output;
+                    }
+            }
+        }
+    }
+}
+
+TEST (StereoLanes, LaneCurvesMatchTheScalarCurves)
+{
+    const double xs[] = { -3.0, -1.25, -1.2, -0.7, -0.0, 0.0, 0.4, 1.16666666666, 1.3, 5.0,
+                          std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN() };
+    for (const double a : xs)
+        for (const double b : xs)
+        {
+            const auto p = lanes::make (a, b);
+            const auto check = [&] (lanes::Pair got, double wantLeft, double wantRight, const char* curve)
+            {
+                EXPECT_TRUE (identical (lanes::left (got), wantLeft)) << curve << " " << a;
+                EXPECT_TRUE (identical (lanes::right (got), wantRight)) << curve << " " << b;
+            };
+            check (softClipQuintic (p), softClipQuintic (a), softClipQuintic (b), "quintic");
+            check (softClipSeptic (p), softClipSeptic (a), softClipSeptic (b), "septic");
+            const auto scale = lanes::make (0.0, 2.0), limit = lanes::make (std::numeric_limits<double>::infinity(), 0.75);
+            check (softClipCubicScaled (p, scale, limit), softClipCubicScaled (a, 0.0, std::numeric_limits<double>::infinity()),
+                   softClipCubicScaled (b, 2.0, 0.75), "cubic scaled");
+            const auto picked = lanes::ifNonNegative (p, [] (auto v) { return softClipQuintic (v); },
+                                                      [] (auto v) { return softClipSeptic (v); });
+            check (picked, a >= 0.0 ? softClipQuintic (a) : softClipSeptic (a), b >= 0.0 ? softClipQuintic (b) : softClipSeptic (b),
+                   "picked");
+        }
+}
