@@ -1,0 +1,107 @@
+#include "ui/shell/PresetButtons.h"
+
+#include "ui/controls/ClickModifiers.h"
+#include "ui/shell/VelaLnF.h"
+
+#include <cmath>
+
+PresetLockButton::PresetLockButton (VelaParam& paramToGuard) : param (paramToGuard)
+{
+    setWantsKeyboardFocus (true);
+    setRepaintsOnMouseActivity (true);
+    setPaintingIsUnclipped (true);
+    setBufferedToImage (true);
+    param.addLockListener (this);
+    handleAsyncUpdate();
+}
+
+PresetLockButton::~PresetLockButton()
+{
+    param.removeLockListener (this);
+    cancelPendingUpdate();
+}
+
+void PresetLockButton::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isRightButtonDown() || e.mods.isCtrlDown())
+        return;
+    param.setLocked (! locked);
+}
+
+void PresetLockButton::lockChanged() { triggerAsyncUpdate(); }
+
+void PresetLockButton::handleAsyncUpdate()
+{
+    locked = param.isLocked();
+    repaint();
+}
+
+juce::String PresetLockButton::getTooltip() { return param.getLabel() + " preset Lock"; }
+
+void PresetLockButton::resized()
+{
+    colourSlots.refreshAll();
+    unlockedColour = colourSlots.get (2, 2);
+    lockedColour = colourSlots.get (1, 1);
+    if (getHeight() > 0)
+        updatePaths();
+}
+
+void PresetLockButton::updatePaths()
+{
+    const float cx = (float) getWidth() / 2.0f, cy = (float) getHeight() / 2.0f;
+
+    lockedPath.clear();
+    lockedPath.addRoundedRectangle (cx - 3.0f, cy - 0.5f, 6.0f, 5.0f, 1.0f, 1.0f, true, true, true, true);
+    lockedPath.startNewSubPath (cx + 2.0f, cy - 1.0f);
+    lockedPath.lineTo (cx + 2.0f, cy - 2.0f);
+    for (double t = 7.853982; t > 4.712389; t -= 0.05)
+        lockedPath.lineTo (cx + 2.0f * (float) std::sin (t), cy - 3.25f - 1.25f * (float) std::cos (t));
+    lockedPath.lineTo (cx - 2.0f, cy - 3.25f);
+    unlockedPath = lockedPath;
+    lockedPath.lineTo (cx - 2.0f, cy - 1.0f);
+
+    const juce::PathStrokeType stroke (1.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+    for (auto* path : { &lockedPath, &unlockedPath })
+    {
+        juce::Path outline;
+        stroke.createStrokedPath (outline, *path);
+        outline.addEllipse (cx - 1.0f, cy + 1.0f, 2.0f, 2.0f);
+        *path = outline;
+    }
+    repaint();
+}
+
+void PresetLockButton::paint (juce::Graphics& g)
+{
+    auto colour = locked ? lockedColour : unlockedColour;
+    if (isMouseOverOrDragging (true))
+        colour = colour.brighter (0.5f);
+    const auto& path = locked ? lockedPath : unlockedPath;
+    if (path.isEmpty())
+        return;
+    g.setColour (colour);
+    g.fillPath (path);
+}
+
+//==============================================================================
+PresetInitButton::PresetInitButton() : MonocolorIconButton ("Initialize Preset") {}
+
+void PresetInitButton::resized()
+{
+    icon.clear();
+    if (auto* lnf = dynamic_cast<VelaLnF*> (&getLookAndFeel()); lnf != nullptr && lnf->iconPaths.size() >= 10)
+        icon = lnf->getIcon (VelaLnF::initIcon);
+
+    colourSlots.refreshAll();
+
+    const auto area = getLocalBounds().toFloat().reduced (inset);
+    const auto box = icon.getBounds();
+    if (! area.isEmpty() && box.getWidth() > 0.0f && box.getHeight() > 0.0f)
+        icon.applyTransform (icon.getTransformToScaleToFit (area, true, juce::Justification::centred));
+
+    stateColours[0] = colourSlots.get (1, 2);
+    stateColours[1] = colourSlots.get (1, 1);
+    stateColours[2] = colourSlots.get (1, 3);
+    stateColours[3] = colourSlots.get (22, 1);
+}
