@@ -105,3 +105,129 @@ void PresetInitButton::resized()
     stateColours[2] = colourSlots.get (1, 3);
     stateColours[3] = colourSlots.get (22, 1);
 }
+
+//==============================================================================
+PresetBrowseAndEditButton::PresetBrowseAndEditButton (VelaPresetManager& presetManager)
+    : juce::Button ("Browse Presets"),
+      manager (&presetManager),
+      currentPresetListener (presetManager.currentPresetBroadcaster, [this]
+                             {
+                                 const auto name = juce::String::fromUTF8 (manager->getCurrentPresetCopy().name.c_str());
+                                 setPresetName (name.isEmpty() ? juce::String ("Presets") : name);
+                                 repaint();
+                             })
+{
+    setWantsKeyboardFocus (true);
+    setRepaintsOnMouseActivity (true);
+    editor.setJustification (juce::Justification::centred);
+    editor.addListener (this);
+    editor.setIndents (0, -1);
+    editor.setInputFilter (&nameFilter, false);
+}
+
+PresetBrowseAndEditButton::~PresetBrowseAndEditButton() { editor.removeListener (this); }
+
+juce::Font PresetBrowseAndEditButton::nameFont() const
+{
+    float height = 13.0f;
+    if (auto* lnf = dynamic_cast<VelaLnF*> (&getLookAndFeel()))
+        height = lnf->getDefaultFontHeight();
+    return juce::Font (juce::jlimit (0.1f, 10000.0f, height));
+}
+
+void PresetBrowseAndEditButton::layOut()
+{
+    const float h = (float) getHeight();
+    iconArea = { 8.0f, 0.0f, 13.0f, h };
+    buildIconPath (iconArea);
+    textArea = { 29.0f, 0.0f, (float) getWidth() - 29.0f, h };
+    editor.setBounds (textArea.toNearestInt());
+    repaint();
+}
+
+void PresetBrowseAndEditButton::buildIconPath (juce::Rectangle<float> area)
+{
+    juce::Path bullets, lines;
+    const float top = area.getY() + area.getHeight() / 2.0f - 4.5f;
+    for (int row = 0; row < 4; ++row)
+    {
+        const float y = top + 3.0f * (float) row;
+        bullets.startNewSubPath (area.getX(), y);
+        bullets.lineTo (area.getX() + 1.0f, y);
+        lines.startNewSubPath (area.getX() + 3.5f, y);
+        lines.lineTo (area.getRight(), y);
+    }
+    const juce::PathStrokeType stroke (1.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+    bulletPath.clear();
+    linePath.clear();
+    stroke.createStrokedPath (bulletPath, bullets);
+    stroke.createStrokedPath (linePath, lines);
+}
+
+void PresetBrowseAndEditButton::setPresetName (const juce::String& name)
+{
+    presetName = name;
+    layOut();
+}
+
+void PresetBrowseAndEditButton::resized()
+{
+    colourSlots.refreshAll();
+    layOut();
+    editor.applyFontToAllText (nameFont());
+    colours[0] = colourSlots.get (1, 1);
+    colours[1] = colourSlots.get (1, 2);
+    colours[2] = colourSlots.get (1, 3);
+    setPresetName (juce::String::fromUTF8 (manager->getCurrentPresetCopy().name.c_str()));
+}
+
+void PresetBrowseAndEditButton::paintButton (juce::Graphics& g, bool, bool)
+{
+    const auto colour = isMouseOverOrDragging (true) ? colours[2] : colours[0];
+    g.setColour (colour);
+    g.setOpacity (1.0f);
+    g.fillPath (bulletPath);
+    g.setOpacity (0.5f);
+    g.fillPath (linePath);
+    if (fieldOpen())
+        return;
+    g.setColour (colour);
+    g.setFont (nameFont());
+    g.drawText (presetName, textArea, juce::Justification::centred, true);
+}
+
+void PresetBrowseAndEditButton::mouseDown (const juce::MouseEvent& e)
+{
+    if (! opensField (e))
+    {
+        juce::Button::mouseDown (e);
+        return;
+    }
+    if (fieldOpen())
+        return;
+    editor.setVisible (true);
+    addChildComponent (editor);
+    editor.setText ({}, true);
+    editor.grabKeyboardFocus();
+}
+
+void PresetBrowseAndEditButton::mouseUp (const juce::MouseEvent& e)
+{
+    if (! opensField (e))
+        juce::Button::mouseUp (e);
+}
+
+void PresetBrowseAndEditButton::textEditorReturnKeyPressed (juce::TextEditor&)
+{
+    if (editor.isEmpty())
+        return;
+    manager->saveCurrentAsNewPreset (editor.getText());
+    closeField();
+}
+
+void PresetBrowseAndEditButton::closeField()
+{
+    removeChildComponent (&editor);
+    if (isShowing())
+        grabKeyboardFocus();
+}

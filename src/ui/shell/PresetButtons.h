@@ -1,8 +1,11 @@
 #pragma once
 
 #include "params/VelaParam.h"
+#include "plugin/TypedBroadcaster.h"
+#include "presets/VelaPresetManager.h"
 #include "ui/controls/ParameterButtons.h"
 #include "ui/shell/ColourSlots.h"
+#include "ui/shell/VelaTextEditor.h"
 
 /** A padlock beside a knob: a click locks or unlocks its parameter against preset loads. It follows
     the parameter's lock flag however it changes, redrawing on the message thread. */
@@ -38,4 +41,53 @@ public:
     PresetInitButton();
 
     void resized() override;
+};
+
+/** The current preset's name beside a list icon. A click is an ordinary button click (its owner shows
+    or hides the browser); a right or control press opens an empty field that saves the current state
+    under the typed name on Return. */
+class PresetBrowseAndEditButton : public juce::Button, public juce::TextEditor::Listener
+{
+public:
+    explicit PresetBrowseAndEditButton (VelaPresetManager& presetManager);
+    ~PresetBrowseAndEditButton() override;
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void resized() override;
+    void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
+    virtual void buildIconPath (juce::Rectangle<float> area);
+
+    void textEditorTextChanged (juce::TextEditor&) override {}
+    void textEditorReturnKeyPressed (juce::TextEditor&) override;
+    void textEditorEscapeKeyPressed (juce::TextEditor&) override { closeField(); }
+    void textEditorFocusLost (juce::TextEditor&) override { closeField(); }
+
+    void setPresetName (const juce::String& name);
+
+    VelaPresetManager* manager;
+    ColorSlotTable colourSlots { this };
+    juce::String presetName;
+    juce::Rectangle<float> textArea, iconArea;
+    juce::Colour colours[3];
+    juce::TextEditor::LengthAndCharacterRestriction nameFilter { 24, VelaPresetManager::nameCharacters };
+    VelaTextEditor editor;
+    juce::Path bulletPath, linePath;
+    TypedListener<void> currentPresetListener;
+
+private:
+    static bool opensField (const juce::MouseEvent& e) { return e.mods.isRightButtonDown() || e.mods.isCtrlDown(); }
+    /** Whether the name field is over the text (a child while a name is typed). */
+    bool fieldOpen() const { return editor.getParentComponent() == this; }
+    void layOut();
+    void closeField();
+    juce::Font nameFont() const;
+};
+
+/** The bottom bar's preset-name button. */
+class MorrowgladePresetBrowseButton : public PresetBrowseAndEditButton
+{
+public:
+    using PresetBrowseAndEditButton::PresetBrowseAndEditButton;
+    ~MorrowgladePresetBrowseButton() override = default;
 };

@@ -1,4 +1,6 @@
+#include "harness/MessagePump.h"
 #include "harness/ProcessorHarness.h"
+#include "harness/TemporaryHome.h"
 #include "params/VelaParam.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
 #include "ui/controls/SyntheticMouse.h"
@@ -113,4 +115,80 @@ TEST (PresetInitButton, FitsTheInitSheetInsideItsMargin)
     EXPECT_EQ (init.stateColours[1], init.colourSlots.get (1, 1));
     EXPECT_EQ (init.stateColours[3], init.colourSlots.get (22, 1));
     init.setLookAndFeel (nullptr);
+}
+
+namespace
+{
+class PresetNameButton : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (&lnf.get());
+        processor = std::make_unique<MorrowgladeAudioProcessor>();
+        button = std::make_unique<MorrowgladePresetBrowseButton> (*processor);
+        button->setBounds (0, 0, 200, 24);
+        button->setVisible (true);
+        button->onClick = [this] { ++clicks; };
+    }
+
+    void TearDown() override
+    {
+        button.reset();
+        pumpUntil ([this] { return processor->presetList->getNumJobs() == 0; });
+        processor.reset();
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    }
+
+    void press (int mods)
+    {
+        SyntheticMouse mouse (*button);
+        auto& c = static_cast<juce::Component&> (*button);
+        c.mouseDown (mouse.press (50, 10, mods));
+        c.mouseUp (mouse.at (50, 10, mods));
+    }
+
+    bool fieldOpen() const { return button->editor.getParentComponent() == button.get(); }
+
+    juce::SharedResourcePointer<MyLnF> lnf;
+    TemporaryHome home;
+    std::unique_ptr<MorrowgladeAudioProcessor> processor;
+    std::unique_ptr<MorrowgladePresetBrowseButton> button;
+    int clicks = 0;
+};
+} // namespace
+
+TEST_F (PresetNameButton, RightOrControlPressOpensAnEmptyFieldInsteadOfClicking)
+{
+    EXPECT_EQ (button->textArea, juce::Rectangle<float> (29.0f, 0.0f, 171.0f, 24.0f));
+    press (SyntheticMouse::left);
+    EXPECT_EQ (clicks, 1);
+    EXPECT_FALSE (fieldOpen());
+
+    press (SyntheticMouse::right);
+    ASSERT_TRUE (fieldOpen());
+    EXPECT_TRUE (button->editor.isEmpty()) << "never pre-filled with the current name";
+    button->editor.insertTextAtCaret ("Deep#Bass?");
+    EXPECT_EQ (button->editor.getText(), "DeepBass");
+
+    press (SyntheticMouse::left | SyntheticMouse::ctrl);
+    EXPECT_EQ (button->editor.getText(), "DeepBass") << "a second press while open changes nothing";
+    EXPECT_EQ (clicks, 1);
+
+    button->textEditorEscapeKeyPressed (button->editor);
+    EXPECT_FALSE (fieldOpen());
+    EXPECT_EQ (button->presetName, juce::String::fromUTF8 (processor->getCurrentPresetCopy().name.c_str()));
+}
+
+TEST_F (PresetNameButton, ReturnSavesUnderTheTypedNameAndTheNameFollows)
+{
+    press (SyntheticMouse::right);
+    button->textEditorReturnKeyPressed (button->editor);
+    EXPECT_TRUE (fieldOpen()) << "an empty field saves nothing and stays open";
+
+    button->editor.insertTextAtCaret ("Night Drive");
+    button->textEditorReturnKeyPressed (button->editor);
+    EXPECT_FALSE (fieldOpen());
+    EXPECT_TRUE (pumpUntil ([this] { return button->presetName == "Night Drive"; }));
+    EXPECT_EQ (processor->getCurrentPresetCopy().name, "Night Drive");
 }
