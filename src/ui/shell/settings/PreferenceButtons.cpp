@@ -41,7 +41,9 @@ void PluginPrefsButton::paint (juce::Graphics& g)
 {
     shapes.paintFrame (g, enabled && isMouseOverOrDragging(), enabled && isMouseButtonDown());
     g.setColour (textColours[enabled ? 1 : 0]);
-    g.drawText (text, getLocalBounds(), juce::Justification::centred, true);
+    // Clear of the marker dot on the left (and as far from the right edge); squeezed rather than cut.
+    const int inset = std::min (getHeight() / 2 + 4, getWidth() / 4);
+    g.drawFittedText (text, getLocalBounds().reduced (inset, 0), juce::Justification::centred, 1, 0.7f);
     if (enabled)
         g.fillPath (shapes.markerPath);
 }
