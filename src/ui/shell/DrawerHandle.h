@@ -40,7 +40,9 @@ public:
     juce::Colour hoverColour { 0xb2000000 };
     juce::Colour gripColour { 0x00000000 };
     juce::MouseCursor normalCursor { juce::MouseCursor::NormalCursor };
-    juce::MouseCursor hoverCursor { juce::MouseCursor::DraggingHandCursor };
+    // JUCE decodes its dragging-hand cursor from an embedded GIF with an out-of-bounds read; the system
+    // move cursor says the same without it.
+    juce::MouseCursor hoverCursor { juce::MouseCursor::UpDownLeftRightResizeCursor };
     TypedBroadcaster<void> changeBroadcaster;
 
 private:
