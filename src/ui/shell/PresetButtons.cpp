@@ -23,7 +23,7 @@ PresetLockButton::~PresetLockButton()
 
 void PresetLockButton::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown() || e.mods.isCtrlDown())
+    if (clicks::isLearnClick (e)) // the popup click (right button; also ctrl where command is its own key)
         return;
     param.setLocked (! locked);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/ClickModifiers.h"
+
 #include "params/VelaParam.h"
 #include "plugin/TypedBroadcaster.h"
 #include "presets/VelaPresetManager.h"
@@ -76,7 +78,7 @@ public:
     TypedListener<void> currentPresetListener;
 
 private:
-    static bool opensField (const juce::MouseEvent& e) { return e.mods.isRightButtonDown() || e.mods.isCtrlDown(); }
+    static bool opensField (const juce::MouseEvent& e) { return clicks::isLearnClick (e); }
     /** Whether the name field is over the text (a child while a name is typed). */
     bool fieldOpen() const { return editor.getParentComponent() == this; }
     void layOut();

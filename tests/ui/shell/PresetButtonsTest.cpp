@@ -70,13 +70,13 @@ TEST_F (PresetLock, ClickedPadlockKeepsItsParameterOverAPresetLoad)
     EXPECT_NEAR (guarded.getValue(), lockedTo, 1e-3f);
 }
 
-TEST_F (PresetLock, RightOrControlPressChangesNothing)
+TEST_F (PresetLock, PopupClickChangesNothing)
 {
-    for (int mods : { SyntheticMouse::right, SyntheticMouse::left | SyntheticMouse::ctrl })
-    {
-        press (mods);
-        EXPECT_FALSE (guarded.isLocked()) << mods;
-    }
+    press (SyntheticMouse::right);
+    EXPECT_FALSE (guarded.isLocked());
+    // ctrl is the command key on Linux, not a popup click: an ordinary press.
+    press (SyntheticMouse::left | SyntheticMouse::ctrl);
+    EXPECT_TRUE (guarded.isLocked());
     EXPECT_EQ (padlock.getTooltip(), guarded.getLabel() + " preset Lock");
 }
 
@@ -171,7 +171,7 @@ TEST_F (PresetNameButton, RightOrControlPressOpensAnEmptyFieldInsteadOfClicking)
     button->editor.insertTextAtCaret ("Deep#Bass?");
     EXPECT_EQ (button->editor.getText(), "DeepBass");
 
-    press (SyntheticMouse::left | SyntheticMouse::ctrl);
+    press (SyntheticMouse::right);
     EXPECT_EQ (button->editor.getText(), "DeepBass") << "a second press while open changes nothing";
     EXPECT_EQ (clicks, 1);
 
