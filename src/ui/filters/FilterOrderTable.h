@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/engine/SlotRouting.h"
 #include "params/VelaParam.h"
 
 #include <cmath>
@@ -9,19 +10,19 @@
     readers look the order up from " Filter Order" on their own poll. */
 struct FilterOrderTable
 {
-    static constexpr int numOrders = 6;
+    static constexpr int numOrders = routing::numOrders;
     static constexpr int numPositions = 3;
 
     VelaParam* orderParam = nullptr; // not owned
 
-    int slotAt[numOrders][numPositions] = {
-        { 0, 1, 2 },
-        { 0, 2, 1 },
-        { 1, 0, 2 },
-        { 1, 2, 0 },
-        { 2, 0, 1 },
-        { 2, 1, 0 },
-    };
+    int slotAt[numOrders][numPositions] {}; // the engine's order table: {0,1,2}, {0,2,1} .. {2,1,0}
+
+    FilterOrderTable()
+    {
+        for (int o = 0; o < numOrders; ++o)
+            for (int p = 0; p < numPositions; ++p)
+                slotAt[o][p] = routing::slotsForOrder (o)[(size_t) p];
+    }
 
     /** The row for a raw order value: floor (value + 0.5), kept inside the table (NaN gives row 0). */
     static int orderFor (double value) noexcept
