@@ -70,13 +70,7 @@ void PresetBrowserPopup::buttonClicked (juce::Button* button)
 void PresetBrowserPopup::overwrite()
 {
     auto sound = manager.captureCurrentPresetAs (presetCopy.name, presetCopy.id);
-    sound->id = presetCopy.id;
-    sound->name = presetCopy.name;
-    sound->tags = presetCopy.tags;
-    sound->description = presetCopy.description;
-    sound->dateCreated = presetCopy.dateCreated;
-    sound->author = presetCopy.author;
-    sound->editable = presetCopy.editable;
+    sound->takeIdentityFrom (presetCopy);
     manager.overwritePreset (presetCopy, *sound);
 
     progressArea = overwriteButton.getBounds();

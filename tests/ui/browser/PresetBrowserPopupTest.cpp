@@ -245,8 +245,9 @@ TEST_F (SelectedPresetsPopup, ImportStaysInsideThePresetFolderAndIsOneUndoStep)
     auto* popup = open (nullptr);
     popup->buttonClicked (&popup->importButton);
     EXPECT_FALSE (shown (popup));
+    // The import job hands over on the message thread, which then queues the saves.
+    pumpUntil ([this] { return undo().canUndo() && list().getNumJobs() == 0; });
     waitForJobs (list());
-    pumpMessages (50);
 
     const auto folder = home.presetsFolder();
     EXPECT_EQ (presetFiles().size(), 2);
