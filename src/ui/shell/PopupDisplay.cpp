@@ -85,12 +85,17 @@ void PopupDisplay::focusOfChildComponentChanged (FocusChangeType)
     close();
 }
 
-void PopupDisplay::close()
+void PopupDisplay::hide()
 {
-    lastCloseTime = clock();
     showing = false;
     for (int i = getNumChildComponents(); --i >= 0;)
         removeChildComponent (i);
+}
+
+void PopupDisplay::close()
+{
+    lastCloseTime = clock();
+    hide();
 }
 
 PopupDisplay* PopupDisplay::findFor (const juce::Component* c)

@@ -31,6 +31,10 @@ public:
 
     void focusOfChildComponentChanged (FocusChangeType cause) override;
 
+    /** Takes the shown popup off the layer; the display keeps owning it, so a popup may hide itself
+        from its own callbacks. */
+    void hide();
+
     bool isShowing() const noexcept { return showing; }
     juce::Component* getCurrentPopup() const noexcept { return currentPopup.get(); }
     const juce::String& getLastPopupName() const noexcept { return lastPopupName; }
