@@ -31,6 +31,12 @@ public:
 
     void focusOfChildComponentChanged (FocusChangeType cause) override;
 
+    /** Hides the shown popup (its own close button); it stays owned here until the next show. */
+    void hide();
+
+    /** Puts the shown popup's top-left corner at position and moves its shadow along. */
+    void movePopup (juce::Point<int> position);
+
     bool isShowing() const noexcept { return showing; }
     juce::Component* getCurrentPopup() const noexcept { return currentPopup.get(); }
     const juce::String& getLastPopupName() const noexcept { return lastPopupName; }
