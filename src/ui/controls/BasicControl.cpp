@@ -123,21 +123,24 @@ void BasicControl::mouseUp (const juce::MouseEvent&)
 void BasicControl::mouseDoubleClick (const juce::MouseEvent& e)
 {
     if (hoverState == 0)
-    {
-        // Default and last value take turns.
-        const double value = param->get();
-        float target = rememberedValue;
-        if (value != param->defaultValue)
-        {
-            rememberedValue = (float) value;
-            target = (float) param->defaultValue;
-        }
-        openGesture.write (*param, target);
-    }
+        toggleDefault (*param, rememberedValue);
     else if (valueTextArea().contains (e.getPosition()))
     {
         openEditor (getValueText());
     }
+}
+
+void BasicControl::toggleDefault (VelaParam& p, float& remembered)
+{
+    // Default and last value take turns.
+    const double value = p.get();
+    float target = remembered;
+    if (value != p.defaultValue)
+    {
+        remembered = (float) value;
+        target = (float) p.defaultValue;
+    }
+    openGesture.write (p, target);
 }
 
 void BasicControl::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)

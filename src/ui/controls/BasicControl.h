@@ -85,6 +85,8 @@ protected:
                      VelaParam* target = nullptr, bool inverted = false);
     /** Forwards a drag on target (the bound parameter when null) to g while a press's gesture is open. */
     void dragGesture (ControlGesture& g, const juce::MouseEvent& e, bool inverted, VelaParam* target = nullptr);
+    /** Double-click reset of p: its default, or back to the value remembered before the last reset. */
+    void toggleDefault (VelaParam& p, float& remembered);
     /** Opens the typing field (or another field of this control) with text, all selected. */
     void openEditor (const juce::String& text, juce::TextEditor* field = nullptr);
     void closeEditor();

@@ -116,19 +116,19 @@ bool ModulationSliderStereo::update (bool force)
 
     cachedValue = left;
     lastRightRaw = rightRaw;
-    cachedNormalisedValue = param->getValue();
+    cachedNormalisedValue = controlDrawing::sanitised (param->getValue(), 0.0f, 1.0f);
     valueText = param->getCurrentValueAsText();
     if (linked)
     {
         // The right channel is the mirror image: its real value, its normalised value and its text.
         rightValue = -left;
-        rightNormalised = param->normalise (-left);
+        rightNormalised = controlDrawing::sanitised (param->normalise (-left), 0.0f, 1.0f);
         rightText = negatedText (valueText);
     }
     else
     {
         rightValue = rightRaw;
-        rightNormalised = rightParam->getValue();
+        rightNormalised = controlDrawing::sanitised (rightParam->getValue(), 0.0f, 1.0f);
         rightText = rightParam->getCurrentValueAsText();
     }
     slotName = name;
@@ -279,18 +279,6 @@ void ModulationSliderStereo::mouseUp (const juce::MouseEvent&)
     // Ends exactly what the press began, whatever changed since.
     openGesture.end();
     pressZone = noZoneYet;
-}
-
-void ModulationSliderStereo::toggleDefault (VelaParam& p, float& remembered)
-{
-    const double value = p.get();
-    float target = remembered;
-    if (value != p.defaultValue)
-    {
-        remembered = (float) value;
-        target = (float) p.defaultValue;
-    }
-    openGesture.write (p, target);
 }
 
 void ModulationSliderStereo::mouseDoubleClick (const juce::MouseEvent&)

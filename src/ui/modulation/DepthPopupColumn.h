@@ -81,8 +81,6 @@ private:
     int currentMode() const noexcept;
     /** The parameter a press, drag or wheel in the zone edits, and whether in the opposite direction. */
     VelaParam& depthParamFor (int zone, bool& inverted) const noexcept;
-    /** Double-click: the default and the last value take turns. */
-    void toggleDefault (VelaParam& p, float& remembered);
     void closeField (juce::TextEditor& field);
 
     float lastRightRaw = 0.0f;
