@@ -92,6 +92,15 @@ void PopupDisplay::hide()
         removeChildComponent (i);
 }
 
+void PopupDisplay::movePopup (juce::Point<int> position)
+{
+    if (currentPopup == nullptr)
+        return;
+    currentPopup->setTopLeftPosition (position);
+    if (shadow.getParentComponent() == this)
+        shadow.setBounds (shadow.boundsFor (currentPopup->getBounds()));
+}
+
 void PopupDisplay::close()
 {
     lastCloseTime = clock();
