@@ -1,0 +1,155 @@
+#include "ui/filters/FilterVisualPainter.h"
+
+#include "params/VelaParam.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+std::vector<const double*> watchedValues (const FilterVisualParams& p)
+{
+    return { p.values.begin(), p.values.end() };
+}
+
+double readDisplayValue (const double* p) noexcept
+{
+    if (p == nullptr)
+        return 0.0;
+    double v;
+    __atomic_load (p, &v, __ATOMIC_RELAXED);
+    return v;
+}
+} // namespace
+
+//==============================================================================
+FilterVisualPainter::FilterVisualPainter (std::unique_ptr<FilterVisualBase> visualToUse, FilterVisualParams& paramsToUse)
+    : visual (visualToUse != nullptr ? std::move (visualToUse) : std::make_unique<EmptyVisualizer>()),
+      params (paramsToUse),
+      updater (watchedValues (paramsToUse), [this] { update(); }),
+      image ([this] { repaint(); })
+{
+    setInterceptsMouseClicks (false, false);
+    setPaintingIsUnclipped (true);
+}
+
+FilterVisualPainter::~FilterVisualPainter()
+{
+    ++generation; // queued jobs return at once
+    // Joined before the hand-over is touched, so the worker never races with clearing it; an image it
+    // posted meanwhile is cancelled with the hand-over.
+    pool.removeAllJobs (true, 5000);
+    image.setOnChange ({});
+}
+
+void FilterVisualPainter::update()
+{
+    const int newGeneration = ++generation;
+    if (! scaleKnown)
+        return;
+
+    FilterVisualSnapshot s;
+    for (size_t i = 0; i < s.values.size(); ++i)
+        s.values[i] = (float) readDisplayValue (params.values[i]);
+    s.width = (float) getWidth();
+    s.height = (float) getHeight();
+    s.mainColour = params.mainColour;
+    s.secondColour = params.secondColour;
+    s.scale = renderScale;
+    s.sanitise();
+
+    pool.addJob ([this, s, newGeneration] { renderJob (s, newGeneration); });
+}
+
+juce::Image FilterVisualPainter::render (FilterVisualBase& visual, const FilterVisualSnapshot& s)
+{
+    const int w = s.imageWidth(), h = s.imageHeight();
+    if (w <= 0 || h <= 0)
+        return {};
+
+    juce::Image result (juce::Image::ARGB, w, h, true);
+    juce::Graphics g (result);
+    g.addTransform (juce::AffineTransform::scale (s.scale));
+    visual.applySnapshot (s);
+    visual.updatePaths();
+    visual.draw (g);
+    return result;
+}
+
+void FilterVisualPainter::renderJob (const FilterVisualSnapshot& s, int jobGeneration)
+{
+    if (generation.load() != jobGeneration)
+        return; // superseded, or the painter is going away
+
+    auto rendered = render (*visual, s);
+    ++renders;
+    if (rendered.isValid())
+        image.set ({ std::move (rendered), s.scale });
+}
+
+void FilterVisualPainter::paint (juce::Graphics& g)
+{
+    const auto& shown = image.value;
+    if (shown.image.isValid() && ! g.isClipEmpty())
+        g.drawImageTransformed (shown.image, juce::AffineTransform::scale (1.0f / shown.scale));
+
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (! scaleKnown || ! (scale == renderScale))
+    {
+        renderScale = scale;
+        scaleKnown = true;
+        update();
+    }
+}
+
+//==============================================================================
+MorrowgladeVisuals::MorrowgladeVisuals (VelaParam& typeParamToUse,
+                                        const std::array<const double*, FilterVisualParams::numValues>& values)
+    : ParamComponent (60), typeParam (typeParamToUse)
+{
+    visualParams.values = values;
+    setInterceptsMouseClicks (false, false);
+    setPaintingIsUnclipped (true);
+    update (true);
+}
+
+MorrowgladeVisuals::~MorrowgladeVisuals() = default;
+
+int MorrowgladeVisuals::typeIdFor (double value) noexcept
+{
+    if (! std::isfinite (value) || value < -0.5 || value >= (double) std::numeric_limits<int>::max())
+        return -1;
+    return (int) std::floor (value + 0.5);
+}
+
+bool MorrowgladeVisuals::update (bool force)
+{
+    const int type = typeIdFor (typeParam.get());
+    if (force || type != currentType)
+    {
+        currentType = type;
+        createFilterVisual (type);
+    }
+    return false;
+}
+
+void MorrowgladeVisuals::createFilterVisual (int type)
+{
+    auto next = std::make_unique<FilterVisualPainter> (makeFilterVisual (type), visualParams);
+    removeAllChildren();
+    painter = std::move (next); // the old painter joins its worker here
+    addAndMakeVisible (*painter);
+    painter->setBounds (getLocalBounds());
+}
+
+void MorrowgladeVisuals::resized()
+{
+    colourSlots.refreshAll();
+    visualParams.mainColour = colourSlots.get (1, 1);   // 0x09901001
+    visualParams.secondColour = colourSlots.get (11, 1); // 0x0990b001
+    if (painter != nullptr)
+    {
+        painter->setBounds (getLocalBounds());
+        painter->update(); // new colours even when the size stayed
+    }
+}
