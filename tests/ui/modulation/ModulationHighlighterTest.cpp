@@ -1,6 +1,6 @@
 #include "params/VelaParamModDepth.h"
 #include "ui/controls/SyntheticMouse.h"
-#include "ui/modulation/ModulationButtonStandIn.h"
+#include "ui/modulation/ModulationButton.h"
 #include "ui/modulation/ModulationHighlighter.h"
 
 #include <gtest/gtest.h>
