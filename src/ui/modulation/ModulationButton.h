@@ -4,11 +4,11 @@
 #include "params/VelaParam.h"
 #include "ui/filters/ParamUpdater.h"
 #include "ui/modulation/ModSlotSkin.h"
+#include "ui/modulation/ModulationHighlighter.h"
 #include "ui/shell/VelaSkinElement.h"
 
 #include <array>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 class VelaParamStereoMod;
@@ -102,15 +102,4 @@ private:
     void rebuildIdleIcon();
 
     JUCE_DECLARE_NON_COPYABLE (ModulationButton)
-};
-
-/** Highlights the modulation buttons a hovered modulation slot acts on; here only the register. */
-class ModulationHighlighter : public juce::MouseListener
-{
-public:
-    void addComponent (ModulationButton* b) { registered.insert (b); }
-    void removeComponent (ModulationButton* b) { registered.erase (b); }
-    bool isRegistered (ModulationButton* b) const { return registered.count (b) > 0; }
-
-    std::unordered_set<ModulationButton*> registered;
 };
