@@ -48,6 +48,7 @@ ModulationSliderStereo::ModulationSliderStereo (VelaParam* leftParam, int slot, 
                                                 VelaParam* right, std::vector<juce::String>* names)
     : BasicControl (leftParam), slotIndex (slot), colours (&c), stereoModeParam (modeParam), midSideParam (ms),
       noStereoMode (modeParam == nullptr), hasMeter (liveValue != nullptr), slotNames (names),
+      meter (liveValue, c.setFor (slot).meterColours[0], c.setFor (slot).meterColours[1]),
       rightParam (right != nullptr ? right : leftParam)
 {
     rightRemembered = rememberedValue;
@@ -55,7 +56,6 @@ ModulationSliderStereo::ModulationSliderStereo (VelaParam* leftParam, int slot, 
     barTopColour = set.primary[0];
     barBottomColour = set.secondary[0];
 
-    meter.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (meter);
 
     for (auto* field : { static_cast<juce::TextEditor*> (&editor), static_cast<juce::TextEditor*> (&rightEditor) })

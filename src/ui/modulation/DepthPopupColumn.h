@@ -2,6 +2,7 @@
 
 #include "params/ModulationSlotColours.h"
 #include "ui/controls/BasicControl.h"
+#include "ui/modulation/ModulationMeter.h"
 
 #include <vector>
 
@@ -70,7 +71,7 @@ public:
     juce::String slotName, label;
     juce::Path modeIcon, zeroLine;
     juce::Colour barTopColour, barBottomColour;
-    juce::Component meter; // the slot's live output; drawn by the modulation meter once it exists
+    ModulationMeter meter;
     float rightValue = 0.0f, rightNormalised = 0.0f, rightRemembered = 0.0f;
     VelaParam* rightParam;
     juce::String rightText;

@@ -4,6 +4,7 @@
 #include "ui/controls/ControlDrawing.h"
 #include "ui/modulation/ModulationDepthPopup.h"
 
+#include <algorithm>
 #include <cmath>
 
 static_assert (sizeof (std::atomic<double>) == sizeof (double), "parameter values are watched as plain doubles");

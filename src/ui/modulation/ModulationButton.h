@@ -9,7 +9,6 @@
 
 #include <array>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 class VelaParamStereoMod;

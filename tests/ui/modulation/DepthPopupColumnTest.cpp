@@ -226,8 +226,11 @@ TEST_F (ColumnFixture, MonoColumnAndTheZeroLine)
     EXPECT_EQ (c->leftHalfPath.getBounds().getBottom(), 84.0f);
     EXPECT_FALSE (c->update (false)) << "nothing changed since";
 
-    // A stereo column keeps a meter strip beside a narrower track.
+    // A column with the slot's live output keeps a meter strip beside a narrower track.
+    rig.live[slot] = -0.5f;
     auto s = column();
     EXPECT_EQ (s->trackRect, juce::Rectangle<float> (6, 21, 28, 126));
     EXPECT_EQ (s->meter.getBounds(), juce::Rectangle<int> (2, 21, 2, 126));
+    EXPECT_FLOAT_EQ (s->meter.getShownValue(), -0.5f) << "read at once";
+    EXPECT_FLOAT_EQ (c->meter.getShownValue(), 0.0f);
 }
