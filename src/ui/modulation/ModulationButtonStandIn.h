@@ -4,6 +4,7 @@
 #include "params/VelaParam.h"
 #include "ui/filters/ParamUpdater.h"
 #include "ui/modulation/ModSlotSkin.h"
+#include "ui/modulation/ModulationHighlighter.h"
 #include "ui/shell/VelaSkinElement.h"
 
 #include <array>
@@ -91,15 +92,4 @@ private:
     void setUp (int count, VelaParam** powers, std::vector<const double*> watched);
 
     JUCE_DECLARE_NON_COPYABLE (ModulationButton)
-};
-
-/** Highlights the modulation buttons a hovered modulation slot acts on; here only the register. */
-class ModulationHighlighter : public juce::MouseListener
-{
-public:
-    void addComponent (ModulationButton* b) { registered.insert (b); }
-    void removeComponent (ModulationButton* b) { registered.erase (b); }
-    bool isRegistered (ModulationButton* b) const { return registered.count (b) > 0; }
-
-    std::unordered_set<ModulationButton*> registered;
 };
