@@ -136,7 +136,7 @@ void CrossFDNReverb::updateCoefficients()
 double CrossFDNReverb::dampedAllPass (DelayLine& line, double& z, double& lp, double q, double delay) const noexcept
 {
     line.write (z);
-    const double rd = line.readFractional (delay);
+    const double rd = line.readFractionalAhead (delay);
     lp = (1.0 - E1) * rd + E1 * lp;
     z = q - allPassCoefficient * lp;
     return allPassCoefficient * z + lp;
@@ -175,10 +175,10 @@ double CrossFDNReverb::process()
         const double y1 = dampedAllPass (unitLines[0], firstZ[d], firstLp[d], a, unitFactors[d][0] * roomScale);
 
         unitLines[1].write (outerZ[d]);
-        const double r2 = unitLines[1].readFractional (unitFactors[d][1] * roomScale);
+        const double r2 = unitLines[1].readFractionalAhead (unitFactors[d][1] * roomScale);
         outerLp[d] = (1.0 - E1) * r2 + E1 * outerLp[d];
         unitLines[2].write (innerZ[d]);
-        const double r3 = unitLines[2].readFractional (unitFactors[d][2] * roomScale + offset[d]);
+        const double r3 = unitLines[2].readFractionalAhead (unitFactors[d][2] * roomScale + offset[d]);
         innerZ[d] = outerLp[d] - b * r3;
         const double y3 = r3 + b * innerZ[d];
         outerZ[d] = y1 - b * y3;

@@ -110,6 +110,10 @@ public:
         delays above maxDelay read as maxDelay, delays at or below -1 read as just above -1. */
     inline double readFractional (double delay) const noexcept;
 
+    /** readFractional that also asks the cache for the taps this read will want a few dozen writes from
+        now: for networks of many long lines, each read every sample, whose reads otherwise wait on memory. */
+    inline double readFractionalAhead (double delay) const noexcept;
+
     /** readFractional for a line read once per write at a delay that mostly holds: the weights of the
         previous call's delay are kept. Lines read at several delays should use readFractional. */
     inline double readHeld (double delay) const noexcept;
@@ -130,6 +134,7 @@ private:
     };
 
     void writeFirstPass (double x) noexcept;
+    template <bool prefetch = false>
     inline double readWeights (const delayread::Weights& w) const noexcept;
     double readTapsGuarded (int i0, int i1, int i2, int i3, double w0, double w1, double w2, double w3) const noexcept;
     double readTaps (int i0, int i1, int i2, int i3, double w0, double w1, double w2, double w3) const noexcept
@@ -169,9 +174,23 @@ inline double DelayLine::readHeld (double delay) const noexcept
     return readWeights (lastWeights);
 }
 
+inline double DelayLine::readFractionalAhead (double delay) const noexcept
+{
+    if (mode == Mode::noMemory)
+        return 0.0;
+    return readWeights<true> (delayread::weightsFor (delayread::clampDelay (delay, maxDelay), lagrangeSixth));
+}
+
+template <bool prefetch>
 inline double DelayLine::readWeights (const delayread::Weights& w) const noexcept
 {
     const auto t = delayread::tapsAt (w, writeIndex, length);
+    if constexpr (prefetch)
+    {
+        constexpr int ahead = 64;
+        if (length > ahead)
+            __builtin_prefetch (buffer + (t.i0 + ahead >= length ? t.i0 + ahead - length : t.i0 + ahead));
+    }
     if (mode == Mode::steady)
         return readTaps (t.i0, t.i1, t.i2, t.i3, t.w0, t.w1, t.w2, t.w3);
     return readTapsGuarded (t.i0, t.i1, t.i2, t.i3, t.w0, t.w1, t.w2, t.w3);
