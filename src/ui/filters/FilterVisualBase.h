@@ -78,10 +78,5 @@ protected:
     JUCE_DECLARE_NON_COPYABLE (FilterVisualBase)
 };
 
-/** The picture of every type without one of its own: draws nothing. */
-class EmptyVisualizer : public FilterVisualBase
-{
-};
-
 /** The picture object for a filter type id; EmptyVisualizer for ids without a picture. */
 std::unique_ptr<FilterVisualBase> makeFilterVisual (int typeId);

@@ -1,6 +1,7 @@
 #include "ui/filters/FilterVisualPainter.h"
 
 #include "params/VelaParam.h"
+#include "ui/filters/ResponseCurvePictures.h"
 
 #include <cmath>
 #include <limits>

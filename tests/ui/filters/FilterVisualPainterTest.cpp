@@ -1,6 +1,7 @@
 #include "harness/MessagePump.h"
 #include "params/VelaParam.h"
 #include "ui/filters/FilterVisualPainter.h"
+#include "ui/filters/ResponseCurvePictures.h"
 
 #include <gtest/gtest.h>
 
