@@ -8,6 +8,31 @@ namespace
 float roundedHalfUp (float v) noexcept { return (float) (int) (v + 0.5f); }
 } // namespace
 
+template <size_t N>
+void SkirtTables<N>::setLowToHigh (float passWidth, float bandWidth)
+{
+    leftWidths.fill (bandWidth);
+    rightWidths.fill (bandWidth);
+    leftLevels.fill (0.0f);
+    rightLevels.fill (0.0f);
+    leftWidths.front() = passWidth;
+    rightWidths.back() = passWidth;
+    leftLevels.front() = 1.0f;
+    rightLevels.back() = 1.0f;
+}
+
+template <size_t N>
+juce::Path SkirtTables<N>::band (float W, float H, float q, float x) const
+{
+    juce::Path path;
+    addBandCurve (path, W, H, H * 0.5f, q, morphLookup (leftWidths, x), morphLookup (leftLevels, x),
+                  morphLookup (rightWidths, x), morphLookup (rightLevels, x), 1.0f, 1.0f);
+    return path;
+}
+
+template struct SkirtTables<2>;
+template struct SkirtTables<3>;
+
 juce::Path SVFVisualizer::createCurve()
 {
     blendFillByC = true;
@@ -35,14 +60,9 @@ juce::Path LadderVisualizer::createCurve()
     const float W = areaWidth, H = areaHeight, r = resonanceNorm;
     const float wB = (1.0f - 0.5f * paramB) * W;
 
-    leftWidths = { 0.4f * W, wB, wB };
-    rightWidths = { wB, wB, 0.4f * W };
-    leftLevels = { 1.0f, 0.0f, 0.0f };
-    rightLevels = { 0.0f, 0.0f, 1.0f };
+    tables.setLowToHigh (0.4f * W, wB);
 
-    juce::Path path;
-    addBandCurve (path, W, H, H * 0.5f, r, morphLookup (leftWidths, paramA), morphLookup (leftLevels, paramA),
-                  morphLookup (rightWidths, paramA), morphLookup (rightLevels, paramA), 1.0f, 1.0f);
+    auto path = tables.band (W, H, r, paramA);
     return finishBand (std::move (path), 0.1f * r * H);
 }
 
@@ -54,14 +74,9 @@ juce::Path ButterVisualizer::createCurve()
     paramB = roundedHalfUp (5.0f * paramB) / 5.0f; // the order moves in steps
     const float wB = (0.75f - 0.65f * paramB) * W;
 
-    leftWidths = { 0.5f * W, wB, wB };
-    rightWidths = { wB, wB, 0.5f * W };
-    leftLevels = { 1.0f, 0.0f, 0.0f };
-    rightLevels = { 0.0f, 0.0f, 1.0f };
+    tables.setLowToHigh (0.5f * W, wB);
 
-    juce::Path path;
-    addBandCurve (path, W, H, H * 0.5f, r, morphLookup (leftWidths, paramA), morphLookup (leftLevels, paramA),
-                  morphLookup (rightWidths, paramA), morphLookup (rightLevels, paramA), 1.0f, 1.0f);
+    auto path = tables.band (W, H, r, paramA);
     return finishBand (std::move (path));
 }
 
@@ -72,14 +87,9 @@ juce::Path BrickwallVisualizer::createCurve()
     paramB = roundedHalfUp (paramB);
     const float wB = (0.2f - 0.13f * paramB) * W;
 
-    leftWidths = { 0.5f * W, wB };
-    rightWidths = { wB, 0.5f * W };
-    leftLevels = { 1.0f, 0.0f };
-    rightLevels = { 0.0f, 1.0f };
+    tables.setLowToHigh (0.5f * W, wB);
 
-    juce::Path path;
-    addBandCurve (path, W, H, H * 0.5f, r, morphLookup (leftWidths, paramA), morphLookup (leftLevels, paramA),
-                  morphLookup (rightWidths, paramA), morphLookup (rightLevels, paramA), 1.0f, 1.0f);
+    auto path = tables.band (W, H, r, paramA);
     return finishBand (std::move (path));
 }
 
@@ -109,14 +119,12 @@ juce::Path ClearGlassVisualizer::createCurve()
     const float highOpen = juce::jlimit (0.0f, 1.0f, 1.0f - 10.0f * cutoff);
     const float lowOpen = juce::jlimit (0.0f, 1.0f, 10.0f * cutoff - 9.0f);
 
-    leftLevels = { 1.0f, 1.0f, highOpen };
-    rightLevels = { lowOpen, 1.0f, 1.0f };
-    leftWidths = { 0.5f * W, 0.5f * W, 0.75f * W };
-    rightWidths = { 0.75f * W, 0.5f * W, 0.5f * W };
+    tables.leftLevels = { 1.0f, 1.0f, highOpen };
+    tables.rightLevels = { lowOpen, 1.0f, 1.0f };
+    tables.leftWidths = { 0.5f * W, 0.5f * W, 0.75f * W };
+    tables.rightWidths = { 0.75f * W, 0.5f * W, 0.5f * W };
 
-    juce::Path path;
-    addBandCurve (path, W, H, H * 0.5f, r, morphLookup (leftWidths, paramA), morphLookup (leftLevels, paramA),
-                  morphLookup (rightWidths, paramA), morphLookup (rightLevels, paramA), 1.0f, 1.0f);
+    auto path = tables.band (W, H, r, paramA);
     return finishBand (std::move (path));
 }
 

@@ -2,6 +2,19 @@
 
 #include "ui/filters/ResponseCurvePictures.h"
 
+/** Side widths and levels of a band morphed over N shapes. */
+template <size_t N>
+struct SkirtTables
+{
+    std::array<float, N> leftWidths {}, rightWidths {}, leftLevels {}, rightLevels {};
+
+    /** Low-pass first, high-pass last, band-pass between: the pass side wide, the stop sides bandWidth. */
+    void setLowToHigh (float passWidth, float bandWidth);
+
+    /** One band with the sides looked up at x (passY H / 2, spreads 1), not yet centred or closed. */
+    juce::Path band (float W, float H, float q, float x) const;
+};
+
 /** State-variable: low-pass, notch, band-pass, peak and high-pass morphed by Slider A. */
 class SVFVisualizer : public ClassicFilterVisual
 {
@@ -19,7 +32,7 @@ public:
     juce::Path createCurve() override;
 
 private:
-    std::array<float, 3> leftWidths {}, rightWidths {}, leftLevels {}, rightLevels {};
+    SkirtTables<3> tables;
 };
 
 /** Butterworth: low-, band- and high-pass; the order (Slider B, in five steps) narrows the band. */
@@ -29,7 +42,7 @@ public:
     juce::Path createCurve() override;
 
 private:
-    std::array<float, 3> leftWidths {}, rightWidths {}, leftLevels {}, rightLevels {};
+    SkirtTables<3> tables;
 };
 
 /** Brick wall: only pure low-pass or high-pass, with steep skirts. */
@@ -39,7 +52,7 @@ public:
     juce::Path createCurve() override;
 
 private:
-    std::array<float, 2> leftWidths {}, rightWidths {}, leftLevels {}, rightLevels {};
+    SkirtTables<2> tables;
 };
 
 /** Equaliser: low shelf, bell and high shelf with the gain from Slider D. */
@@ -59,7 +72,7 @@ public:
     juce::Path createCurve() override;
 
 private:
-    std::array<float, 3> leftWidths {}, rightWidths {}, leftLevels {}, rightLevels {};
+    SkirtTables<3> tables;
 };
 
 /** Duelling bands: two band-passes either side of the cutoff whose overlap cancels. */
