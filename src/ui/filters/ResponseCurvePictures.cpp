@@ -131,14 +131,17 @@ void EvilVisualizer::draw (juce::Graphics& g)
 {
     beginDraw (g);
     fillGlow (g);
+    const auto& schematic = schematics[(size_t) juce::jlimit (0, numModels - 1, modelIndex)];
+    const float opacity = std::abs (0.71f * bipolarD);
+    if (schematic.isValid() && opacity > 0.0f && ! g.isClipEmpty())
     {
+        // The schematic shows only under the curve. Filling the curve with the image, clipped to the image's
+        // own square, avoids intersecting two path clips (JUCE's edge-table intersection overruns there).
         juce::Graphics::ScopedSaveState saved (g);
-        g.reduceClipRegion (fillPath);
-        g.setOpacity (std::abs (0.71f * bipolarD));
-        const auto& schematic = schematics[(size_t) juce::jlimit (0, numModels - 1, modelIndex)];
-        if (schematic.isValid() && ! g.isClipEmpty())
-            g.drawImageTransformed (schematic, schematicTransform);
-        g.setOpacity (1.0f);
+        g.reduceClipRegion (schematic.getBounds().toFloat().transformedBy (schematicTransform).getSmallestIntegerContainer());
+        g.setFillType (juce::FillType (schematic, schematicTransform));
+        g.setOpacity (opacity);
+        g.fillPath (fillPath);
     }
     fillOutline (g);
     endDraw (g);

@@ -276,3 +276,28 @@ TEST (ResponseCurve, FillGlowBlendsTowardsTheSecondColourBySliderC)
         EXPECT_EQ (glow.getBlue() > glow.getRed(), c == 1.0f) << c;
     }
 }
+
+TEST (ResponseCurve, EvilSchematicShowsOnlyUnderTheCurveAndNotAtHalfD)
+{
+    EvilVisualizer evil;
+    const Knobs hiddenSchematic { 0.5f, 0.6f, 0.0f, 0.0f, 0.0f, 0.5f };
+    auto shown = hiddenSchematic;
+    shown.d = 1.0f;
+    const auto plain = FilterVisualPainter::render (evil, snapshotFor (hiddenSchematic));
+    const auto withSchematic = FilterVisualPainter::render (evil, snapshotFor (shown));
+    const auto curve = evil.fillPath;
+
+    int inside = 0, outside = 0;
+    for (int y = 0; y < plain.getHeight(); ++y)
+        for (int x = 0; x < plain.getWidth(); ++x)
+            if (plain.getPixelAt (x, y) != withSchematic.getPixelAt (x, y))
+            {
+                const juce::Rectangle<float> pixel ((float) x - 4.0f, (float) y - 4.0f, 1.0f, 1.0f);
+                if (curve.contains (pixel.getCentre()))
+                    ++inside;
+                else if (! curve.intersectsLine ({ pixel.getTopLeft(), pixel.getBottomRight() }))
+                    ++outside;
+            }
+    EXPECT_GT (inside, 20);
+    EXPECT_EQ (outside, 0);
+}
