@@ -69,13 +69,7 @@ void MorrowgladeAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 {
     const auto current = getCurrentPresetCopy();
     auto preset = captureCurrentPreset (current.name);
-    preset->id = current.id;
-    preset->name = current.name;
-    preset->tags = current.tags;
-    preset->description = current.description;
-    preset->dateCreated = current.dateCreated;
-    preset->author = current.author;
-    preset->editable = current.editable;
+    preset->takeIdentityFrom (current);
 
     Json doc;
     presetToJson (doc, *preset);

@@ -160,6 +160,17 @@ float VelaPreset::getParam (const std::string& paramId, float fallback) const
     return it == parameters.end() ? fallback : it->second;
 }
 
+void VelaPreset::takeIdentityFrom (const VelaPreset& other)
+{
+    id = other.id;
+    name = other.name;
+    tags = other.tags;
+    description = other.description;
+    dateCreated = other.dateCreated;
+    author = other.author;
+    editable = other.editable;
+}
+
 void VelaPreset::addTag (const std::string& tag)
 {
     auto text = juce::String::fromUTF8 (tag.data(), static_cast<int> (tag.size()));

@@ -28,6 +28,10 @@ public:
     /** The stored value for a parameter ID, or fallback when the preset has none. */
     float getParam (const std::string& paramId, float fallback) const;
 
+    /** Takes other's id, name, tags, description, creation date, author and editable flag: a captured
+        sound becomes a new version of that preset. */
+    void takeIdentityFrom (const VelaPreset& other);
+
     /** User-entered tag: cut to 24 characters, lower-cased, then inserted. */
     void addTag (const std::string& tag);
 

@@ -52,24 +52,7 @@ void MorphingClassicOsc::syncToHost() noexcept
 
 MorphingClassicOsc::TableRead MorphingClassicOsc::tableRead() const noexcept
 {
-    double p = 2.0 * *phaseControl - 1.0 + phase;
-    if (p >= 1.0)
-        p -= 1.0;
-    else if (p < 0.0)
-        p += 1.0;
-    p = std::clamp (p, 0.0, 1.0);
-
-    TableRead t;
-    const double r = frameLength * p;
-    t.index = (int) r;
-    const double e = r - t.index;
-    // The two sixths divided side by side: each lane is the scalar division.
-    const __m128d sixths = _mm_div_pd (_mm_set_pd ((e + 1.0) * e * (e - 1.0), -e * (e - 1.0) * (e - 2.0)), _mm_set1_pd (6.0));
-    t.weights[0] = _mm_cvtsd_f64 (sixths);
-    t.weights[1] = (e + 1.0) * (e - 1.0) * (e - 2.0) / 2.0;
-    t.weights[2] = (e + 1.0) * e * (e - 2.0) / 2.0;
-    t.weights[3] = _mm_cvtsd_f64 (_mm_unpackhi_pd (sixths, sixths));
-    return t;
+    return tableReadAt (2.0 * *phaseControl - 1.0 + phase);
 }
 
 double MorphingClassicOsc::readFrame (const TableRead& t, const double* y) const noexcept
@@ -91,6 +74,149 @@ double MorphingClassicOsc::readWavetable (int frameIndex) const noexcept
     return readFrame (tableRead(), frameFor (frameIndex));
 }
 
+void MorphingClassicOsc::renderNoise (double* subSamples, int mode, double shapeValue, double filterIncrement) noexcept
+{
+    const double g = lookup::tanLookup (tanTable, filterIncrement);
+    const double a1 = 1.0 / (1.0 + g);
+    const double a2 = a1 * a1;
+    const double d = 1.0 / (1.0 - 2.0 * feedback * g * a2);
+    noiseGain = increment > 0.0 ? std::sqrt (2.0 / (3.141592653589793 * increment)) : 0.0;
+    const double shapeLevel = 0.99288 - 0.3076 * shapeValue - 0.571815 * shapeValue * shapeValue;
+
+    for (int i = 0; i < 8; ++i)
+    {
+        double amplitude = 1.0;
+        if (mode == 1 && noteStarted)
+        {
+            noiseState = (std::uint32_t) (phaseSeed + 2);
+            noiseStage1 = noiseStage2 = 0.0;
+        }
+        else if (mode == 2)
+        {
+            if (oneShotRunning)
+            {
+                phase += targetIncrement * 0.5;
+                if (phase >= 1.0)
+                {
+                    phase = 0.0;
+                    oneShotRunning = 0;
+                }
+            }
+            else
+            {
+                phase = 0.0;
+                amplitude = 0.0;
+                if (noteStarted)
+                {
+                    noiseState = (std::uint32_t) (phaseSeed + 2);
+                    noiseStage1 = noiseStage2 = 0.0;
+                    oneShotRunning = 1;
+                }
+            }
+        }
+        noiseState *= 16807u;
+        const double n = (double) (std::int32_t) noiseState * 4.6566129e-10 * amplitude;
+
+        const double u = (n - 2.0 * feedback * noiseStage2 * a1 + 2.0 * feedback * noiseStage1 * a2) * d;
+        const double dd = g * (u - (g * u + noiseStage1) * a1);
+        const double lp1 = noiseStage1 + dd;
+        noiseStage1 = lp1 + dd;
+        const double w = (lp1 - noiseStage2) * a1;
+        noiseStage2 = noiseStage2 + 2.0 * g * w;
+        noiseSample = lp1;
+
+        subSamples[i] = lp1 * noiseGain * shapeLevel;
+    }
+}
+
+void MorphingClassicOsc::renderWavetable (double* subSamples, int mode, double shapeValue) noexcept
+{
+    // The phase first: each sub-sample reads at the phase before its step.
+    alignas (16) double readPhase[8];
+    alignas (16) double amplitude[8];
+    for (int i = 0; i < 8; ++i)
+    {
+        readPhase[i] = phase;
+        amplitude[i] = 1.0;
+        phase += increment * 0.5;
+        if (phase >= 1.0)
+        {
+            phase -= 1.0;
+            oneShotRunning = 0;
+        }
+
+        if (mode == 1)
+        {
+            if (noteStarted)
+                phase = 0.0;
+            sounding = 1.0;
+        }
+        else if (mode == 2)
+        {
+            sounding = 1.0;
+            if (! oneShotRunning)
+            {
+                sounding = 0.0;
+                phase = 0.0;
+                amplitude[i] = 0.0;
+                if (noteStarted)
+                    oneShotRunning = 1;
+            }
+        }
+        else
+        {
+            sounding = 1.0;
+        }
+    }
+
+    // Shape and increment hold for the host sample: so do the two frames read and their morph.
+    const double position = (frameCount - 1) * shapeValue;
+    const int f = (int) position;
+    const double* frame0 = frameFor (f);
+    const double* frame1 = frameFor (f + 1);
+    const double morph = position - f;
+    const __m128d morph1 = _mm_set1_pd (morph), morph0 = _mm_set1_pd (1.0 - morph);
+    const __m128d offset = _mm_set1_pd (2.0 * *phaseControl - 1.0);
+    const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd (1.0), two = _mm_set1_pd (2.0), half = _mm_set1_pd (0.5);
+    const __m128d six = _mm_set1_pd (6.0), length = _mm_set1_pd ((double) frameLength);
+    const __m128d signBit = _mm_set1_pd (-0.0);
+    const int mask = frameLength - 1;
+
+    // Two sub-samples at a time, one per lane; each lane does the single read's operations (see tableReadAt
+    // and readFrame), clamps as max (0, p) and min (1, p) in the operand order of std::clamp.
+    for (int i = 0; i < 8; i += 2)
+    {
+        __m128d p = _mm_add_pd (offset, _mm_load_pd (readPhase + i));
+        const __m128d above = _mm_cmpge_pd (p, one), below = _mm_cmplt_pd (p, zero);
+        const __m128d wrapped = _mm_or_pd (_mm_and_pd (above, _mm_sub_pd (p, one)), _mm_andnot_pd (above, _mm_add_pd (p, one)));
+        p = _mm_or_pd (_mm_and_pd (_mm_or_pd (above, below), wrapped), _mm_andnot_pd (_mm_or_pd (above, below), p));
+        p = _mm_min_pd (one, _mm_max_pd (zero, p));
+
+        const __m128d r = _mm_mul_pd (length, p);
+        const __m128i index = _mm_cvttpd_epi32 (r);
+        const __m128d e = _mm_sub_pd (r, _mm_cvtepi32_pd (index));
+        const __m128d ePlus1 = _mm_add_pd (e, one), eMinus1 = _mm_sub_pd (e, one), eMinus2 = _mm_sub_pd (e, two);
+        const __m128d ePlus1TimesE = _mm_mul_pd (ePlus1, e);
+        const __m128d w0 = _mm_div_pd (_mm_mul_pd (_mm_mul_pd (_mm_xor_pd (e, signBit), eMinus1), eMinus2), six);
+        const __m128d w1 = _mm_mul_pd (_mm_mul_pd (_mm_mul_pd (ePlus1, eMinus1), eMinus2), half);
+        const __m128d w2 = _mm_mul_pd (_mm_mul_pd (ePlus1TimesE, eMinus2), half);
+        const __m128d w3 = _mm_div_pd (_mm_mul_pd (ePlus1TimesE, eMinus1), six);
+
+        const int ja = _mm_cvtsi128_si32 (index), jb = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (index, 1));
+        const auto taps = [ja, jb, mask] (const double* y, int d) noexcept
+        { return _mm_loadh_pd (_mm_load_sd (y + ((ja + d) & mask)), y + ((jb + d) & mask)); };
+        const auto read = [&] (const double* y) noexcept
+        {
+            __m128d v = _mm_add_pd (_mm_mul_pd (w0, taps (y, -1)), _mm_mul_pd (w1, taps (y, 0)));
+            v = _mm_sub_pd (v, _mm_mul_pd (w2, taps (y, 1)));
+            return _mm_add_pd (v, _mm_mul_pd (w3, taps (y, 2)));
+        };
+        const __m128d v0 = read (frame0), v1 = read (frame1);
+        const __m128d mixed = _mm_add_pd (_mm_mul_pd (morph0, v0), _mm_mul_pd (morph1, v1));
+        _mm_storeu_pd (subSamples + i, _mm_mul_pd (mixed, _mm_load_pd (amplitude + i)));
+    }
+}
+
 double MorphingClassicOsc::process()
 {
     const int mode = (int) *retriggerMode;
@@ -102,10 +228,6 @@ double MorphingClassicOsc::process()
 
     const double shapeValue = std::clamp (*shape, 0.0, 1.0);
     feedback = 0.99 * shapeValue;
-    const double g = lookup::tanLookup (tanTable, increment);
-    const double a1 = 1.0 / (1.0 + g);
-    const double a2 = a1 * a1;
-    const double d = 1.0 / (1.0 - 2.0 * feedback * g * a2);
 
     smoothedWheel = oneMinusSmoothing * smoothedWheel + smoothing * *pitchWheel;
     const double bend = modulator::wheelBend (smoothedWheel, bendUp, bendDown);
@@ -113,111 +235,19 @@ double MorphingClassicOsc::process()
     const double note = *midi >= 0.5 ? *notePitch + bend : 0.0;
     const double octaves = pitchScale * (2.0 * note + *coarse + *fine * fineScale);
     const double m = fastExp2 (octaves) * baseIncrement;
+    // The noise filter tunes to the increment of the previous host sample.
+    const double previousIncrement = increment;
     targetIncrement = std::clamp (m, 0.0, 1.0) * 0.125;
 
     const double k = 1.0 / (*glide * *glide * *glide * glideSampleRate + 1.0);
     glidedIncrement = k * targetIncrement + (1.0 - k) * glidedIncrement;
     increment = std::clamp ((std::floor (*partial + 0.5) + 1.0) * glidedIncrement, 0.0, 1.0);
 
-    const bool noise = (int) (*table + 0.5) == 1;
-    if (noise)
-        noiseGain = increment > 0.0 ? std::sqrt (2.0 / (3.141592653589793 * increment)) : 0.0;
-    // Shape and increment hold for the host sample: so do the two frames read.
-    const double position = (frameCount - 1) * shapeValue;
-    const int f = (int) position;
-    const double* frame0 = noise ? nullptr : frameFor (f);
-    const double* frame1 = noise ? nullptr : frameFor (f + 1);
-
     double subSamples[8];
-    for (int i = 0; i < 8; ++i)
-    {
-        double amplitude = 1.0;
-        double sub;
-        if (noise)
-        {
-            if (mode == 1 && noteStarted)
-            {
-                noiseState = (std::uint32_t) (phaseSeed + 2);
-                noiseStage1 = noiseStage2 = 0.0;
-            }
-            else if (mode == 2)
-            {
-                if (oneShotRunning)
-                {
-                    phase += targetIncrement * 0.5;
-                    if (phase >= 1.0)
-                    {
-                        phase = 0.0;
-                        oneShotRunning = 0;
-                    }
-                }
-                else
-                {
-                    phase = 0.0;
-                    amplitude = 0.0;
-                    if (noteStarted)
-                    {
-                        noiseState = (std::uint32_t) (phaseSeed + 2);
-                        noiseStage1 = noiseStage2 = 0.0;
-                        oneShotRunning = 1;
-                    }
-                }
-            }
-            noiseState *= 16807u;
-            const double n = (double) (std::int32_t) noiseState * 4.6566129e-10 * amplitude;
-
-            const double u = (n - 2.0 * feedback * noiseStage2 * a1 + 2.0 * feedback * noiseStage1 * a2) * d;
-            const double dd = g * (u - (g * u + noiseStage1) * a1);
-            const double lp1 = noiseStage1 + dd;
-            noiseStage1 = lp1 + dd;
-            const double w = (lp1 - noiseStage2) * a1;
-            noiseStage2 = noiseStage2 + 2.0 * g * w;
-            noiseSample = lp1;
-
-            sub = lp1 * noiseGain * (0.99288 - 0.3076 * shapeValue - 0.571815 * shapeValue * shapeValue);
-        }
-        else
-        {
-            const TableRead t = tableRead();
-            const double v0 = readFrame (t, frame0);
-            const double v1 = readFrame (t, frame1);
-
-            phase += increment * 0.5;
-            if (phase >= 1.0)
-            {
-                phase -= 1.0;
-                oneShotRunning = 0;
-            }
-
-            if (mode == 1)
-            {
-                if (noteStarted)
-                    phase = 0.0;
-                sounding = 1.0;
-            }
-            else if (mode == 2)
-            {
-                sounding = 1.0;
-                if (! oneShotRunning)
-                {
-                    sounding = 0.0;
-                    phase = 0.0;
-                    amplitude = 0.0;
-                    if (noteStarted)
-                        oneShotRunning = 1;
-                }
-            }
-            else
-            {
-                sounding = 1.0;
-            }
-
-            const double e = position - f;
-            sub = ((1.0 - e) * v0 + e * v1) * amplitude;
-        }
-
-        subSamples[i] = sub;
-    }
+    if ((int) (*table + 0.5) == 1)
+        renderNoise (subSamples, mode, shapeValue, previousIncrement);
+    else
+        renderWavetable (subSamples, mode, shapeValue);
     decimator.processBlock (subSamples, 8);
     return subSamples[0];
 }

@@ -7,7 +7,9 @@
 #include "dsp/filters/LookupTables.h"
 #include "plugin/TransportInfo.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <emmintrin.h>
 
 /** Kind 6, "Oscillator": a morphing band-limited wavetable or resonant-filtered noise, eight sub-samples
     per host sample decimated by its own anti-alias filter. Free running, restarted per note, or one cycle per note. */
@@ -86,6 +88,29 @@ private:
 
     double startIncrement() const noexcept;
     TableRead tableRead() const noexcept;
+    /** The read at phase plus the phase control's offset (wrapped once, then clamped to 0..1). */
+    TableRead tableReadAt (double p) const noexcept
+    {
+        if (p >= 1.0)
+            p -= 1.0;
+        else if (p < 0.0)
+            p += 1.0;
+        p = std::clamp (p, 0.0, 1.0);
+
+        TableRead t;
+        const double r = frameLength * p;
+        t.index = (int) r;
+        const double e = r - t.index;
+        // The two sixths divided side by side: each lane is the scalar division.
+        const __m128d sixths = _mm_div_pd (_mm_set_pd ((e + 1.0) * e * (e - 1.0), -e * (e - 1.0) * (e - 2.0)), _mm_set1_pd (6.0));
+        t.weights[0] = _mm_cvtsd_f64 (sixths);
+        t.weights[1] = (e + 1.0) * (e - 1.0) * (e - 2.0) / 2.0;
+        t.weights[2] = (e + 1.0) * e * (e - 2.0) / 2.0;
+        t.weights[3] = _mm_cvtsd_f64 (_mm_unpackhi_pd (sixths, sixths));
+        return t;
+    }
+    void renderWavetable (double* subSamples, int mode, double shapeValue) noexcept;
+    void renderNoise (double* subSamples, int mode, double shapeValue, double filterIncrement) noexcept;
     double readFrame (const TableRead& t, const double* frame) const noexcept;
     const double* frameFor (int frameIndex) const noexcept;
 

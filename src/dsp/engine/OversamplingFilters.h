@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <emmintrin.h>
 
 /** One cascade of second-order sections with compiled-in coefficients (b0 = 1, unity gain at DC after the input gain). */
 struct OversamplingSection
@@ -9,20 +10,28 @@ struct OversamplingSection
     double b1, b2, a1, a2;
 };
 
-/** The state of one section: its last two inputs and outputs. */
-struct OversamplingSectionState
-{
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-};
-
 template <int NumSections>
 class OversamplingCascade
 {
 public:
+    static_assert (NumSections % 2 == 0, "sections run in pairs");
     using Coefficients = std::array<OversamplingSection, NumSections>;
     static constexpr int numSections = NumSections;
 
-    constexpr OversamplingCascade (double inputGain, const Coefficients& c) noexcept : gain (inputGain), coeffs (c) {}
+    OversamplingCascade (double inputGain, const Coefficients& c) noexcept : gain (inputGain), coeffs (c)
+    {
+        for (int p = 0; p < numPairs; ++p)
+        {
+            for (int lane = 0; lane < 2; ++lane)
+            {
+                const auto& section = c[(std::size_t) (2 * p + lane)];
+                pairCoeffs[p][0][lane] = section.b1;
+                pairCoeffs[p][1][lane] = section.b2;
+                pairCoeffs[p][2][lane] = section.a1;
+                pairCoeffs[p][3][lane] = section.a2;
+            }
+        }
+    }
 
     double process (double u) noexcept
     {
@@ -31,40 +40,83 @@ public:
         return v;
     }
 
-    /** Filters n samples in place, section after section; the arithmetic of each sample is that of
-        n process calls in a row. */
+    /** Filters n samples in place; the arithmetic of each sample is that of n single-sample calls in a
+        row, each section after the other. */
     void processBlock (double* x, int n) noexcept
     {
+        if (n <= 0)
+            return;
         for (int j = 0; j < n; ++j)
             x[j] *= gain;
-        for (int k = 0; k < NumSections; ++k)
-        {
-            const auto& c = coeffs[(std::size_t) k];
-            auto s = state[(std::size_t) k];
-            for (int j = 0; j < n; ++j)
-            {
-                // The terms known a sample ahead first: only two steps wait for the new input and the last output.
-                const double ahead = c.b1 * s.x1 + c.b2 * s.x2 + c.a2 * s.y2;
-                const double y = (x[j] + ahead) + c.a1 * s.y1;
-                s.x2 = s.x1;
-                s.x1 = x[j];
-                s.y2 = s.y1;
-                s.y1 = y;
-                x[j] = y;
-            }
-            state[(std::size_t) k] = s;
-        }
+        for (int p = 0; p < numPairs; ++p)
+            runPair (pairCoeffs[p], pairState[p], x, n);
     }
 
-    void reset() noexcept { state = {}; }
+    void reset() noexcept
+    {
+        for (auto& pair : pairState)
+            for (auto& value : pair)
+                value[0] = value[1] = 0.0;
+    }
 
     double getGain() const noexcept { return gain; }
     const Coefficients& getCoefficients() const noexcept { return coeffs; }
 
 private:
+    static constexpr int numPairs = NumSections / 2;
+
+    /** Two neighbouring sections in the two SSE2 lanes, one sample apart: while the first section
+        (lane 0) takes sample t, the second (lane 1) takes the first's output for sample t - 1. Each
+        lane does the scalar section's operations in its order. */
+    static void runPair (const double (&c)[4][2], double (&s)[4][2], double* x, int n) noexcept
+    {
+        const __m128d b1 = _mm_load_pd (c[0]), b2 = _mm_load_pd (c[1]), a1 = _mm_load_pd (c[2]), a2 = _mm_load_pd (c[3]);
+        __m128d x1 = _mm_load_pd (s[0]), x2 = _mm_load_pd (s[1]), y1 = _mm_load_pd (s[2]), y2 = _mm_load_pd (s[3]);
+        const auto step = [&] (__m128d in) noexcept
+        {
+            // The terms known a sample ahead first: only two steps wait for the new input and the last output.
+            const __m128d ahead = _mm_add_pd (_mm_add_pd (_mm_mul_pd (b1, x1), _mm_mul_pd (b2, x2)), _mm_mul_pd (a2, y2));
+            return _mm_add_pd (_mm_add_pd (in, ahead), _mm_mul_pd (a1, y1));
+        };
+
+        // Sample 0 through the first section only (_mm_move_sd (a, b) takes lane 0 from b, lane 1 from a).
+        __m128d in = _mm_load_sd (x);
+        __m128d y = step (in);
+        x2 = _mm_move_sd (x2, x1);
+        x1 = _mm_move_sd (x1, in);
+        y2 = _mm_move_sd (y2, y1);
+        y1 = _mm_move_sd (y1, y);
+
+        for (int t = 1; t < n; ++t)
+        {
+            in = _mm_unpacklo_pd (_mm_load_sd (x + t), y);
+            y = step (in);
+            x2 = x1;
+            x1 = in;
+            y2 = y1;
+            y1 = y;
+            _mm_storeh_pd (x + t - 1, y);
+        }
+
+        // The last sample through the second section only.
+        in = _mm_unpacklo_pd (y, y);
+        y = step (in);
+        x2 = _mm_move_sd (x1, x2);
+        x1 = _mm_move_sd (in, x1);
+        y2 = _mm_move_sd (y1, y2);
+        y1 = _mm_move_sd (y, y1);
+        _mm_storeh_pd (x + n - 1, y);
+
+        _mm_store_pd (s[0], x1);
+        _mm_store_pd (s[1], x2);
+        _mm_store_pd (s[2], y1);
+        _mm_store_pd (s[3], y2);
+    }
+
     double gain;
     Coefficients coeffs;
-    std::array<OversamplingSectionState, NumSections> state {};
+    alignas (16) double pairCoeffs[numPairs][4][2] {}; // b1, b2, a1, a2 of sections 2p and 2p + 1
+    alignas (16) double pairState[numPairs][4][2] {};  // x1, x2, y1, y2 of sections 2p and 2p + 1
 };
 
 /** Anti-alias low-pass for factor 2: flat to 0.8 of the host Nyquist, >= 94.7 dB down above it. */

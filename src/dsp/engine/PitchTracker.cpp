@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 #include <limits>
 #include <tuple>
 
@@ -107,42 +108,93 @@ int PitchTracker::dist (int a, int b) const noexcept
     return std::abs (pos (a) - pos (b));
 }
 
-std::pair<double, int> PitchTracker::normalisedAutocorrelation (int first, int end) noexcept
+namespace
 {
-    const int w = (writeIndex - 1 + historySize) % historySize;
-    auto h = [this, w] (int k) { return history[(size_t) (((w - k) % historySize + historySize) % historySize)]; };
-    auto r = [&] (int t) {
-        if (t < 1 || t >= historySize / 2)
-            return std::numeric_limits<double>::quiet_NaN();
-        double num = 0.0, den = 0.0;
+/** 2 num / den of lag t over the history newest first (h), k ascending. */
+double plainCorrelation (const double* h, int t, int kFrom, double num, double den) noexcept
+{
+    for (int k = kFrom; k < t; ++k)
+    {
+        const double x = h[k], y = h[k + t];
+        num += x * y;
+        den += x * x + y * y;
+    }
+    return den > 0.0 ? 2.0 * num / den : 0.0;
+}
+} // namespace
+
+void PitchTracker::correlateLags (int from, int to) noexcept
+{
+    const double* h = recent.data();
+    int t = from;
+    // Four lags side by side (two SSE2 registers) over the k all of them sum, each lane in the plain
+    // order; the longer lags then finish their own last terms one by one.
+    for (; t + 3 <= to; t += 4)
+    {
+        __m128d num01 = _mm_setzero_pd(), num23 = _mm_setzero_pd(), den01 = _mm_setzero_pd(), den23 = _mm_setzero_pd();
         for (int k = 0; k < t; ++k)
         {
-            const double x = h (k), y = h (k + t);
-            num += x * y;
-            den += x * x + y * y;
+            const __m128d x = _mm_set1_pd (h[k]);
+            const __m128d xx = _mm_mul_pd (x, x);
+            const __m128d y01 = _mm_loadu_pd (h + k + t), y23 = _mm_loadu_pd (h + k + t + 2);
+            num01 = _mm_add_pd (num01, _mm_mul_pd (x, y01));
+            num23 = _mm_add_pd (num23, _mm_mul_pd (x, y23));
+            den01 = _mm_add_pd (den01, _mm_add_pd (xx, _mm_mul_pd (y01, y01)));
+            den23 = _mm_add_pd (den23, _mm_add_pd (xx, _mm_mul_pd (y23, y23)));
         }
-        return den > 0.0 ? 2.0 * num / den : 0.0;
-    };
+        alignas (16) double num[4], den[4];
+        _mm_store_pd (num, num01);
+        _mm_store_pd (num + 2, num23);
+        _mm_store_pd (den, den01);
+        _mm_store_pd (den + 2, den23);
+        for (int lane = 0; lane < 4; ++lane)
+            correlation[(size_t) (t + lane)] = plainCorrelation (h, t + lane, t, num[lane], den[lane]);
+    }
+    for (; t <= to; ++t)
+        correlation[(size_t) t] = plainCorrelation (h, t, 0, 0.0, 0.0);
+}
 
-    auto store = [this] (int t, double v) {
-        if (t >= 0 && t < historySize)
-            correlation[(size_t) t] = v;
-    };
+std::pair<double, int> PitchTracker::normalisedAutocorrelation (int first, int end) noexcept
+{
+    // Lags outside 1 .. historySize / 2 - 1 have no correlation (NaN); lags beyond the table are not kept.
+    const auto valid = [] (int t) { return t >= 1 && t < historySize / 2; };
+    // The lags wanted: first - 1 .. end, or only first - 1 and end when the range is empty.
+    const bool range = end >= first;
+    const int from = std::max (range ? first - 1 : std::min (first - 1, end), 1);
+    const int to = std::min (range ? end : first - 1, historySize / 2 - 1);
 
-    store (first - 1, r (first - 1));
+    if (from <= to)
+    {
+        // The history newest first, unwrapped, as far back as the longest lag reads.
+        const int w = (writeIndex - 1 + historySize) % historySize;
+        for (int k = 0; k < 2 * to; ++k)
+            recent[(size_t) k] = history[(size_t) ((w - k) & (historySize - 1))];
+        if (range)
+            correlateLags (from, to);
+        else
+            for (const int t : { first - 1, end })
+                if (valid (t))
+                    correlation[(size_t) t] = plainCorrelation (recent.data(), t, 0, 0.0, 0.0);
+    }
+
+    const auto store = [this, &valid] (int t) {
+        if (t >= 0 && t < historySize && ! valid (t))
+            correlation[(size_t) t] = std::numeric_limits<double>::quiet_NaN();
+    };
+    store (first - 1);
     double best = 0.0;
     int bestLag = 0;
     for (int t = first; t < end; ++t)
     {
-        const double v = r (t);
-        store (t, v);
+        store (t);
+        const double v = valid (t) ? correlation[(size_t) t] : std::numeric_limits<double>::quiet_NaN();
         if (v > 0.0 && v > best)
         {
             best = v;
             bestLag = t;
         }
     }
-    store (end, r (end));
+    store (end);
     return { best, bestLag };
 }
 

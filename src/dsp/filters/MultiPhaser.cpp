@@ -1,5 +1,7 @@
 #include "MultiPhaser.h"
 
+#include <typeinfo>
+
 MultiPhaser::MultiPhaser()
 {
     reset();
@@ -49,4 +51,24 @@ double MultiPhaser::process()
     const double y = stages[fade.activeIndex].process() * fade.fadeGain;
     *output = y;
     return y;
+}
+
+void MultiPhaser::processStereo (FilterBaseClass& right)
+{
+    auto* other = typeid (right) == typeid (MultiPhaser) ? static_cast<MultiPhaser*> (&right) : nullptr;
+    if (other == nullptr || other->fade.activeIndex != fade.activeIndex)
+    {
+        FilterBaseClass::processStereo (right);
+        return;
+    }
+    auto& left = stages[fade.activeIndex];
+    auto& rightStage = other->stages[fade.activeIndex];
+    if (left.peakCount != rightStage.peakCount || left.stageCount != rightStage.stageCount)
+    {
+        FilterBaseClass::processStereo (right);
+        return;
+    }
+    left.tick (lanes::TwoChannels<ZFPhaser> { left, rightStage });
+    *output = *left.output * fade.fadeGain;
+    *other->output = *rightStage.output * other->fade.fadeGain;
 }

@@ -14,6 +14,8 @@ public:
     MultiPhaser();
 
     double process() override;
+    /** Both channels' voice in SIMD lanes while both play the same one. */
+    void processStereo (FilterBaseClass& right) override;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;

@@ -14,7 +14,22 @@ inline double softLimit (double h) noexcept
     return h;
 }
 
+inline lanes::Pair softLimit (lanes::Pair h) noexcept
+{
+    const lanes::Mask above { _mm_cmpgt_pd (h.v, _mm_set1_pd (1.0)) }, below { _mm_cmplt_pd (h.v, _mm_set1_pd (-1.0)) };
+    if (_mm_movemask_pd (_mm_or_pd (above.m, below.m)) == 0)
+        return h;
+    const lanes::Pair inverse = lanes::make (1.0, 1.0) / h;
+    return lanes::choose (above, 2.0 - inverse, lanes::choose (below, -2.0 - inverse, h));
+}
+
 inline double clampTo (double v, double limit) noexcept { return v < -limit ? -limit : (v > limit ? limit : v); }
+
+inline lanes::Pair clampTo (lanes::Pair v, double limit) noexcept
+{
+    // max (-limit, min (limit, v)) in the operand order of the scalar comparisons.
+    return lanes::maxOf (lanes::make (-limit, -limit), lanes::minOf (lanes::make (limit, limit), v));
+}
 } // namespace
 
 NestedAllpassPhaser::NestedAllpassPhaser()
@@ -91,43 +106,68 @@ void NestedAllpassPhaser::updateCoefficients()
 
 double NestedAllpassPhaser::process()
 {
-    const double depth = *sliderC;
-    double x = clampTo (*input, 1.875);
+    tick (lanes::OneChannel<NestedAllpassPhaser> { *this });
+    return *output;
+}
+
+void NestedAllpassPhaser::processStereo (FilterBaseClass& right)
+{
+    auto* other = dynamic_cast<NestedAllpassPhaser*> (&right);
+    if (other == nullptr || other->outerCount != outerCount || other->innerCount != innerCount
+        || other->position != position || other->tapIndex != tapIndex)
+    {
+        FilterBaseClass::processStereo (right);
+        return;
+    }
+    tick (lanes::TwoChannels<NestedAllpassPhaser> { *this, *other });
+}
+
+template <typename Channels>
+void NestedAllpassPhaser::tick (const Channels& c) noexcept
+{
+    using F = NestedAllpassPhaser;
+    using V = typename Channels::Value;
+    const V depth = c.read ([] (const F& f) { return *f.sliderC; });
+    V x = clampTo (c.input(), 1.875);
     x = x - 0.01618173 * ((x * x) * (x * x) * x);
 
-    position = (position + 1) & (historyLength - 1);
+    c.each ([] (F& f) { f.position = (f.position + 1) & (historyLength - 1); });
+    const int at = c.lead().position;
+    const int tap = (at - c.lead().tapIndex) & (historyLength - 1);
 
-    loopHistory[position] = loopSignal;
-    const double d = read (loopHistory);
-    const double e = (x - d) * feedback;
-    double s = x + e;
+    c.write ([at] (F& f) -> double& { return f.loopHistory[at]; }, c.get (&F::loopSignal));
+    const V d = c.read ([tap] (const F& f) { return f.loopHistory[tap]; });
+    const V feedbackValue = c.get (&F::feedback);
+    const V e = (x - d) * feedbackValue;
+    V s = x + e;
 
-    double y = depth * x - (e * (1.0 - 0.33333 * feedback * depth) + d);
+    V y = depth * x - (e * (1.0 - 0.33333 * feedbackValue * depth) + d);
 
-    const double a = innerCoefficient;
-    const double b = outerCoefficient;
-    for (int i = 0; i < outerCount; ++i)
+    const V a = c.get (&F::innerCoefficient);
+    const V b = c.get (&F::outerCoefficient);
+    const int outer = c.lead().outerCount, inner = c.lead().innerCount;
+    for (int i = 0; i < outer; ++i)
     {
-        double f = s;
-        outerHistory[i][position] = outerState[i];
-        const double h = softLimit (read (outerHistory[i]));
-        const double G = b * (f - h);
+        V f = s;
+        c.write ([at, i] (F& g) -> double& { return g.outerHistory[i][at]; }, c.read ([i] (const F& g) { return g.outerState[i]; }));
+        const V h = softLimit (c.read ([tap, i] (const F& g) { return g.outerHistory[i][tap]; }));
+        const V G = b * (f - h);
         s = G + h;
         f = f + G;
-        for (int j = 0; j < innerCount; ++j)
+        for (int j = 0; j < inner; ++j)
         {
-            innerHistory[i][j][position] = innerState[i][j];
-            const double m = softLimit (read (innerHistory[i][j]));
-            const double L = a * (f - m);
-            innerState[i][j] = f + L;
+            c.write ([at, i, j] (F& g) -> double& { return g.innerHistory[i][j][at]; },
+                     c.read ([i, j] (const F& g) { return g.innerState[i][j]; }));
+            const V m = softLimit (c.read ([tap, i, j] (const F& g) { return g.innerHistory[i][j][tap]; }));
+            const V L = a * (f - m);
+            c.write ([i, j] (F& g) -> double& { return g.innerState[i][j]; }, f + L);
             f = L + m;
         }
-        outerState[i] = f;
+        c.write ([i] (F& g) -> double& { return g.outerState[i]; }, f);
     }
-    loopSignal = softLimit (s);
+    c.write ([] (F& g) -> double& { return g.loopSignal; }, softLimit (s));
 
     y = clampTo (y, 1.3333333333333333);
-    y = y / (0.10546875 * ((y * y) * (y * y)) + 1.0) * fade.fadeGain;
-    *output = y;
-    return y;
+    y = y / (0.10546875 * ((y * y) * (y * y)) + 1.0) * c.read ([] (const F& g) { return g.fade.fadeGain; });
+    c.output (y);
 }

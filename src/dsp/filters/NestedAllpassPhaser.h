@@ -2,6 +2,7 @@
 
 #include "dsp/filters/FilterBaseClass.h"
 #include "dsp/filters/ModelCrossfade.h"
+#include "dsp/filters/StereoLanes.h"
 
 /** "Zazedoded": up to 11 first-order all-pass stages in series, each with up to 12 all-pass stages
     nested in its delay path, every delay one host sample long; the chain sits in a feedback loop and
@@ -16,6 +17,8 @@ public:
     NestedAllpassPhaser();
 
     double process() override;
+    /** Both channels in SIMD lanes while they run the same stage counts in step. */
+    void processStereo (FilterBaseClass& right) override;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;
@@ -44,8 +47,10 @@ public:
     int outerCount = 0;
 
 private:
-    /** Every history advances together, so one write position serves them all. */
-    double read (const double* history) const noexcept { return history[(position - tapIndex) & (historyLength - 1)]; }
+    /** One sub-sample of one instance (lanes::OneChannel) or of both (lanes::TwoChannels). Every history
+        advances together, so one write position serves them all. */
+    template <typename Channels>
+    void tick (const Channels& channels) noexcept;
 
     double loopSignal = 0.0;
     double loopHistory[historyLength] {};

@@ -16,6 +16,13 @@ inline V clampSymmetric (V x, L limit) noexcept
 }
 
 template <typename V>
+inline V cubic (V x) noexcept
+{
+    const V v = clampSymmetric (x, 1.5);
+    return v + -0.14814814814 * (v * v * v);
+}
+
+template <typename V>
 inline V quintic (V x) noexcept
 {
     const V v = clampSymmetric (x, 1.25);
@@ -54,11 +61,8 @@ inline double softClipRational (double x) noexcept
 }
 
 /** Clamp +-1.5, v - 0.14814814814 v^3: peaks at about 1. */
-inline double softClipCubic (double x) noexcept
-{
-    const double v = softclip_detail::clampSymmetric (x, 1.5);
-    return v + -0.14814814814 * (v * v * v);
-}
+inline double softClipCubic (double x) noexcept { return softclip_detail::cubic (x); }
+inline lanes::Pair softClipCubic (lanes::Pair x) noexcept { return softclip_detail::cubic (x); }
 
 /** Clamp +-1.25, v - 0.08192000838 v^5. */
 inline double softClipQuintic (double x) noexcept { return softclip_detail::quintic (x); }

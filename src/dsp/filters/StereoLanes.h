@@ -94,6 +94,25 @@ struct OneChannel
     double input() const noexcept { return *f.input; }
     void output (double v) const noexcept { *f.output = v; }
 
+    /** fn (instance) -> double, or the double& it returns written. */
+    template <typename Fn>
+    double read (Fn&& fn) const noexcept
+    {
+        return fn (f);
+    }
+    template <typename Fn>
+    void write (Fn&& fn, double v) const noexcept
+    {
+        fn (f) = v;
+    }
+    /** The instance whose integer state (counts, positions) the kernel follows. */
+    Filter& lead() const noexcept { return f; }
+    template <typename Fn>
+    void each (Fn&& fn) const noexcept
+    {
+        fn (f);
+    }
+
     bool whereEqual (int Filter::*member, int value) const noexcept { return f.*member == value; }
 
     /** Element i of an array member, as one channel of its own type. */
@@ -141,6 +160,26 @@ struct TwoChannels
     {
         _mm_storel_pd (l.output, v.v);
         _mm_storeh_pd (r.output, v.v);
+    }
+
+    template <typename Fn>
+    Pair read (Fn&& fn) const noexcept
+    {
+        return make (fn (l), fn (r));
+    }
+    template <typename Fn>
+    void write (Fn&& fn, Pair v) const noexcept
+    {
+        _mm_storel_pd (&fn (l), v.v);
+        _mm_storeh_pd (&fn (r), v.v);
+    }
+    /** The left instance: the caller has checked that both share the integer state the kernel follows. */
+    Filter& lead() const noexcept { return l; }
+    template <typename Fn>
+    void each (Fn&& fn) const noexcept
+    {
+        fn (l);
+        fn (r);
     }
 
     Mask whereEqual (int Filter::*member, int value) const noexcept

@@ -62,31 +62,45 @@ void ZFPhaser::updateCoefficients()
 
 double ZFPhaser::process()
 {
-    const double w = softClipQuintic (*input * level);
+    tick (lanes::OneChannel<ZFPhaser> { *this });
+    return *output;
+}
 
-    const int n = peakCount;
-    double sum = 0.0;
+template <typename Channels>
+void ZFPhaser::tick (const Channels& c) noexcept
+{
+    using V = typename Channels::Value;
+    const V levelValue = c.get (&ZFPhaser::level);
+    const V w = softClipQuintic (c.input() * levelValue);
+
+    const int n = c.lead().peakCount;
+    V sum {};
     for (int j = 0; j < n; ++j)
     {
         const int section = n - 1 - j;
-        sum += alpha[j] * s2[section] + beta[j] * s1[section];
+        sum = sum + (c.get (&ZFPhaser::alpha, j) * c.get (&ZFPhaser::s2, section) + c.get (&ZFPhaser::beta, j) * c.get (&ZFPhaser::s1, section));
     }
 
-    double u = (w - loopGain * (negativeDepth * w + sum)) * loopNormaliser;
+    V u = (w - c.get (&ZFPhaser::loopGain) * (c.get (&ZFPhaser::negativeDepth) * w + sum)) * c.get (&ZFPhaser::loopNormaliser);
     u = softClipCubic (u);
 
-    double y = u;
-    for (int i = 0; i < stageCount; ++i)
+    const V gain = c.get (&ZFPhaser::g), feedbackValue = c.get (&ZFPhaser::feedbackFactor);
+    const V divisor = c.get (&ZFPhaser::inverseDivisor), dampingValue = c.get (&ZFPhaser::damping);
+    V y = u;
+    const int stages = c.lead().stageCount;
+    for (int i = 0; i < stages; ++i)
     {
-        const double hp = (y - feedbackFactor * s1[i] - s2[i]) * inverseDivisor;
-        const double bp = s1[i] + g * hp;
-        s1[i] = bp + g * hp;
-        const double lp = s2[i] + g * bp;
-        s2[i] = lp + g * bp;
-        y = lp - damping * bp + hp;
+        const V state1 = c.get (&ZFPhaser::s1, i), state2 = c.get (&ZFPhaser::s2, i);
+        const V hp = (y - feedbackValue * state1 - state2) * divisor;
+        const V bp = state1 + gain * hp;
+        c.set (&ZFPhaser::s1, i, bp + gain * hp);
+        const V lp = state2 + gain * bp;
+        c.set (&ZFPhaser::s2, i, lp + gain * bp);
+        y = lp - dampingValue * bp + hp;
     }
 
-    const double out = softClipQuintic ((depthValue * w + y) * level);
-    *output = out;
-    return out;
+    c.output (softClipQuintic ((c.get (&ZFPhaser::depthValue) * w + y) * levelValue));
 }
+
+template void ZFPhaser::tick (const lanes::OneChannel<ZFPhaser>&) noexcept;
+template void ZFPhaser::tick (const lanes::TwoChannels<ZFPhaser>&) noexcept;

@@ -2,6 +2,7 @@
 
 #include "dsp/filters/CoefficientInputs.h"
 #include "dsp/filters/FilterBaseClass.h"
+#include "dsp/filters/StereoLanes.h"
 
 /** One phaser voice: a chain of up to 32 second-order all-pass sections (zero-delay-feedback
     state-variable form), with a resonance loop around the first N sections solved in closed form
@@ -16,6 +17,10 @@ public:
 
     double process() override;
     void reset() override;
+    /** One sub-sample of this instance (lanes::OneChannel) or of a left and right instance with the same
+        section counts (lanes::TwoChannels). */
+    template <typename Channels>
+    void tick (const Channels& channels) noexcept;
     void updateCoefficients() override;
 
     /** Sections inside the loop (N) and in total (M); clamped to 1..16 and N..32. */

@@ -86,17 +86,18 @@ void BasicControl::mouseEnter (const juce::MouseEvent& e) { BasicControl::mouseM
 
 void BasicControl::mouseExit (const juce::MouseEvent&) { hoverState = -1; }
 
-void BasicControl::pressGesture (ControlGesture& g, const juce::MouseEvent& e, juce::Rectangle<int> area)
+void BasicControl::pressGesture (ControlGesture& g, const juce::MouseEvent& e, juce::Rectangle<int> area, VelaParam* target)
 {
+    auto& p = target != nullptr ? *target : *param;
     openGesture.end(); // a press whose release never arrived
-    if (g.mouseDown (e, *param, area))
-        openGesture.began (*param, &g);
+    if (g.mouseDown (e, p, area))
+        openGesture.began (p, &g);
 }
 
-void BasicControl::dragGesture (ControlGesture& g, const juce::MouseEvent& e, bool inverted)
+void BasicControl::dragGesture (ControlGesture& g, const juce::MouseEvent& e, bool inverted, VelaParam* target)
 {
     if (openGesture.isOpen())
-        g.mouseDrag (e, *param, inverted);
+        g.mouseDrag (e, target != nullptr ? *target : *param, inverted);
 }
 
 void BasicControl::mouseDown (const juce::MouseEvent& e)
@@ -122,21 +123,24 @@ void BasicControl::mouseUp (const juce::MouseEvent&)
 void BasicControl::mouseDoubleClick (const juce::MouseEvent& e)
 {
     if (hoverState == 0)
-    {
-        // Default and last value take turns.
-        const double value = param->get();
-        float target = rememberedValue;
-        if (value != param->defaultValue)
-        {
-            rememberedValue = (float) value;
-            target = (float) param->defaultValue;
-        }
-        openGesture.write (*param, target);
-    }
+        toggleDefault (*param, rememberedValue);
     else if (valueTextArea().contains (e.getPosition()))
     {
         openEditor (getValueText());
     }
+}
+
+void BasicControl::toggleDefault (VelaParam& p, float& remembered)
+{
+    // Default and last value take turns.
+    const double value = p.get();
+    float target = remembered;
+    if (value != p.defaultValue)
+    {
+        remembered = (float) value;
+        target = (float) p.defaultValue;
+    }
+    openGesture.write (p, target);
 }
 
 void BasicControl::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
@@ -144,28 +148,33 @@ void BasicControl::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseW
     applyWheel (e, wheel, scrollHandler);
 }
 
-void BasicControl::applyWheel (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel, const ScrollHandler& steps)
+void BasicControl::applyWheel (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel, const ScrollHandler& steps,
+                               VelaParam* target, bool inverted)
 {
     const auto time = e.eventTime.toMilliseconds();
     if (time == lastWheelEventTime || clicks::isLearnClick (e))
         return;
     lastWheelEventTime = time;
 
-    const float d = steps.wheelDelta (wheel, e.mods.isShiftDown()) * param->rangeF;
+    auto& p = target != nullptr ? *target : *param;
+    float d = steps.wheelDelta (wheel, e.mods.isShiftDown()) * p.rangeF;
     if (d == 0.0f)
         return;
-    openGesture.write (*param, ControlGesture::clampToParam ((float) param->get() + d, *param));
+    if (inverted)
+        d = -d;
+    openGesture.write (p, ControlGesture::clampToParam ((float) p.get() + d, p));
 }
 
 //==============================================================================
-void BasicControl::openEditor (const juce::String& text)
+void BasicControl::openEditor (const juce::String& text, juce::TextEditor* field)
 {
-    editor.setVisible (true);
-    addAndMakeVisible (editor);
-    editor.toFront (false);
-    editor.setText (text, true);
-    editor.grabKeyboardFocus();
-    editor.selectAll();
+    auto& ed = field != nullptr ? *field : editor;
+    ed.setVisible (true);
+    addAndMakeVisible (ed);
+    ed.toFront (false);
+    ed.setText (text, true);
+    ed.grabKeyboardFocus();
+    ed.selectAll();
     repaint();
 }
 
@@ -175,14 +184,17 @@ void BasicControl::closeEditor()
     repaint();
 }
 
-void BasicControl::applyTypedValue (const juce::String& text)
+void BasicControl::applyTypedValue (const juce::String& text) { applyTypedValue (*param, text); }
+
+void BasicControl::applyTypedValue (VelaParam& target, const juce::String& text)
 {
     const auto t = text.retainCharacters (typedValueCharacters);
     if (t.isEmpty())
         return;
     // Note names and numbers alike go through the parameter's parser, then the range.
-    const float v = valueFromText (t) * param->rangeF + param->minimumF;
-    openGesture.write (*param, ControlGesture::clampToParam (v, *param));
+    const float n = &target == param ? valueFromText (t) : target.getValueForText (t);
+    const float v = n * target.rangeF + target.minimumF;
+    openGesture.write (target, ControlGesture::clampToParam (v, target));
 }
 
 void BasicControl::textEditorReturnKeyPressed (juce::TextEditor&)

@@ -53,6 +53,8 @@ public:
 
     /** Clamps a typed real value and writes it (one gesture, or part of an open drag). */
     void applyTypedValue (const juce::String& text);
+    /** The same for another parameter the control edits, through that parameter's own parser. */
+    void applyTypedValue (VelaParam& target, const juce::String& text);
 
     VelaParam* const param;
     float cachedValue = 0.0f;
@@ -74,14 +76,19 @@ public:
 
 protected:
     juce::Rectangle<int> valueTextArea() const;
-    /** Presses strategy g over area; a press that begins a change gesture records it for the release. */
-    void pressGesture (ControlGesture& g, const juce::MouseEvent& e, juce::Rectangle<int> area);
-    /** One wheel event (the first of a repeated timestamp only) moved by steps, clamped, written. */
-    void applyWheel (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel, const ScrollHandler& steps);
-    /** Forwards a drag to g while a press's gesture is open. */
-    void dragGesture (ControlGesture& g, const juce::MouseEvent& e, bool inverted);
-    /** Opens the typing field over the value text with text, all selected. */
-    void openEditor (const juce::String& text);
+    /** Presses strategy g over area on target (the bound parameter when null); a press that begins a
+        change gesture records it for the release. */
+    void pressGesture (ControlGesture& g, const juce::MouseEvent& e, juce::Rectangle<int> area, VelaParam* target = nullptr);
+    /** One wheel event (the first of a repeated timestamp only) moved by steps, clamped, written to
+        target (the bound parameter when null), in the opposite direction when inverted. */
+    void applyWheel (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel, const ScrollHandler& steps,
+                     VelaParam* target = nullptr, bool inverted = false);
+    /** Forwards a drag on target (the bound parameter when null) to g while a press's gesture is open. */
+    void dragGesture (ControlGesture& g, const juce::MouseEvent& e, bool inverted, VelaParam* target = nullptr);
+    /** Double-click reset of p: its default, or back to the value remembered before the last reset. */
+    void toggleDefault (VelaParam& p, float& remembered);
+    /** Opens the typing field (or another field of this control) with text, all selected. */
+    void openEditor (const juce::String& text, juce::TextEditor* field = nullptr);
     void closeEditor();
 
     JUCE_DECLARE_NON_COPYABLE (BasicControl)

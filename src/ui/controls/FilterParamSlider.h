@@ -2,7 +2,7 @@
 
 #include "ui/controls/BasicControl.h"
 #include "ui/controls/SliderLegend.h"
-#include "ui/modulation/ModulationButtonStandIn.h"
+#include "ui/modulation/ModulationButton.h"
 #include "ui/shell/ImageLayers.h"
 
 /** A vertical slider on a filter slot parameter: a 6 px track, the value as a bar (from the bottom, or

@@ -1,6 +1,6 @@
 #include "ui/modulation/ModulationHighlighter.h"
 
-#include "ui/modulation/ModulationButtonStandIn.h"
+#include "ui/modulation/ModulationButton.h"
 
 namespace
 {

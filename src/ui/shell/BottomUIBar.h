@@ -6,7 +6,7 @@
 #include "ui/controls/PanelButtons.h"
 #include "ui/controls/SimpleKnob.h"
 #include "ui/controls/TitleButtons.h"
-#include "ui/modulation/ModulationButtonStandIn.h"
+#include "ui/modulation/ModulationButton.h"
 #include "ui/shell/ColourSlots.h"
 #include "ui/shell/ImageLayers.h"
 #include "ui/shell/PresetButtons.h"

@@ -34,7 +34,7 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
       bottomBar (p, p.getPresetBrowserState(), modulationHighlighter, &modSlotSkin.get()),
       panicButton (p.getParams().panic),
       legatoButton (p.getParams().voiceRetrig),
-      stateListener (p.getPresetBrowserState().layoutBroadcaster, [this] { resized(); }),
+      stateListener (p.getPresetBrowserState().stateBroadcaster, [this] { resized(); }),
       showListener (p.getPresetBrowserState().shownBroadcaster, [this] (bool shown) { browserShown (shown); })
 {
     background.setBufferedToImage (true);

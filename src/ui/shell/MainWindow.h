@@ -7,7 +7,7 @@
 #include "ui/controls/TitleButtons.h"
 #include "ui/filters/FilterOrderTable.h"
 #include "ui/modulation/ModSlotSkin.h"
-#include "ui/modulation/ModulationButtonStandIn.h"
+#include "ui/modulation/ModulationButton.h"
 #include "ui/shell/BottomUIBar.h"
 #include "ui/shell/ComponentHider.h"
 #include "ui/shell/ImageLayers.h"

@@ -110,9 +110,27 @@ constexpr argb slotColours[8] = { 0xfffa7481, 0xfffac074, 0xffdbfa73, 0xff81fa74
 /** The preset browser's skin. */
 namespace BrowserSkin
 {
-constexpr argb toolBar = 0xff0e0e13;
-constexpr argb tab = 0xff111119;
-constexpr argb productTab = 0xff171721;
+constexpr argb accent = 0xfffc676f;
+constexpr argb accentOutline = 0xffff979f;
+constexpr argb text = 0xffd2e2ff;
+constexpr argb dateText = 0x2bd2e2ff;
+constexpr argb secondaryText = 0x8ad2e2ff;
+constexpr argb listBackground = 0xff0e0e13;
+constexpr argb toolBar = 0xff111119;
+constexpr argb productToolBar = 0xff171721;
+constexpr argb active = 0xff61edfc;
+constexpr argb presetButton = 0xff1b1c26;
+constexpr argb selectedPresetButton = 0xff2d3140;
+constexpr argb chip = 0x1fc9d2ff;
+constexpr argb chipHover = 0x3dc9d2ff;
+constexpr argb highlight = 0xffd2e2ff;
+constexpr argb drawer = 0xff3e4257;
+constexpr argb panelGradient[2] = { 0xff1e202c, 0xff14141b };
+constexpr argb sectionGradient[2] = { 0xff292c3a, 0xff20222d };
+constexpr argb countBoxBase = 0xff0000ff;    // hue rotated by the tag's count
+constexpr argb infoDragHover = 0x09ffffff;
+constexpr argb popupBackground = 0xff111922; // selected-presets popup
+constexpr argb popupProgress = 0x44ffffff;
 constexpr argb glow = 0x33c8ccff;
 constexpr argb glowEnd = 0x00c8ccff;
 constexpr argb shadowStops[3] = { 0x00050508, 0x26050508, 0x80050508 };

@@ -85,12 +85,26 @@ void PopupDisplay::focusOfChildComponentChanged (FocusChangeType)
     close();
 }
 
-void PopupDisplay::close()
+void PopupDisplay::hide()
 {
-    lastCloseTime = clock();
     showing = false;
     for (int i = getNumChildComponents(); --i >= 0;)
         removeChildComponent (i);
+}
+
+void PopupDisplay::movePopup (juce::Point<int> position)
+{
+    if (currentPopup == nullptr)
+        return;
+    currentPopup->setTopLeftPosition (position);
+    if (shadow.getParentComponent() == this)
+        shadow.setBounds (shadow.boundsFor (currentPopup->getBounds()));
+}
+
+void PopupDisplay::close()
+{
+    lastCloseTime = clock();
+    hide();
 }
 
 PopupDisplay* PopupDisplay::findFor (const juce::Component* c)

@@ -31,6 +31,13 @@ public:
 
     void focusOfChildComponentChanged (FocusChangeType cause) override;
 
+    /** Takes the shown popup off the layer; the display keeps owning it, so a popup may hide itself
+        from its own callbacks. */
+    void hide();
+
+    /** Puts the shown popup's top-left corner at position and moves its shadow along. */
+    void movePopup (juce::Point<int> position);
+
     bool isShowing() const noexcept { return showing; }
     juce::Component* getCurrentPopup() const noexcept { return currentPopup.get(); }
     const juce::String& getLastPopupName() const noexcept { return lastPopupName; }

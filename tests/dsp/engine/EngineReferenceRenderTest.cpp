@@ -79,6 +79,23 @@ std::vector<Case> makeCases()
             add ("Routing" + std::to_string (routing), [routing] (Params& p) { threeTypes (p, 3, routing); });
         for (int kind = 0; kind < 8; ++kind)
             add ("Modulator" + std::to_string (kind), [kind] (Params& p) { modulatorOnCutoff (p, 0, kind, 0.5); }, { 0 });
+        add ("OscillatorNoise", [] (Params& p)
+             {
+                 modulatorOnCutoff (p, 0, 6, 0.5);
+                 setReal (p.oscTable[0], 1.0);
+                 setReal (p.oscShape[0], 0.6);
+                 setReal (p.oscCoarse[0], -12.0);
+             },
+             { 0 });
+        add ("OscillatorMorph", [] (Params& p)
+             {
+                 modulatorOnCutoff (p, 0, 6, 0.5);
+                 setReal (p.oscShape[0], 0.83);
+                 setReal (p.oscPhase[0], 0.3);
+                 setReal (p.oscPartial[0], 2.0);
+                 setReal (p.oscCoarse[0], 7.0);
+             },
+             { 0 });
         add ("FullPatch", fullPatch, { 0, 1, 2, 3, 4, 5, 6, 7 });
         add ("PowerOff", [] (Params& p) { setReal (p.power, 0.0); });
         add ("AllSlotsOff", allSlotsOff);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -122,4 +123,73 @@ TEST (OversamplingFilters, PassBandAndStopBand)
     EXPECT_NEAR (dB (oversampledToneGain<OversamplingFilterX2> (2, 0.959)), -3.0, 0.5);
     EXPECT_NEAR (dB (oversampledToneGain<OversamplingFilterX4> (4, 0.943)), -3.0, 0.5);
     EXPECT_NEAR (dB (oversampledToneGain<OversamplingFilterX8> (8, 0.905)), -3.0, 0.5);
+}
+
+namespace
+{
+/** The cascade as plain per-sample code: each section in turn on each sample. */
+template <typename Filter>
+struct PlainCascade
+{
+    Filter prototype;
+    double state[Filter::numSections][4] {};
+
+    double process (double u) noexcept
+    {
+        double v = u * prototype.getGain();
+        for (int k = 0; k < Filter::numSections; ++k)
+        {
+            const auto& c = prototype.getCoefficients()[(size_t) k];
+            double* s = state[k];
+            const double y = (v + (c.b1 * s[0] + c.b2 * s[1] + c.a2 * s[3])) + c.a1 * s[2];
+            s[1] = s[0];
+            s[0] = v;
+            s[3] = s[2];
+            s[2] = y;
+            v = y;
+        }
+        return v;
+    }
+};
+
+template <typename Filter>
+void expectBlocksMatchPlainCascade()
+{
+    Filter blockwise;
+    OversamplingPair<Filter> pair;
+    PlainCascade<Filter> plainLeft, plainRight;
+    std::uint32_t seed = 12345;
+    const auto noise = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (double) (std::int32_t) seed / 2147483648.0;
+    };
+
+    for (int block = 0; block < 400; ++block)
+    {
+        const int n = 1 + block % 8; // every block length in turn
+        double x[8], left[8], right[8], inLeft[8], inRight[8];
+        for (int j = 0; j < n; ++j)
+        {
+            inLeft[j] = x[j] = left[j] = block % 100 < 50 ? noise() : 0.0; // noise, then the tail
+            inRight[j] = right[j] = noise();
+        }
+        blockwise.processBlock (x, n);
+        pair.process (left, right, n);
+        for (int j = 0; j < n; ++j)
+        {
+            const double expectedLeft = plainLeft.process (inLeft[j]);
+            const double expectedRight = plainRight.process (inRight[j]);
+            ASSERT_EQ (x[j], expectedLeft) << "block " << block << " sample " << j;
+            ASSERT_EQ (left[j], expectedLeft) << "block " << block << " sample " << j;
+            ASSERT_EQ (right[j], expectedRight) << "block " << block << " sample " << j;
+        }
+    }
+}
+} // namespace
+
+TEST (OversamplingFilters, BlocksAndStereoPairsMatchPerSampleCascadeBitForBit)
+{
+    expectBlocksMatchPlainCascade<OversamplingFilterX2>();
+    expectBlocksMatchPlainCascade<OversamplingFilterX4>();
+    expectBlocksMatchPlainCascade<OversamplingFilterX8>();
 }

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -68,5 +74,65 @@ TEST (PitchTracker, LagsStayInsideTheConfiguredRange)
     {
         t.process (0.5 * std::sin (2.0 * M_PI * 20.0 * i / 44100.0));
         ASSERT_LE (t.period, t.maxPeriod);
+    }
+}
+
+TEST (PitchTracker, AutocorrelationMatchesPlainSumsBitForBit)
+{
+    // A history that wraps the ring; lag ranges of every length, empty and reversed ones, and ranges that
+    // run into the invalid lags (below 1, from half the history on).
+    auto t = std::make_unique<PitchTracker>();
+    std::uint32_t seed = 99;
+    for (auto& v : t->history)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        v = (double) (std::int32_t) seed / 2147483648.0;
+    }
+    t->writeIndex = 37;
+    const int n = PitchTracker::historySize;
+
+    const auto plain = [&] (int lag) {
+        if (lag < 1 || lag >= n / 2)
+            return std::numeric_limits<double>::quiet_NaN();
+        const int w = (t->writeIndex - 1 + n) % n;
+        const auto h = [&] (int k) { return t->history[(size_t) (((w - k) % n + n) % n)]; };
+        double num = 0.0, den = 0.0;
+        for (int k = 0; k < lag; ++k)
+        {
+            const double x = h (k), y = h (k + lag);
+            num += x * y;
+            den += x * x + y * y;
+        }
+        return den > 0.0 ? 2.0 * num / den : 0.0;
+    };
+    const auto same = [] (double a, double b) { return std::memcmp (&a, &b, sizeof a) == 0 || (std::isnan (a) && std::isnan (b)); };
+
+    const std::pair<int, int> ranges[] = { { 30, 40 }, { 45, 46 }, { 50, 53 }, { 60, 61 }, { 71, 76 }, { 1, 9 },
+                                          { 0, 5 }, { -3, 2 }, { 4090, 4100 }, { 4097, 4099 }, { 20, 18 }, { 4200, 12 },
+                                          { 9, 9 }, { 8190, 8194 } };
+    for (const auto& [first, end] : ranges)
+    {
+        std::fill (t->correlation.begin(), t->correlation.end(), -7.0);
+        double best = 0.0;
+        int bestLag = 0;
+        for (int lag = first; lag < end; ++lag)
+        {
+            const double v = plain (lag);
+            if (v > 0.0 && v > best)
+            {
+                best = v;
+                bestLag = lag;
+            }
+        }
+        const auto [c, l] = t->normalisedAutocorrelation (first, end);
+        EXPECT_TRUE (same (c, best)) << first << ".." << end;
+        EXPECT_EQ (l, bestLag) << first << ".." << end;
+
+        std::vector<int> written { first - 1, end };
+        for (int lag = first; lag < end; ++lag)
+            written.push_back (lag);
+        for (const int lag : written)
+            if (lag >= 0 && lag < n)
+                EXPECT_TRUE (same (t->correlation[(size_t) lag], plain (lag))) << "lag " << lag << " of " << first << ".." << end;
     }
 }

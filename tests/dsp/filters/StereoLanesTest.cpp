@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace
 {
@@ -19,8 +20,9 @@ bool identical (double a, double b)
     return std::memcmp (&a, &b, sizeof (double)) == 0 || (std::isnan (a) && std::isnan (b));
 }
 
-/** Sets both channels of a rig apart: cutoff, resonance and sliders move on their own paths. */
-void setChannels (TypePairRig& rig, int i, double ceiling)
+/** Sets both channels of a rig apart: cutoff, resonance and sliders move on their own paths (with shared
+    sliders, only cutoff and resonance: stage counts and modes then agree, as when the sliders are linked). */
+void setChannels (TypePairRig& rig, int i, double ceiling, bool sharedSliders)
 {
     for (int ch = 0; ch < 2; ++ch)
     {
@@ -28,9 +30,10 @@ void setChannels (TypePairRig& rig, int i, double ceiling)
         rig.setCutoffKnob (ch, 0.5 + 0.45 * std::sin (phase));
         auto& v = rig.channel[ch];
         v.resonance = ceiling * (0.5 + 0.5 * std::sin (1.3 * phase));
+        const int apart = sharedSliders ? 0 : ch;
         for (int k = 0; k < 3; ++k)
-            v.slider[k] = std::fmod (i / (150.0 + 40.0 * k) + ch * (0.3 + 0.2 * k), 1.0);
-        v.slider[3] = 2.0 * std::fmod (i / 210.0 + ch * 0.45, 1.0) - 1.0;
+            v.slider[k] = std::fmod (i / (150.0 + 40.0 * k) + apart * (0.3 + 0.2 * k), 1.0);
+        v.slider[3] = 2.0 * std::fmod (i / 210.0 + apart * 0.45, 1.0) - 1.0;
         rig.updateCoefficients (ch);
     }
 }
@@ -47,9 +50,10 @@ TEST (StereoLanes, StereoCallMatchesChannelByChannelForEveryType)
         return 3.0 * ((double) seed / 4294967296.0 - 0.5);
     };
 
+    for (const bool sharedSliders : { false, true })
     for (const auto& record : catalogue.definedTypes)
     {
-        SCOPED_TRACE (record.id);
+        SCOPED_TRACE (std::to_string (record.id) + (sharedSliders ? " shared sliders" : ""));
         const double ceiling = resonanceCeilingFor (record.selfResonating);
         TypePairRig stereo, separate;
         stereo.build (record.id, 44100.0, 2, pools[0], 64);
@@ -63,8 +67,8 @@ TEST (StereoLanes, StereoCallMatchesChannelByChannelForEveryType)
                 stereo.perBlock();
                 separate.perBlock();
             }
-            setChannels (stereo, i, ceiling);
-            setChannels (separate, i, ceiling);
+            setChannels (stereo, i, ceiling, sharedSliders);
+            setChannels (separate, i, ceiling, sharedSliders);
             for (int j = 0; j < stereo.factor; ++j)
             {
                 const double l = noise(), r = i == 1400 ? std::numeric_limits<double>::quiet_NaN() : -noise();

@@ -1,6 +1,6 @@
 #include "params/VelaParamModDepth.h"
 #include "ui/controls/SyntheticMouse.h"
-#include "ui/modulation/ModulationButtonStandIn.h"
+#include "ui/modulation/ModulationButton.h"
 #include "ui/modulation/ModulationHighlighter.h"
 
 #include <gtest/gtest.h>
@@ -144,7 +144,7 @@ TEST_F (HighlighterRig, RightDepthCountsOnlyInUnlinkedStereoMode)
     const Case cases[] = {
         { 0.0, 0.5, 0.0, 0 },          { 0.0, 0.5, 1.0, 0 }, { 0.0, 0.5, 2.0, 1 }, { 0.0, 0.0, 2.0, 0 },
         { -0.5, 0.0, 1.0, 1 },         { 0.5, 0.5, 0.0, 1 },
-        { std::nan (""), 0.0, 0.0, 1 }, // a NaN depth is not zero
+        { std::nan (""), 0.0, 0.0, 0 }, // a NaN depth reads as 0: no bar, nothing lit
     };
 
     auto target = makeTarget();

@@ -136,9 +136,9 @@ TEST (Skins, BrowserToolBarTabsKeepTheirFirstHeight)
     MyPresetBrowserSkin skin;
     juce::Image image (juce::Image::ARGB, 960, 60, true);
     juce::Graphics g (image);
-    skin.drawToolBarBackground (g, { 0, 0, 960, 40 }, { 420, 8, 100, 24 }, { 830, 8, 100, 24 });
+    skin.drawToolBar (g, { 0, 0, 960, 40 }, { 420, 8, 100, 24 }, { 830, 8, 100, 24 });
     EXPECT_EQ (skin.leftTabPath.getBounds().getHeight(), 40.0f);
-    skin.drawToolBarBackground (g, { 0, 0, 960, 60 }, { 420, 8, 100, 24 }, { 830, 8, 100, 24 });
+    skin.drawToolBar (g, { 0, 0, 960, 60 }, { 420, 8, 100, 24 }, { 830, 8, 100, 24 });
     EXPECT_EQ (skin.rightTabPath.getBounds().getHeight(), 40.0f);
     EXPECT_EQ (image.getPixelAt (500, 59).getARGB(), 0xff050508u) << "the bottom row";
 }

@@ -136,6 +136,15 @@ TEST_F (PopupDisplayTest, KeepsPopupsInsideAndPutsTheShadowBehind)
     bool self = true, children = true;
     shadow->getInterceptsMouseClicks (self, children);
     EXPECT_FALSE (self || children) << "the shadow never takes clicks";
+
+    // A popup that moves itself takes its shadow along; hiding it leaves it owned but detached.
+    display.movePopup ({ 300, 200 });
+    EXPECT_EQ (shadowed->getPosition(), juce::Point<int> (300, 200));
+    EXPECT_EQ (shadow->getBounds(), shadowed->getBounds().translated (4, 4));
+    display.hide();
+    EXPECT_FALSE (display.isShowing());
+    EXPECT_EQ (display.getNumChildComponents(), 0);
+    EXPECT_EQ (display.getCurrentPopup(), shadowed);
 }
 
 TEST_F (PopupDisplayTest, LaunchPlacesRelativeToTheTargetAndIgnoresMisuse)

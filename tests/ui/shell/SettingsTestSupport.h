@@ -15,8 +15,16 @@ struct FakeFileDialogs : PresetFileDialogs
     juce::File lastStart;
     juce::StringArray failures;
 
-    void chooseImportFiles (std::function<void (const juce::Array<juce::File>&)> onChosen) override { onChosen ({}); }
-    void chooseExportFile (const juce::File&, std::function<void (const juce::File&)> onChosen) override { onChosen ({}); }
+    juce::Array<juce::File> importAnswer; // what the import chooser returns (empty = cancelled)
+    juce::File exportAnswer;              // what the export chooser returns
+    juce::File lastExportStart;
+
+    void chooseImportFiles (std::function<void (const juce::Array<juce::File>&)> onChosen) override { onChosen (importAnswer); }
+    void chooseExportFile (const juce::File& start, std::function<void (const juce::File&)> onChosen) override
+    {
+        lastExportStart = start;
+        onChosen (exportAnswer);
+    }
     void chooseFileToOpen (const juce::String& title, const juce::String& patterns,
                            std::function<void (const juce::File&)> onChosen) override
     {

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 class VelaParamStereoMod;
@@ -21,7 +20,7 @@ struct ModulationBar
     const double* amountLeft = &zero;
     const double* amountRight = &zero;
     float depthLeft = 0.0f;
-    float depthRight = 0.0f;
+    float depthRight = 0.0f; // refreshed only while the slot is unlinked stereo
     const double* power = &zero;
     const double* stereoMode = &zero;
     bool active = false;
@@ -34,9 +33,9 @@ struct ModulationBar
     ModulationBar& operator= (const ModulationBar&) = delete;
 };
 
-/** The small depth display beside a modulatable control: one bar per slot that modulates the target.
-    This is the plain form (bars and idle mark, no depth popup yet); the full button replaces it with
-    the same interface. */
+/** The small depth display beside a modulatable control: one bar per powered slot that modulates
+    the target, an idle mark when none does, nothing when no slot is powered. A press opens the
+    depth popup over the window. Polls its parameters; nothing is pushed to it. */
 class ModulationButton : public juce::Component,
                          public VelaSkinElement<ModSlotSkin>,
                          public juce::TooltipClient
@@ -59,6 +58,8 @@ public:
     juce::String getTooltip() override { return "Modulation"; }
     void mouseEnter (const juce::MouseEvent&) override { highlighted = 1; }
     void mouseExit (const juce::MouseEvent&) override { highlighted = 0; }
+    /** Opens the depth popup (any button or modifier) unless no slot is powered. */
+    void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
     void skinChanged() override;
@@ -66,10 +67,13 @@ public:
     /** The value the watched pointer of a parameter reads (its real value). */
     static const double* watch (const VelaParam* p) noexcept;
 
+    /** Whether slot s is powered now, read from its parameter (every slot without power parameters). */
+    bool isSlotPowered (int slot) const noexcept;
+
     std::vector<ModulationBar> bars; // built once at their final size: the pointers to zero stay valid
     juce::String title;
     bool isMono = false;
-    std::vector<StereoAmounts> amountParams;
+    std::vector<StereoAmounts> amountParams; // {left, right}; a mono slot's one depth twice; {null, null} when excluded
     VelaParamStereoMod** stereoModes = nullptr;
     VelaParam* midSideParam = nullptr;
     VelaParam** powerParams = nullptr;
@@ -80,16 +84,22 @@ public:
     std::vector<juce::String>& slotNames;
     int excludedSlot = -1;
     int highlighted = 0;
+    juce::Path clipPath;
+    juce::Path idleIcon;
     juce::Point<int> popupOffset;
+    bool useIdleColour = false;
+    juce::Colour idleColour;
     bool alignRight = false;
     bool drawBackground = true;
     int barLength = 12;
+    juce::Path backgroundPath;
 
     /** Recomputes which bars are drawn and where (after a watched value changed, and on resize). */
     void rebuildModulationBars();
 
 private:
     void setUp (int count, VelaParam** powers, std::vector<const double*> watched);
+    void rebuildIdleIcon();
 
     JUCE_DECLARE_NON_COPYABLE (ModulationButton)
 };
