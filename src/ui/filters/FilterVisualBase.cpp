@@ -25,6 +25,8 @@ void FilterVisualSnapshot::sanitise() noexcept
     if (scale <= 0.0f)
         scale = 1.0f;
     scale = juce::jmin (scale, maxScale);
+    if (const auto longest = juce::jmax (width, height); longest * scale > maxPixels)
+        scale = maxPixels / longest;
 }
 
 int FilterVisualSnapshot::imageWidth() const noexcept { return imageSide (width, scale); }

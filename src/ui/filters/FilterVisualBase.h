@@ -34,7 +34,8 @@ struct FilterVisualSnapshot
 
     static constexpr float maxResonance = 1.2f;
     static constexpr float maxScale = 8.0f;
-    static constexpr float maxSize = 4096.0f;
+    static constexpr float maxSize = 4096.0f;   // logical pixels
+    static constexpr float maxPixels = 4096.0f; // longest image side; the scale gives way beyond it
 };
 
 /** Base of every filter picture. The painter writes the snapshot fields, then calls updatePaths and draw,
@@ -76,11 +77,6 @@ protected:
     void endDraw (juce::Graphics& g);
 
     JUCE_DECLARE_NON_COPYABLE (FilterVisualBase)
-};
-
-/** The picture of every type without one of its own: draws nothing. */
-class EmptyVisualizer : public FilterVisualBase
-{
 };
 
 /** The picture object for a filter type id; EmptyVisualizer for ids without a picture. */

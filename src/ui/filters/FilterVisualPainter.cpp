@@ -1,15 +1,22 @@
 #include "ui/filters/FilterVisualPainter.h"
 
 #include "params/VelaParam.h"
+#include "ui/filters/ResponseCurvePictures.h"
 
 #include <cmath>
 #include <limits>
 
 namespace
 {
+const double noValue = 0.0;
+
+/** The watched values, a missing one standing in as a constant 0. */
 std::vector<const double*> watchedValues (const FilterVisualParams& p)
 {
-    return { p.values.begin(), p.values.end() };
+    std::vector<const double*> watched;
+    for (auto* v : p.values)
+        watched.push_back (v != nullptr ? v : &noValue);
+    return watched;
 }
 
 double readDisplayValue (const double* p) noexcept
@@ -93,7 +100,9 @@ void FilterVisualPainter::paint (juce::Graphics& g)
     if (shown.image.isValid() && ! g.isClipEmpty())
         g.drawImageTransformed (shown.image, juce::AffineTransform::scale (1.0f / shown.scale));
 
-    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (! std::isfinite (scale) || scale <= 0.0f)
+        scale = 1.0f; // a broken scale would otherwise re-render on every paint
     if (! scaleKnown || ! (scale == renderScale))
     {
         renderScale = scale;

@@ -1,6 +1,7 @@
 #include "harness/MessagePump.h"
 #include "params/VelaParam.h"
 #include "ui/filters/FilterVisualPainter.h"
+#include "ui/filters/ResponseCurvePictures.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,7 @@ TEST (FilterVisualPainter, SnapshotWithoutAreaRendersNothing)
         { 40.0f, 30.0f, (float) nanValue, 40, 30 },
         { 40.0f, 30.0f, -1.0f, 40, 30 },
         { 40.5f, 30.0f, 1.5f, 61, 45 },
+        { 4000.0f, 1000.0f, 8.0f, 4096, 1024 }, // the longest side stays within 4096 pixels
     };
     for (const auto& c : cases)
     {
@@ -210,7 +212,7 @@ TEST (MorrowgladeVisuals, TypeChangeReplacesThePainterWhichStartsEmpty)
 {
     std::array<double, FilterVisualParams::numValues> values {};
     VelaParam type ("F1 Selected Filter", "", { 0.0, 63.0 }, "", 0.0);
-    MorrowgladeVisuals visuals (type, { &values[0], &values[1], &values[2], &values[3], &values[4], &values[5] });
+    MorrowgladeVisuals visuals (type, { &values[0], nullptr, &values[2], &values[3], &values[4], &values[5] });
     visuals.setBounds (0, 0, 60, 60);
 
     auto* first = visuals.getPainter();
@@ -240,4 +242,33 @@ TEST (MorrowgladeVisuals, TypeIdsComeFromRoundedFiniteValues)
     };
     for (const auto& [value, id] : cases)
         EXPECT_EQ (MorrowgladeVisuals::typeIdFor (value), id) << value;
+}
+
+TEST (MorrowgladeVisuals, RapidTypeChangesWithRendersInFlightEndCleanly)
+{
+    std::array<double, FilterVisualParams::numValues> values { 0.5, 1.1, 0.3, 0.6, 1.0, 0.2 };
+    VelaParam type ("F1 Selected Filter", "", { 0.0, 63.0 }, "", 0.0);
+    auto visuals = std::make_unique<MorrowgladeVisuals> (
+        type, std::array<const double*, 6> { &values[0], &values[1], &values[2], &values[3], &values[4], &values[5] });
+    visuals->setBounds (0, 0, 90, 90);
+    GlobalTimerClient probe ([] {}, false);
+
+    const int types[] = { 0, 2, 1, 63, 3, 4, 5, 6, 7, 10, 2, 0 };
+    for (int i = 0; i < 3; ++i)
+        for (const int t : types)
+        {
+            type.value = t;
+            visuals->update (false);
+            visuals->createComponentSnapshot (visuals->getLocalBounds(), true, 2.0f); // starts a render
+            values[0] = 0.1 * (t % 10);
+            probe.timer->tick();
+            pumpMessages (1);
+        }
+
+    auto* last = visuals->getPainter();
+    EXPECT_EQ (visuals->getCurrentType(), 0);
+    EXPECT_TRUE (pumpUntil ([&] { return last->getRendered().image.isValid(); }));
+    EXPECT_EQ (last->getRendered().image.getWidth(), 180);
+    visuals.reset();
+    pumpMessages (10);
 }
