@@ -1,5 +1,7 @@
 #include "BrowserTestSupport.h"
 
+#include "../shell/DesktopWindow.h"
+
 #include "presets/VelaPresetManager.h"
 #include "ui/browser/PresetBrowserPopup.h"
 #include "ui/controls/SyntheticMouse.h"
@@ -7,7 +9,7 @@
 
 namespace
 {
-/** A main-window stand-in holding the popup layer and one preset cell. */
+/** A main-window stand-in on the desktop holding the popup layer and one preset cell. */
 struct Window : juce::Component, PopupDisplayLauncher
 {
     Window() : PopupDisplayLauncher (static_cast<juce::Component&> (*this))
@@ -26,6 +28,12 @@ struct Window : juce::Component, PopupDisplayLauncher
 class SelectedPresetsPopup : public BrowserRig
 {
 protected:
+    void SetUp() override
+    {
+        BrowserRig::SetUp();
+        showOnDesktop (window); // the popup takes the keyboard focus
+    }
+
     /** A popup-menu click on the cell (for preset, or on empty grid space when null). */
     PresetBrowserPopup* open (const VelaPreset* preset, juce::Point<float> at = { 30, 10 })
     {
@@ -236,7 +244,7 @@ TEST_F (SelectedPresetsPopup, ImportStaysInsideThePresetFolderAndIsOneUndoStep)
     const auto archive = source.getChildFile ("bundle.zip");
     {
         juce::ZipFile::Builder builder;
-        builder.addEntry (new juce::MemoryInputStream (text.data(), text.size(), true), 0, "../../escape.preset", {});
+        builder.addEntry (new juce::MemoryInputStream (text.data(), text.size(), true), 0, "../../escape.preset", juce::Time::getCurrentTime());
         juce::FileOutputStream out (archive);
         ASSERT_TRUE (builder.writeToStream (out, nullptr));
     }
