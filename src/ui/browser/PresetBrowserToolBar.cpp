@@ -115,8 +115,17 @@ void PresetSorter::updateCaption()
 
 void PresetSorter::paint (juce::Graphics& g)
 {
-    if (skin != nullptr)
-        skin->drawSorter (g, textZone, juce::String::fromUTF8 (caption.c_str()), cachedAscending, hoverZone);
+    if (skin == nullptr)
+        return;
+
+    // The skin writes the caption in the current font: squeeze it into the caption area rather than cut it.
+    const auto text = juce::String::fromUTF8 (caption.c_str());
+    juce::Font font (captionFontHeight);
+    const auto width = font.getStringWidthFloat (text);
+    if (width > (float) textZone.getWidth() && textZone.getWidth() > 0)
+        font.setHorizontalScale ((float) textZone.getWidth() / width);
+    g.setFont (font);
+    skin->drawSorter (g, textZone, text, cachedAscending, hoverZone);
 }
 
 //==============================================================================

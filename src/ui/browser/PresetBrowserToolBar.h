@@ -46,6 +46,7 @@ public:
     bool cachedAscending = true;
     std::string caption;
     int hoverZone = -1; // -1 outside, 0 caption, 1 arrow
+    static constexpr float captionFontHeight = 13.0f;
 
 private:
     PresetListFilter& filter();

@@ -41,6 +41,15 @@ protected:
         pumpMessages (10);
     }
 
+    /** The pointer moves onto a tool-bar control at x and presses there. */
+    static void clickAt (juce::Component& control, float x)
+    {
+        SyntheticMouse mouse (control);
+        control.mouseMove (mouse.at (x, 12));
+        control.mouseDown (mouse.press (x, 12));
+        pumpMessages (10);
+    }
+
     std::unique_ptr<PresetBrowserToolBar> bar;
 };
 } // namespace
@@ -186,13 +195,6 @@ TEST_F (ToolBar, SearchFieldShowsTheFilterTextSetElsewhereAndAgainWhenRebuilt)
 TEST_F (ToolBar, SorterCyclesTheFieldFlipsTheOrderAndRemembersBoth)
 {
     auto& sorter = bar->sorter;
-    SyntheticMouse mouse (sorter);
-    const auto clickAt = [&] (float x)
-    {
-        sorter.mouseEnter (mouse.at (x, 12));
-        sorter.mouseDown (mouse.press (x, 12));
-        pumpMessages (10);
-    };
     ASSERT_EQ (sorter.caption, "Sort by: Name");
 
     const std::tuple<float, const char*, int, bool> clicks[] = {
@@ -201,7 +203,7 @@ TEST_F (ToolBar, SorterCyclesTheFieldFlipsTheOrderAndRemembersBoth)
     };
     for (const auto& [x, caption, sortBy, ascending] : clicks)
     {
-        clickAt (x);
+        clickAt (sorter, x);
         EXPECT_EQ (sorter.caption, caption);
         EXPECT_EQ (filter().sortBy, sortBy);
         EXPECT_EQ (filter().sortAscending, ascending);
@@ -224,17 +226,10 @@ TEST_F (ToolBar, SorterCyclesTheFieldFlipsTheOrderAndRemembersBoth)
 TEST_F (ToolBar, CellSizeChooserSetsTheSizeByThirdsAndSavesOnlyChanges)
 {
     auto& chooser = bar->sizeChooser;
-    SyntheticMouse mouse (chooser);
-    const auto clickAt = [&] (float x)
-    {
-        chooser.mouseMove (mouse.at (x, 12));
-        chooser.mouseDown (mouse.press (x, 12));
-        pumpMessages (10);
-    };
 
     for (const auto& [x, size] : { std::pair { 28.0f, 0 }, { 29.0f, 1 }, { 86.0f, 2 } })
     {
-        clickAt (x);
+        clickAt (chooser, x);
         EXPECT_EQ (chooser.hoverZone, size);
         EXPECT_EQ (state().presetSize, size);
         EXPECT_EQ (savedLayout()["pBrws-PresetSize"], size) << x;
@@ -242,7 +237,7 @@ TEST_F (ToolBar, CellSizeChooserSetsTheSizeByThirdsAndSavesOnlyChanges)
 
     int writes = 0;
     TypedListener<void> counter (proc().getPluginPreferences().broadcaster, [&writes] { ++writes; });
-    clickAt (60);
+    clickAt (chooser, 60);
     EXPECT_EQ (writes, 0);
     EXPECT_EQ (state().presetSize, 2);
 }
