@@ -109,9 +109,15 @@ void PopupDisplay::close()
 
 PopupDisplay* PopupDisplay::findFor (const juce::Component* c)
 {
+    auto* launcher = PopupDisplayLauncher::findFor (c);
+    return launcher != nullptr ? &launcher->popupDisplay : nullptr;
+}
+
+PopupDisplayLauncher* PopupDisplayLauncher::findFor (const juce::Component* c)
+{
     for (auto* p = c != nullptr ? c->getParentComponent() : nullptr; p != nullptr; p = p->getParentComponent())
         if (auto* launcher = dynamic_cast<PopupDisplayLauncher*> (p))
-            return &launcher->popupDisplay;
+            return launcher;
     return nullptr;
 }
 

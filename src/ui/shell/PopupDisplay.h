@@ -69,6 +69,9 @@ public:
     explicit PopupDisplayLauncher (juce::Component& host);
     virtual ~PopupDisplayLauncher() = default;
 
+    /** The nearest launcher among c's ancestors (c excluded), or null. */
+    static PopupDisplayLauncher* findFor (const juce::Component* c);
+
     /** Gives the display the host's whole area and keeps it on top of every other child. */
     void layOutPopupDisplay();
 
