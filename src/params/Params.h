@@ -7,6 +7,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <vector>
 
 class VelaParam;
 class VelaParamFilterAlgorithm;
@@ -181,6 +182,14 @@ struct Params
         double mainOut[numSides] {};
         double wet[numSides] {};
     } voiceDisplay;
+
+    /** Each modulation slot's live output (the voice display's), by pointer for the depth popups' meters. */
+    float* liveModValues[numModSlots] = { &voiceDisplay.modulationOutputs[0], &voiceDisplay.modulationOutputs[1],
+                                          &voiceDisplay.modulationOutputs[2], &voiceDisplay.modulationOutputs[3],
+                                          &voiceDisplay.modulationOutputs[4], &voiceDisplay.modulationOutputs[5],
+                                          &voiceDisplay.modulationOutputs[6], &voiceDisplay.modulationOutputs[7] };
+    /** Short name of each modulation slot's current kind (written by the modulation strip). */
+    std::vector<juce::String> slotNames = std::vector<juce::String> (numModSlots);
 
     /** Eight engine values shown by the editor, with a stable pointer to each. */
     int slotDisplayInts[numModSlots] {};

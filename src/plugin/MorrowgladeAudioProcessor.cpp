@@ -3,7 +3,7 @@
 #include "dsp/engine/FilterVoice.h"
 #include "params/ParameterBuilder.h"
 #include "params/VelaParam.h"
-#include "ui/shell/MorrowgladeEditor.h"
+#include "plugin/MorrowgladeAudioProcessorEditor.h"
 
 MorrowgladeAudioProcessor::MorrowgladeAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -171,7 +171,7 @@ bool MorrowgladeAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* MorrowgladeAudioProcessor::createEditor()
 {
-    return new MorrowgladeEditor (*this);
+    return new MorrowgladeAudioProcessorEditor (*this);
 }
 
 bool MorrowgladeAudioProcessor::hasEditor() const { return true; }

@@ -26,6 +26,18 @@ public:
     bool infoOpen = true;
     int presetSize = 1;
 
+    bool shown = false;
+
+    /** Shows or hides the browser; a change is announced on both broadcasters. */
+    void setShown (bool shouldShow)
+    {
+        if (shouldShow == shown)
+            return;
+        shown = shouldShow;
+        shownBroadcaster.sendUpdateAsync (shown);
+        layoutBroadcaster.sendUpdateAsync();
+    }
+
     const std::string yKey = "pBrws-Y", tagsXKey = "pBrwsTags-X", tagsOpenKey = "pBrwsTags-Open", infoXKey = "pBrwsInfo-X",
                       infoOpenKey = "pBrwsInfo-Open", presetSizeKey = "pBrws-PresetSize", sortByKey = "pBrws-SortBy",
                       sortAscKey = "pBrws-SortAsc";

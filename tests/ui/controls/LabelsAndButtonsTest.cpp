@@ -1,7 +1,6 @@
-#include "harness/StubProcessor.h"
 #include "ui/controls/Labels.h"
 #include "ui/controls/TitleButtons.h"
-#include "ui/shell/MorrowgladeEditor.h"
+#include "ui/shell/MyLnF.h"
 #include "ui/shell/VelaTextEditor.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +25,6 @@ juce::Rectangle<int> boundsOfColour (const juce::Image& image, juce::Colour c, i
         }
     return found;
 }
-
-/** A processor to open the editor on (the real one starts threads the test does not need). */
-struct EditorHost : StubProcessor
-{
-    juce::AudioProcessorEditor* createEditor() override { return new MorrowgladeEditor (*this); }
-    bool hasEditor() const override { return true; }
-};
 
 struct LookAndFeelScope
 {
@@ -67,6 +59,26 @@ TEST (Labels, SnapshotsDrawInTheirSlotsAndSizes)
     bool self = true, children = true;
     tooLong.getInterceptsMouseClicks (self, children);
     EXPECT_FALSE (self || children) << "clicks reach the component below";
+}
+
+TEST (Labels, ASlightlyTooWideCaptionIsNarrowedNotCut)
+{
+    LookAndFeelScope scope;
+    const auto ink = [] (int width)
+    {
+        DefaultSizeLabel caption ("DRY/WET");
+        caption.setBounds (0, 0, width, 14);
+        const auto shot = caption.createComponentSnapshot (caption.getLocalBounds());
+        int lit = 0;
+        const auto text = boundsOfColour (shot, juce::Colour (0xffd4e4ee));
+        // Ink in the last quarter of the text: "ET" when whole, only dots when cut.
+        for (int y = 0; y < shot.getHeight(); ++y)
+            for (int x = text.getRight() - text.getWidth() / 4; x < text.getRight(); ++x)
+                lit += shot.getPixelAt (x, y).getAlpha() > 128 ? 1 : 0;
+        return lit;
+    };
+
+    EXPECT_GT (ink (50), ink (90) * 2 / 3);
 }
 
 TEST (Labels, TextButtonOutlineFollowsHover)
@@ -113,26 +125,4 @@ TEST (TextField, FramelessWithoutIndentsOrMenu)
     EXPECT_FALSE (field.isPopupMenuEnabled());
     EXPECT_EQ (field.getLeftIndent(), 0);
     EXPECT_EQ (field.getTopIndent(), 0);
-}
-
-TEST (Editor, TwoEditorsShareOneLookAndFeelAndShowTheBackground)
-{
-    EditorHost first, second;
-    std::unique_ptr<juce::AudioProcessorEditor> a (first.createEditor());
-    std::unique_ptr<juce::AudioProcessorEditor> b (second.createEditor());
-    EXPECT_EQ (a->getWidth(), 960);
-    EXPECT_EQ (a->getHeight(), 514);
-    EXPECT_EQ (&a->getLookAndFeel(), &b->getLookAndFeel());
-    EXPECT_NE (dynamic_cast<MyLnF*> (&a->getLookAndFeel()), nullptr);
-
-    const auto shot = a->createComponentSnapshot (a->getLocalBounds());
-    const auto panel = shot.getPixelAt (600, 140);
-    EXPECT_EQ (panel.getAlpha(), 255);
-    EXPECT_LT (panel.getPerceivedBrightness(), 0.3f);
-    EXPECT_GT (panel.getPerceivedBrightness(), 0.02f);
-
-    a.reset();
-    EXPECT_NE (dynamic_cast<MyLnF*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr) << "still used by b";
-    b.reset();
-    EXPECT_EQ (dynamic_cast<MyLnF*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
 }

@@ -5,7 +5,7 @@
 #include "ui/controls/LearnRig.h"
 #include "ui/controls/SyntheticMouse.h"
 #include "ui/shell/MidiLearnPopup.h"
-#include "ui/shell/MorrowgladeEditor.h"
+#include "plugin/MorrowgladeAudioProcessorEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -48,15 +48,15 @@ struct EditorLearnTest : testing::Test
 {
     EditorLearnTest()
     {
-        editor.reset (dynamic_cast<MorrowgladeEditor*> (harness.processor().createEditor()));
+        editor.reset (dynamic_cast<MorrowgladeAudioProcessorEditor*> (harness.processor().createEditor()));
         showOnDesktop (*editor);
-        editor->getContent().addAndMakeVisible (knob);
+        editor->mainWindow.mainContent.addAndMakeVisible (knob);
         knob.setBounds (100, 100, 40, 40);
     }
 
     ~EditorLearnTest() override
     {
-        editor->getContent().removeChildComponent (&knob);
+        editor->mainWindow.mainContent.removeChildComponent (&knob);
         editor->removeFromDesktop();
     }
 
@@ -64,13 +64,13 @@ struct EditorLearnTest : testing::Test
     void pressKnob (int mods)
     {
         SyntheticMouse mouse (knob);
-        editor->mouseDown (mouse.press (20, 10, mods));
+        editor->mainWindow.mouseDown (mouse.press (20, 10, mods));
         pumpMessages();
     }
 
     MIDIccPopup* popup() const
     {
-        auto& display = editor->popupDisplay;
+        auto& display = editor->mainWindow.popupDisplay;
         return display.isShowing() ? dynamic_cast<MIDIccPopup*> (display.getCurrentPopup()) : nullptr;
     }
 
@@ -87,7 +87,7 @@ struct EditorLearnTest : testing::Test
     VelaParam& cutoff = *processor.getParams().filterCutoff[0];
     bool rotary = true;
     BasicKnob knob { &cutoff, &rotary };
-    std::unique_ptr<MorrowgladeEditor> editor;
+    std::unique_ptr<MorrowgladeAudioProcessorEditor> editor;
 };
 } // namespace
 
@@ -102,15 +102,15 @@ TEST_F (EditorLearnTest, LearnClickOpensThePopupForTheParameter)
     pressKnob (M::right);
     auto* shown = popup();
     ASSERT_NE (shown, nullptr);
-    EXPECT_EQ (editor->popupDisplay.getLastPopupName(), "MidiCC" + juce::String (cutoff.getParameterIndex()));
+    EXPECT_EQ (editor->mainWindow.popupDisplay.getLastPopupName(), "MidiCC" + juce::String (cutoff.getParameterIndex()));
     EXPECT_EQ (shown->getPosition(), juce::Point<int> (120 - shown->getWidth() / 2, 110)) << "centred under the pointer";
     EXPECT_EQ (shown->titleLabel.text, cutoff.getLabel().toUpperCase());
 
     juce::Component plain;
-    editor->getContent().addAndMakeVisible (plain);
+    editor->mainWindow.mainContent.addAndMakeVisible (plain);
     SyntheticMouse mouse (plain);
     EXPECT_FALSE (midilearn::openPopupFor (mouse.press (1, 1, M::right), processor)) << "no pIndex, no popup";
-    editor->getContent().removeChildComponent (&plain);
+    editor->mainWindow.mainContent.removeChildComponent (&plain);
 }
 
 TEST_F (EditorLearnTest, LearnTypeAndUnbindDriveTheProcessor)
@@ -143,14 +143,14 @@ TEST_F (EditorLearnTest, LearnTypeAndUnbindDriveTheProcessor)
 TEST_F (EditorLearnTest, ReopensOnlyAfterTheGuardAndShowsTheBindingAsItIs)
 {
     juce::int64 now = 50000;
-    editor->popupDisplay.clock = [&now] { return now; };
+    editor->mainWindow.popupDisplay.clock = [&now] { return now; };
     pressKnob (M::right);
     ASSERT_NE (popup(), nullptr);
     processor.setBinding (33, cutoff.getParameterIndex());
 
     juce::Component elsewhere; // a click away: something else takes the focus
     elsewhere.setWantsKeyboardFocus (true);
-    editor->getContent().addAndMakeVisible (elsewhere);
+    editor->mainWindow.mainContent.addAndMakeVisible (elsewhere);
     elsewhere.setBounds (0, 0, 10, 10);
     elsewhere.grabKeyboardFocus();
     ASSERT_EQ (popup(), nullptr);
@@ -162,5 +162,5 @@ TEST_F (EditorLearnTest, ReopensOnlyAfterTheGuardAndShowsTheBindingAsItIs)
     pressKnob (M::right);
     ASSERT_NE (popup(), nullptr);
     EXPECT_EQ (popup()->learnButton.editor.getText(), "CC 33");
-    editor->getContent().removeChildComponent (&elsewhere);
+    editor->mainWindow.mainContent.removeChildComponent (&elsewhere);
 }

@@ -1,7 +1,7 @@
 #include "SettingsTestSupport.h"
 
 #include "plugin/MorrowgladeAudioProcessor.h"
-#include "ui/shell/MorrowgladeEditor.h"
+#include "plugin/MorrowgladeAudioProcessorEditor.h"
 
 namespace
 {
@@ -34,8 +34,8 @@ struct ScalerRig : testing::Test
         folder.deleteRecursively();
     }
 
-    PluginScaler* scaler() { return static_cast<MorrowgladeEditor&> (*editor).getScaler(); }
-    juce::Component& content() { return static_cast<MorrowgladeEditor&> (*editor).getContent(); }
+    PluginScaler* scaler() { return &static_cast<MorrowgladeAudioProcessorEditor&> (*editor).scaler; }
+    juce::Component& content() { return static_cast<MorrowgladeAudioProcessorEditor&> (*editor).mainWindow; }
 
     void setScale (int percent)
     {
@@ -72,7 +72,7 @@ TEST_F (ScalerRig, EachScaleGivesItsEditorSizeAndKeepsTheLayoutUnderATransform)
         EXPECT_EQ (content().getBounds(), juce::Rectangle<int> (0, 0, 960, 514)) << c.scale;
         EXPECT_FLOAT_EQ (content().getTransform().mat00, (float) std::max (c.scale, 50) / 100.0f) << c.scale;
         EXPECT_EQ (scaler()->currentScale, c.scale) << "remembered as read";
-        auto& popups = static_cast<MorrowgladeEditor&> (*editor).popupDisplay;
+        auto& popups = static_cast<MorrowgladeAudioProcessorEditor&> (*editor).mainWindow.popupDisplay;
         EXPECT_EQ (editor->getLocalArea (&popups, popups.getLocalBounds()).getWidth(), c.width) << "popups zoom too";
     }
 }

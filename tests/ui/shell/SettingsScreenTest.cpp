@@ -2,7 +2,7 @@
 
 #include "plugin/MorrowgladeAudioProcessor.h"
 #include "ui/controls/SyntheticMouse.h"
-#include "ui/shell/MorrowgladeEditor.h"
+#include "plugin/MorrowgladeAudioProcessorEditor.h"
 
 namespace
 {
@@ -20,7 +20,7 @@ struct ScreenRig : testing::Test
         pumpMessages (10);
     }
 
-    EditorContent& content() { return static_cast<MorrowgladeEditor&> (*editor).getContent(); }
+    MainWindow& content() { return static_cast<MorrowgladeAudioProcessorEditor&> (*editor).mainWindow; }
     SettingsScreen* screen() { return content().settingsHider.content.get(); }
 
     void clickGear()

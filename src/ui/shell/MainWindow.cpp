@@ -1,0 +1,228 @@
+#include "ui/shell/MainWindow.h"
+
+#include "plugin/MorrowgladeAudioProcessor.h"
+#include "ui/artwork/Artwork.h"
+#include "params/VelaParamSelectors.h"
+#include "ui/shell/MidiLearnPopup.h"
+#include "ui/modulation/SlotColourFill.h"
+
+namespace
+{
+std::unique_ptr<juce::Drawable> productLogo()
+{
+    if (auto xml = juce::XmlDocument::parse (Artwork::productLogoSvg()))
+        return juce::Drawable::createFromSVG (*xml);
+    return {};
+}
+
+FilterOrderTable orderTableFor (VelaParam* order)
+{
+    FilterOrderTable table;
+    table.orderParam = order;
+    return table;
+}
+} // namespace
+
+MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
+    : VelaSkinElement<MainVelaSkin> (this),
+      PopupDisplayLauncher (static_cast<juce::Component&> (*this)),
+      processor (&p),
+      browserState (&p.getPresetBrowserState()),
+      background (Artwork::mainBackground(), 0.5f),
+      filterOrderTable (orderTableFor (p.getParams().filterOrder)),
+      bypassButton (p.getParams().power),
+      bottomBar (p, p.getPresetBrowserState(), modulationHighlighter, &modSlotSkin.get()),
+      panicButton (p.getParams().panic),
+      legatoButton (p.getParams().voiceRetrig),
+      stateListener (p.getPresetBrowserState().layoutBroadcaster, [this] { resized(); }),
+      showListener (p.getPresetBrowserState().shownBroadcaster, [this] (bool shown) { browserShown (shown); })
+{
+    background.setBufferedToImage (true);
+    background.setInterceptsMouseClicks (false, false);
+    setSkin (&mainSkin.get());
+
+    juce::Typeface::clearTypefaceCache();
+    // The content, not the editor, takes the keys (a press on the background gives it focus; the
+    // editor's key listeners hear them): an editor that wanted focus would pull it away from an open
+    // popup whenever the window regains focus.
+    setWantsKeyboardFocus (true);
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel.get());
+
+    fillSlotColours (p.getParams().modSlotColours, lookAndFeel.get());
+    setOpaque (true);
+
+    addAndMakeVisible (background);
+    addAndMakeVisible (mainContent);
+
+    settingsHider.factory = [this, &tuning]
+    {
+        return std::make_unique<SettingsScreen> (processor->getPluginPreferences(), tuning, std::string(),
+                                                 processor->getFileDialogs());
+    };
+    addAndMakeVisible (settingsHider);
+    settingsHider.setAlwaysOnTop (true);
+    addAndMakeVisible (settingsHighlight);
+    addAndMakeVisible (settingsButton);
+    settingsButton.addListener (this);
+    settingsHighlight.setAlwaysOnTop (true);
+    settingsButton.setAlwaysOnTop (true);
+    bypassButton.setAlwaysOnTop (true);
+    addAndMakeVisible (bypassButton);
+    bottomBar.setAlwaysOnTop (true);
+
+    logo[0] = productLogo();
+    logo[1] = productLogo();
+    mainContent.addAndMakeVisible (titleButton);
+    mainContent.addAndMakeVisible (panicButton);
+    mainContent.addAndMakeVisible (legatoButton);
+
+    auto& history = p.getUndoManager();
+    for (auto* b : { &undoButton, &redoButton })
+    {
+        addAndMakeVisible (b);
+        b->addListener (this);
+        b->followHistory (history);
+        b->setAlwaysOnTop (true);
+        history.addChangeListener (b);
+    }
+
+    addAndMakeVisible (bottomBar);
+    layOutPopupDisplay();
+
+    // Every press anywhere inside, also on controls built later, reaches mouseDown.
+    for (int i = getNumChildComponents(); --i >= 0;)
+        getChildComponent (i)->addMouseListener (this, true);
+}
+
+MainWindow::~MainWindow()
+{
+    auto& history = processor->getUndoManager();
+    history.removeChangeListener (&undoButton);
+    history.removeChangeListener (&redoButton);
+
+    for (int i = getNumChildComponents(); --i >= 0;)
+        getChildComponent (i)->removeMouseListener (this);
+
+    // The last window takes the shared look-and-feel with it: stop the toolkit using it first.
+    if (lookAndFeel.getReferenceCount() == 1 && &juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel.get())
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+juce::String MainWindow::buildStamp()
+{
+    return juce::String (", ") + __DATE__ + ", " + __TIME__;
+}
+
+void MainWindow::resized()
+{
+    const int w = getWidth(), h = getHeight();
+
+    layOutPopupDisplay();
+    background.setBounds (0, 0, w, h);
+    background.setAlwaysOnTop (false);
+    settingsButton.setBounds (9, 7, 24, 24);
+    settingsHighlight.setBounds (0, 0, 55, 37);
+    bypassButton.setBounds (923, 4, 31, 31);
+
+    // The browser drawer (when shown) takes the area from its top edge down to the bottom bar; the
+    // main panels keep what lies above it.
+    if (browserState->shown)
+        mainContent.setBounds (0, 0, w, juce::jlimit (0, h, browserState->browserY));
+    else
+        mainContent.setBounds (0, 0, w, h);
+
+    settingsHider.setBounds (0, 0, w, h);
+    fitTitle();
+    titleButton.setBounds (312, 56, 140, 35);
+    undoButton.setBounds (847, 14, 16, 10);
+    redoButton.setBounds (890, 14, 16, 10);
+    bottomBar.setBounds (0, h - 53, w, 53);
+    panicButton.setBounds (433, 228, 17, 17);
+    legatoButton.setBounds (938, 237, 17, 17);
+}
+
+void MainWindow::fitTitle()
+{
+    constexpr float offset = 1.0f;
+    const juce::Rectangle<float> areas[2] = { { 0.0f, 0.0f, 140.0f - offset, 35.0f - offset },
+                                              { offset, offset, 140.0f - offset, 35.0f - offset } };
+    const auto colour = titleButton.colourSlots.get (22, 1).withAlpha ((juce::uint8) 230);
+    std::shared_ptr<juce::Drawable> pictures[2];
+
+    for (int i = 0; i < 2; ++i)
+    {
+        if (logo[i] == nullptr)
+            return;
+        logo[i]->setTransformToFit (areas[i], juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
+        auto outline = std::make_shared<juce::DrawablePath>();
+        outline->setPath (logo[i]->getOutlineAsPath());
+        outline->setFill (colour);
+        pictures[i] = std::move (outline);
+    }
+
+    titleButton.picture = pictures[0];
+    titleButton.pressedPicture = pictures[1];
+    titleButton.repaint();
+}
+
+void MainWindow::mouseDown (const juce::MouseEvent& e)
+{
+    midilearn::openPopupFor (e, *processor);
+}
+
+void MainWindow::buttonClicked (juce::Button* b)
+{
+    if (b == &settingsButton)
+    {
+        if (settingsHider.isShown())
+            hideSettingsScreen();
+        else
+            openSettingsScreen();
+    }
+    else if (b == &undoButton)
+    {
+        processor->getUndoManager().undo();
+    }
+    else if (b == &redoButton)
+    {
+        processor->getUndoManager().redo();
+    }
+}
+
+void MainWindow::openSettingsScreen()
+{
+    settingsHider.show();
+    bottomBar.statusBar.extraText = buildStamp();
+    bottomBar.statusBar.resized();
+    settingsButton.setToggleState (true, juce::dontSendNotification);
+    browserState->setShown (false);
+}
+
+void MainWindow::hideSettingsScreen()
+{
+    settingsHider.hide();
+    bottomBar.statusBar.extraText.clear();
+    bottomBar.statusBar.resized();
+    settingsButton.setToggleState (false, juce::dontSendNotification);
+}
+
+void MainWindow::closeSettingsScreen()
+{
+    settingsButton.setToggleState (false, juce::dontSendNotification);
+    // Asked from the screen's own mouse handler: delete it once that handler has returned.
+    juce::MessageManager::callAsync ([self = juce::Component::SafePointer<MainWindow> (this)]
+    {
+        if (self != nullptr && ! self->settingsButton.getToggleState())
+            self->settingsHider.hide();
+    });
+}
+
+void MainWindow::browserShown (bool shown)
+{
+    if (shown && settingsHider.isShown())
+    {
+        settingsHider.hide();
+        settingsButton.setToggleState (false, juce::dontSendNotification);
+    }
+    resized();
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "plugin/TypedBroadcaster.h"
+#include "ui/browser/PresetBrowserSkin.h"
+#include "ui/controls/PanelButtons.h"
+#include "ui/controls/ParameterButtons.h"
+#include "ui/controls/TitleButtons.h"
+#include "ui/filters/FilterOrderTable.h"
+#include "ui/modulation/ModSlotSkin.h"
+#include "ui/modulation/ModulationButtonStandIn.h"
+#include "ui/shell/BottomUIBar.h"
+#include "ui/shell/ComponentHider.h"
+#include "ui/shell/ImageLayers.h"
+#include "ui/shell/MainVelaSkin.h"
+#include "ui/shell/MyLnF.h"
+#include "ui/shell/PopupDisplay.h"
+#include "ui/shell/UndoButtons.h"
+#include "ui/shell/VelaSkinElement.h"
+#include "ui/shell/settings/SettingsScreen.h"
+
+class MorrowgladeAudioProcessor;
+class Microtuning;
+class PresetBrowserState;
+
+/** The whole user interface of one instance at its logical 960 x 514 size (the editor's scaler zooms
+    it as a whole): background, title, power, panic, legato, undo and redo, the settings screen and its
+    gear, the bottom bar and the popup layer. It sees every press inside it, for MIDI learn. */
+class MainWindow : public juce::Component,
+                   public VelaSkinElement<MainVelaSkin>,
+                   public PopupDisplayLauncher,
+                   public SettingsScreenHost,
+                   public juce::Button::Listener,
+                   public juce::DragAndDropContainer
+{
+public:
+    static constexpr int logicalWidth = 960, logicalHeight = 514;
+
+    MainWindow (MorrowgladeAudioProcessor& processor, Microtuning& tuning);
+    ~MainWindow() override;
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override {}
+    void resized() override;
+    void buttonClicked (juce::Button*) override;
+
+    void closeSettingsScreen() override;
+    bool isSettingsScreenOpen() const noexcept { return settingsHider.isShown(); }
+
+    /** Build date and time, shown after the version while the settings screen is open. */
+    static juce::String buildStamp();
+
+    MorrowgladeAudioProcessor* const processor;
+
+private:
+    juce::SharedResourcePointer<MyLnF> lookAndFeel;
+    juce::SharedResourcePointer<MyVelaSkin> mainSkin;
+    juce::SharedResourcePointer<MyPresetBrowserSkin> presetBrowserSkin;
+    juce::SharedResourcePointer<MyModSlotSkin> modSlotSkin;
+
+public:
+    PresetBrowserState* const browserState;
+    BgImage background;
+    ModulationHighlighter modulationHighlighter;
+    FilterOrderTable filterOrderTable;
+    ComponentHider<SettingsScreen> settingsHider;
+    MorrowgladeSettingsButton settingsButton;
+    SettingsButtonHighlight settingsHighlight { settingsButton };
+    BypassButton bypassButton;
+    MorrowgladeUndoRedoButton undoButton { "Undo", true };
+    MorrowgladeUndoRedoButton redoButton { "Redo", false };
+    juce::Component mainContent;
+    BottomUIBar bottomBar;
+    MulticolorTitleButton titleButton { "Morrowglade", false };
+    PanicButton panicButton;
+    LegatoButton legatoButton;
+
+private:
+    void openSettingsScreen();
+    void hideSettingsScreen();
+    void browserShown (bool shown);
+    void fitTitle();
+
+    std::unique_ptr<juce::Drawable> logo[2];
+    TypedListener<void> stateListener;
+    TypedListener<bool> showListener;
+
+    JUCE_DECLARE_NON_COPYABLE (MainWindow)
+};

@@ -1,0 +1,195 @@
+#include "SettingsTestSupport.h"
+
+#include "plugin/MorrowgladeAudioProcessor.h"
+#include "plugin/MorrowgladeAudioProcessorEditor.h"
+#include "ui/controls/SyntheticMouse.h"
+
+namespace
+{
+/** A real instance whose preferences have been read, so its editor opens as in a host. */
+struct Instance
+{
+    Instance()
+    {
+        processor.setFileDialogs (std::make_unique<FakeFileDialogs>());
+        for (int i = 0; i < 400 && ! preferences::isUsableDocument (processor.getPluginPreferences().getDocument()); ++i)
+            pumpMessages (5);
+    }
+
+    MorrowgladeAudioProcessorEditor* open()
+    {
+        editor.reset (static_cast<MorrowgladeAudioProcessorEditor*> (processor.createEditor()));
+        pumpMessages (10);
+        return editor.get();
+    }
+
+    MorrowgladeAudioProcessor processor;
+    std::unique_ptr<MorrowgladeAudioProcessorEditor> editor;
+};
+
+struct MainWindowRig : testing::Test
+{
+    Instance instance;
+    MainWindow& window = instance.open()->mainWindow;
+    BottomUIBar& bar = window.bottomBar;
+    PresetBrowserState& browser = instance.processor.getPresetBrowserState();
+
+    juce::String statusText()
+    {
+        juce::String text;
+        for (int i = 0; i < bar.statusBar.glyphs.getNumGlyphs(); ++i)
+            text << juce::String::charToString (bar.statusBar.glyphs.getGlyph (i).getCharacter());
+        return text.removeCharacters (" ");
+    }
+};
+} // namespace
+
+TEST (MainWindowShared, TwoEditorsShareOneLookAndFeelAndSkinsUntilTheLastCloses)
+{
+    Instance first, second;
+    auto* a = first.open();
+    auto* b = second.open();
+    EXPECT_EQ (a->getWidth(), 960);
+    EXPECT_EQ (a->getHeight(), 514);
+    EXPECT_EQ (&a->getLookAndFeel(), &b->getLookAndFeel());
+    EXPECT_NE (dynamic_cast<MyLnF*> (&a->getLookAndFeel()), nullptr);
+    EXPECT_EQ (a->mainWindow.getSkin(), b->mainWindow.getSkin());
+    EXPECT_EQ (a->mainWindow.bottomBar.mainOutModButton.getSkin(), b->mainWindow.bottomBar.dryWetModButton.getSkin());
+
+    const auto shot = a->createComponentSnapshot (a->getLocalBounds());
+    const auto panel = shot.getPixelAt (600, 140);
+    EXPECT_EQ (panel.getAlpha(), 255);
+    EXPECT_LT (panel.getPerceivedBrightness(), 0.3f);
+    EXPECT_GT (panel.getPerceivedBrightness(), 0.02f);
+
+    first.editor.reset();
+    EXPECT_NE (dynamic_cast<MyLnF*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr) << "still used by b";
+    second.editor.reset();
+    EXPECT_EQ (dynamic_cast<MyLnF*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
+}
+
+TEST (MainWindowShared, ModulationColoursAreFilledOncePerInstanceFromTheLookAndFeel)
+{
+    Instance instance;
+    auto& colours = instance.processor.getParams().modSlotColours;
+    colours.fadeAlpha = 0.2f;
+    instance.open();
+    ASSERT_TRUE (colours.filled);
+    ASSERT_EQ (colours.slotSets.size(), 8u);
+    EXPECT_FLOAT_EQ (colours.fadeAlpha, 0.25f);
+    EXPECT_TRUE (colours.usePopupGradient);
+    auto& lnf = dynamic_cast<VelaLnF&> (instance.editor->getLookAndFeel());
+    EXPECT_EQ (colours.slotSets[7].meterColours[1], lnf.findColour (0x2304040));
+
+    colours.fadeAlpha = 0.2f;
+    instance.editor.reset();
+    instance.open();
+    EXPECT_EQ (colours.slotSets.size(), 8u) << "a second window appends nothing";
+    EXPECT_FLOAT_EQ (colours.fadeAlpha, 0.25f);
+}
+
+TEST (MainWindowShared, UndoAndRedoStartFromTheHistory)
+{
+    Instance instance;
+    auto& p = instance.processor;
+    p.loadPresetWithUndo (p.presetList->initPreset);
+    auto& window = instance.open()->mainWindow;
+    EXPECT_TRUE (window.undoButton.isEnabled());
+    EXPECT_FALSE (window.redoButton.isEnabled());
+
+    window.undoButton.triggerClick();
+    pumpMessages (10);
+    EXPECT_TRUE (window.redoButton.isEnabled());
+    window.redoButton.triggerClick();
+    pumpMessages (10);
+    EXPECT_FALSE (window.redoButton.isEnabled());
+}
+
+TEST_F (MainWindowRig, ChildrenStackAndSitWhereTheLayoutPutsThem)
+{
+    const juce::Component* backToFront[] = { &window.background,    &window.mainContent,   &window.settingsHider,
+                                             &window.settingsHighlight, &window.settingsButton, &window.bypassButton,
+                                             &window.undoButton,    &window.redoButton,    &window.bottomBar,
+                                             &window.popupDisplay };
+    int previous = -1;
+    for (auto* c : backToFront)
+    {
+        const int index = window.getIndexOfChildComponent (c);
+        EXPECT_GT (index, previous) << c->getName();
+        previous = index;
+    }
+
+    EXPECT_EQ (window.bottomBar.getBounds(), juce::Rectangle<int> (0, 461, 960, 53));
+    EXPECT_EQ (window.bypassButton.getBounds(), juce::Rectangle<int> (923, 4, 31, 31));
+    EXPECT_EQ (window.titleButton.getBounds(), juce::Rectangle<int> (312, 56, 140, 35));
+    EXPECT_EQ (bar.mainOutKnob.getBounds(), juce::Rectangle<int> (693, 5, 54, 54));
+    EXPECT_EQ (bar.mainOutModButton.getBounds(), juce::Rectangle<int> (693, 31, 54, 24));
+    EXPECT_EQ (bar.dryWetModButton.popupOffset, juce::Point<int> (0, -280));
+    EXPECT_EQ (bar.clipButton.getBounds(), juce::Rectangle<int> (925, 17, 28, 28));
+    EXPECT_NE (window.titleButton.picture, nullptr) << "the logo was fitted";
+    EXPECT_LE (window.titleButton.picture->getDrawableBounds().getWidth(), 139.0f);
+}
+
+TEST_F (MainWindowRig, BrowseButtonShowsTheBrowserAndClosesTheSettingsScreen)
+{
+    window.settingsButton.triggerClick();
+    pumpMessages (10);
+    ASSERT_TRUE (window.isSettingsScreenOpen());
+    EXPECT_EQ (statusText(), ("v1.0.1" + MainWindow::buildStamp()).removeCharacters (" "));
+
+    bar.browseButton.triggerClick();
+    pumpUntil ([&] { return ! window.isSettingsScreenOpen(); }, 2000);
+    EXPECT_TRUE (browser.shown);
+    EXPECT_FALSE (window.isSettingsScreenOpen());
+    EXPECT_FALSE (window.settingsButton.getToggleState());
+    EXPECT_EQ (window.mainContent.getBounds(), juce::Rectangle<int> (0, 0, 960, 255));
+    EXPECT_EQ (bar.browserOpenImage.getBounds(), juce::Rectangle<int> (145, 10, 329, 45));
+    EXPECT_TRUE (statusText().endsWith (MainWindow::buildStamp().removeCharacters (" "))) << "kept until the gear is used";
+
+    window.settingsButton.triggerClick(); // opening the settings hides the browser again
+    pumpMessages (10);
+    EXPECT_TRUE (window.isSettingsScreenOpen());
+    EXPECT_FALSE (browser.shown);
+    EXPECT_EQ (window.mainContent.getBounds(), juce::Rectangle<int> (0, 0, 960, 514));
+    EXPECT_TRUE (bar.browserOpenImage.getBounds().isEmpty());
+
+    window.settingsButton.triggerClick();
+    pumpMessages (10);
+    EXPECT_EQ (statusText(), "v1.0.1");
+}
+
+TEST_F (MainWindowRig, StatusBarOfNoWidthKeepsItsText)
+{
+    bar.statusBar.extraText = ", more";
+    bar.statusBar.setSize (0, 10);
+    EXPECT_EQ (statusText(), "v1.0.1");
+}
+
+TEST_F (MainWindowRig, InitButtonLoadsTheInitialSoundUndoably)
+{
+    auto& p = instance.processor;
+    auto* cutoff = p.getParams().filterCutoff[0];
+    cutoff->setValueNotifyingHost (0.1f);
+    p.getUndoManager().clearUndoHistory();
+
+    bar.initButton.triggerClick();
+    pumpMessages (10);
+    const float loaded = cutoff->getValue();
+    EXPECT_NE (loaded, 0.1f);
+    EXPECT_TRUE (window.undoButton.isEnabled());
+    EXPECT_EQ (p.getUndoManager().getUndoDescription(), "Load Preset");
+}
+
+TEST_F (MainWindowRig, OneClickOnTheOutputMeterClearsEveryClipFlag)
+{
+    auto& params = instance.processor.getParams();
+    params.voiceDisplay.meterClip[1] = true;
+    params.filterInputClip[2][0] = true;
+    params.filterOutputClip[0][1] = true;
+
+    SyntheticMouse mouse (bar.levelMeter);
+    bar.levelMeter.mouseDown (mouse.press (5, 5));
+    EXPECT_FALSE (params.voiceDisplay.meterClip[1]);
+    EXPECT_FALSE (params.filterInputClip[2][0]);
+    EXPECT_FALSE (params.filterOutputClip[0][1]);
+}
