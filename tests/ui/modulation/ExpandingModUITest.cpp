@@ -277,3 +277,24 @@ TEST_F (StripRig, SkinColoursTheDragHoverAndTheHandle)
     // Two sevenths of the way to white: 0xdb -> 0xe5, 0xfa -> 0xfb, 0x73 -> 0x9b.
     EXPECT_EQ (slot (2).expandButton.pressedColour.getARGB(), 0xffe5fb9bu);
 }
+
+TEST_F (StripRig, AHeaderPressThatMovedMoreThanEightPixelsIsADragNotAClick)
+{
+    auto& header = slot (6).slotHeader;
+    SyntheticMouse mouse (header);
+    for (const auto& [distance, toggles] : { std::pair { 9.0f, false }, std::pair { 8.0f, true } })
+    {
+        const double before = params.modPower[6]->get();
+        header.mouseMove (mouse.at (10, 10));
+        const auto down = mouse.press (10, 10);
+        header.mouseDown (down);
+        header.dragDetector.mouseDown (down);
+        const auto moved = mouse.drag (10 + distance, 10);
+        header.mouseDrag (moved);
+        header.dragDetector.mouseDrag (moved);
+        header.mouseDrag (moved); // no drag container above the strip: nothing starts, nothing breaks
+        header.mouseUp (mouse.at (10 + distance, 10));
+        EXPECT_EQ (params.modPower[6]->get() != before, toggles) << distance;
+        EXPECT_FALSE (header.paintingDragImage);
+    }
+}
