@@ -22,13 +22,23 @@ juce::Path stroked (const juce::Path& centreLine, float width = 3.0f)
     return out;
 }
 
-juce::Path segment (float x1, float y1, float x2, float y2)
+/** An open line through the points. */
+juce::Path polyline (std::initializer_list<juce::Point<float>> points)
 {
     juce::Path p;
-    p.startNewSubPath (x1, y1);
-    p.lineTo (x2, y2);
+    bool first = true;
+    for (auto pt : points)
+    {
+        if (first)
+            p.startNewSubPath (pt);
+        else
+            p.lineTo (pt);
+        first = false;
+    }
     return p;
 }
+
+juce::Path segment (float x1, float y1, float x2, float y2) { return polyline ({ { x1, y1 }, { x2, y2 } }); }
 
 constexpr float pi = juce::MathConstants<float>::pi;
 } // namespace
@@ -62,16 +72,8 @@ juce::Path kindIcon (int kind)
             break;
         }
         case 2: // attack, decay, sustain, release
-        {
-            juce::Path env;
-            env.startNewSubPath (4.0f, 44.0f);
-            env.lineTo (14.0f, 7.0f);
-            env.lineTo (23.0f, 24.0f);
-            env.lineTo (35.0f, 24.0f);
-            env.lineTo (46.0f, 44.0f);
-            icon = stroked (env, 3.5f);
+            icon = stroked (polyline ({ { 4, 44 }, { 14, 7 }, { 23, 24 }, { 35, 24 }, { 46, 44 } }), 3.5f);
             break;
-        }
         case 3: // three bars above a wave
         {
             for (int i = 0; i < 3; ++i)
@@ -109,19 +111,8 @@ juce::Path kindIcon (int kind)
             break;
         }
         case 6: // a pulse wave
-        {
-            juce::Path pulse;
-            pulse.startNewSubPath (4.0f, 36.0f);
-            pulse.lineTo (14.0f, 36.0f);
-            pulse.lineTo (14.0f, 14.0f);
-            pulse.lineTo (25.0f, 14.0f);
-            pulse.lineTo (25.0f, 36.0f);
-            pulse.lineTo (36.0f, 36.0f);
-            pulse.lineTo (36.0f, 14.0f);
-            pulse.lineTo (46.0f, 14.0f);
-            icon = stroked (pulse, 3.5f);
+            icon = stroked (polyline ({ { 4, 36 }, { 14, 36 }, { 14, 14 }, { 25, 14 }, { 25, 36 }, { 36, 36 }, { 36, 14 }, { 46, 14 } }), 3.5f);
             break;
-        }
         case 7: // a meter arc with a needle
         {
             juce::Path arc;
