@@ -48,13 +48,6 @@ public:
     TypedBroadcaster<void> stateBroadcaster;
     TypedBroadcaster<bool> shownBroadcaster;
 
-    // Earlier names of the members above, kept for existing callers.
-    int& tagsX = tagsWidth;
-    const PreferenceEntry<nlohmann::ordered_json>& entry = presetBrowserEntry;
-    PluginPreferences*& preferences = prefs;
-    PresetListFilter*& presetFilter = filter;
-    TypedBroadcaster<void>& layoutBroadcaster = stateBroadcaster;
-
     // Stored positions are kept inside the 960 x 514 window, so a damaged preferences file can never
     // move the browser or a side panel out of reach.
     static constexpr int windowWidth = 960;

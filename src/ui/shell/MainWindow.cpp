@@ -34,6 +34,7 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
       bottomBar (p, p.getPresetBrowserState(), modulationHighlighter, &modSlotSkin.get()),
       panicButton (p.getParams().panic),
       legatoButton (p.getParams().voiceRetrig),
+      modulationArea (p.getParams(), modulationHighlighter, &modSlotSkin.get()),
       stateListener (p.getPresetBrowserState().stateBroadcaster, [this] { resized(); }),
       showListener (p.getPresetBrowserState().shownBroadcaster, [this] (bool shown) { browserShown (shown); })
 {
@@ -75,6 +76,7 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
     mainContent.addAndMakeVisible (titleButton);
     mainContent.addAndMakeVisible (panicButton);
     mainContent.addAndMakeVisible (legatoButton);
+    mainContent.addAndMakeVisible (modulationArea);
 
     auto& history = p.getUndoManager();
     for (auto* b : { &undoButton, &redoButton })
@@ -138,6 +140,7 @@ void MainWindow::resized()
     redoButton.setBounds (890, 14, 16, 10);
     bottomBar.setBounds (0, h - 53, w, 53);
     panicButton.setBounds (433, 228, 17, 17);
+    modulationArea.setBounds (1, 255, 958, 214);
     legatoButton.setBounds (938, 237, 17, 17);
 }
 

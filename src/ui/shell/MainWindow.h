@@ -6,6 +6,7 @@
 #include "ui/controls/ParameterButtons.h"
 #include "ui/controls/TitleButtons.h"
 #include "ui/filters/FilterOrderTable.h"
+#include "ui/modulation/ExpandingModUI.h"
 #include "ui/modulation/ModSlotSkin.h"
 #include "ui/modulation/ModulationButton.h"
 #include "ui/shell/BottomUIBar.h"
@@ -73,6 +74,7 @@ public:
     MulticolorTitleButton titleButton { "Morrowglade", false };
     PanicButton panicButton;
     LegatoButton legatoButton;
+    ExpandingModUI modulationArea;
 
 private:
     void openSettingsScreen();

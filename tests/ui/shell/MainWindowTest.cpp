@@ -193,3 +193,18 @@ TEST_F (MainWindowRig, OneClickOnTheOutputMeterClearsEveryClipFlag)
     EXPECT_FALSE (params.filterInputClip[2][0]);
     EXPECT_FALSE (params.filterOutputClip[0][1]);
 }
+
+TEST_F (MainWindowRig, ModulationStripSitsInTheContentWithTheWindowsHighlighterAndSkin)
+{
+    auto& strip = window.modulationArea;
+    EXPECT_EQ (strip.getParentComponent(), &window.mainContent);
+    EXPECT_EQ (strip.getBounds(), juce::Rectangle<int> (1, 255, 958, 214));
+    EXPECT_NE (strip.getSkin(), nullptr);
+    const int expanded = (int) instance.processor.getParams().expandedModslot->get();
+    EXPECT_EQ (strip.slot (expanded).getWidth(), 258);
+    for (int k = 0; k < 8; ++k)
+    {
+        EXPECT_TRUE (window.modulationHighlighter.isRegistered (&strip.slot (k).xModButton)) << k;
+        EXPECT_FALSE (instance.processor.getParams().slotNames[(size_t) k].isEmpty()) << k;
+    }
+}
