@@ -268,6 +268,9 @@ void ExpandingPillarSlot::buttonClicked (juce::Button* b)
 void ExpandingPillarSlot::skinChanged()
 {
     const auto c = skinColour (skin, slotIndex, false);
+    xModButton.idleColour = c;
+    xModButton.useIdleColour = true;
+    xModButton.resized();
     xModButton.repaint();
     dragHoverFill = c.withAlpha ((juce::uint8) 0x0a);
     dragHoverOutline = c.withAlpha ((juce::uint8) 0xbf);

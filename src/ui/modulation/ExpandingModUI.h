@@ -3,7 +3,7 @@
 #include "params/Params.h"
 #include "ui/filters/ParamUpdater.h"
 #include "ui/modulation/ModSlotSkin.h"
-#include "ui/modulation/ModulationButtonStandIn.h"
+#include "ui/modulation/ModulationButton.h"
 #include "ui/modulation/ModulationHighlighter.h"
 #include "ui/modulation/ModulationMenu.h"
 #include "ui/shell/VelaSkinElement.h"
