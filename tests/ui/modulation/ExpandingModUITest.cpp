@@ -273,6 +273,8 @@ TEST_F (StripRig, SkinColoursTheDragHoverAndTheHandle)
     EXPECT_EQ (slot (2).dragHoverOutline.getARGB(), 0xbfdbfa73u);
     EXPECT_EQ (slot (2).dragHoverFill.getARGB(), 0x0adbfa73u);
     EXPECT_EQ (slot (2).expandButton.handleColour.getARGB(), 0xffdbfa73u);
+    EXPECT_TRUE (slot (2).xModButton.useIdleColour);
+    EXPECT_EQ (slot (2).xModButton.idleColour.getARGB(), 0xffdbfa73u);
     EXPECT_EQ (slot (2).expandButton.restingColour.getARGB(), 0xbfdbfa73u);
     // Two sevenths of the way to white: 0xdb -> 0xe5, 0xfa -> 0xfb, 0x73 -> 0x9b.
     EXPECT_EQ (slot (2).expandButton.pressedColour.getARGB(), 0xffe5fb9bu);
