@@ -1,5 +1,6 @@
 #include "ui/browser/PresetBrowserSkin.h"
 
+#include "ui/controls/ControlDrawing.h"
 #include "ui/shell/PaletteColours.h"
 
 namespace
@@ -343,7 +344,7 @@ void PresetBrowserSkin::drawPresetButton (juce::Graphics& g, juce::Rectangle<int
         g.drawText (author, authorArea, juce::Justification::bottomLeft, true);
         g.setFont (font.withHeight (12.0f));
         g.setColour (dateTextColour);
-        g.drawText (date, dateArea.toFloat().translated (0.0f, -0.5f), juce::Justification::bottomRight, true);
+        controlDrawing::drawNarrowedText (g, date, dateArea, juce::Justification::bottomRight);
     }
     if (size >= 2)
     {

@@ -18,6 +18,18 @@ inline juce::Path strokedOutline (const juce::Path& path, float thickness = 1.0f
     return outline;
 }
 
+/** One line of text in the current font: a text a little too wide for the area is narrowed (down to
+    80 %) rather than cut; only a much longer one ends in an ellipsis. Our typeface runs wider than the
+    captions were laid out for. */
+inline void drawNarrowedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
+                              juce::Justification justification)
+{
+    if (g.getCurrentFont().getStringWidthFloat (text) <= (float) area.getWidth())
+        g.drawText (text, area, justification, true);
+    else
+        g.drawFittedText (text, area, justification, 1, 0.8f);
+}
+
 /** The look-and-feel's default font height (13 under another look-and-feel), kept to 0.1..10000. */
 inline float defaultFontHeight (const juce::Component& c)
 {

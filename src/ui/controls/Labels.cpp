@@ -15,12 +15,7 @@ void BasicLabel::paintText (juce::Graphics& g, juce::Colour colour)
 {
     g.setColour (colour);
     g.setFont (fontHeight);
-    // A caption a little too wide for its box is narrowed rather than cut (our typeface runs wider than
-    // the captions were laid out for); only a much longer text ends in an ellipsis.
-    if (g.getCurrentFont().getStringWidthFloat (text) <= (float) getWidth())
-        g.drawText (text, getLocalBounds(), juce::Justification (justification), true);
-    else
-        g.drawFittedText (text, getLocalBounds(), juce::Justification (justification), 1, 0.8f);
+    controlDrawing::drawNarrowedText (g, text, getLocalBounds(), juce::Justification (justification));
 }
 
 void BasicLabel::paint (juce::Graphics& g)
