@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
+#include <initializer_list>
 
 /** Small drawing helpers shared by the controls. */
 namespace controlDrawing
@@ -16,6 +17,24 @@ inline juce::Path strokedOutline (const juce::Path& path, float thickness = 1.0f
     juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
         .createStrokedPath (outline, path, {}, extraAccuracy);
     return outline;
+}
+
+/** A line through the points, closed back to the first when closed is set. */
+inline juce::Path polyline (std::initializer_list<juce::Point<float>> points, bool closed = false)
+{
+    juce::Path p;
+    bool first = true;
+    for (auto pt : points)
+    {
+        if (first)
+            p.startNewSubPath (pt);
+        else
+            p.lineTo (pt);
+        first = false;
+    }
+    if (closed && ! first)
+        p.closeSubPath();
+    return p;
 }
 
 /** One line of text in the current font: a text a little too wide for the area is narrowed (down to

@@ -1,6 +1,7 @@
 #include "ui/controls/Meters.h"
 
 #include "dsp/engine/DisplayStore.h"
+#include "ui/controls/ControlDrawing.h"
 
 #include <cmath>
 
@@ -23,18 +24,7 @@ constexpr int meterPollRateHz = 30;
 
 juce::Path closedOutline (std::initializer_list<juce::Point<float>> points)
 {
-    juce::Path p;
-    bool first = true;
-    for (auto pt : points)
-    {
-        if (first)
-            p.startNewSubPath (pt);
-        else
-            p.lineTo (pt);
-        first = false;
-    }
-    p.closeSubPath();
-    return p;
+    return controlDrawing::polyline (points, true);
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "ui/modulation/ModulatorConfig.h"
 
+#include "ui/controls/ControlDrawing.h"
+
 namespace Modulator
 {
 namespace
@@ -17,26 +19,10 @@ SlotShared sharedOf (Params& p)
 
 juce::Path stroked (const juce::Path& centreLine, float width = 3.0f)
 {
-    juce::Path out;
-    juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (out, centreLine);
-    return out;
+    return controlDrawing::strokedOutline (centreLine, width);
 }
 
-/** An open line through the points. */
-juce::Path polyline (std::initializer_list<juce::Point<float>> points)
-{
-    juce::Path p;
-    bool first = true;
-    for (auto pt : points)
-    {
-        if (first)
-            p.startNewSubPath (pt);
-        else
-            p.lineTo (pt);
-        first = false;
-    }
-    return p;
-}
+using controlDrawing::polyline;
 
 juce::Path segment (float x1, float y1, float x2, float y2) { return polyline ({ { x1, y1 }, { x2, y2 } }); }
 
