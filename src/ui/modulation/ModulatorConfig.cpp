@@ -1,5 +1,7 @@
 #include "ui/modulation/ModulatorConfig.h"
 
+#include "ui/modulation/AdsrUI.h"
+
 #include "ui/controls/ControlDrawing.h"
 
 namespace Modulator
@@ -149,8 +151,14 @@ Adsr_V1::Adsr_V1 (Params& p, int s)
       release (p.envRelease[s]), velocitySensitivity (p.envVelSens[s]), colours (p.modSlotColours), slotIndex (s)
 {
 }
-std::unique_ptr<UI> Adsr_V1::createUI() { return emptyPanel (slotIndex); }
-std::unique_ptr<UI> Adsr_V1::createCompactUI() { return emptyPanel (slotIndex); }
+std::unique_ptr<UI> Adsr_V1::createUI()
+{
+    return std::make_unique<AdsrUI_V1> (attack, decay, sustain, release, velocitySensitivity, colours, slotIndex);
+}
+std::unique_ptr<UI> Adsr_V1::createCompactUI()
+{
+    return std::make_unique<AdsrUICompact_V1> (attack, decay, sustain, release, velocitySensitivity, colours, slotIndex);
+}
 
 Midi_V2::Midi_V2 (Params& p, int s)
     : Config (3, "MIDI / CV", "MIDI"), source (p.midiSource[s]), glide (p.midiGlide[s]), knobRotationFlag (&p.knobRotationFlag),
