@@ -1,8 +1,8 @@
 #include "ui/modulation/ModulatorConfig.h"
 
-#include "ui/modulation/AdsrUI.h"
-
 #include "ui/controls/ControlDrawing.h"
+#include "ui/modulation/AdsrUI.h"
+#include "ui/modulation/EnvFollowerUI.h"
 
 namespace Modulator
 {
@@ -143,8 +143,16 @@ EnvFollower_V1::EnvFollower_V1 (Params& p, int s)
       colours (p.modSlotColours), slotIndex (s)
 {
 }
-std::unique_ptr<UI> EnvFollower_V1::createUI() { return emptyPanel (slotIndex); }
-std::unique_ptr<UI> EnvFollower_V1::createCompactUI() { return emptyPanel (slotIndex); }
+std::unique_ptr<UI> EnvFollower_V1::createUI()
+{
+    return std::make_unique<EnvFollowerUI_V1> (inputSource, threshold, attack, release, liveLevel, colours, slotIndex,
+                                               withOutputChannels);
+}
+std::unique_ptr<UI> EnvFollower_V1::createCompactUI()
+{
+    return std::make_unique<EnvFollowerUICompact_V1> (inputSource, threshold, attack, release, liveLevel, colours,
+                                                      slotIndex, withOutputChannels);
+}
 
 Adsr_V1::Adsr_V1 (Params& p, int s)
     : Config (2, "ADSR", "ADSR"), attack (p.envAttack[s]), decay (p.envDecay[s]), sustain (p.envSustain[s]),
