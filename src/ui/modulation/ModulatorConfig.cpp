@@ -3,6 +3,7 @@
 #include "ui/controls/ControlDrawing.h"
 #include "ui/modulation/AdsrUI.h"
 #include "ui/modulation/EnvFollowerUI.h"
+#include "ui/modulation/MetaKnobUI.h"
 
 namespace Modulator
 {
@@ -133,9 +134,15 @@ MetaKnob::MetaKnob (Params& p, int s)
       modDepthRow (p.metaKnobMod[s]), shared (sharedOf (p)), colours (p.modSlotColours), slotIndex (s)
 {
 }
-std::unique_ptr<UI> MetaKnob::createUI() { return emptyPanel (slotIndex); }
-std::unique_ptr<UI> MetaKnob::createExpandedUI() { return emptyPanel (slotIndex); }
-std::unique_ptr<UI> MetaKnob::createCompactUI() { return emptyPanel (slotIndex); }
+template <typename Panel>
+std::unique_ptr<UI> MetaKnob::create()
+{
+    return std::make_unique<Panel> (metaKnob, polarity, knobName, quantize, glide, liveValue, modDepthRow, shared.powerParams,
+                                    shared.liveModValues, *shared.slotNames, shared.knobRotationFlag, colours, slotIndex);
+}
+std::unique_ptr<UI> MetaKnob::createUI() { return create<MetaKnobUI>(); }
+std::unique_ptr<UI> MetaKnob::createExpandedUI() { return create<MetaKnobUIExpanded>(); }
+std::unique_ptr<UI> MetaKnob::createCompactUI() { return create<MetaKnobUICompact>(); }
 
 EnvFollower_V1::EnvFollower_V1 (Params& p, int s)
     : Config (1, "Env. Follower", "ENVF"), inputSource (p.followerInput[s]), threshold (p.followerThresh[s]),
