@@ -4,6 +4,7 @@
 #include "ui/modulation/AdsrUI.h"
 #include "ui/modulation/EnvFollowerUI.h"
 #include "ui/modulation/MetaKnobUI.h"
+#include "ui/modulation/MidiUI.h"
 
 namespace Modulator
 {
@@ -180,9 +181,18 @@ Midi_V2::Midi_V2 (Params& p, int s)
       colours (p.modSlotColours), slotIndex (s)
 {
 }
-std::unique_ptr<UI> Midi_V2::createUI() { return emptyPanel (slotIndex); }
-std::unique_ptr<UI> Midi_V2::createExpandedUI() { return emptyPanel (slotIndex); }
-std::unique_ptr<UI> Midi_V2::createCompactUI() { return emptyPanel (slotIndex); }
+std::unique_ptr<UI> Midi_V2::createUI()
+{
+    return std::make_unique<MidiUI_V2> (source, glide, knobRotationFlag, colours, slotIndex);
+}
+std::unique_ptr<UI> Midi_V2::createExpandedUI()
+{
+    return std::make_unique<MidiUIExpanded_V2> (source, glide, knobRotationFlag, colours, slotIndex);
+}
+std::unique_ptr<UI> Midi_V2::createCompactUI()
+{
+    return std::make_unique<MidiUICompact_V2> (source, glide, knobRotationFlag, colours, slotIndex);
+}
 
 Sequencer_V2::Sequencer_V2 (Params& p, int s)
     : Config (4, "Sequencer", "SEQ"), steps (p.seqStep[s]), shape (p.seqShape[s]), retrigger (p.seqRetrig[s]),
