@@ -7,18 +7,6 @@
 
 using controlDrawing::polyline;
 
-namespace
-{
-/** One step up, wrapping past the maximum to the minimum (and below the minimum to the maximum). */
-float nextWrapped (const VelaParam& p)
-{
-    const double n = p.get() + 1.0;
-    if (! std::isfinite (n) || n > p.maximum)
-        return p.minimumF;
-    return n < p.minimum ? p.maximumF : (float) n;
-}
-} // namespace
-
 //==============================================================================
 MetaKnobPolaritySelector::MetaKnobPolaritySelector (VelaParam* polarity, ModulationSlotColours& c, int slot)
     : BasicControl (polarity), slotIndex (slot), colours (c), icons (buildIcons())
@@ -144,7 +132,7 @@ void MetaKnobPolaritySelectorCompact::paint (juce::Graphics& g)
 void MetaKnobPolaritySelectorCompact::mouseUp (const juce::MouseEvent& e)
 {
     if (! clicks::isLearnClick (e))
-        param->setRealValueWithGesture (nextWrapped (*param));
+        param->setRealValueWithGesture (ModTextSlider::stepUpWrapped (*param));
 }
 
 //==============================================================================

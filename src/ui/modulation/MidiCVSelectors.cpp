@@ -2,6 +2,7 @@
 
 #include "ui/controls/ClickModifiers.h"
 #include "ui/controls/ControlDrawing.h"
+#include "ui/controls/ModulatorKnobs.h"
 
 #include <cmath>
 
@@ -94,14 +95,6 @@ juce::Path channelIcon (bool right)
     return right ? fitted (p, { 18.6f, 21.2f, 23.5f, 17.3f }) : fitted (p, { 18.6f, 21.3f, 23.4f, 17.1f });
 }
 
-/** One step up, wrapping past the maximum to the minimum (below the minimum to the maximum). */
-float nextWrapped (const VelaParam& p)
-{
-    const double n = p.get() + 1.0;
-    if (! std::isfinite (n) || n > p.maximum)
-        return p.minimumF;
-    return n < p.minimum ? p.maximumF : (float) n;
-}
 } // namespace
 
 juce::Path midiSourceIcon (int source)
@@ -223,7 +216,10 @@ void MidiCVCompactSelector::mouseExit (const juce::MouseEvent&)
         repaint();
 }
 
-void MidiCVCompactSelector::mouseDown (const juce::MouseEvent&) { source->setRealValueWithGesture (nextWrapped (*source)); }
+void MidiCVCompactSelector::mouseDown (const juce::MouseEvent&)
+{
+    source->setRealValueWithGesture (ModTextSlider::stepUpWrapped (*source));
+}
 
 bool MidiCVCompactSelector::hitTest (int x, int y) { return x >= 16 && x < getWidth() - 16 && y >= 0 && y < getHeight(); }
 
