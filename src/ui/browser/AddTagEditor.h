@@ -1,19 +1,6 @@
 #pragma once
 
-#if __has_include("ui/browser/TagFilterChips.h")
- #include "ui/browser/TagFilterChips.h"
-#else
- #include "ui/browser/PresetBrowserSkin.h"
- #include "ui/shell/VelaSkinElement.h"
-// Interim chip base until the tag chips land.
-class TagComponent : public juce::Component,
-                     public VelaSkinElement<PresetBrowserSkin>
-{
-public:
-    TagComponent() : VelaSkinElement<PresetBrowserSkin> (this) {}
-    virtual int getPreferredWidth() = 0;
-};
-#endif
+#include "ui/browser/TagFilterChips.h"
 #include "ui/shell/VelaTextEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
