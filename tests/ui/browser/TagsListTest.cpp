@@ -122,14 +122,16 @@ TEST_F (TagsList, HoldsTheLabelAndNoChipsBeforeTheFirstNotification)
 TEST_F (TagsList, RebuildPlacesFilterPinnedOtherIncludedAndExcludedChips)
 {
     const auto a = storeTagged ("A", { "bass", "dark" });
-    storeTagged ("B", { "bass", "pad" });
+    const auto b = storeTagged ("B", { "bass", "pad" });
     storeTagged ("C", { "pad", "keys" });
     list().addFavouriteId (a);
+    proc().assignPresetToCC (b, 5);
+    proc().assignPresetToNote (b, 60);
     list().pinTag ("dark");
     list().pinTag ("zzz");
     refresh();
 
-    EXPECT_EQ (describe (tags->pinnedChips), (Names { "fav 1", "dark 1", "zzz 0", "+" }));
+    EXPECT_EQ (describe (tags->pinnedChips), (Names { "fav 1", "cc 1", "note 1", "dark 1", "zzz 0", "+" }));
     EXPECT_EQ (describe (tags->otherChips), (Names { "bass 2", "pad 2", "keys 1" }));
     for (auto& chip : tags->pinnedChips)
         EXPECT_EQ (chip->getParentComponent(), &tags->pinnedTagList);
@@ -141,7 +143,7 @@ TEST_F (TagsList, RebuildPlacesFilterPinnedOtherIncludedAndExcludedChips)
     filter().excludedTags = { "dark", "keys" };
     filter().favouriteFilter = -1;
     refresh();
-    EXPECT_EQ (describe (tags->pinnedChips), (Names { "fav 0-", "dark 0-", "zzz 0", "+" }));
+    EXPECT_EQ (describe (tags->pinnedChips), (Names { "fav 0-", "cc 1", "note 1", "dark 0-", "zzz 0", "+" }));
     EXPECT_EQ (describe (tags->otherChips), (Names { "bass 1", "pad 1", "keys 0-" }));
 
     filter().favouriteFilter = 0;

@@ -30,6 +30,14 @@ inline void showOnDesktop (juce::Component& window)
     pumpMessages (50);
 }
 
+/** Sends one real mouse event (pos in the window's coordinates) through a window's peer and lets it arrive. */
+inline void sendMouseThroughPeer (juce::ComponentPeer& peer, juce::Point<float> pos, int mods, juce::int64 time)
+{
+    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, juce::ModifierKeys (mods),
+                           juce::MouseInputSource::defaultPressure, 0.0f, time);
+    pumpMessages (10);
+}
+
 /** Sends a real press and release through the window's peer, at a point of target (its centre when none
     is given), so focus and the mouse sources' state move as they do for a user. */
 inline void clickThroughPeer (juce::Component& window, juce::Component& target,
@@ -42,12 +50,9 @@ inline void clickThroughPeer (juce::Component& window, juce::Component& target,
         return;
     }
     const auto pos = window.getLocalPoint (&target, at.value_or (target.getLocalBounds().getCentre())).toFloat();
-    const auto t = juce::Time::getMillisecondCounter();
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos,
-                            juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                            juce::MouseInputSource::defaultPressure, 0.0f, t);
-    pumpMessages (20);
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, juce::ModifierKeys(),
-                            juce::MouseInputSource::defaultPressure, 0.0f, t + 50);
-    pumpMessages (20);
+    const auto t = (juce::int64) juce::Time::getMillisecondCounter();
+    sendMouseThroughPeer (*peer, pos, juce::ModifierKeys::leftButtonModifier, t);
+    pumpMessages (10);
+    sendMouseThroughPeer (*peer, pos, 0, t + 50);
+    pumpMessages (10);
 }
