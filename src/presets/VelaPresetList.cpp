@@ -148,18 +148,25 @@ bool VelaPresetList::isFavourite (const std::string& id) const
     return favouriteIds.count (id) > 0;
 }
 
-void VelaPresetList::addFavouriteId (const std::string& id)
+// A favourite change reaches every instance's filter, whose favourites count would otherwise go stale.
+bool VelaPresetList::addFavouriteId (const std::string& id)
 {
     const juce::ScopedLock sl (favouritesLock);
-    favouriteIds.insert (id);
+    const bool added = favouriteIds.insert (id).second;
+    if (added)
+        changeBroadcaster.sendUpdateAsync();
     saveFavourites();
+    return added;
 }
 
-void VelaPresetList::removeFavouriteId (const std::string& id)
+bool VelaPresetList::removeFavouriteId (const std::string& id)
 {
     const juce::ScopedLock sl (favouritesLock);
-    favouriteIds.erase (id);
+    const bool removed = favouriteIds.erase (id) > 0;
+    if (removed)
+        changeBroadcaster.sendUpdateAsync();
     saveFavourites();
+    return removed;
 }
 
 void VelaPresetList::saveFavourites()

@@ -38,8 +38,9 @@ public:
 
     // Favourites
     bool isFavourite (const std::string& id) const;
-    void addFavouriteId (const std::string& id);
-    void removeFavouriteId (const std::string& id);
+    /** Both notify the filters when the favourites changed, and return whether they did. */
+    bool addFavouriteId (const std::string& id);
+    bool removeFavouriteId (const std::string& id);
     void saveFavourites();
 
     // Pinned tags

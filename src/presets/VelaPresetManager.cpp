@@ -220,14 +220,20 @@ void VelaPresetManager::pinTag (const std::string& tag)
 //==============================================================================
 void VelaPresetManager::addFavourite (const std::string& id)
 {
-    presetList->addFavouriteId (id);
-    if (isCurrentPreset (id))
-        currentPresetBroadcaster.sendUpdateAsync();
+    favouritesChanged (id, presetList->addFavouriteId (id));
 }
 
 void VelaPresetManager::removeFavourite (const std::string& id)
 {
-    presetList->removeFavouriteId (id);
+    favouritesChanged (id, presetList->removeFavouriteId (id));
+}
+
+void VelaPresetManager::favouritesChanged (const std::string& id, bool changed)
+{
+    // The list's notification recounts the favourites; while the favourites filter is off the
+    // listed presets stay the same, so that recount keeps the selection.
+    if (changed && presetFilter.favouriteFilter == 0)
+        keepSelectionOnce = true;
     if (isCurrentPreset (id))
         currentPresetBroadcaster.sendUpdateAsync();
 }
@@ -311,10 +317,9 @@ void VelaPresetManager::exportPresetsInTag (const std::string& tag)
 {
     const auto start = PresetFileDialogs::desktopOrHome()
                            .getChildFile (PresetFiles::legalStem (juce::String::fromUTF8 (tag.c_str())));
-    exportIds (start, [this]
-    {
-        return std::unordered_set<std::string> (presetFilter.visiblePresetIds.begin(), presetFilter.visiblePresetIds.end());
-    });
+    // The presets listed now: the filter may change while the dialog is open.
+    std::unordered_set<std::string> listed (presetFilter.visiblePresetIds.begin(), presetFilter.visiblePresetIds.end());
+    exportIds (start, [listed] { return listed; });
 }
 
 //==============================================================================

@@ -75,6 +75,7 @@ public:
     void importFiles (const juce::Array<juce::File>& files);
     void addImportedPresets (std::vector<std::unique_ptr<VelaPreset>> presets) override;
     void exportSelectedPresets();
+    /** Exports the presets the filter lists at the call (not when the dialog closes). */
     void exportPresetsInTag (const std::string& tag);
     /** Replaces the dialogs (tests answer them directly). */
     void setFileDialogs (std::unique_ptr<PresetFileDialogs> dialogs);
@@ -153,6 +154,7 @@ private:
                        const std::string& id, int number);
     void unassignPreset (std::unordered_map<int, std::string>& byNumber, std::unordered_map<std::string, int>& byId,
                          const std::string& id, bool notify);
+    void favouritesChanged (const std::string& id, bool changed);
     void exportIds (const juce::File& startFile, std::function<std::unordered_set<std::string>()> ids);
 
     std::unique_ptr<PresetFileDialogs> fileDialogs;

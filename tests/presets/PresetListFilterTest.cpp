@@ -230,3 +230,19 @@ TEST_F (FilterFixture, ListChangesRebuildTheViewAndSignal)
     EXPECT_EQ (filter->visiblePresetIds.size(), 1u);
     EXPECT_GE (signals, 1);
 }
+
+TEST_F (FilterFixture, FavouritesCountFollowsEveryFavouriteChange)
+{
+    add ("1", "A", "", 0);
+    add ("2", "B", "", 0);
+    filter->update();
+    ASSERT_EQ (filter->favouriteCount, 0);
+
+    // No caller updates the filter: the list's notification alone must recount.
+    list->addFavouriteId ("1");
+    list->addFavouriteId ("2");
+    EXPECT_TRUE (pumpUntil ([this] { return filter->favouriteCount == 2; }));
+    list->removeFavouriteId ("1");
+    EXPECT_TRUE (pumpUntil ([this] { return filter->favouriteCount == 1; }));
+    waitForJobs (*list);
+}

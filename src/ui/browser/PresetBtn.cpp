@@ -1,7 +1,7 @@
 #include "ui/browser/PresetBtn.h"
 
-#include "ui/artwork/Artwork.h"
 #include "ui/browser/PresetBrowserPresetList.h"
+#include "ui/browser/RemovalCursor.h"
 #include "ui/controls/ClickModifiers.h"
 
 #include <ctime>
@@ -201,10 +201,7 @@ void PresetBtn::openSelectionPopup (const juce::MouseEvent& e)
 
 void PresetBtn::modifierKeysChanged (const juce::ModifierKeys& mods)
 {
-    if (mods.isAltDown())
-        setMouseCursor (juce::MouseCursor (juce::ScaledImage (Artwork::removalCursor(), 2.0), {}));
-    else
-        setMouseCursor (juce::MouseCursor::NormalCursor);
+    setMouseCursor (dropTargetCursor (mods));
 }
 
 //==============================================================================

@@ -118,13 +118,13 @@ void ModTextSlider::paint (juce::Graphics& g)
         g.drawText (getValueText(), editor.getBounds(), juce::Justification::centred, true);
 }
 
-float ModTextSlider::steppedValue() const noexcept
+float ModTextSlider::stepUpWrapped (const VelaParam& p) noexcept
 {
-    const double n = param->get() + 1.0;
-    if (! std::isfinite (n) || n > param->maximum)
-        return param->minimumF;
-    if (n < param->minimum)
-        return param->maximumF;
+    const double n = p.get() + 1.0;
+    if (! std::isfinite (n) || n > p.maximum)
+        return p.minimumF;
+    if (n < p.minimum)
+        return p.maximumF;
     return (float) n;
 }
 

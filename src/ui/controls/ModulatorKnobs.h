@@ -46,7 +46,9 @@ public:
     void resized() override;
 
     /** One step up, wrapping to the minimum past the maximum. */
-    float steppedValue() const noexcept;
+    float steppedValue() const noexcept { return stepUpWrapped (*param); }
+    /** p's value one step up, wrapping past the maximum to the minimum (below the minimum to the maximum). */
+    static float stepUpWrapped (const VelaParam& p) noexcept;
 
     int slotIndex;
     ModulationSlotColours* colours;

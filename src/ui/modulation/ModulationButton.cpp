@@ -21,6 +21,14 @@ const double* ModulationButton::watch (const VelaParam* p) noexcept
     return reinterpret_cast<const double*> (&p->value);
 }
 
+std::array<ModulationButton::StereoAmounts, 8> ModulationButton::pairsOf (VelaParam* const (&depths)[8][2]) noexcept
+{
+    std::array<StereoAmounts, 8> pairs {};
+    for (size_t slot = 0; slot < pairs.size(); ++slot)
+        pairs[slot] = { depths[slot][0], depths[slot][1] };
+    return pairs;
+}
+
 ModulationButton::ModulationButton (const juce::String& t, const StereoAmounts* amounts, int count, VelaParam** powers,
                                     ModulationSlotColours& c, std::vector<juce::String>& names, int excluded,
                                     VelaParamStereoMod** modes, float** live, VelaParam* midSide)

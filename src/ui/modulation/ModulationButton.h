@@ -64,6 +64,9 @@ public:
     void resized() override;
     void skinChanged() override;
 
+    /** A destination's {left, right} depth pair per modulation slot, as the stereo constructor takes them. */
+    static std::array<StereoAmounts, 8> pairsOf (VelaParam* const (&depths)[8][2]) noexcept;
+
     /** The value the watched pointer of a parameter reads (its real value). */
     static const double* watch (const VelaParam* p) noexcept;
 

@@ -1,6 +1,10 @@
 #include "ui/modulation/ModulatorConfig.h"
 
 #include "ui/controls/ControlDrawing.h"
+#include "ui/modulation/AdsrUI.h"
+#include "ui/modulation/EnvFollowerUI.h"
+#include "ui/modulation/MetaKnobUI.h"
+#include "ui/modulation/MidiUI.h"
 
 namespace Modulator
 {
@@ -131,9 +135,15 @@ MetaKnob::MetaKnob (Params& p, int s)
       modDepthRow (p.metaKnobMod[s]), shared (sharedOf (p)), colours (p.modSlotColours), slotIndex (s)
 {
 }
-std::unique_ptr<UI> MetaKnob::createUI() { return emptyPanel (slotIndex); }
-std::unique_ptr<UI> MetaKnob::createExpandedUI() { return emptyPanel (slotIndex); }
-std::unique_ptr<UI> MetaKnob::createCompactUI() { return emptyPanel (slotIndex); }
+template <typename Panel>
+std::unique_ptr<UI> MetaKnob::create()
+{
+    return std::make_unique<Panel> (metaKnob, polarity, knobName, quantize, glide, liveValue, modDepthRow, shared.powerParams,
+                                    shared.liveModValues, *shared.slotNames, shared.knobRotationFlag, colours, slotIndex);
+}
+std::unique_ptr<UI> MetaKnob::createUI() { return create<MetaKnobUI>(); }
+std::unique_ptr<UI> MetaKnob::createExpandedUI() { return create<MetaKnobUIExpanded>(); }
+std::unique_ptr<UI> MetaKnob::createCompactUI() { return create<MetaKnobUICompact>(); }
 
 EnvFollower_V1::EnvFollower_V1 (Params& p, int s)
     : Config (1, "Env. Follower", "ENVF"), inputSource (p.followerInput[s]), threshold (p.followerThresh[s]),
@@ -141,25 +151,48 @@ EnvFollower_V1::EnvFollower_V1 (Params& p, int s)
       colours (p.modSlotColours), slotIndex (s)
 {
 }
-std::unique_ptr<UI> EnvFollower_V1::createUI() { return emptyPanel (slotIndex); }
-std::unique_ptr<UI> EnvFollower_V1::createCompactUI() { return emptyPanel (slotIndex); }
+std::unique_ptr<UI> EnvFollower_V1::createUI()
+{
+    return std::make_unique<EnvFollowerUI_V1> (inputSource, threshold, attack, release, liveLevel, colours, slotIndex,
+                                               withOutputChannels);
+}
+std::unique_ptr<UI> EnvFollower_V1::createCompactUI()
+{
+    return std::make_unique<EnvFollowerUICompact_V1> (inputSource, threshold, attack, release, liveLevel, colours,
+                                                      slotIndex, withOutputChannels);
+}
 
 Adsr_V1::Adsr_V1 (Params& p, int s)
     : Config (2, "ADSR", "ADSR"), attack (p.envAttack[s]), decay (p.envDecay[s]), sustain (p.envSustain[s]),
       release (p.envRelease[s]), velocitySensitivity (p.envVelSens[s]), colours (p.modSlotColours), slotIndex (s)
 {
 }
-std::unique_ptr<UI> Adsr_V1::createUI() { return emptyPanel (slotIndex); }
-std::unique_ptr<UI> Adsr_V1::createCompactUI() { return emptyPanel (slotIndex); }
+std::unique_ptr<UI> Adsr_V1::createUI()
+{
+    return std::make_unique<AdsrUI_V1> (attack, decay, sustain, release, velocitySensitivity, colours, slotIndex);
+}
+std::unique_ptr<UI> Adsr_V1::createCompactUI()
+{
+    return std::make_unique<AdsrUICompact_V1> (attack, decay, sustain, release, velocitySensitivity, colours, slotIndex);
+}
 
 Midi_V2::Midi_V2 (Params& p, int s)
     : Config (3, "MIDI / CV", "MIDI"), source (p.midiSource[s]), glide (p.midiGlide[s]), knobRotationFlag (&p.knobRotationFlag),
       colours (p.modSlotColours), slotIndex (s)
 {
 }
-std::unique_ptr<UI> Midi_V2::createUI() { return emptyPanel (slotIndex); }
-std::unique_ptr<UI> Midi_V2::createExpandedUI() { return emptyPanel (slotIndex); }
-std::unique_ptr<UI> Midi_V2::createCompactUI() { return emptyPanel (slotIndex); }
+std::unique_ptr<UI> Midi_V2::createUI()
+{
+    return std::make_unique<MidiUI_V2> (source, glide, knobRotationFlag, colours, slotIndex);
+}
+std::unique_ptr<UI> Midi_V2::createExpandedUI()
+{
+    return std::make_unique<MidiUIExpanded_V2> (source, glide, knobRotationFlag, colours, slotIndex);
+}
+std::unique_ptr<UI> Midi_V2::createCompactUI()
+{
+    return std::make_unique<MidiUICompact_V2> (source, glide, knobRotationFlag, colours, slotIndex);
+}
 
 Sequencer_V2::Sequencer_V2 (Params& p, int s)
     : Config (4, "Sequencer", "SEQ"), steps (p.seqStep[s]), shape (p.seqShape[s]), retrigger (p.seqRetrig[s]),

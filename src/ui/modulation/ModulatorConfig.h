@@ -59,6 +59,10 @@ public:
     SlotShared shared;
     ModulationSlotColours& colours;
     int slotIndex;
+
+private:
+    template <typename Panel>
+    std::unique_ptr<UI> create();
 };
 
 class EnvFollower_V1 : public Config

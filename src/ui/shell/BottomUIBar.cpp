@@ -48,21 +48,13 @@ void StatusBar::paint (juce::Graphics& g)
     glyphs.draw (g);
 }
 
-BottomUIBar::Amounts BottomUIBar::pairsOf (VelaParam* (&depths)[8][2])
-{
-    Amounts pairs {};
-    for (size_t slot = 0; slot < pairs.size(); ++slot)
-        pairs[slot] = { depths[slot][0], depths[slot][1] };
-    return pairs;
-}
-
 BottomUIBar::BottomUIBar (MorrowgladeAudioProcessor& p, PresetBrowserState& state, ModulationHighlighter& h,
                           ModSlotSkin* skin)
     : processor (&p),
       browserState (&state),
       highlighter (&h),
-      mainOutAmounts (pairsOf (p.getParams().mainOutMod)),
-      dryWetAmounts (pairsOf (p.getParams().wetMod)),
+      mainOutAmounts (ModulationButton::pairsOf (p.getParams().mainOutMod)),
+      dryWetAmounts (ModulationButton::pairsOf (p.getParams().wetMod)),
       browserOpenImage (Artwork::bottomBarBrowserOpen(), false),
       levelMeter (&p.getParams().voiceDisplay.meterLevel[0], &p.getParams().voiceDisplay.meterLevel[1],
                   &p.getParams().voiceDisplay.meterClip[0], &p.getParams().voiceDisplay.meterClip[1]),

@@ -53,7 +53,6 @@ public:
 
 private:
     using Amounts = std::array<ModulationButton::StereoAmounts, 8>;
-    static Amounts pairsOf (VelaParam* (&depths)[8][2]);
 
     Amounts mainOutAmounts, dryWetAmounts;
 

@@ -35,9 +35,12 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
       panicButton (p.getParams().panic),
       legatoButton (p.getParams().voiceRetrig),
       modulationArea (p.getParams(), modulationHighlighter, &modSlotSkin.get()),
+      filtersUI ({ p.getParams(), modulationHighlighter, tuning, p.getSynth(), &modSlotSkin.get() },
+                 p.getParams().selectedTab, &filterOrderTable),
       stateListener (p.getPresetBrowserState().stateBroadcaster, [this] { resized(); }),
       showListener (p.getPresetBrowserState().shownBroadcaster, [this] (bool shown) { browserShown (shown); })
 {
+    filtersUI.update (true);
     background.setBufferedToImage (true);
     background.setInterceptsMouseClicks (false, false);
     setSkin (&mainSkin.get());
@@ -73,6 +76,7 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
 
     logo[0] = productLogo();
     logo[1] = productLogo();
+    mainContent.addAndMakeVisible (filtersUI);
     mainContent.addAndMakeVisible (titleButton);
     mainContent.addAndMakeVisible (panicButton);
     mainContent.addAndMakeVisible (legatoButton);
@@ -141,6 +145,7 @@ void MainWindow::resized()
     bottomBar.setBounds (0, h - 53, w, 53);
     panicButton.setBounds (433, 228, 17, 17);
     modulationArea.setBounds (1, 255, 958, 214);
+    filtersUI.setBounds (0, 28, w, 222);
     legatoButton.setBounds (938, 237, 17, 17);
 }
 

@@ -6,6 +6,7 @@
 #include "ui/controls/ParameterButtons.h"
 #include "ui/controls/TitleButtons.h"
 #include "ui/filters/FilterOrderTable.h"
+#include "ui/filters/FiltersUI.h"
 #include "ui/modulation/ExpandingModUI.h"
 #include "ui/modulation/ModSlotSkin.h"
 #include "ui/modulation/ModulationButton.h"
@@ -75,6 +76,7 @@ public:
     PanicButton panicButton;
     LegatoButton legatoButton;
     ExpandingModUI modulationArea;
+    FiltersUI filtersUI;
 
 private:
     void openSettingsScreen();
