@@ -5,6 +5,8 @@
 #include "ui/modulation/EnvFollowerUI.h"
 #include "ui/modulation/MetaKnobUI.h"
 #include "ui/modulation/MidiUI.h"
+#include "ui/modulation/RandomPanel.h"
+#include "ui/modulation/SequencerPanel.h"
 
 namespace Modulator
 {
@@ -201,9 +203,16 @@ Sequencer_V2::Sequencer_V2 (Params& p, int s)
       rateModRow (p.seqRateMod[s]), shared (sharedOf (p)), colours (p.modSlotColours), slotIndex (s)
 {
 }
-std::unique_ptr<UI> Sequencer_V2::createUI() { return emptyPanel (slotIndex); }
-std::unique_ptr<UI> Sequencer_V2::createExpandedUI() { return emptyPanel (slotIndex); }
-std::unique_ptr<UI> Sequencer_V2::createCompactUI() { return emptyPanel (slotIndex); }
+template <typename Panel>
+std::unique_ptr<UI> Sequencer_V2::create()
+{
+    return std::make_unique<Panel> (steps, shape, retrigger, tempoSync, unipolar, pattern, rate, swing, length, livePhase,
+                                    rateModRow, shared.powerParams, *shared.slotNames, shared.liveModValues, colours, slotIndex);
+}
+
+std::unique_ptr<UI> Sequencer_V2::createUI() { return create<SequencerUIExpanded_V2>(); }
+std::unique_ptr<UI> Sequencer_V2::createExpandedUI() { return create<SequencerUIExpanded_V2>(); }
+std::unique_ptr<UI> Sequencer_V2::createCompactUI() { return create<SequencerUICompact_V2>(); }
 
 Random_V2::Random_V2 (Params& p, int s)
     : Config (5, "Random", "RAND"), retrigger (p.randRetrig[s]), tempoSync (p.randTempo[s]), rate (p.randRate[s]),
@@ -212,9 +221,17 @@ Random_V2::Random_V2 (Params& p, int s)
       liveDivision (&p.randCurrentDivision[s]), colours (p.modSlotColours), slotIndex (s)
 {
 }
-std::unique_ptr<UI> Random_V2::createUI() { return emptyPanel (slotIndex); }
-std::unique_ptr<UI> Random_V2::createExpandedUI() { return emptyPanel (slotIndex); }
-std::unique_ptr<UI> Random_V2::createCompactUI() { return emptyPanel (slotIndex); }
+template <typename Panel>
+std::unique_ptr<UI> Random_V2::create()
+{
+    return std::make_unique<Panel> (retrigger, tempoSync, rate, glide, rhythm, division, quantize, range, unipolar, rateModRow,
+                                    shared.powerParams, *shared.slotNames, shared.liveModValues, shared.knobRotationFlag,
+                                    liveDivision, colours, slotIndex);
+}
+
+std::unique_ptr<UI> Random_V2::createUI() { return create<RandomUIExpanded_V2>(); }
+std::unique_ptr<UI> Random_V2::createExpandedUI() { return create<RandomUIExpanded_V2>(); }
+std::unique_ptr<UI> Random_V2::createCompactUI() { return create<RandomUICompact_V2>(); }
 
 Oscillator_V1::Oscillator_V1 (Params& p, int s)
     : Config (6, "Oscillator", "OSC"), coarse (p.oscCoarse[s]), fine (p.oscFine[s]), partial (p.oscPartial[s]),

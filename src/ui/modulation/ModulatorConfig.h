@@ -123,6 +123,10 @@ public:
     SlotShared shared;
     ModulationSlotColours& colours;
     int slotIndex;
+
+private:
+    template <typename Panel>
+    std::unique_ptr<UI> create();
 };
 
 class Random_V2 : public Config
@@ -139,6 +143,10 @@ public:
     const int* liveDivision;
     ModulationSlotColours& colours;
     int slotIndex;
+
+private:
+    template <typename Panel>
+    std::unique_ptr<UI> create();
 };
 
 class Oscillator_V1 : public Config
