@@ -31,6 +31,14 @@ inline void showOnDesktop (juce::Component& window)
     pumpMessages (50);
 }
 
+/** Sends one real mouse event (pos in the window's coordinates) through a window's peer and lets it arrive. */
+inline void sendMouseThroughPeer (juce::ComponentPeer& peer, juce::Point<float> pos, int mods, juce::int64 time)
+{
+    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, juce::ModifierKeys (mods),
+                           juce::MouseInputSource::defaultPressure, 0.0f, time);
+    pumpMessages (20);
+}
+
 /** Sends a real press and release through the window's peer, at a point of target (its centre when none
     is given), so focus and the mouse sources' state move as they do for a user. */
 inline void clickThroughPeer (juce::Component& window, juce::Component& target,
@@ -45,9 +53,5 @@ inline void clickThroughPeer (juce::Component& window, juce::Component& target,
     const auto pos = window.getLocalPoint (&target, at.value_or (target.getLocalBounds().getCentre())).toFloat();
     const auto t = (juce::int64) juce::Time::getMillisecondCounter();
     for (auto [mods, time] : { std::pair<int, juce::int64> (juce::ModifierKeys::leftButtonModifier, t), { 0, t + 50 } })
-    {
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, juce::ModifierKeys (mods),
-                                juce::MouseInputSource::defaultPressure, 0.0f, time);
-        pumpMessages (20);
-    }
+        sendMouseThroughPeer (*peer, pos, mods, time);
 }
