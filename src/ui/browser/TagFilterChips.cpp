@@ -254,13 +254,17 @@ void MIDICCFilterBtn::applyClick (const juce::MouseEvent& e)
     filter.update();
 }
 
+void MIDICCFilterBtn::showIcon (const juce::Path& path, juce::Point<float> offset)
+{
+    icon = path;
+    icon.applyTransform (juce::AffineTransform::translation (offset));
+    iconColour = skin->textColour;
+}
+
 void MIDICCFilterBtn::skinChanged()
 {
-    if (skin == nullptr)
-        return;
-    icon = skin->midiCCIconPath;
-    icon.applyTransform (juce::AffineTransform::translation (5.0f, 5.0f));
-    iconColour = skin->textColour;
+    if (skin != nullptr)
+        showIcon (skin->midiCCIconPath, { 5.0f, 5.0f });
 }
 
 int MIDICCFilterBtn::getPreferredWidth()
@@ -310,21 +314,8 @@ std::int32_t& MIDINoteFilterBtn::stateField()
 
 void MIDINoteFilterBtn::skinChanged()
 {
-    if (skin == nullptr)
-        return;
-    icon = skin->midiNoteIconPath;
-    icon.applyTransform (juce::AffineTransform::translation (6.0f, 7.0f));
-    iconColour = skin->textColour;
-}
-
-void MIDINoteFilterBtn::mouseUp (const juce::MouseEvent& e)
-{
-    applyClick (e);
-}
-
-void MIDINoteFilterBtn::resized()
-{
-    placeCountBox();
+    if (skin != nullptr)
+        showIcon (skin->midiNoteIconPath, { 6.0f, 7.0f });
 }
 
 //==============================================================================

@@ -132,6 +132,9 @@ protected:
     /** Writes the state the click leads to and updates the filter. */
     void applyClick (const juce::MouseEvent& e);
 
+    /** Takes the skin's icon moved by offset, in the skin's text colour. */
+    void showIcon (const juce::Path& path, juce::Point<float> offset);
+
 private:
     JUCE_DECLARE_NON_COPYABLE (MIDICCFilterBtn)
 };
@@ -143,8 +146,6 @@ public:
     MIDINoteFilterBtn (int count, int state, VelaPresetManager& manager);
 
     void skinChanged() override;
-    void mouseUp (const juce::MouseEvent& e) override;
-    void resized() override;
 
 protected:
     std::int32_t& stateField() override;

@@ -1,3 +1,4 @@
+#include "DragTestSupport.h"
 #include "PresetFolderRig.h"
 
 #include "ui/browser/PresetBrowserPresetList.h"
@@ -323,20 +324,6 @@ TEST_F (PresetGrid, DroppedTagsAndFavouritesEditThePresetOrTheSelection)
     grid->rebuildPresetButtons();
     EXPECT_FALSE (cell (0).isInterestedInDragSource ({ juce::String ("tag"), &tagChip, {} }));
 }
-
-namespace
-{
-struct DragWindow : juce::Component, juce::DragAndDropContainer
-{
-};
-
-void sendMouse (juce::ComponentPeer& peer, juce::Point<float> pos, int mods, juce::int64 time)
-{
-    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, juce::ModifierKeys (mods),
-                           juce::MouseInputSource::defaultPressure, 0.0f, time);
-    pumpMessages (10);
-}
-} // namespace
 
 TEST_F (PresetGrid, DraggingACellStartsAPresetDragOfThatCell)
 {

@@ -1,4 +1,5 @@
 #include "BrowserTestSupport.h"
+#include "DragTestSupport.h"
 
 #include "../shell/DesktopWindow.h"
 
@@ -166,22 +167,6 @@ TEST_F (TagChips, AMoveOfMoreThanFivePixelsIsADragAndDoesNotToggle)
         EXPECT_EQ (chip->dragStarted, ! toggles) << delta.toString();
     }
 }
-
-namespace
-{
-struct DragWindow : juce::Component, juce::DragAndDropContainer
-{
-    void dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details) override { source = details.sourceComponent; }
-    juce::Component::SafePointer<juce::Component> source;
-};
-
-void sendMouse (juce::ComponentPeer& peer, juce::Point<float> pos, int mods, juce::int64 time)
-{
-    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, juce::ModifierKeys (mods),
-                           juce::MouseInputSource::defaultPressure, 0.0f, time);
-    pumpMessages (10);
-}
-} // namespace
 
 TEST_F (TagChips, TagAndFavouriteChipsDragTheirDescriptionAndMidiChipsDoNot)
 {
