@@ -5,6 +5,8 @@
 #include "ui/modulation/EnvFollowerUI.h"
 #include "ui/modulation/MetaKnobUI.h"
 #include "ui/modulation/MidiUI.h"
+#include "ui/modulation/OscillatorPanel.h"
+#include "ui/modulation/PitchPanel.h"
 #include "ui/modulation/RandomPanel.h"
 #include "ui/modulation/SequencerPanel.h"
 
@@ -242,20 +244,20 @@ Oscillator_V1::Oscillator_V1 (Params& p, int s)
       shared (sharedOf (p)), colours (p.modSlotColours), slotIndex (s)
 {
 }
-std::unique_ptr<UI> Oscillator_V1::createUI() { return emptyPanel (slotIndex); }
-std::unique_ptr<UI> Oscillator_V1::createExpandedUI() { return emptyPanel (slotIndex); }
-std::unique_ptr<UI> Oscillator_V1::createCompactUI() { return emptyPanel (slotIndex); }
+std::unique_ptr<UI> Oscillator_V1::createUI() { return std::make_unique<OscillatorUIExpanded_V1> (slotIndex, *this); }
+std::unique_ptr<UI> Oscillator_V1::createExpandedUI() { return std::make_unique<OscillatorUIExpanded_V1> (slotIndex, *this); }
+std::unique_ptr<UI> Oscillator_V1::createCompactUI() { return std::make_unique<OscillatorUICompact_V1> (slotIndex, *this); }
 
 PitchDetector::PitchDetector (Params& p, int s)
     : Config (7, "Pitch Detect", "PTCH"), glide (p.pitchDetectorGlide), input (p.pitchDetectorInput),
-      range (p.pitchDetectorRange), liveValue (&p.pitchDetectorDisplay.value), liveFrequency (&p.pitchDetectorDisplay.frequency),
+      range (p.pitchDetectorRange), liveValue (&p.modulationDisplay.pitchLevel), liveFrequency (&p.pitchDetectorDisplay.frequency),
       liveNote (&p.pitchDetectorDisplay.note), liveCents (&p.modulationDisplay.pitchCents),
       liveActive (&p.pitchDetectorDisplay.active), knobRotationFlag (&p.knobRotationFlag), colours (p.modSlotColours),
       slotIndex (s)
 {
 }
-std::unique_ptr<UI> PitchDetector::createUI() { return emptyPanel (slotIndex); }
-std::unique_ptr<UI> PitchDetector::createCompactUI() { return emptyPanel (slotIndex); }
+std::unique_ptr<UI> PitchDetector::createUI() { return std::make_unique<PitchDetectorUI> (slotIndex, *this); }
+std::unique_ptr<UI> PitchDetector::createCompactUI() { return std::make_unique<PitchDetectorUICompact> (slotIndex, *this); }
 
 std::vector<std::unique_ptr<Config>> createConfigs (Params& params, int slot)
 {
