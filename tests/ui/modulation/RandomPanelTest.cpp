@@ -9,12 +9,7 @@ using M = SyntheticMouse;
 struct RandomPanelTest : PanelRig
 {
     const int slot = 5;
-    std::unique_ptr<Modulator::RandomUI_V2> make (bool compact)
-    {
-        auto configs = Modulator::createConfigs (params, slot);
-        auto ui = compact ? configs[5]->createCompactUI() : configs[5]->createExpandedUI();
-        return std::unique_ptr<Modulator::RandomUI_V2> (dynamic_cast<Modulator::RandomUI_V2*> (ui.release()));
-    }
+    std::unique_ptr<Modulator::RandomUI_V2> make (bool compact) { return panelOf<Modulator::RandomUI_V2> (slot, 5, compact); }
 };
 } // namespace
 
