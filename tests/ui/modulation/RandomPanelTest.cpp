@@ -82,10 +82,13 @@ TEST_F (RandomPanelTest, DashesCountTheLiveDivisions)
             n += it.elementType == juce::Path::Iterator::startNewSubPath ? 1 : 0;
         EXPECT_EQ (n, expected) << live;
     }
+    count = 3;
+    dashes.timerCallback();
+    const auto shown = dashes.dashes.getBounds();
     count = 4;
     dashes.setBounds (0, 0, 2, 4);
     dashes.timerCallback();
-    EXPECT_TRUE (dashes.dashes.isEmpty()) << "too narrow: keeps what it had";
+    EXPECT_EQ (dashes.dashes.getBounds(), shown) << "too narrow: keeps what it had";
 }
 
 TEST_F (RandomPanelTest, Layouts)
