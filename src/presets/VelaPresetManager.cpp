@@ -211,7 +211,8 @@ void VelaPresetManager::removeTagFromSelectedPresets (const std::string& tag)
 
 void VelaPresetManager::pinTag (const std::string& tag)
 {
-    if (undoManager == nullptr)
+    // Undoing a pin of a tag that was pinned already would unpin the user's tag.
+    if (undoManager == nullptr || tag.empty() || presetList->isTagPinned (tag))
         return;
     undoManager->beginNewTransaction ("Pin Tag");
     undoManager->perform (new PinTagUndoAction (*presetList, tag));

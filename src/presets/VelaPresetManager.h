@@ -10,6 +10,7 @@
 #include "ui/shell/SafeAsyncFunction.h"
 
 #include <juce_data_structures/juce_data_structures.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <memory>
@@ -61,6 +62,7 @@ public:
     void addTagToCurrentPreset (const std::string& tag);
     void addTagToSelectedPresets (const std::string& tag);
     void removeTagFromSelectedPresets (const std::string& tag);
+    /** Pins a tag with undo ("Pin Tag"); an empty or already pinned tag records nothing. */
     void pinTag (const std::string& tag);
 
     // Favourites (no undo)
@@ -144,6 +146,8 @@ public:
     static constexpr int maxDescriptionLength = 256;
     static const char* const nameCharacters;
     static const char* const descriptionCharacters;
+    /** What typed preset names and tags may hold: at most 24 of nameCharacters. Not owned by the fields. */
+    juce::TextEditor::LengthAndCharacterRestriction nameInputFilter { maxNameLength, nameCharacters };
 
 protected:
     /** Sends each parameter whose hostNotifyPending flag is set to the host and clears the flag. */

@@ -144,6 +144,16 @@ struct TypePairRig
         filters[0]->processStereo (*filters[1]);
     }
 
+    /** n sub-samples in one call, as the slot runs them. */
+    void processRun (const double* left, const double* right, double* outLeft, double* outRight, int n)
+    {
+        filters[0]->processStereoRun (*filters[1], { { &channel[0].input, &channel[1].input },
+                                                     { &channel[0].output, &channel[1].output },
+                                                     { left, right },
+                                                     { outLeft, outRight },
+                                                     n });
+    }
+
 private:
     const double reverbQuarter = 0.25;
     const double reverbMinusOne = -1.0;

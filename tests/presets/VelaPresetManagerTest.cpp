@@ -202,6 +202,30 @@ TEST_F (PresetManager, FavouritesAndPinning)
     EXPECT_TRUE (list().isTagPinned ("bass"));
 }
 
+TEST_F (PresetManager, PinningAnEmptyOrPinnedTagRecordsNothingThatUndoCouldUnpin)
+{
+    auto& undo = proc().getUndoManager();
+    proc().pinTag ("bass");
+    undo.clearUndoHistory();
+
+    proc().pinTag ("bass");
+    proc().pinTag ("");
+    EXPECT_FALSE (undo.canUndo());
+    undo.undo();
+    EXPECT_TRUE (list().isTagPinned ("bass"));
+    EXPECT_FALSE (list().isTagPinned (""));
+}
+
+TEST_F (PresetManager, NameInputFilterKeepsTwentyFourAllowedCharacters)
+{
+    juce::TextEditor field;
+    field.setInputFilter (&proc().nameInputFilter, false);
+    field.insertTextAtCaret ("Dark Pad's #1-/x_y");
+    EXPECT_EQ (field.getText(), "Dark Pad's 1-xy");
+    field.insertTextAtCaret ("0123456789abcdefghij");
+    EXPECT_EQ (field.getText().length(), 24);
+}
+
 TEST_F (PresetManager, NextAndPreviousWrap)
 {
     const auto a = storePreset ("A", 3, 0.2f);

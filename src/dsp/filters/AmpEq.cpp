@@ -6,6 +6,7 @@
 #include "dsp/filters/SoftClippers.h"
 
 #include <cmath>
+#include <type_traits>
 #include <typeinfo>
 
 namespace
@@ -52,50 +53,119 @@ constexpr double toneTable[6][9] = {
 
 constexpr double smallestGain = 1.0e-5;
 
-/** softClipCurves[index] (x), inlined. */
-inline double applyCurve (int index, double x) noexcept
+/** softClipCurves[index] (x), inlined; also per lane. */
+template <typename V>
+inline V applyCurve (int index, V x) noexcept
 {
     switch (index)
     {
-        case 0: return softClipRational (x);
-        case 1: return softClipCubic (x);
-        case 2: return softClipQuintic (x);
-        case 3: return softClipAsymmetric (x);
-        default: return softClipRational2 (x);
+        case 0: return softclip_detail::rational (x);
+        case 1: return softclip_detail::cubic (x);
+        case 2: return softclip_detail::quintic (x);
+        case 3: return softclip_detail::asymmetric (x);
+        default: return softclip_detail::rational2 (x);
     }
 }
 
-/** The sixteen cabinet sections on one channel (plain doubles) or both (lanes); at (i) reads and writes
-    section i. Sections 0 and 1 may be shelves (type 1 low, 3 high); the rest are always bells. */
+/** One cabinet section on one channel (plain doubles) or both (lanes): coefficients and state loaded
+    once, stepped sample by sample, state stored back. Sections 0 and 1 may be shelves (type 1 low,
+    3 high); the rest are always bells. */
+template <typename V>
+struct CabinetSection
+{
+    using S = AmpEq::Section;
+    V g, P, Q, R, sv, U2, s1, s2;
+    typename std::conditional<std::is_same<V, double>::value, bool, lanes::Mask>::type low, bell, high;
+
+    template <typename Channels>
+    explicit CabinetSection (const Channels& s) noexcept
+        : g (s.get (&S::g)), P (s.get (&S::P)), Q (s.get (&S::Q)), R (s.get (&S::R)), sv (s.get (&S::S)), U2 (s.get (&S::U2)),
+          s1 (s.get (&S::s1)), s2 (s.get (&S::s2)), low (s.whereEqual (&S::type, 1)), bell (s.whereEqual (&S::type, 2)),
+          high (s.whereEqual (&S::type, 3))
+    {
+    }
+
+    template <typename Channels>
+    void store (const Channels& s) const noexcept
+    {
+        s.set (&S::s1, s1);
+        s.set (&S::s2, s2);
+    }
+
+    [[gnu::always_inline]] inline V shelfOrBell (V y) noexcept
+    {
+        const V h = (y - lanes::choose (low, U2 * s2, s2) - P * s1) * Q;
+        const V v = s1 + g * h;
+        s1 = g * h + v;
+        const V l = s2 + g * v;
+        s2 = g * v + l;
+        return lanes::choose (bell, h + l + R * v, lanes::choose (high, sv * h + l + R * v, h + sv * v + R * l));
+    }
+
+    [[gnu::always_inline]] inline V bellOnly (V y) noexcept
+    {
+        const V h = (y - s2 - P * s1) * Q;
+        const V v = s1 + g * h;
+        s1 = g * h + v;
+        const V l = s2 + g * v;
+        s2 = g * v + l;
+        return h + l + R * v;
+    }
+};
+
+constexpr int numShelfCapable = 2;
+
+/** The sixteen cabinet sections on one sample; at (i) gives section i's channels. */
 template <typename V, typename SectionAt>
 inline V cabinet (V y, SectionAt&& at) noexcept
 {
-    using S = AmpEq::Section;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < AmpEq::numSections; ++i)
     {
         const auto s = at (i);
-        const V g = s.get (&S::g), s1 = s.get (&S::s1), s2 = s.get (&S::s2);
-        const V P = s.get (&S::P), Q = s.get (&S::Q), R = s.get (&S::R), sv = s.get (&S::S);
-        const V h = (y - lanes::choose (s.whereEqual (&S::type, 1), s.get (&S::U2) * s2, s2) - P * s1) * Q;
-        const V v = s1 + g * h;
-        s.set (&S::s1, g * h + v);
-        const V l = s2 + g * v;
-        s.set (&S::s2, g * v + l);
-        y = lanes::choose (s.whereEqual (&S::type, 2), h + l + R * v,
-                           lanes::choose (s.whereEqual (&S::type, 3), sv * h + l + R * v, h + sv * v + R * l));
-    }
-    for (int i = 2; i < AmpEq::numSections; ++i)
-    {
-        const auto s = at (i);
-        const V g = s.get (&S::g), s1 = s.get (&S::s1), s2 = s.get (&S::s2);
-        const V h = (y - s2 - s.get (&S::P) * s1) * s.get (&S::Q);
-        const V v = s1 + g * h;
-        s.set (&S::s1, g * h + v);
-        const V l = s2 + g * v;
-        s.set (&S::s2, g * v + l);
-        y = h + l + s.get (&S::R) * v;
+        CabinetSection<V> section (s);
+        y = i < numShelfCapable ? section.shelfOrBell (y) : section.bellOnly (y);
+        section.store (s);
     }
     return y;
+}
+
+/** The sixteen sections over n samples, section by section: each sample sees the arithmetic of
+    `cabinet`, while the sections' chains overlap across the samples. */
+template <int N, typename V, typename SectionAt>
+inline void cabinetRun (V* samples, SectionAt&& at) noexcept
+{
+    V y[N]; // a run length known here keeps the samples in registers between the sections
+    for (int j = 0; j < N; ++j)
+        y[j] = samples[j];
+    for (int i = 0; i < AmpEq::numSections; ++i)
+    {
+        const auto s = at (i);
+        CabinetSection<V> section (s);
+        if (i < numShelfCapable)
+            for (int j = 0; j < N; ++j)
+                y[j] = section.shelfOrBell (y[j]);
+        else
+            for (int j = 0; j < N; ++j)
+                y[j] = section.bellOnly (y[j]);
+        section.store (s);
+    }
+    for (int j = 0; j < N; ++j)
+        samples[j] = y[j];
+}
+
+template <typename V, typename SectionAt>
+inline void cabinetRun (V* y, int n, SectionAt&& at) noexcept
+{
+    switch (n)
+    {
+        case 2: cabinetRun<2> (y, at); break;
+        case 4: cabinetRun<4> (y, at); break;
+        case 8: cabinetRun<8> (y, at); break;
+        default:
+            for (int j = 0; j < n; ++j)
+                y[j] = cabinet (y[j], at);
+            break;
+    }
 }
 
 } // namespace
@@ -322,18 +392,29 @@ void AmpEq::updateSections (double size, double over, double under) noexcept
     }
 }
 
+template <typename Channels>
+typename Channels::Value AmpEq::preamp (const Channels& c) noexcept
+{
+    using V = typename Channels::Value;
+    const V t = c.read ([] (AmpEq& a) { return finiteOrZero (*a.input); }) * c.get (&AmpEq::drive) * 1.2;
+
+    const V level = lanes::absOf (t);
+    const V target = lanes::maxOf (level, 1.0);
+    V envelope = c.get (&AmpEq::envelope);
+    envelope = (envelope - target) * lanes::choose (lanes::atLeast (target, envelope), c.get (&AmpEq::attack), c.get (&AmpEq::release))
+               + target;
+    c.set (&AmpEq::envelope, envelope);
+
+    const V x = t * c.get (&AmpEq::preBlend) / envelope + t * c.get (&AmpEq::plainBlend);
+    V y = c.byIndex (&AmpEq::currentModel, [&] (int m) { return applyCurve (saturation[m][0], x); }) * 0.83333333333;
+    for (int i = 0; i < 3; ++i)
+        y = ZFPeakingEq::tick (c.element (&AmpEq::toneStack, i), y);
+    return c.byIndex (&AmpEq::currentModel, [&] (int m) { return applyCurve (saturation[m][1], y); });
+}
+
 double AmpEq::preamp() noexcept
 {
-    const double t = finiteOrZero (*input) * drive * 1.2;
-
-    const double level = t < 0.0 ? -t : t;
-    const double target = level > 1.0 ? level : 1.0;
-    envelope = (envelope - target) * (target >= envelope ? attack : release) + target;
-
-    double y = applyCurve (saturation[currentModel][0], t * preBlend / envelope + t * plainBlend) * 0.83333333333;
-    for (auto& eq : toneStack)
-        y = eq.tick (y);
-    return applyCurve (saturation[currentModel][1], y);
+    return preamp (lanes::OneChannel<AmpEq> { *this });
 }
 
 double AmpEq::room (double y) noexcept
@@ -366,11 +447,39 @@ void AmpEq::processStereo (FilterBaseClass& right)
         FilterBaseClass::processStereo (right);
         return;
     }
-    // The cabinet's serial chain runs both channels in lanes; the rest stays per channel.
+    // Preamp and cabinet run both channels in lanes; the rooms (delays per channel) one by one.
     auto& other = static_cast<AmpEq&> (right);
-    const double left = preamp();
-    const auto y = cabinet (lanes::make (left, other.preamp()),
+    const auto y = cabinet (preamp (lanes::TwoChannels<AmpEq> { *this, other }),
                             [&] (int i) { return lanes::TwoChannels<Section> { sections[i], other.sections[i] }; });
     room (lanes::left (y));
     other.room (lanes::right (y));
+}
+
+void AmpEq::processStereoRun (FilterBaseClass& right, const StereoRun& run)
+{
+    constexpr int longestRun = 8;
+    if (typeid (right) != typeid (AmpEq) || run.n > longestRun)
+    {
+        FilterBaseClass::processStereoRun (right, run);
+        return;
+    }
+    // Preamps of every sub-sample, then the cabinet section by section in lanes, then the rooms:
+    // the channels and stages share no state, so each sub-sample's arithmetic is that of processStereo.
+    auto& other = static_cast<AmpEq&> (right);
+    lanes::Pair y[longestRun];
+    const lanes::TwoChannels<AmpEq> both { *this, other };
+    for (int j = 0; j < run.n; ++j)
+    {
+        *run.inputCell[0] = run.in[0][j];
+        *run.inputCell[1] = run.in[1][j];
+        y[j] = preamp (both);
+    }
+    cabinetRun (y, run.n, [&] (int i) { return lanes::TwoChannels<Section> { sections[i], other.sections[i] }; });
+    for (int j = 0; j < run.n; ++j)
+    {
+        room (lanes::left (y[j]));
+        other.room (lanes::right (y[j]));
+        run.out[0][j] = *run.outputCell[0];
+        run.out[1][j] = *run.outputCell[1];
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "dsp/filters/DelayLine.h"
 #include "dsp/filters/FilterBaseClass.h"
+#include "dsp/filters/StereoLanes.h"
 #include "dsp/filters/ZFPeakingEq.h"
 
 /** Guitar and bass amp with cabinet: envelope-compensated preamp saturation, a three-band tone stack, a
@@ -18,6 +19,7 @@ public:
 
     double process() override;
     void processStereo (FilterBaseClass& right) override;
+    void processStereoRun (FilterBaseClass& right, const StereoRun& run) override;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;
@@ -58,6 +60,9 @@ public:
 
 private:
     double preamp() noexcept;             // input to the cabinet
+    /** The preamp of one channel or of both in lanes. */
+    template <typename Channels>
+    typename Channels::Value preamp (const Channels& channels) noexcept;
     double room (double cabinet) noexcept; // cabinet to output
     void loadModel (int model) noexcept;
     void clearStates() noexcept;

@@ -25,6 +25,30 @@ public:
         process();
         right.process();
     }
+    /** n sub-samples of a pair whose inputs read the two input cells and whose outputs write the two
+        output cells: for each sub-sample the cells take in[ch][j], the pair runs, out[ch][j] takes what
+        the output cells hold. The input cells are left holding the last sub-sample's inputs. */
+    struct StereoRun
+    {
+        double* inputCell[2];
+        const double* outputCell[2];
+        const double* in[2];
+        double* out[2];
+        int n;
+    };
+    /** The sub-samples of `run` through this (left) instance and `right`, as that many processStereo
+        calls; classes with lanes override it to decide on the lanes once per run. */
+    virtual void processStereoRun (FilterBaseClass& right, const StereoRun& run)
+    {
+        for (int j = 0; j < run.n; ++j)
+        {
+            *run.inputCell[0] = run.in[0][j];
+            *run.inputCell[1] = run.in[1][j];
+            processStereo (right);
+            run.out[0][j] = *run.outputCell[0];
+            run.out[1][j] = *run.outputCell[1];
+        }
+    }
     /** Clears all signal state. */
     virtual void reset() = 0;
     virtual void perBlockUpdate() {}

@@ -29,4 +29,32 @@ public:
         auto& self = static_cast<Derived&> (*this);
         self.tick (lanes::TwoChannels<Derived> { self, static_cast<Derived&> (right) });
     }
+
+    void processStereoRun (FilterBaseClass& right, const StereoRun& run) override
+    {
+        if (typeid (right) != typeid (Derived))
+        {
+            FilterBaseClass::processStereoRun (right, run);
+            return;
+        }
+        auto& self = static_cast<Derived&> (*this);
+        self.tickRun (lanes::TwoChannels<Derived> { self, static_cast<Derived&> (right) }, run);
+    }
+
+protected:
+    /** The run's sub-samples through tick; a class may hide it with a kernel that keeps its state in
+        registers across the run (same arithmetic per sub-sample). */
+    template <typename Channels>
+    void tickRun (const Channels& c, const StereoRun& run) noexcept
+    {
+        auto& self = static_cast<Derived&> (*this);
+        for (int j = 0; j < run.n; ++j)
+        {
+            *run.inputCell[0] = run.in[0][j];
+            *run.inputCell[1] = run.in[1][j];
+            self.tick (c);
+            run.out[0][j] = *run.outputCell[0];
+            run.out[1][j] = *run.outputCell[1];
+        }
+    }
 };

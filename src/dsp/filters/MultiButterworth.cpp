@@ -97,3 +97,50 @@ void MultiButterworth::processStereo (FilterBaseClass& right)
     *output = lanes::left (out);
     *other.output = lanes::right (out);
 }
+
+void MultiButterworth::processStereoRun (FilterBaseClass& right, const StereoRun& run)
+{
+    constexpr int longestRun = 8;
+    if (typeid (right) != typeid (MultiButterworth) || static_cast<MultiButterworth&> (right).crossfade.activeIndex != crossfade.activeIndex
+        || run.n > longestRun || run.n <= 0)
+    {
+        FilterBaseClass::processStereoRun (right, run);
+        return;
+    }
+    // The inputs come from the run directly only where the pair reads and writes the run's cells.
+    auto& other = static_cast<MultiButterworth&> (right);
+    if (input != run.inputCell[0] || other.input != run.inputCell[1] || output != run.outputCell[0] || other.output != run.outputCell[1])
+    {
+        FilterBaseClass::processStereoRun (right, run);
+        return;
+    }
+
+    // As processStereo, with the cascade taking the whole run section by section.
+    using lanes::make;
+    lanes::Pair y[longestRun];
+    for (int j = 0; j < run.n; ++j)
+        y[j] = softClipSeptic (make (run.in[0][j], run.in[1][j]) * make (preGain, other.preGain));
+    *run.inputCell[0] = run.in[0][run.n - 1];
+    *run.inputCell[1] = run.in[1][run.n - 1];
+    driveInput = lanes::left (y[run.n - 1]);
+    other.driveInput = lanes::right (y[run.n - 1]);
+
+    switch (crossfade.activeIndex)
+    {
+        case 0: butterworth2.runPair (other.butterworth2, y, run.n); break;
+        case 1: butterworth4.runPair (other.butterworth4, y, run.n); break;
+        case 2: butterworth6.runPair (other.butterworth6, y, run.n); break;
+        case 3: butterworth8.runPair (other.butterworth8, y, run.n); break;
+        case 4: butterworth12.runPair (other.butterworth12, y, run.n); break;
+        default: butterworth16.runPair (other.butterworth16, y, run.n); break;
+    }
+    for (int j = 0; j < run.n; ++j)
+    {
+        const auto out = softClipSeptic (y[j] * make (crossfade.fadeGain, other.crossfade.fadeGain) * make (postGain, other.postGain))
+                         * make (makeupGain, other.makeupGain);
+        _mm_storel_pd (run.out[0] + j, out.v);
+        _mm_storeh_pd (run.out[1] + j, out.v);
+    }
+    *output = run.out[0][run.n - 1];
+    *other.output = run.out[1][run.n - 1];
+}

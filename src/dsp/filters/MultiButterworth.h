@@ -16,6 +16,7 @@ public:
 
     double process() override;
     void processStereo (FilterBaseClass& right) override;
+    void processStereoRun (FilterBaseClass& right, const StereoRun& run) override;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;

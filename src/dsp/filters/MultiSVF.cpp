@@ -71,72 +71,121 @@ void MultiSVF::updateCoefficients()
     outputGain = 1.0 + 0.87 * (-7.5 * drive) / (6.5 * drive + 1.0);
 }
 
+namespace
+{
+/** The coefficients and state of one channel or of both lanes, loaded once, stepped sub-sample by
+    sub-sample, stored back. */
+template <typename V>
+struct SvfKernel
+{
+    V g, clipScale, clipLimit, f, feedback1, divisor1, blend, feedback2, divisor2;
+    V a, divisor, drive, driveGain, outputGain;
+    V s1, s2, s3, s4, z1, z2;
+
+    template <typename Channels>
+    explicit SvfKernel (const Channels& c) noexcept
+        : g (c.get (&MultiSVF::g)), clipScale (c.get (&MultiSVF::clipScale)), clipLimit (c.get (&MultiSVF::clipLimit)),
+          f (c.get (&MultiSVF::modeFraction)), feedback1 (c.get (&MultiSVF::feedback1)), divisor1 (c.get (&MultiSVF::divisor1)),
+          blend (c.get (&MultiSVF::poleBlend)), feedback2 (c.get (&MultiSVF::feedback2)), divisor2 (c.get (&MultiSVF::divisor2)),
+          a (c.get (&MultiSVF::lowpassCoefficient)), divisor (c.get (&MultiSVF::lowpassDivisor)), drive (c.get (&MultiSVF::drive)),
+          driveGain (c.get (&MultiSVF::driveGain)), outputGain (c.get (&MultiSVF::outputGain)),
+          s1 (c.get (&MultiSVF::s1)), s2 (c.get (&MultiSVF::s2)), s3 (c.get (&MultiSVF::s3)), s4 (c.get (&MultiSVF::s4)),
+          z1 (c.get (&MultiSVF::z1)), z2 (c.get (&MultiSVF::z2))
+    {
+    }
+
+    template <typename Channels>
+    void store (const Channels& c) const noexcept
+    {
+        c.set (&MultiSVF::s1, s1);
+        c.set (&MultiSVF::s2, s2);
+        c.set (&MultiSVF::s3, s3);
+        c.set (&MultiSVF::s4, s4);
+        c.set (&MultiSVF::z1, z1);
+        c.set (&MultiSVF::z2, z2);
+    }
+
+    /** One sub-sample: input x, returns the output. */
+    template <typename Channels>
+    [[gnu::always_inline]] inline V step (const Channels& c, V x) noexcept
+    {
+        using lanes::maxOf;
+        using lanes::minOf;
+
+        const V u = lanes::ifNonNegative (x, [] (auto v) { return softClipQuintic (v); }, [] (auto v) { return softClipSeptic (v); });
+
+        // Section 1, damping fixed at 1.
+        const V hp1 = (u - s2 - feedback1 * s1) / divisor1;
+        V v = g * hp1;
+        const V bp1 = softClipCubicScaled (s1 + v, clipScale, clipLimit);
+        s1 = bp1 + v;
+        V w = g * bp1;
+        const V lp1 = softClipCubicScaled (s2 + w, clipScale, clipLimit);
+        s2 = lp1 + w;
+
+        const V y1 = c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp1, bp1, hp1, 2.0); });
+
+        // Section 2 with the resonant damping, fed by a blend of section 1 and the shaped input.
+        const V e = blend * y1 + (1.0 - blend) * u;
+        const V hp2 = (e - s4 - feedback2 * s3) / divisor2;
+        v = g * hp2;
+        const V bp2 = softClipCubicScaled (s3 + v, clipScale, clipLimit);
+        s3 = bp2 + v;
+        w = g * bp2;
+        const V lp2 = softClipCubicScaled (s4 + w, clipScale, clipLimit);
+        s4 = lp2 + w;
+
+        const V y2 = c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp2, bp2, hp2, 1.0); });
+
+        // Drive stage: the low band is taken out before the asymmetric curve and added back after it.
+        const V l1 = (a * y2 + z1) * divisor;
+        z1 = z1 + 2.0 * a * (y2 - l1);
+
+        V q = (y2 - 0.75 * drive * l1) * driveGain - 0.250000906467479;
+        q = minOf (q, 1.708334239800812);
+        q = maxOf (q, -1.208332426865855);
+        const V p = 0.5480535820147318 * q;
+        const V p2 = p * p;
+        const V h = q - ((p2 * p2) * p2) * p + 0.25;
+
+        const V l2 = (a * h + z2) * divisor;
+        z2 = z2 + 2.0 * a * (h - l2);
+
+        return (h + 2.0 * drive * l2) * outputGain;
+    }
+};
+} // namespace
+
 template <typename Channels>
 void MultiSVF::tick (const Channels& c) noexcept
 {
-    using V = typename Channels::Value;
-    using lanes::maxOf;
-    using lanes::minOf;
+    SvfKernel<typename Channels::Value> k (c);
+    c.output (k.step (c, c.input()));
+    k.store (c);
+}
 
-    const V x = c.input();
-    const V u = lanes::ifNonNegative (x, [] (auto v) { return softClipQuintic (v); }, [] (auto v) { return softClipSeptic (v); });
+void MultiSVF::tickRun (const lanes::TwoChannels<MultiSVF>& c, const StereoRun& run) noexcept
+{
+    // Only where the pair reads and writes the run's cells may the inputs come from the run directly.
+    if (c.l.input != run.inputCell[0] || c.r.input != run.inputCell[1] || c.l.output != run.outputCell[0]
+        || c.r.output != run.outputCell[1] || run.n <= 0)
+    {
+        LaneFilter::tickRun (c, run);
+        return;
+    }
 
-    const V g = c.get (&MultiSVF::g);
-    const V clipScale = c.get (&MultiSVF::clipScale), clipLimit = c.get (&MultiSVF::clipLimit);
-    const V f = c.get (&MultiSVF::modeFraction);
-
-    // Section 1, damping fixed at 1.
-    V s1 = c.get (&MultiSVF::s1), s2 = c.get (&MultiSVF::s2);
-    const V hp1 = (u - s2 - c.get (&MultiSVF::feedback1) * s1) / c.get (&MultiSVF::divisor1);
-    V v = g * hp1;
-    const V bp1 = softClipCubicScaled (s1 + v, clipScale, clipLimit);
-    s1 = bp1 + v;
-    V w = g * bp1;
-    const V lp1 = softClipCubicScaled (s2 + w, clipScale, clipLimit);
-    s2 = lp1 + w;
-    c.set (&MultiSVF::s1, s1);
-    c.set (&MultiSVF::s2, s2);
-
-    const V y1 = c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp1, bp1, hp1, 2.0); });
-
-    // Section 2 with the resonant damping, fed by a blend of section 1 and the shaped input.
-    const V blend = c.get (&MultiSVF::poleBlend);
-    const V e = blend * y1 + (1.0 - blend) * u;
-    V s3 = c.get (&MultiSVF::s3), s4 = c.get (&MultiSVF::s4);
-    const V hp2 = (e - s4 - c.get (&MultiSVF::feedback2) * s3) / c.get (&MultiSVF::divisor2);
-    v = g * hp2;
-    const V bp2 = softClipCubicScaled (s3 + v, clipScale, clipLimit);
-    s3 = bp2 + v;
-    w = g * bp2;
-    const V lp2 = softClipCubicScaled (s4 + w, clipScale, clipLimit);
-    s4 = lp2 + w;
-    c.set (&MultiSVF::s3, s3);
-    c.set (&MultiSVF::s4, s4);
-
-    const V y2 = c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp2, bp2, hp2, 1.0); });
-
-    // Drive stage: the low band is taken out before the asymmetric curve and added back after it.
-    const V a = c.get (&MultiSVF::lowpassCoefficient);
-    const V divisor = c.get (&MultiSVF::lowpassDivisor);
-    const V drive = c.get (&MultiSVF::drive);
-    V z1 = c.get (&MultiSVF::z1);
-    const V l1 = (a * y2 + z1) * divisor;
-    z1 = z1 + 2.0 * a * (y2 - l1);
-    c.set (&MultiSVF::z1, z1);
-
-    V q = (y2 - 0.75 * drive * l1) * c.get (&MultiSVF::driveGain) - 0.250000906467479;
-    q = minOf (q, 1.708334239800812);
-    q = maxOf (q, -1.208332426865855);
-    const V p = 0.5480535820147318 * q;
-    const V p2 = p * p;
-    const V h = q - ((p2 * p2) * p2) * p + 0.25;
-
-    V z2 = c.get (&MultiSVF::z2);
-    const V l2 = (a * h + z2) * divisor;
-    z2 = z2 + 2.0 * a * (h - l2);
-    c.set (&MultiSVF::z2, z2);
-
-    c.output ((h + 2.0 * drive * l2) * c.get (&MultiSVF::outputGain));
+    SvfKernel<lanes::Pair> k (c);
+    lanes::Pair y {};
+    for (int j = 0; j < run.n; ++j)
+    {
+        y = k.step (c, lanes::make (run.in[0][j], run.in[1][j]));
+        _mm_storel_pd (run.out[0] + j, y.v);
+        _mm_storeh_pd (run.out[1] + j, y.v);
+    }
+    k.store (c);
+    *run.inputCell[0] = run.in[0][run.n - 1];
+    *run.inputCell[1] = run.in[1][run.n - 1];
+    c.output (y);
 }
 
 template void MultiSVF::tick (const lanes::OneChannel<MultiSVF>&) noexcept;

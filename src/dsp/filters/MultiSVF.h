@@ -44,6 +44,8 @@ private:
     /** One sub-sample of one channel (plain doubles) or of both (SIMD lanes), same arithmetic. */
     template <typename Channels>
     void tick (const Channels& channels) noexcept;
+    /** A run of sub-samples of both channels with the state held in registers between them. */
+    void tickRun (const lanes::TwoChannels<MultiSVF>& channels, const StereoRun& run) noexcept;
 
     CoefficientInputs<5> coefficientInputs; // cutoff, slider B, resonance, sliders A and C
 

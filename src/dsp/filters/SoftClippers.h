@@ -46,6 +46,32 @@ inline V ladder (V x) noexcept
     return v + -0.00512 * ((v2 * v2) * v);
 }
 
+template <typename V>
+inline V rational (V x) noexcept
+{
+    return x / (1.0 + lanes::absOf (x));
+}
+
+template <typename V>
+inline V asymmetric (V x) noexcept
+{
+    return lanes::ifNonNegative (x, [] (auto p) { return cubic (p); },
+                                 [] (auto n)
+                                 {
+                                     const auto v = clampSymmetric (n, 1.125);
+                                     const auto v2 = v * v;
+                                     const auto v4 = v2 * v2;
+                                     return v + -0.04330493 * ((v4 * v4) * v);
+                                 });
+}
+
+template <typename V>
+inline V rational2 (V x) noexcept
+{
+    const V v = clampSymmetric (x, 2.0);
+    return v / (1.0 + 0.25 * (v * v));
+}
+
 template <typename V, typename S>
 inline V cubicScaled (V x, S scale, S limit) noexcept
 {
@@ -55,10 +81,7 @@ inline V cubicScaled (V x, S scale, S limit) noexcept
 } // namespace softclip_detail
 
 /** x / (1 + |x|): never clamped, tends to +-1. */
-inline double softClipRational (double x) noexcept
-{
-    return x / (1.0 + (x < 0.0 ? -x : x));
-}
+inline double softClipRational (double x) noexcept { return softclip_detail::rational (x); }
 
 /** Clamp +-1.5, v - 0.14814814814 v^3: peaks at about 1. */
 inline double softClipCubic (double x) noexcept { return softclip_detail::cubic (x); }
@@ -69,22 +92,10 @@ inline double softClipQuintic (double x) noexcept { return softclip_detail::quin
 inline lanes::Pair softClipQuintic (lanes::Pair x) noexcept { return softclip_detail::quintic (x); }
 
 /** Clamp +-2, v / (1 + v^2 / 4): exactly 1 at the clamp. */
-inline double softClipRational2 (double x) noexcept
-{
-    const double v = softclip_detail::clampSymmetric (x, 2.0);
-    return v / (1.0 + 0.25 * (v * v));
-}
+inline double softClipRational2 (double x) noexcept { return softclip_detail::rational2 (x); }
 
 /** Cubic for x >= 0; clamp +-1.125 and v - 0.04330493 v^9 below zero. */
-inline double softClipAsymmetric (double x) noexcept
-{
-    if (x >= 0.0)
-        return softClipCubic (x);
-    const double v = softclip_detail::clampSymmetric (x, 1.125);
-    const double v2 = v * v;
-    const double v4 = v2 * v2;
-    return v + -0.04330493 * ((v4 * v4) * v);
-}
+inline double softClipAsymmetric (double x) noexcept { return softclip_detail::asymmetric (x); }
 
 /** Clamp +-1.16666666666, v - 0.05665279428 v^7. */
 inline double softClipSeptic (double x) noexcept { return softclip_detail::septic (x); }

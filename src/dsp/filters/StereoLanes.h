@@ -66,6 +66,14 @@ inline Pair ifNonNegative (Pair x, Positive&& positive, Negative&& negative) noe
     return choose (Mask { _mm_cmpge_pd (x.v, _mm_setzero_pd()) }, positive (x), negative (x));
 }
 
+/** a >= b, as a bool or per lane. */
+inline bool atLeast (double a, double b) noexcept { return a >= b; }
+inline Mask atLeast (Pair a, Pair b) noexcept { return { _mm_cmpge_pd (a.v, b.v) }; }
+
+/** x < 0 ? -x : x, also per lane. */
+inline double absOf (double x) noexcept { return x < 0.0 ? -x : x; }
+inline Pair absOf (Pair x) noexcept { return choose (Mask { _mm_cmplt_pd (x.v, _mm_setzero_pd()) }, -x, x); }
+
 inline Pair make (double left, double right) noexcept { return { _mm_set_pd (right, left) }; }
 inline double left (Pair p) noexcept { return _mm_cvtsd_f64 (p.v); }
 inline double right (Pair p) noexcept { return _mm_cvtsd_f64 (_mm_unpackhi_pd (p.v, p.v)); }
@@ -120,6 +128,11 @@ struct OneChannel
     OneChannel<Element> element (std::array<Element, N> Filter::*array, int i) const noexcept
     {
         return { (f.*array)[(std::size_t) i] };
+    }
+    template <typename Element, int N>
+    OneChannel<Element> element (Element (Filter::*array)[N], int i) const noexcept
+    {
+        return { (f.*array)[i] };
     }
 
     /** fn (index) with the instance's value of an integer member (a mode chosen per channel). */
@@ -191,6 +204,11 @@ struct TwoChannels
     TwoChannels<Element> element (std::array<Element, N> Filter::*array, int i) const noexcept
     {
         return { (l.*array)[(std::size_t) i], (r.*array)[(std::size_t) i] };
+    }
+    template <typename Element, int N>
+    TwoChannels<Element> element (Element (Filter::*array)[N], int i) const noexcept
+    {
+        return { (l.*array)[i], (r.*array)[i] };
     }
 
     /** fn (index) once when both channels use the same index, else once per channel, lanes recombined. */

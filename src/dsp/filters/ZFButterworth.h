@@ -25,6 +25,12 @@ public:
     {
         return run (lanes::TwoChannels<ZFButterworthCascade> { *this, right }, x);
     }
+    /** n samples through this cascade and `right` in lanes, section by section (each sample's
+        arithmetic is that of tickPair; the sections' chains overlap across the samples). */
+    void runPair (ZFButterworthCascade& right, lanes::Pair* x, int n) noexcept
+    {
+        runSamples (lanes::TwoChannels<ZFButterworthCascade> { *this, right }, x, n);
+    }
 
     const double* input = nullptr;
     double* output = nullptr;
@@ -54,6 +60,8 @@ protected:
 private:
     template <typename Channels, typename V>
     static V run (const Channels& c, V x) noexcept;
+    template <typename Channels, typename V>
+    static void runSamples (const Channels& c, V* x, int n) noexcept;
 
     std::array<double, (size_t) numSections> damping;
 };
@@ -62,6 +70,14 @@ template <int numSections>
 template <typename Channels, typename V>
 inline V ZFButterworthCascade<numSections>::run (const Channels& c, V x) noexcept
 {
+    runSamples (c, &x, 1);
+    return x;
+}
+
+template <int numSections>
+template <typename Channels, typename V>
+inline void ZFButterworthCascade<numSections>::runSamples (const Channels& c, V* x, int n) noexcept
+{
     using C = ZFButterworthCascade;
     const V g = c.get (&C::g), clipScale = c.get (&C::clipScale), clipLimit = c.get (&C::clipLimit);
     const V weight0 = c.get (&C::weight0), weight1 = c.get (&C::weight1);
@@ -69,23 +85,28 @@ inline V ZFButterworthCascade<numSections>::run (const Channels& c, V x) noexcep
     for (int i = 0; i < numSections; ++i)
     {
         const auto s = c.element (&C::sections, i);
-        const V s1 = s.get (&Section::s1), s2 = s.get (&Section::s2);
-        const V hp = (x - s2 - s.get (&Section::kPlusG) * s1) / s.get (&Section::divisor);
-        const V u = g * hp;
-        const V bp = softClipCubicScaled (s1 + u, clipScale, clipLimit);
-        s.set (&Section::s1, u + bp);
-        const V w = g * bp;
-        const V lp = softClipCubicScaled (s2 + w, clipScale, clipLimit);
-        s.set (&Section::s2, w + lp);
-        const V band = bp * (bandMix + s.get (&Section::k) * bandRest);
-        x = c.byIndex (&C::morphIndex,
-                       [&] (int m)
-                       {
-                           const V outs[4] = { lp, band, hp, V {} };
-                           return weight0 * outs[m] + weight1 * outs[m + 1];
-                       });
+        V s1 = s.get (&Section::s1), s2 = s.get (&Section::s2);
+        const V kPlusG = s.get (&Section::kPlusG), divisor = s.get (&Section::divisor), k = s.get (&Section::k);
+        for (int j = 0; j < n; ++j)
+        {
+            const V hp = (x[j] - s2 - kPlusG * s1) / divisor;
+            const V u = g * hp;
+            const V bp = softClipCubicScaled (s1 + u, clipScale, clipLimit);
+            s1 = u + bp;
+            const V w = g * bp;
+            const V lp = softClipCubicScaled (s2 + w, clipScale, clipLimit);
+            s2 = w + lp;
+            const V band = bp * (bandMix + k * bandRest);
+            x[j] = c.byIndex (&C::morphIndex,
+                              [&] (int m)
+                              {
+                                  const V outs[4] = { lp, band, hp, V {} };
+                                  return weight0 * outs[m] + weight1 * outs[m + 1];
+                              });
+        }
+        s.set (&Section::s1, s1);
+        s.set (&Section::s2, s2);
     }
-    return x;
 }
 
 /** 2, 4, 6, 8, 12 and 16 poles. */

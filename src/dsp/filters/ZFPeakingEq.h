@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/filters/FilterBaseClass.h"
+#include "dsp/filters/StereoLanes.h"
 
 /** Linear peaking equaliser: gain P at the cutoff (boost or cut), damping from the bandwidth.
     Response (s^2 + W max(P,1) s + 1) / (s^2 + k s + 1) with k = W / min(P, 1). */
@@ -27,16 +28,22 @@ public:
         a0 = 1.0 / (g * g + 1.0 + k * g);
     }
 
-    double tick (double x) noexcept
+    double tick (double x) noexcept { return tick (lanes::OneChannel<ZFPeakingEq> { *this }, x); }
+
+    /** One sample of one instance (plain doubles) or of two (lanes), same arithmetic. */
+    template <typename Channels>
+    static typename Channels::Value tick (const Channels& c, typename Channels::Value x) noexcept
     {
-        const double hp = (x - s2 - a1 * s1) * a0;
-        const double v = g * hp;
-        const double bp = s1 + v;
-        s1 = bp + v;
-        const double w = g * bp;
-        const double lp = s2 + w;
-        s2 = lp + w;
-        return bp * bandGain + lp + hp;
+        using V = typename Channels::Value;
+        const V g = c.get (&ZFPeakingEq::g), s1 = c.get (&ZFPeakingEq::s1), s2 = c.get (&ZFPeakingEq::s2);
+        const V hp = (x - s2 - c.get (&ZFPeakingEq::a1) * s1) * c.get (&ZFPeakingEq::a0);
+        const V v = g * hp;
+        const V bp = s1 + v;
+        c.set (&ZFPeakingEq::s1, bp + v);
+        const V w = g * bp;
+        const V lp = s2 + w;
+        c.set (&ZFPeakingEq::s2, lp + w);
+        return bp * c.get (&ZFPeakingEq::bandGain) + lp + hp;
     }
 
     const double* input = nullptr;

@@ -719,45 +719,66 @@ void FilterDSPContainer::processSample() noexcept
     const double w = powerValue;
     const double a = activityValue;
 
+    // Inputs of every sub-sample first, then the pair through all of them, then the outputs: the
+    // arithmetic of each sub-sample is unchanged, the pair's chain runs without the slot's work between.
+    double ms[maxFactor], raw[2][maxFactor], in[2][maxFactor], out[2][maxFactor];
     for (int j = 0; j < factor; ++j)
     {
         midSideMix = clampOrLow (midSideMix + (midSideOn ? midSideStep : -midSideStep), 0.0, 1.0);
-        const double ms = midSideMix;
+        ms[j] = midSideMix;
 
-        const double rawL = inputA[j] + inputB[j];
-        const double rawR = inputA[maxFactor + j] + inputB[maxFactor + j];
+        raw[0][j] = inputA[j] + inputB[j];
+        raw[1][j] = inputA[maxFactor + j] + inputB[maxFactor + j];
 
-        const double l = rawL * inputGain[0];
-        const double r = rawR * inputGain[1];
+        const double l = raw[0][j] * inputGain[0];
+        const double r = raw[1][j] * inputGain[1];
         meters[0].addSample (std::abs (l));
         meters[1].addSample (std::abs (r));
 
-        filterInput[0] = g * ((1.0 - ms) * l + ms * (l + r) * 0.5);
-        filterInput[1] = g * ((1.0 - ms) * r + ms * (l - r) * 0.5);
+        in[0][j] = g * ((1.0 - ms[j]) * l + ms[j] * (l + r) * 0.5);
+        in[1][j] = g * ((1.0 - ms[j]) * r + ms[j] * (l - r) * 0.5);
+    }
 
-        if (g != 0.0)
+    const double* filtered[2] = { out[0], out[1] };
+    if (g != 0.0 && passThroughPair)
+    {
+        filtered[0] = in[0];
+        filtered[1] = in[1];
+    }
+    else if (g != 0.0)
+    {
+        filters[0]->processStereoRun (*filters[1], { { &filterInput[0], &filterInput[1] },
+                                                     { &filterOutput[0], &filterOutput[1] },
+                                                     { in[0], in[1] },
+                                                     { out[0], out[1] },
+                                                     factor });
+    }
+    else
+    {
+        // Faded out: the pair rests and its last outputs hold.
+        for (int ch = 0; ch < 2; ++ch)
+            for (int j = 0; j < factor; ++j)
+                out[ch][j] = filterOutput[ch];
+    }
+    if (factor > 0)
+        for (int ch = 0; ch < 2; ++ch)
         {
-            if (passThroughPair)
-            {
-                filterOutput[0] = filterInput[0];
-                filterOutput[1] = filterInput[1];
-            }
-            else
-            {
-                filters[0]->processStereo (*filters[1]);
-            }
+            filterInput[ch] = in[ch][factor - 1];
+            filterOutput[ch] = filtered[ch][factor - 1];
         }
 
-        const double yL = outputGain[0] * (wet[0] * ph * filterOutput[0] + (1.0 - wet[0]) * filterInput[0]);
-        const double yR = outputGain[1] * (wet[1] * ph * filterOutput[1] + (1.0 - wet[1]) * filterInput[1]);
+    for (int j = 0; j < factor; ++j)
+    {
+        const double yL = outputGain[0] * (wet[0] * ph * filtered[0][j] + (1.0 - wet[0]) * in[0][j]);
+        const double yR = outputGain[1] * (wet[1] * ph * filtered[1][j] + (1.0 - wet[1]) * in[1][j]);
 
-        const double oL = ((1.0 - ms) * yL + ms * (yL + yR)) * gainL;
-        const double oR = ((1.0 - ms) * yR + ms * (yL - yR)) * gainR;
+        const double oL = ((1.0 - ms[j]) * yL + ms[j] * (yL + yR)) * gainL;
+        const double oR = ((1.0 - ms[j]) * yR + ms[j] * (yL - yR)) * gainR;
         meters[2].addSample (std::abs (oL));
         meters[3].addSample (std::abs (oR));
 
-        outputBuffer[j] = g * (w * oL + (1.0 - w) * a * rawL);
-        outputBuffer[maxFactor + j] = g * (w * oR + (1.0 - w) * a * rawR);
+        outputBuffer[j] = g * (w * oL + (1.0 - w) * a * raw[0][j]);
+        outputBuffer[maxFactor + j] = g * (w * oR + (1.0 - w) * a * raw[1][j]);
     }
 
     if (oversamplingPolicy == 1)

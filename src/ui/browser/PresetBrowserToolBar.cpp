@@ -213,7 +213,7 @@ void PresetBrowserToolBar::setupField (VelaTextEditor& editor)
     editor.setJustification (juce::Justification::centredLeft);
     editor.setSelectAllWhenFocused (true);
     editor.addListener (this);
-    editor.setInputFilter (&nameFilter, false);
+    editor.setInputFilter (&manager.nameInputFilter, false);
     editor.setIndents (8, 0);
 }
 

@@ -99,12 +99,6 @@ public:
     /** Stores the current sound as a new preset under the typed name, then clears both fields. */
     void saveNewPreset();
 
-private:
-    /** Shared by both fields (not owned by them): preset-name characters, at most 24. */
-    juce::TextEditor::LengthAndCharacterRestriction nameFilter { VelaPresetManager::maxNameLength,
-                                                                 VelaPresetManager::nameCharacters };
-
-public:
     VelaTextEditor nameEditor, searchEditor;
     PresetBrowserToolbarIconButton saveButton { "Save", 0 }, searchButton { "Search", 8 };
     PresetSorter sorter;

@@ -40,7 +40,6 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
       stateListener (p.getPresetBrowserState().stateBroadcaster, [this] { resized(); }),
       showListener (p.getPresetBrowserState().shownBroadcaster, [this] (bool shown) { browserShown (shown); })
 {
-    filtersUI.update (true);
     background.setBufferedToImage (true);
     background.setInterceptsMouseClicks (false, false);
     setSkin (&mainSkin.get());
@@ -53,6 +52,9 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel.get());
 
     fillSlotColours (p.getParams().modSlotColours, lookAndFeel.get());
+    // Built once the shared look-and-feel is the default and the slot colours are filled: its controls
+    // take their colours when laid out.
+    filtersUI.update (true);
     setOpaque (true);
 
     addAndMakeVisible (background);

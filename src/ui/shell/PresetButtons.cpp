@@ -122,7 +122,7 @@ PresetBrowseAndEditButton::PresetBrowseAndEditButton (VelaPresetManager& presetM
     editor.setJustification (juce::Justification::centred);
     editor.addListener (this);
     editor.setIndents (0, -1);
-    editor.setInputFilter (&nameFilter, false);
+    editor.setInputFilter (&manager->nameInputFilter, false);
 }
 
 PresetBrowseAndEditButton::~PresetBrowseAndEditButton() { editor.removeListener (this); }

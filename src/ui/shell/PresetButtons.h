@@ -72,7 +72,6 @@ public:
     juce::String presetName;
     juce::Rectangle<float> textArea, iconArea;
     juce::Colour colours[3];
-    juce::TextEditor::LengthAndCharacterRestriction nameFilter { 24, VelaPresetManager::nameCharacters };
     VelaTextEditor editor;
     juce::Path bulletPath, linePath;
     TypedListener<void> currentPresetListener;

@@ -42,7 +42,7 @@ void setChannels (TypePairRig& rig, int i, double ceiling, bool sharedSliders)
 TEST (StereoLanes, StereoCallMatchesChannelByChannelForEveryType)
 {
     const FilterCatalogue catalogue;
-    TypePairRig::Pool pools[2];
+    TypePairRig::Pool pools[3];
     std::uint32_t seed = 99u;
     const auto noise = [&seed]
     {
@@ -55,9 +55,11 @@ TEST (StereoLanes, StereoCallMatchesChannelByChannelForEveryType)
     {
         SCOPED_TRACE (std::to_string (record.id) + (sharedSliders ? " shared sliders" : ""));
         const double ceiling = resonanceCeilingFor (record.selfResonating);
-        TypePairRig stereo, separate;
+        // A run of sub-samples in one call (the slot's way) must match too, also where its length varies.
+        TypePairRig stereo, separate, run;
         stereo.build (record.id, 44100.0, 2, pools[0], 64);
         separate.build (record.id, 44100.0, 2, pools[1], 64);
+        run.build (record.id, 44100.0, 2, pools[2], 64);
 
         int mismatches = 0;
         for (int i = 0; i < 1500 && mismatches == 0; ++i)
@@ -66,17 +68,25 @@ TEST (StereoLanes, StereoCallMatchesChannelByChannelForEveryType)
             {
                 stereo.perBlock();
                 separate.perBlock();
+                run.perBlock();
             }
             setChannels (stereo, i, ceiling, sharedSliders);
             setChannels (separate, i, ceiling, sharedSliders);
-            for (int j = 0; j < stereo.factor; ++j)
+            setChannels (run, i, ceiling, sharedSliders);
+            double in[2][4], out[2][4];
+            const int n = i % 5 == 4 ? 1 + i % 3 : stereo.factor;
+            for (int j = 0; j < n; ++j)
             {
                 const double l = noise(), r = i == 1400 ? std::numeric_limits<double>::quiet_NaN() : -noise();
+                in[0][j] = l;
+                in[1][j] = r;
                 stereo.processSubSample (l, r);
                 separate.channel[0].input = l;
                 separate.channel[1].input = r;
                 separate.filters[0]->process();
                 separate.filters[1]->process();
+                out[0][j] = stereo.channel[0].output;
+                out[1][j] = stereo.channel[1].output;
                 for (int ch = 0; ch < 2; ++ch)
                     if (! identical (stereo.channel[ch].output, separate.channel[ch].output))
                     {
@@ -84,6 +94,25 @@ TEST (StereoLanes, StereoCallMatchesChannelByChannelForEveryType)
                         ADD_FAILURE() << "sample " << i << " channel " << ch << ": " << stereo.channel[ch].output
                                       << " vs " << separate.channel[ch].output;
                     }
+            }
+
+            double got[2][4];
+            run.processRun (in[0], in[1], got[0], got[1], n);
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                for (int j = 0; j < n; ++j)
+                    if (! identical (got[ch][j], out[ch][j]))
+                    {
+                        ++mismatches;
+                        ADD_FAILURE() << "run, sample " << i << "." << j << " channel " << ch << ": " << got[ch][j] << " vs "
+                                      << out[ch][j];
+                    }
+                // The cells hold the run's last sub-sample afterwards.
+                if (! identical (run.channel[ch].input, in[ch][n - 1]) || ! identical (run.channel[ch].output, out[ch][n - 1]))
+                {
+                    ++mismatches;
+                    ADD_FAILURE() << "run cells, sample " << i << " channel " << ch;
+                }
             }
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "harness/MessagePump.h"
+#include "ui/shell/DesktopWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -14,10 +14,3 @@ struct DragWindow : juce::Component, juce::DragAndDropContainer
     juce::Component::SafePointer<juce::Component> source;
 };
 
-/** A real mouse event through the window's peer, as the toolkit delivers it, then a short message loop. */
-inline void sendMouse (juce::ComponentPeer& peer, juce::Point<float> pos, int mods, juce::int64 time)
-{
-    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, juce::ModifierKeys (mods),
-                           juce::MouseInputSource::defaultPressure, 0.0f, time);
-    pumpMessages (10);
-}

@@ -337,17 +337,17 @@ TEST_F (PresetGrid, DraggingACellStartsAPresetDragOfThatCell)
     auto& source = cell (4);
     const auto start = window.getLocalPoint (&source, juce::Point<int> (20, 15)).toFloat();
     const auto t = (juce::int64) juce::Time::getMillisecondCounter();
-    sendMouse (*peer, start, juce::ModifierKeys::leftButtonModifier, t);
-    sendMouse (*peer, start + juce::Point<float> (5, 0), juce::ModifierKeys::leftButtonModifier, t + 20);
+    sendMouseThroughPeer (*peer, start, juce::ModifierKeys::leftButtonModifier, t);
+    sendMouseThroughPeer (*peer, start + juce::Point<float> (5, 0), juce::ModifierKeys::leftButtonModifier, t + 20);
     EXPECT_FALSE (window.isDragAndDropActive());
-    sendMouse (*peer, start + juce::Point<float> (20, 0), juce::ModifierKeys::leftButtonModifier, t + 40);
-    sendMouse (*peer, start + juce::Point<float> (30, 0), juce::ModifierKeys::leftButtonModifier, t + 60);
+    sendMouseThroughPeer (*peer, start + juce::Point<float> (20, 0), juce::ModifierKeys::leftButtonModifier, t + 40);
+    sendMouseThroughPeer (*peer, start + juce::Point<float> (30, 0), juce::ModifierKeys::leftButtonModifier, t + 60);
 
     EXPECT_TRUE (window.isDragAndDropActive());
     EXPECT_EQ (window.getCurrentDragDescription().toString(), "preset");
     EXPECT_EQ (juce::DragAndDropContainer::findParentDragContainerFor (&source), &window);
 
-    sendMouse (*peer, start + juce::Point<float> (30, 0), 0, t + 80);
+    sendMouseThroughPeer (*peer, start + juce::Point<float> (30, 0), 0, t + 80);
     EXPECT_TRUE (pumpUntil ([&window] { return ! window.isDragAndDropActive(); }));
     EXPECT_TRUE (proc().selectedPresetIds.empty()); // the release after a drag selects nothing
     window.removeFromDesktop();

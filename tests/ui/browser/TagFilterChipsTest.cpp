@@ -191,9 +191,9 @@ TEST_F (TagChips, TagAndFavouriteChipsDragTheirDescriptionAndMidiChipsDoNot)
         chip->setTopLeftPosition (10, y += 25);
         const auto start = window.getLocalPoint (chip, juce::Point<int> (8, 10)).toFloat();
         const auto stateBefore = filter().favouriteFilter;
-        sendMouse (*peer, start, left, t += 20);
-        sendMouse (*peer, start + juce::Point<float> (20, 0), left, t += 20);
-        sendMouse (*peer, start + juce::Point<float> (30, 0), left, t += 20);
+        sendMouseThroughPeer (*peer, start, left, t += 20);
+        sendMouseThroughPeer (*peer, start + juce::Point<float> (20, 0), left, t += 20);
+        sendMouseThroughPeer (*peer, start + juce::Point<float> (30, 0), left, t += 20);
 
         EXPECT_EQ (window.isDragAndDropActive(), *description != 0);
         if (window.isDragAndDropActive())
@@ -201,7 +201,7 @@ TEST_F (TagChips, TagAndFavouriteChipsDragTheirDescriptionAndMidiChipsDoNot)
             EXPECT_EQ (window.getCurrentDragDescription().toString(), description);
             EXPECT_EQ (window.source.getComponent(), chip);
         }
-        sendMouse (*peer, start + juce::Point<float> (30, 0), 0, t += 20);
+        sendMouseThroughPeer (*peer, start + juce::Point<float> (30, 0), 0, t += 20);
         EXPECT_TRUE (pumpUntil ([&window] { return ! window.isDragAndDropActive(); }));
         EXPECT_FALSE (filter().isTagIncluded ("bass")); // a release after a drag toggles nothing
         if (chip == &fav)

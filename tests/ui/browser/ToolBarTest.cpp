@@ -243,23 +243,6 @@ TEST_F (ToolBar, CellSizeChooserSetsTheSizeByThirdsAndSavesOnlyChanges)
 }
 
 //==============================================================================
-namespace
-{
-/** Sends a real press and release through the window's peer, so focus moves as it does for a user. */
-void clickThroughPeer (juce::Component& window, juce::Component& target)
-{
-    auto* peer = window.getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto pos = window.getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
-    const auto t = juce::Time::getMillisecondCounter();
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                            juce::MouseInputSource::defaultPressure, 0.0f, t);
-    pumpMessages (20);
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, juce::ModifierKeys(),
-                            juce::MouseInputSource::defaultPressure, 0.0f, t + 50);
-    pumpMessages (20);
-}
-} // namespace
 
 TEST_F (ToolBar, ClickingSaveKeepsTheTypedNameFromTheFocusLossAndSavesIt)
 {

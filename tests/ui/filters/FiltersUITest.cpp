@@ -71,6 +71,7 @@ TEST (FiltersUI, ShowsTheSlotUnderTheSelectedTabForEveryOrderAndRebuildsOnlyWhen
             EXPECT_EQ (c.sliderD.param, rig.params.filterSliderD[slot]);
             EXPECT_EQ (c.wetKnob.param, rig.params.filterWet[slot]);
             EXPECT_EQ (rig.panel.getNumChildComponents(), 1) << "the old panel is gone";
+            pixels::snapshot (c.visuals); // starts a render that the next rebuild may cut short
         }
 
     // Values from a preset or host can be anything: they are kept inside the table.
@@ -329,6 +330,7 @@ TEST (FiltersUI, AFilterTypeChangeRelabelsTheShownPanelWithoutRebuildingIt)
     {
         type.value = id;
         pumpMessages (5);
+        pixels::snapshot (c.visuals); // renders on the picture's worker while the next change replaces it
     }
     ASSERT_TRUE (pumpUntil ([&] { return c.visuals.getCurrentType() == target && c.frequencyLabel.cachedTypeId == target; }));
     EXPECT_EQ (rig.panel.getContainer(), panel);
@@ -390,6 +392,7 @@ TEST (FiltersUIInWindow, ALearnClickOnAKnobOfARebuiltPanelOpensTheLearnPopup)
     EXPECT_EQ (frame.getBounds(), juce::Rectangle<int> (0, 28, 960, 222));
     ASSERT_NE (frame.getContainer(), nullptr) << "built with the window";
     EXPECT_EQ (frame.getCurrentSlot(), 0);
+    EXPECT_EQ (frame.getContainer()->resonanceGlow.colourA, window.getLookAndFeel().findColour (0x09901001));
 
     // The panel under another tab is built long after the window started listening.
     params.filterOrder->value = 3; // 2, 3, 1
