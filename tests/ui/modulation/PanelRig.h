@@ -5,9 +5,19 @@
 #include "params/ParameterBuilder.h"
 #include "params/Params.h"
 #include "params/VelaParam.h"
+#include "ui/modulation/ModulatorConfig.h"
 #include "ui/shell/MyLnF.h"
 
 #include <gtest/gtest.h>
+
+/** The expanded or compact panel that slot's descriptor of kind builds, as its panel class (null if it is another). */
+template <typename Panel>
+std::unique_ptr<Panel> panelFrom (Params& params, int slot, int kind, bool compact)
+{
+    auto configs = Modulator::createConfigs (params, slot);
+    auto ui = compact ? configs[(size_t) kind]->createCompactUI() : configs[(size_t) kind]->createExpandedUI();
+    return std::unique_ptr<Panel> (dynamic_cast<Panel*> (ui.release()));
+}
 
 /** Every parameter of the plug-in, the slot colours filled, and our look-and-feel: what the
     modulator panels are built with. */
@@ -31,6 +41,12 @@ struct PanelRig : testing::Test
         c.filled = true;
     }
     ~PanelRig() override { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+
+    template <typename Panel>
+    std::unique_ptr<Panel> panelOf (int slot, int kind, bool compact)
+    {
+        return panelFrom<Panel> (params, slot, kind, compact);
+    }
 
     /** Every visible child lies inside the panel (children a layout does not place are empty). */
     static void expectChildrenInside (const juce::Component& panel, const char* what)

@@ -9,12 +9,7 @@ using M = SyntheticMouse;
 struct RandomPanelTest : PanelRig
 {
     const int slot = 5;
-    std::unique_ptr<Modulator::RandomUI_V2> make (bool compact)
-    {
-        auto configs = Modulator::createConfigs (params, slot);
-        auto ui = compact ? configs[5]->createCompactUI() : configs[5]->createExpandedUI();
-        return std::unique_ptr<Modulator::RandomUI_V2> (dynamic_cast<Modulator::RandomUI_V2*> (ui.release()));
-    }
+    std::unique_ptr<Modulator::RandomUI_V2> make (bool compact) { return panelOf<Modulator::RandomUI_V2> (slot, 5, compact); }
 };
 } // namespace
 
@@ -87,10 +82,13 @@ TEST_F (RandomPanelTest, DashesCountTheLiveDivisions)
             n += it.elementType == juce::Path::Iterator::startNewSubPath ? 1 : 0;
         EXPECT_EQ (n, expected) << live;
     }
+    count = 3;
+    dashes.timerCallback();
+    const auto shown = dashes.dashes.getBounds();
     count = 4;
     dashes.setBounds (0, 0, 2, 4);
     dashes.timerCallback();
-    EXPECT_TRUE (dashes.dashes.isEmpty()) << "too narrow: keeps what it had";
+    EXPECT_EQ (dashes.dashes.getBounds(), shown) << "too narrow: keeps what it had";
 }
 
 TEST_F (RandomPanelTest, Layouts)

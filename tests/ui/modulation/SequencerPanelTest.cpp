@@ -9,16 +9,10 @@ namespace
 {
 using M = SyntheticMouse;
 
-std::unique_ptr<Modulator::SequencerUI_V2> sequencerPanel (Params& params, int slot, bool compact)
-{
-    auto configs = Modulator::createConfigs (params, slot);
-    auto ui = compact ? configs[4]->createCompactUI() : configs[4]->createExpandedUI();
-    return std::unique_ptr<Modulator::SequencerUI_V2> (dynamic_cast<Modulator::SequencerUI_V2*> (ui.release()));
-}
-
 struct SequencerPanelTest : PanelRig
 {
     const int slot = 1;
+    std::unique_ptr<Modulator::SequencerUI_V2> make (bool compact) { return panelOf<Modulator::SequencerUI_V2> (slot, 4, compact); }
     VelaParam& step (int i) { return *params.seqStep[slot][i]; }
     void numberSteps()
     {
@@ -30,7 +24,7 @@ struct SequencerPanelTest : PanelRig
 
 TEST_F (SequencerPanelTest, LayoutsPlaceEveryControl)
 {
-    auto panel = sequencerPanel (params, slot, false);
+    auto panel = make (false);
     ASSERT_NE (panel, nullptr);
     panel->setBounds (0, 0, 258, 190);
     expectChildrenInside (*panel, "expanded");
@@ -48,7 +42,7 @@ TEST_F (SequencerPanelTest, LayoutsPlaceEveryControl)
     EXPECT_EQ (panel->shiftRightButton.getX(), 234);
     EXPECT_EQ (panel->rateModulation.title, "RATE2");
 
-    auto compact = sequencerPanel (params, slot, true);
+    auto compact = make (true);
     compact->setBounds (0, 0, 120, 190);
     expectChildrenInside (*compact, "compact");
     EXPECT_TRUE (compact->stepEditor.isCompact());
@@ -63,7 +57,7 @@ TEST_F (SequencerPanelTest, LayoutsPlaceEveryControl)
 
 TEST_F (SequencerPanelTest, StepCommandsFromKeysAndButtons)
 {
-    auto panel = sequencerPanel (params, slot, false);
+    auto panel = make (false);
     panel->setBounds (0, 0, 258, 190);
     params.seqLength[slot]->value = 4.0; // commands act on all sixteen anyway
     numberSteps();
@@ -111,7 +105,7 @@ TEST_F (SequencerPanelTest, StepCommandsFromKeysAndButtons)
 
 TEST_F (SequencerPanelTest, PatternChoiceWritesThePatternRow)
 {
-    auto panel = sequencerPanel (params, slot, false);
+    auto panel = make (false);
     panel->setBounds (0, 0, 258, 190);
     auto& pattern = *params.seqPattern[slot];
     pattern.setRealValueWithGesture (7.0f);
@@ -138,7 +132,7 @@ TEST_F (SequencerPanelTest, PatternChoiceWritesThePatternRow)
 
 TEST_F (SequencerPanelTest, GridFollowsShiftAndAltOverTheEditor)
 {
-    auto panel = sequencerPanel (params, slot, false);
+    auto panel = make (false);
     panel->setBounds (0, 0, 258, 190);
     auto& grid = panel->gridOverlay;
     SyntheticMouse mouse (panel->stepEditor);
@@ -192,7 +186,7 @@ TEST (SequencerPlayhead, FollowsARenderedHostTransport)
     params.modPower[0]->setValueNotifyingHost (1.0f);
     params.selectedModulator[0]->setRealValueNotifyingHost (4.0f);
 
-    auto panel = sequencerPanel (params, 0, false);
+    auto panel = panelFrom<Modulator::SequencerUI_V2> (params, 0, 4, false);
     panel->setBounds (0, 0, 258, 190);
     auto& head = panel->playhead;
 
