@@ -14,12 +14,6 @@ namespace Modulator
 {
 namespace
 {
-/** A kind whose panels are not built yet shows an empty panel of the base class. */
-std::unique_ptr<UI> emptyPanel (int slot)
-{
-    return std::make_unique<UI> (slot);
-}
-
 SlotShared sharedOf (Params& p)
 {
     return { p.modPower, p.liveModValues, &p.slotNames, &p.knobRotationFlag };
