@@ -37,6 +37,7 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
       modulationArea (p.getParams(), modulationHighlighter, &modSlotSkin.get()),
       filtersUI ({ p.getParams(), modulationHighlighter, tuning, p.getSynth(), &modSlotSkin.get() },
                  p.getParams().selectedTab, &filterOrderTable),
+      filterMenu (p.getParams(), p.getParams().filterCatalogue, filterOrderTable),
       stateListener (p.getPresetBrowserState().stateBroadcaster, [this] { resized(); }),
       showListener (p.getPresetBrowserState().shownBroadcaster, [this] (bool shown) { browserShown (shown); })
 {
@@ -81,6 +82,8 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
     mainContent.addAndMakeVisible (panicButton);
     mainContent.addAndMakeVisible (legatoButton);
     mainContent.addAndMakeVisible (modulationArea);
+    filterMenu.filtersUI = &filtersUI;
+    mainContent.addAndMakeVisible (filterMenu);
 
     auto& history = p.getUndoManager();
     for (auto* b : { &undoButton, &redoButton })
@@ -98,6 +101,8 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
     // Every press anywhere inside, also on controls built later, reaches mouseDown.
     for (int i = getNumChildComponents(); --i >= 0;)
         getChildComponent (i)->addMouseListener (this, true);
+    // A press on anything outside the filter menu (and the tabs) closes it.
+    addMouseListener (&filterMenu, true);
 }
 
 MainWindow::~MainWindow()
@@ -108,6 +113,7 @@ MainWindow::~MainWindow()
 
     for (int i = getNumChildComponents(); --i >= 0;)
         getChildComponent (i)->removeMouseListener (this);
+    removeMouseListener (&filterMenu);
 
     // The last window takes the shared look-and-feel with it: stop the toolkit using it first.
     if (lookAndFeel.getReferenceCount() == 1 && &juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel.get())
@@ -146,6 +152,7 @@ void MainWindow::resized()
     panicButton.setBounds (433, 228, 17, 17);
     modulationArea.setBounds (1, 255, 958, 214);
     filtersUI.setBounds (0, 28, w, 222);
+    filterMenu.openBounds = { 0, 33, w, 223 }; // taken when the menu opens
     legatoButton.setBounds (938, 237, 17, 17);
 }
 

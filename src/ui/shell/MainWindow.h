@@ -6,6 +6,7 @@
 #include "ui/controls/ParameterButtons.h"
 #include "ui/controls/TitleButtons.h"
 #include "ui/filters/FilterOrderTable.h"
+#include "ui/filters/FilterMenu.h"
 #include "ui/filters/FiltersUI.h"
 #include "ui/modulation/ExpandingModUI.h"
 #include "ui/modulation/ModSlotSkin.h"
@@ -77,6 +78,7 @@ public:
     LegatoButton legatoButton;
     ExpandingModUI modulationArea;
     FiltersUI filtersUI;
+    FilterMenu filterMenu;
 
 private:
     void openSettingsScreen();

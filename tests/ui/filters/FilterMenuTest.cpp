@@ -1,6 +1,7 @@
 #include "params/Params.h"
 #include "params/VelaParamSelectors.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
+#include "plugin/MorrowgladeAudioProcessorEditor.h"
 #include "ui/browser/DragTestSupport.h"
 #include "ui/controls/SyntheticMouse.h"
 #include "ui/filters/FilterMenu.h"
@@ -342,4 +343,42 @@ TEST (FilterMenu, CloseButtonAndPressesOutsideCloseThePressesInsideDoNot)
     rig.click (rig.window.getLocalPoint (&rig.menu.infoPane.closeButton, juce::Point<float> (7, 7)));
     EXPECT_FALSE (rig.menu.getIsOpen());
     rig.window.removeMouseListener (&rig.menu);
+}
+
+TEST (FilterMenu, InTheMainWindowItHidesThePanelWhileOpenAndAPressElsewhereClosesIt)
+{
+    MorrowgladeAudioProcessor processor;
+    processor.setFileDialogs (std::make_unique<FakeFileDialogs>());
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    auto& window = static_cast<MorrowgladeAudioProcessorEditor&> (*editor).mainWindow;
+    auto& menu = window.filterMenu;
+    showOnDesktop (*editor);
+    auto* peer = editor->getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    EXPECT_TRUE (menu.getBounds().isEmpty()) << "closed at the start";
+    EXPECT_EQ (menu.filtersUI, &window.filtersUI);
+    menu.setOpen (true);
+    EXPECT_EQ (menu.getBounds(), juce::Rectangle<int> (0, 33, 960, 223));
+    EXPECT_FALSE (window.filtersUI.isVisible());
+    EXPECT_TRUE (menu.hasKeyboardFocus (true));
+    EXPECT_EQ (menu.getParentComponent(), &window.mainContent);
+    EXPECT_GT (window.mainContent.getIndexOfChildComponent (&menu),
+               window.mainContent.getIndexOfChildComponent (&window.modulationArea));
+
+    auto t = (juce::int64) juce::Time::getMillisecondCounter();
+    const auto click = [&] (juce::Component& c, juce::Point<int> at)
+    {
+        const auto p = editor->getLocalPoint (&c, at).toFloat();
+        sendMouse (*peer, p, left, t += 20);
+        sendMouse (*peer, p, 0, t += 20);
+    };
+
+    click (menu.grid, { 700, 100 }); // the empty fifth column
+    EXPECT_TRUE (menu.getIsOpen());
+
+    click (window.modulationArea, { 400, 100 });
+    EXPECT_FALSE (menu.getIsOpen());
+    EXPECT_TRUE (window.filtersUI.isVisible());
+    EXPECT_TRUE (menu.getBounds().isEmpty());
 }
