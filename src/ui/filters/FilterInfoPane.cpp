@@ -191,27 +191,17 @@ void FilterInfoPane::buttonClicked (juce::Button* b)
 juce::Path FilterInfoPane::linearBadge()
 {
     // A peak rising through a gap in the bottom edge of an open box.
-    juce::Path p;
-    p.startNewSubPath (9.0f, 21.0f);
-    p.lineTo (15.0f, 9.0f);
-    p.lineTo (21.0f, 21.0f);
-    p.startNewSubPath (9.0f, 9.0f);
-    p.lineTo (9.0f, 15.0f);
-    p.lineTo (11.4f, 15.0f);
-    p.startNewSubPath (18.6f, 15.0f);
-    p.lineTo (21.0f, 15.0f);
-    p.lineTo (21.0f, 9.0f);
+    using controlDrawing::polyline;
+    auto p = polyline ({ { 9.0f, 21.0f }, { 15.0f, 9.0f }, { 21.0f, 21.0f } });
+    p.addPath (polyline ({ { 9.0f, 9.0f }, { 9.0f, 15.0f }, { 11.4f, 15.0f } }));
+    p.addPath (polyline ({ { 18.6f, 15.0f }, { 21.0f, 15.0f }, { 21.0f, 9.0f } }));
     return p;
 }
 
 juce::Path FilterInfoPane::saturatingBadge()
 {
     // An open box with a full bottom edge, and a half circle below it touching it.
-    juce::Path p;
-    p.startNewSubPath (9.0f, 9.0f);
-    p.lineTo (9.0f, 15.0f);
-    p.lineTo (21.0f, 15.0f);
-    p.lineTo (21.0f, 9.0f);
+    auto p = controlDrawing::polyline ({ { 9.0f, 9.0f }, { 9.0f, 15.0f }, { 21.0f, 15.0f }, { 21.0f, 9.0f } });
     p.startNewSubPath (9.0f, 21.0f);
     for (float a = 4.7623892f; a < 7.853982f; a += 0.05f)
         p.lineTo (15.0f + 6.0f * std::sin (a), 21.0f - 6.0f * std::cos (a));
@@ -230,10 +220,8 @@ juce::Path FilterInfoPane::selfResonatingBadge()
     p.lineTo (10.5777f, 8.06433f);
     p.cubicTo (10.8281f, 8.9155f, 11.6093f, 9.5f, 12.4965f, 9.5f);
     p.lineTo (16.5f, 9.5f);
-    p.startNewSubPath (8.5f, 10.5f);
-    p.lineTo (8.5f, 14.5f);
-    p.startNewSubPath (6.5f, 12.5f);
-    p.lineTo (10.5f, 12.5f);
+    p.addPath (controlDrawing::polyline ({ { 8.5f, 10.5f }, { 8.5f, 14.5f } }));
+    p.addPath (controlDrawing::polyline ({ { 6.5f, 12.5f }, { 10.5f, 12.5f } }));
     p.addEllipse (0.5f, 0.5f, 16.0f, 16.0f);
     return p;
 }
