@@ -38,6 +38,8 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
       filtersUI ({ p.getParams(), modulationHighlighter, tuning, p.getSynth(), &modSlotSkin.get() },
                  p.getParams().selectedTab, &filterOrderTable),
       filterMenu (p.getParams(), p.getParams().filterCatalogue, filterOrderTable),
+      filterTabs (p.getParams().selectedTab),
+      routingButton (&popupDisplay, p.getParams().filterRouting, p.getParams().filterOrder),
       stateListener (p.getPresetBrowserState().stateBroadcaster, [this] { resized(); }),
       showListener (p.getPresetBrowserState().shownBroadcaster, [this] (bool shown) { browserShown (shown); })
 {
@@ -84,6 +86,9 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
     mainContent.addAndMakeVisible (modulationArea);
     filterMenu.filtersUI = &filtersUI;
     mainContent.addAndMakeVisible (filterMenu);
+    filterTabs.build (p.getParams(), &filterOrderTable, &filterMenu);
+    mainContent.addAndMakeVisible (filterTabs);
+    mainContent.addAndMakeVisible (routingButton);
 
     auto& history = p.getUndoManager();
     for (auto* b : { &undoButton, &redoButton })
@@ -153,6 +158,8 @@ void MainWindow::resized()
     modulationArea.setBounds (1, 255, 958, 214);
     filtersUI.setBounds (0, 28, w, 222);
     filterMenu.openBounds = { 0, 33, w, 223 }; // taken when the menu opens
+    filterTabs.setBounds (0, 0, 695, 54);
+    routingButton.setBounds (662, 0, 146, 36);
     legatoButton.setBounds (938, 237, 17, 17);
 }
 
@@ -183,6 +190,11 @@ void MainWindow::fitTitle()
 void MainWindow::mouseDown (const juce::MouseEvent& e)
 {
     midilearn::openPopupFor (e, *processor);
+}
+
+void MainWindow::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&)
+{
+    filterTabs.dragOperationEnded();
 }
 
 void MainWindow::buttonClicked (juce::Button* b)
