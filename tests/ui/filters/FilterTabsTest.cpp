@@ -1,3 +1,4 @@
+#include "harness/MessagePump.h"
 #include "params/Params.h"
 #include "params/VelaParamSelectors.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
@@ -66,7 +67,13 @@ struct TabsRig
         return window.getLocalPoint (&t, (next ? t.nextArrow : t.previousArrow).area.getCentre());
     }
 
-    void mouse (juce::Point<float> pos, int mods) { sendMouse (*peer, pos, mods, time += 20); }
+    /** A real mouse event through the window's peer, then a short message loop. */
+    void mouse (juce::Point<float> pos, int mods)
+    {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, juce::ModifierKeys (mods),
+                                juce::MouseInputSource::defaultPressure, 0.0f, time += 20);
+        pumpMessages (10);
+    }
     void click (juce::Point<float> pos, int mods = left)
     {
         mouse (pos, 0);
