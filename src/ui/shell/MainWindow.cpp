@@ -37,6 +37,9 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
       modulationArea (p.getParams(), modulationHighlighter, &modSlotSkin.get()),
       filtersUI ({ p.getParams(), modulationHighlighter, tuning, p.getSynth(), &modSlotSkin.get() },
                  p.getParams().selectedTab, &filterOrderTable),
+      filterMenu (p.getParams(), p.getParams().filterCatalogue, filterOrderTable),
+      filterTabs (p.getParams().selectedTab),
+      routingButton (&popupDisplay, p.getParams().filterRouting, p.getParams().filterOrder),
       stateListener (p.getPresetBrowserState().stateBroadcaster, [this] { resized(); }),
       showListener (p.getPresetBrowserState().shownBroadcaster, [this] (bool shown) { browserShown (shown); })
 {
@@ -83,6 +86,11 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
     mainContent.addAndMakeVisible (panicButton);
     mainContent.addAndMakeVisible (legatoButton);
     mainContent.addAndMakeVisible (modulationArea);
+    filterMenu.filtersUI = &filtersUI;
+    mainContent.addAndMakeVisible (filterMenu);
+    filterTabs.build (p.getParams(), &filterOrderTable, &filterMenu);
+    mainContent.addAndMakeVisible (filterTabs);
+    mainContent.addAndMakeVisible (routingButton);
 
     auto& history = p.getUndoManager();
     for (auto* b : { &undoButton, &redoButton })
@@ -100,6 +108,8 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
     // Every press anywhere inside, also on controls built later, reaches mouseDown.
     for (int i = getNumChildComponents(); --i >= 0;)
         getChildComponent (i)->addMouseListener (this, true);
+    // A press on anything outside the filter menu (and the tabs) closes it.
+    addMouseListener (&filterMenu, true);
 }
 
 MainWindow::~MainWindow()
@@ -110,6 +120,7 @@ MainWindow::~MainWindow()
 
     for (int i = getNumChildComponents(); --i >= 0;)
         getChildComponent (i)->removeMouseListener (this);
+    removeMouseListener (&filterMenu);
 
     // The last window takes the shared look-and-feel with it: stop the toolkit using it first.
     if (lookAndFeel.getReferenceCount() == 1 && &juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel.get())
@@ -148,6 +159,9 @@ void MainWindow::resized()
     panicButton.setBounds (433, 228, 17, 17);
     modulationArea.setBounds (1, 255, 958, 214);
     filtersUI.setBounds (0, 28, w, 222);
+    filterMenu.openBounds = { 0, 33, w, 223 }; // taken when the menu opens
+    filterTabs.setBounds (0, 0, 695, 54);
+    routingButton.setBounds (662, 0, 146, 36);
     legatoButton.setBounds (938, 237, 17, 17);
 }
 
@@ -178,6 +192,11 @@ void MainWindow::fitTitle()
 void MainWindow::mouseDown (const juce::MouseEvent& e)
 {
     midilearn::openPopupFor (e, *processor);
+}
+
+void MainWindow::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&)
+{
+    filterTabs.dragOperationEnded();
 }
 
 void MainWindow::buttonClicked (juce::Button* b)

@@ -6,6 +6,9 @@
 #include "ui/controls/ParameterButtons.h"
 #include "ui/controls/TitleButtons.h"
 #include "ui/filters/FilterOrderTable.h"
+#include "ui/filters/FilterMenu.h"
+#include "ui/filters/FilterTabs.h"
+#include "ui/filters/RoutingButton.h"
 #include "ui/filters/FiltersUI.h"
 #include "ui/modulation/ExpandingModUI.h"
 #include "ui/modulation/ModSlotSkin.h"
@@ -44,6 +47,7 @@ public:
     void paint (juce::Graphics&) override {}
     void resized() override;
     void buttonClicked (juce::Button*) override;
+    void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&) override;
 
     void closeSettingsScreen() override;
     bool isSettingsScreenOpen() const noexcept { return settingsHider.isShown(); }
@@ -77,6 +81,9 @@ public:
     LegatoButton legatoButton;
     ExpandingModUI modulationArea;
     FiltersUI filtersUI;
+    FilterMenu filterMenu;
+    FilterTabs filterTabs;
+    FilterRoutingButton routingButton;
 
 private:
     void openSettingsScreen();

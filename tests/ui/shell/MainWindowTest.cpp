@@ -208,3 +208,16 @@ TEST_F (MainWindowRig, ModulationStripSitsInTheContentWithTheWindowsHighlighterA
         EXPECT_FALSE (instance.processor.getParams().slotNames[(size_t) k].isEmpty()) << k;
     }
 }
+
+TEST_F (MainWindowRig, HoldsTheFilterTabsAndRoutingButtonAndEndsATabDragState)
+{
+    EXPECT_EQ (window.filterTabs.getBounds(), juce::Rectangle<int> (0, 0, 695, 54));
+    EXPECT_EQ (window.routingButton.getBounds(), juce::Rectangle<int> (662, 0, 146, 36));
+    auto& tab = *window.filterTabs.tabs[1];
+    EXPECT_EQ (tab.modIndicator.getDotCount(), 8) << "the window registers every tab's dots";
+    EXPECT_EQ (tab.filterMenu, &window.filterMenu);
+
+    tab.dragHover = tab.dragSource = true;
+    window.dragOperationEnded ({ "filterTab", &tab, {} });
+    EXPECT_FALSE (tab.dragHover || tab.dragSource);
+}
