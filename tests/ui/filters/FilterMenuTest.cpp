@@ -56,7 +56,7 @@ struct MenuRig
         return window.getLocalPoint (b, juce::Point<float> (dx, dy));
     }
 
-    void mouse (juce::Point<float> pos, int mods) { sendMouse (*peer, pos, mods, t += 20); }
+    void mouse (juce::Point<float> pos, int mods) { sendMouseThroughPeer (*peer, pos, mods, t += 20); }
 
     void click (juce::Point<float> pos, int mods = left)
     {
@@ -370,8 +370,8 @@ TEST (FilterMenu, InTheMainWindowItHidesThePanelWhileOpenAndAPressElsewhereClose
     const auto click = [&] (juce::Component& c, juce::Point<int> at)
     {
         const auto p = editor->getLocalPoint (&c, at).toFloat();
-        sendMouse (*peer, p, left, t += 20);
-        sendMouse (*peer, p, 0, t += 20);
+        sendMouseThroughPeer (*peer, p, left, t += 20);
+        sendMouseThroughPeer (*peer, p, 0, t += 20);
     };
 
     click (menu.grid, { 700, 100 }); // the empty fifth column

@@ -67,13 +67,7 @@ struct TabsRig
         return window.getLocalPoint (&t, (next ? t.nextArrow : t.previousArrow).area.getCentre());
     }
 
-    /** A real mouse event through the window's peer, then a short message loop. */
-    void mouse (juce::Point<float> pos, int mods)
-    {
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, juce::ModifierKeys (mods),
-                                juce::MouseInputSource::defaultPressure, 0.0f, time += 20);
-        pumpMessages (10);
-    }
+    void mouse (juce::Point<float> pos, int mods) { sendMouseThroughPeer (*peer, pos, mods, time += 20); }
     void click (juce::Point<float> pos, int mods = left)
     {
         mouse (pos, 0);
