@@ -4,6 +4,7 @@
 #include "plugin/MorrowgladeAudioProcessorEditor.h"
 #include "ui/browser/DragTestSupport.h"
 #include "ui/controls/SyntheticMouse.h"
+#include "FilterMenuParts.h"
 #include "ui/filters/FilterMenu.h"
 #include "ui/shell/DesktopWindow.h"
 #include "ui/shell/SettingsTestSupport.h"
@@ -27,7 +28,7 @@ struct GestureCounter : juce::AudioProcessorParameter::Listener
 };
 
 /** One instance's parameters with the menu open in a desktop window that hosts drags. */
-struct MenuRig
+struct MenuRig : FilterMenuParts
 {
     MenuRig()
     {
@@ -64,16 +65,6 @@ struct MenuRig
         mouse (pos, 0);
     }
 
-    LookAndFeelScope scope;
-    MorrowgladeAudioProcessor processor;
-    Params& params = processor.getParams();
-    FilterOrderTable orderTable = [this]
-    {
-        FilterOrderTable table;
-        table.orderParam = params.filterOrder;
-        return table;
-    }();
-    FilterMenu menu { params, params.filterCatalogue, orderTable };
     DragWindow window;
     juce::ComponentPeer* peer = nullptr;
     juce::int64 t = (juce::int64) juce::Time::getMillisecondCounter();

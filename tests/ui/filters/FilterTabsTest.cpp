@@ -4,6 +4,7 @@
 #include "plugin/MorrowgladeAudioProcessor.h"
 #include "ui/browser/DragTestSupport.h"
 #include "ui/controls/SyntheticMouse.h"
+#include "FilterMenuParts.h"
 #include "ui/filters/FilterMenu.h"
 #include "ui/filters/FilterTabs.h"
 #include "ui/shell/DesktopWindow.h"
@@ -32,7 +33,7 @@ struct TabsWindow : DragWindow
     FilterTabs* tabs = nullptr;
 };
 
-struct TabsRig
+struct TabsRig : FilterMenuParts
 {
     TabsRig()
     {
@@ -93,16 +94,6 @@ struct TabsRig
 
     int typeOf (int slot) const { return (int) params.selectedFilter[slot]->get(); }
 
-    LookAndFeelScope scope;
-    MorrowgladeAudioProcessor processor;
-    Params& params = processor.getParams();
-    FilterOrderTable orderTable = [this]
-    {
-        FilterOrderTable table;
-        table.orderParam = params.filterOrder;
-        return table;
-    }();
-    FilterMenu menu { params, params.filterCatalogue, orderTable };
     FilterTabs strip { params.selectedTab };
     TabsWindow window;
     juce::ComponentPeer* peer = nullptr;
