@@ -79,6 +79,7 @@ TEST_F (PitchTest, NeedleLampAndPollFollowTheSanitisedValues)
         float level;
         float factor;
     };
+    cents = 0;
     for (const auto& l : { Lamp { 0.0f, 0.2f }, Lamp { 0.16f, 1.0f }, Lamp { 0.1f, 0.7f },
                            Lamp { std::numeric_limits<float>::quiet_NaN(), 0.2f }, Lamp { -0.5f, 0.2f } })
     {
