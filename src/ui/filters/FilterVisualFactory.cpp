@@ -1,4 +1,7 @@
+#include "ui/filters/CombPictures.h"
+#include "ui/filters/DelayPictures.h"
 #include "ui/filters/FilterVisualBase.h"
+#include "ui/filters/MultiBandCurves.h"
 #include "ui/filters/SingleBandCurves.h"
 
 std::unique_ptr<FilterVisualBase> makeFilterVisual (int typeId)
@@ -12,7 +15,18 @@ std::unique_ptr<FilterVisualBase> makeFilterVisual (int typeId)
         case 4: return std::make_unique<BrickwallVisualizer>();
         case 6: return std::make_unique<SimpleEqVisualizer>();
         case 7: return std::make_unique<ClearGlassVisualizer>();
+        case 8: return std::make_unique<RipplesVisualizer>();
+        case 9: return std::make_unique<DoubleSlitVisualizer>();
         case 10: return std::make_unique<ContraryBandsVisualizer>();
+        case 16: return std::make_unique<PhaserVisualizer>();
+        case 24: return std::make_unique<CombVisual>();
+        case 25: return std::make_unique<HiCombVisual>();
+        case 26: return std::make_unique<RobocombVisual>();
+        case 27: return std::make_unique<StringsVisual>();
+        case 41: return std::make_unique<GranularTempoDelayVisual>();
+        case 42: return std::make_unique<PingPongVisual>();
+        case 45: return std::make_unique<PitchDelayVisual>();
+        case 46: return std::make_unique<ReverseDelayVisual>();
         default: return std::make_unique<EmptyVisualizer>();
     }
 }

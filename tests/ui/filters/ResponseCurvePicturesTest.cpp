@@ -1,5 +1,8 @@
 #include "ui/controls/PixelChecks.h"
+#include "ui/filters/CombPictures.h"
+#include "ui/filters/DelayPictures.h"
 #include "ui/filters/FilterVisualPainter.h"
+#include "ui/filters/MultiBandCurves.h"
 #include "ui/filters/SingleBandCurves.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +99,13 @@ TEST (ResponseCurve, FactoryGivesEachTypeItsPictureAndEveryOtherIdTheEmptyOne)
         { 0, &typeid (SVFVisualizer) },        { 1, &typeid (LadderVisualizer) },
         { 2, &typeid (EvilVisualizer) },       { 3, &typeid (ButterVisualizer) },
         { 4, &typeid (BrickwallVisualizer) },  { 6, &typeid (SimpleEqVisualizer) },
-        { 7, &typeid (ClearGlassVisualizer) }, { 10, &typeid (ContraryBandsVisualizer) },
+        { 7, &typeid (ClearGlassVisualizer) }, { 8, &typeid (RipplesVisualizer) },
+        { 9, &typeid (DoubleSlitVisualizer) }, { 10, &typeid (ContraryBandsVisualizer) },
+        { 16, &typeid (PhaserVisualizer) },    { 24, &typeid (CombVisual) },
+        { 25, &typeid (HiCombVisual) },        { 26, &typeid (RobocombVisual) },
+        { 27, &typeid (StringsVisual) },       { 41, &typeid (GranularTempoDelayVisual) },
+        { 42, &typeid (PingPongVisual) },      { 45, &typeid (PitchDelayVisual) },
+        { 46, &typeid (ReverseDelayVisual) },
     };
     for (int id = -2; id <= 70; ++id)
     {
