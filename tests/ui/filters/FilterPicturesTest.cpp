@@ -97,7 +97,7 @@ TEST (FilterPictures, EveryTypeIdDrawsItsPictureFiniteAtDefaultsAndExtremes)
 
         for (const auto& setting : settings)
         {
-            // Not square, so a picture mixing up width and height shows it.
+            // A painter wider than high, so width and height differ.
             const auto rendered = renderChecked (*visual, snapshotFor (setting.knobs, 124.0f, 100.0f, 2.0f));
             EXPECT_EQ (rendered.nonFinite, 0) << "id " << id << ", " << setting.what;
             ASSERT_TRUE (rendered.image.isValid());
