@@ -1,6 +1,11 @@
 #include "ui/controls/PixelChecks.h"
 #include "ui/filters/FilterVisualPainter.h"
+#include "ui/filters/CabinetPicture.h"
+#include "ui/filters/DecimatePicture.h"
+#include "ui/filters/FractalPictures.h"
 #include "ui/filters/SingleBandCurves.h"
+#include "ui/filters/SpacePicture.h"
+#include "ui/filters/VowelPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +102,10 @@ TEST (ResponseCurve, FactoryGivesEachTypeItsPictureAndEveryOtherIdTheEmptyOne)
         { 2, &typeid (EvilVisualizer) },       { 3, &typeid (ButterVisualizer) },
         { 4, &typeid (BrickwallVisualizer) },  { 6, &typeid (SimpleEqVisualizer) },
         { 7, &typeid (ClearGlassVisualizer) }, { 10, &typeid (ContraryBandsVisualizer) },
+        { 12, &typeid (VowelVisual) },         { 19, &typeid (ZazedodedVisual) },
+        { 32, &typeid (DecimateVisual) },      { 33, &typeid (BarberPoleVisual) },
+        { 34, &typeid (CoilsVisual) },         { 35, &typeid (SpaceVisualizer) },
+        { 36, &typeid (RaverizerVisual) },
     };
     for (int id = -2; id <= 70; ++id)
     {
