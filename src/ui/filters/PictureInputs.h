@@ -20,8 +20,8 @@ struct PictureInputs
           sC (unit (v.paramC)),
           sD (unit (v.paramD)),
           D2 (sD * 2.0f - 1.0f),
-          W (finite (v.areaWidth) ? v.areaWidth : 0.0f),
-          H (finite (v.areaHeight) ? v.areaHeight : 0.0f),
+          W (side (v.areaWidth)),
+          H (side (v.areaHeight)),
           hW (W * 0.5f),
           hH (H * 0.5f)
     {
@@ -32,6 +32,12 @@ struct PictureInputs
 
     static bool finite (float x) noexcept { return std::isfinite (x); }
     static float unit (float x) noexcept { return finite (x) ? juce::jlimit (0.0f, 1.0f, x) : 0.0f; }
+
+    /** A drawing-area side, bounded like the painter's sizes so step counts stay small. */
+    static float side (float x) noexcept
+    {
+        return finite (x) ? juce::jlimit (-8.0f, FilterVisualSnapshot::maxSize - 8.0f, x) : 0.0f;
+    }
 
     /** A table row from a real-valued position: truncated, clamped to 0..last (0 when not finite). */
     static int row (float position, int last) noexcept
