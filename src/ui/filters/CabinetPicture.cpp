@@ -37,8 +37,8 @@ void RaverizerVisual::updatePaths()
         fit = juce::RectanglePlacement (juce::RectanglePlacement::centred).getTransformToFit (source, target);
     outlinePath.applyTransform (fit);
 
-    // The microphone grows about a point near its lower left and sits by the grille's top; its offset
-    // is in area units while the drawings are still in design units, as the picture has always had it.
+    // The microphone grows about a point near its lower left and sits by the grille's top. Its offset is
+    // in area units while the drawings are still in design units, so a far microphone can leave the glow.
     microphonePath = CabinetDrawings::microphone();
     const auto mic = microphonePath.getBounds();
     const auto grille = fillPath.getBounds();
