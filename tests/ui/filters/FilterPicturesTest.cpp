@@ -43,9 +43,6 @@ const std::map<int, std::string> pictureClasses {
     { 46, "ReverseDelayVisual" },
 };
 
-/** Pictures not built yet: these ids still show the empty picture. Remove an id once its picture exists. */
-const std::set<int> emptySoFar { 12, 19, 32, 33, 34, 35, 36 };
-
 /** Pictures that check their own input: nothing drawn without an area or from non-finite fields. */
 const std::set<int> guardedIds { 8, 9, 16, 24, 25, 26, 27, 41, 42, 45, 46 };
 
@@ -61,7 +58,7 @@ std::string classNameOf (const FilterVisualBase& visual)
 std::string expectedClass (int id)
 {
     const auto it = pictureClasses.find (id);
-    return it == pictureClasses.end() || emptySoFar.count (id) > 0 ? "EmptyVisualizer" : it->second;
+    return it == pictureClasses.end() ? "EmptyVisualizer" : it->second;
 }
 
 constexpr float nanValue = std::numeric_limits<float>::quiet_NaN();
@@ -87,7 +84,8 @@ const Setting settings[] = {
 
 TEST (FilterPictures, EveryTypeIdDrawsItsPictureFiniteAtDefaultsAndExtremes)
 {
-    for (int id = 0; id < 64; ++id)
+    // Ids outside the type range and undefined ids show the empty picture.
+    for (int id = -2; id <= 70; ++id)
     {
         const auto visual = makeFilterVisual (id);
         ASSERT_NE (visual, nullptr);

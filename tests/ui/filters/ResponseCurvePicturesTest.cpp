@@ -1,15 +1,11 @@
 #include "ui/controls/PixelChecks.h"
-#include "ui/filters/CombPictures.h"
-#include "ui/filters/DelayPictures.h"
 #include "ui/filters/FilterVisualPainter.h"
-#include "ui/filters/MultiBandCurves.h"
 #include "ui/filters/SingleBandCurves.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-#include <typeinfo>
 
 namespace
 {
@@ -91,32 +87,6 @@ TEST (ResponseCurve, BandPeakAndSideLevelsFollowQAndLevels)
     juce::Path empty;
     ResponseCurve::closeCurveArea (empty, W, H);
     EXPECT_EQ (empty.getBounds(), juce::Rectangle<float> (-5.0f, 0.0f, W + 10.0f, H + 5.0f));
-}
-
-TEST (ResponseCurve, FactoryGivesEachTypeItsPictureAndEveryOtherIdTheEmptyOne)
-{
-    const std::pair<int, const std::type_info*> pictures[] = {
-        { 0, &typeid (SVFVisualizer) },        { 1, &typeid (LadderVisualizer) },
-        { 2, &typeid (EvilVisualizer) },       { 3, &typeid (ButterVisualizer) },
-        { 4, &typeid (BrickwallVisualizer) },  { 6, &typeid (SimpleEqVisualizer) },
-        { 7, &typeid (ClearGlassVisualizer) }, { 8, &typeid (RipplesVisualizer) },
-        { 9, &typeid (DoubleSlitVisualizer) }, { 10, &typeid (ContraryBandsVisualizer) },
-        { 16, &typeid (PhaserVisualizer) },    { 24, &typeid (CombVisual) },
-        { 25, &typeid (HiCombVisual) },        { 26, &typeid (RobocombVisual) },
-        { 27, &typeid (StringsVisual) },       { 41, &typeid (GranularTempoDelayVisual) },
-        { 42, &typeid (PingPongVisual) },      { 45, &typeid (PitchDelayVisual) },
-        { 46, &typeid (ReverseDelayVisual) },
-    };
-    for (int id = -2; id <= 70; ++id)
-    {
-        const std::type_info* expected = &typeid (EmptyVisualizer);
-        for (const auto& [pictureId, type] : pictures)
-            if (pictureId == id)
-                expected = type;
-        const auto visual = makeFilterVisual (id);
-        ASSERT_NE (visual, nullptr);
-        EXPECT_EQ (typeid (*visual), *expected) << id;
-    }
 }
 
 TEST (ResponseCurve, EmptyPictureIsTransparent)
