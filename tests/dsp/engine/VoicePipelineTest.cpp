@@ -186,3 +186,34 @@ TEST_P (VoicePipeline, RunsRenderBitForBitAsSingleSamples)
 INSTANTIATE_TEST_SUITE_P (Cases, VoicePipeline, ::testing::ValuesIn (makeCases()),
                           [] (const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 } // namespace
+
+// Powered off and faded out, the engine rests; what changes its set-up still finishes, and it resumes.
+TEST (VoiceRest, TypeChosenWhilePoweredOffArrivesAndTheEngineResumesWithPower)
+{
+    ProcessorHarness h (48000.0, 256);
+    auto& params = h.morrowglade().getParams();
+    auto& voice = dynamic_cast<FilterVoice&> (*h.morrowglade().getSynth().getVoice (0));
+    modulatorOnCutoff (params, 0, 7, 0.3); // the pitch detector counts the samples the engine runs
+    setReal (params.modPower[0], 1.0);
+    ASSERT_TRUE (h.waitForFilterSlots());
+
+    const auto noise = testsignals::whiteNoise (2, 4800, 0.5f, 5);
+    setReal (params.power, 0.0);
+    h.render (noise); // the 50 ms fade
+    EXPECT_EQ (voice.getPowerGain(), 0.0);
+
+    const auto runs = voice.getModulation().pitchDetectorRuns;
+    setReal (params.selectedFilter[0], 35.0);
+    ASSERT_TRUE (h.waitForFilterSlots());
+    EXPECT_EQ (voice.getSlot (0).getActiveTypeId(), 35);
+    const auto afterBuild = voice.getModulation().pitchDetectorRuns;
+    EXPECT_GT (afterBuild, runs) << "the engine runs while the new type fades in";
+    h.render (noise);
+    EXPECT_EQ (voice.getModulation().pitchDetectorRuns, afterBuild) << "at rest";
+
+    setReal (params.power, 1.0);
+    const auto out = h.render (noise);
+    EXPECT_EQ (voice.getModulation().pitchDetectorRuns, afterBuild + 4800);
+    EXPECT_EQ (voice.getPowerGain(), 1.0);
+    EXPECT_TRUE (testsignals::allFinite (out));
+}
