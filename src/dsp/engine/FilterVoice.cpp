@@ -588,7 +588,7 @@ void FilterVoice::render (juce::AudioBuffer<Sample>& buffer, int startSample, in
         {
             Pending p;
             frontStages (io, i, p, nullptr);
-            backStages (io, i, p, true);
+            backStages (io, i, p, false);
             ++i;
             continue;
         }
@@ -607,9 +607,9 @@ void FilterVoice::render (juce::AudioBuffer<Sample>& buffer, int startSample, in
             next.buffer = k & 1;
             last.downsampled = io.stereo && oversampling > 1;
             frontStages (io, i + k, next, last.downsampled ? &last : nullptr);
-            backStages (io, i + k - 1, last, false);
+            backStages (io, i + k - 1, last, true);
         }
-        backStages (io, i + length - 1, pending[(length - 1) & 1], false);
+        backStages (io, i + length - 1, pending[(length - 1) & 1], true);
         i += length;
     }
 
@@ -717,7 +717,7 @@ void FilterVoice::frontStages (const Channels<Sample>& io, int i, Pending& p, co
 }
 
 template <typename Sample>
-void FilterVoice::backStages (const Channels<Sample>& io, int i, const Pending& p, bool checkQuality) noexcept
+void FilterVoice::backStages (const Channels<Sample>& io, int i, const Pending& p, bool inRun) noexcept
 {
     // 6. Wet/dry and down-sample.
     const bool stereo = io.stereo;
@@ -743,12 +743,15 @@ void FilterVoice::backStages (const Channels<Sample>& io, int i, const Pending& 
     const bool powerOn = paramValue (params->power, 1.0) > 0.5;
     powerGain = clampOrLow (powerGain + (powerOn ? powerStep : -powerStep), 0.0, 1.0);
 
-    // 9. Quality (inside a run it is taken up at the run's end).
-    if (checkQuality && params->cpuQuality != lastQuality)
-        chooseFactor (params->cpuQuality);
-
-    // 10. Fades.
-    stepRewiring();
+    // 9. Quality. 10. Fades. A run starts only with the quality, order, routing and switches as the
+    // engine has them and no rewiring under way (runLength), so inside it these steps find nothing to do;
+    // a change is taken up after the run.
+    if (! inRun)
+    {
+        if (params->cpuQuality != lastQuality)
+            chooseFactor (params->cpuQuality);
+        stepRewiring();
+    }
     stepReset();
 
     // 11. Output stage.

@@ -125,7 +125,7 @@ private:
     template <typename Sample>
     void frontStages (const Channels<Sample>& io, int i, Pending& p, const Pending* downsampleAlongside) noexcept;
     template <typename Sample>
-    void backStages (const Channels<Sample>& io, int i, const Pending& p, bool checkQuality) noexcept;
+    void backStages (const Channels<Sample>& io, int i, const Pending& p, bool inRun) noexcept;
     template <typename Sample>
     void renderDry (const Channels<Sample>& io, int i) noexcept;
     int runLength (int remaining) const noexcept;
