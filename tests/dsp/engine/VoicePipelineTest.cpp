@@ -51,6 +51,7 @@ std::vector<double> renderCase (const Case& c, int maxRun)
 {
     ProcessorHarness h (c.sampleRate, c.blockSize, c.layout);
     auto& processor = h.morrowglade();
+    EXPECT_EQ (processor.getTotalNumOutputChannels(), c.layout.mainOut);
     processor.setNonRealtime (true); // type changes land at the same block in both renders
     auto& params = processor.getParams();
     auto& voice = dynamic_cast<FilterVoice&> (*processor.getSynth().getVoice (0));
@@ -119,8 +120,13 @@ std::vector<Case> makeCases()
     add ({ "InitFactor2At96k", 96000.0, 200, {}, [] (Params&) {} });
     add ({ "InitFactor1At96k", 96000.0, 256, {}, [] (Params& p) { p.cpuQuality = 0; } });
     add ({ "HalfWet", 48000.0, 256, {}, [] (Params& p) { setReal (p.globalWet, 0.6); } });
-    add ({ "MonoOut", 48000.0, 256, { 1, 1, 0 }, [] (Params&) {} });
-    add ({ "NoSideChain", 48000.0, 256, { 2, 2, 0 }, [] (Params&) {} });
+    add ({ "Mono", 48000.0, 256, { 1, 1, 1 }, [] (Params&) {} });
+    add ({ "MonoSideChain", 48000.0, 256, { 2, 2, 1 }, [] (Params& p)
+           {
+               modulatorOnCutoff (p, 0, 1, 0.7);
+               setReal (p.followerInput[0], 2.0);
+           },
+           { 0 } });
     for (int routing = 0; routing < 5; ++routing)
         add ({ "Routing" + std::to_string (routing), 48000.0, 256, {}, [routing] (Params& p) { threeTypes (p, 4, routing); } });
     add ({ "FullPatchNotesInsideBlocks", 48000.0, 256, {}, fullPatch, { 0, 1, 2, 3, 4, 5, 6, 7 }, {}, { 5, 77, 300, 301, 1111, 2049, 5000 } });
