@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
