@@ -16,11 +16,15 @@ void EnvelopeFollowerAR::prepare (double newSampleRate, int blockSize)
     meter.setBlockRate (newSampleRate / (blockSize > 0 ? blockSize : 128));
 }
 
-double EnvelopeFollowerAR::selectedInput() const noexcept
+int EnvelopeFollowerAR::sourceIndex() const noexcept
 {
     const double s = *source + 0.5;
-    const int index = s > 0.0 ? (s >= 8.0 ? 8 : (int) s) : 0; // also catches NaN
-    switch (index)
+    return s > 0.0 ? (s >= 8.0 ? 8 : (int) s) : 0; // also catches NaN
+}
+
+double EnvelopeFollowerAR::selectedInput() const noexcept
+{
+    switch (sourceIndex())
     {
         case 0: return *taps[0];
         case 1: return *taps[1];

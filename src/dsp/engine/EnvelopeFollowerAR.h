@@ -43,8 +43,12 @@ public:
 
     /** The selected input of this sample (index = "Follower Input Source", clamped to 0..8). */
     double selectedInput() const noexcept;
+    /** The input selected reads the voice's output (taps 4 and 5, the previous sample's output). */
+    bool readsOutput() const noexcept { return sourceIndex() >= 6; }
 
 private:
+    int sourceIndex() const noexcept;
+
     static constexpr double zero = 0.0;
     static constexpr double defaultSource = 4.0;
     static constexpr double defaultAttack = 0.2;

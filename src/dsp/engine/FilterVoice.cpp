@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
@@ -220,29 +221,38 @@ void FilterVoice::modulateOutputStage() noexcept
     wetValue[1] = clampOrLow (w + wetSum2[1], 0.0, 1.0);
 }
 
-void FilterVoice::upsampleInput (double mainL, double mainR, double sendL, double sendR, bool stereo) noexcept
+void FilterVoice::upsampleInput (double mainL, double mainR, double sendL, double sendR, bool stereo, double* dry,
+                                 const Pending* alongside) noexcept
 {
     const int n = oversampling;
-    double* dryR = dryBuffer + maxFactor;
+    double* dryR = dry + maxFactor;
     double* sendBufR = upsampledSend + maxFactor;
 
     // Zero-stuffing: the first sub-sample carries n x the input, the others are zero.
-    dryBuffer[0] = n * mainL;
+    dry[0] = n * mainL;
     dryR[0] = n * mainR;
     upsampledSend[0] = n * sendL;
     sendBufR[0] = n * sendR;
     for (int j = 1; j < n; ++j)
-        dryBuffer[j] = dryR[j] = upsampledSend[j] = sendBufR[j] = 0.0;
+        dry[j] = dryR[j] = upsampledSend[j] = sendBufR[j] = 0.0;
+
+    // A pending earlier sample is down-sampled in the same pass (same cascade, the other register half).
+    if (alongside != nullptr)
+        fillMix (*alongside);
 
     auto run = [&] (auto& set) {
+        using Pair = std::remove_reference_t<decltype (set.in)>;
         if (stereo)
         {
-            set.in.process (dryBuffer, dryR, n);
+            if (alongside != nullptr)
+                Pair::processTogether (set.in, dry, dryR, set.out, mix, mix + maxFactor, n);
+            else
+                set.in.process (dry, dryR, n);
             set.send.processUnlessSilent (upsampledSend, sendBufR, n);
         }
         else
         {
-            set.in.processLeft (dryBuffer, n);
+            set.in.processLeft (dry, n);
             set.send.processLeft (upsampledSend, n);
         }
     };
@@ -259,23 +269,23 @@ void FilterVoice::upsampleInput (double mainL, double mainR, double sendL, doubl
     {
         for (int j = 0; j < n; ++j)
         {
-            dryR[j] = dryBuffer[j];
+            dryR[j] = dry[j];
             sendBufR[j] = upsampledSend[j];
         }
     }
 
     for (int j = 0; j < n; ++j)
     {
-        inputBuffer[j] = dryBuffer[j] + upsampledSend[j];
+        inputBuffer[j] = dry[j] + upsampledSend[j];
         inputBuffer[maxFactor + j] = dryR[j] + sendBufR[j];
     }
 }
 
-void FilterVoice::runSlots() noexcept
+void FilterVoice::runSlots (double* sum) noexcept
 {
     const int n = oversampling;
     for (int j = 0; j < n; ++j)
-        wetSum[j] = wetSum[maxFactor + j] = 0.0;
+        sum[j] = sum[maxFactor + j] = 0.0;
 
     for (int p = 0; p < numSlots; ++p)
     {
@@ -293,37 +303,47 @@ void FilterVoice::runSlots() noexcept
             const double* out = slotOutput[s];
             for (int j = 0; j < n; ++j)
             {
-                wetSum[j] += out[j];
-                wetSum[maxFactor + j] += out[maxFactor + j];
+                sum[j] += out[j];
+                sum[maxFactor + j] += out[maxFactor + j];
             }
         }
     }
 }
 
-void FilterVoice::mixAndDownsample (double& yL, double& yR, bool stereo) noexcept
+void FilterVoice::fillMix (const Pending& p) noexcept
 {
     const int n = oversampling;
-    const double wL = wetValue[0], wR = wetValue[1];
+    const double wL = p.wet[0], wR = p.wet[1];
+    const double* dry = dryBuffer[p.buffer];
+    const double* sum = wetSum[p.buffer];
     for (int j = 0; j < n; ++j)
     {
-        mix[j] = dryBuffer[j] * (1.0 - wL) + wetSum[j] * wL;
-        mix[maxFactor + j] = dryBuffer[maxFactor + j] * (1.0 - wR) + wetSum[maxFactor + j] * wR;
+        mix[j] = dry[j] * (1.0 - wL) + sum[j] * wL;
+        mix[maxFactor + j] = dry[maxFactor + j] * (1.0 - wR) + sum[maxFactor + j] * wR;
     }
+}
 
+void FilterVoice::mixAndDownsample (double& yL, double& yR, bool stereo, const Pending& p) noexcept
+{
+    const int n = oversampling;
     double* mixR = mix + maxFactor;
-    auto run = [&] (auto& set) {
-        if (stereo)
-            set.out.process (mix, mixR, n);
-        else
-            set.out.processLeft (mix, n);
-    };
-
-    switch (n)
+    if (! p.downsampled)
     {
-        case 8: run (aaX8); break;
-        case 4: run (aaX4); break;
-        case 2: run (aaX2); break;
-        default: break;
+        fillMix (p);
+        auto run = [&] (auto& set) {
+            if (stereo)
+                set.out.process (mix, mixR, n);
+            else
+                set.out.processLeft (mix, n);
+        };
+
+        switch (n)
+        {
+            case 8: run (aaX8); break;
+            case 4: run (aaX4); break;
+            case 2: run (aaX2); break;
+            default: break;
+        }
     }
     yL = mix[0];
     yR = stereo || n == 1 ? mixR[0] : yL;
@@ -339,15 +359,24 @@ double* FilterVoice::sourceBuffer (int source) noexcept
     return silentBuffer;
 }
 
-void FilterVoice::updatePassThrough (int routingIndex) noexcept
+bool FilterVoice::passThroughCurrent (int routingIndex) const noexcept
 {
     std::array<bool, 3> off {};
     for (int p = 0; p < numSlots; ++p)
         off[(size_t) p] = ! (paramValue (params->filterPower[position[(size_t) p]], 0.0) > 0.5);
 
     // The same routing, positions and switches give the same map as last time.
-    if (routingIndex == passThroughKey.routing && off == passThroughKey.off && position == passThroughKey.position)
+    return routingIndex == passThroughKey.routing && off == passThroughKey.off && position == passThroughKey.position;
+}
+
+void FilterVoice::updatePassThrough (int routingIndex) noexcept
+{
+    if (passThroughCurrent (routingIndex))
         return;
+
+    std::array<bool, 3> off {};
+    for (int p = 0; p < numSlots; ++p)
+        off[(size_t) p] = ! (paramValue (params->filterPower[position[(size_t) p]], 0.0) > 0.5);
     passThroughKey = { routingIndex, off, position };
 
     const auto map = routing::passThroughMap (routingIndex, off);
@@ -517,7 +546,10 @@ template <typename Sample>
 void FilterVoice::render (juce::AudioBuffer<Sample>& buffer, int startSample, int numSamples) noexcept
 {
     if (startSample == 0)
+    {
         blockStep();
+        pipelined = ! modulation.readsVoiceOutput();
+    }
 
     const auto& t = params->transport;
     const int numChannels = buffer.getNumChannels();
@@ -534,95 +566,222 @@ void FilterVoice::render (juce::AudioBuffer<Sample>& buffer, int startSample, in
     const int sideRightCh = sideIn > 1 ? readable (mainIn + 1) : sideLeftCh;
 
     const auto reader = [&buffer] (int ch) { return ch >= 0 ? buffer.getReadPointer (ch) : nullptr; };
-    const Sample* mainL = reader (mainLeftCh);
-    const Sample* mainR = reader (mainRightCh);
-    const Sample* sideL = reader (sideLeftCh);
-    const Sample* sideR = reader (sideRightCh);
-    Sample* outL = outChannels > 0 ? buffer.getWritePointer (0) : nullptr;
-    Sample* outR = stereo ? buffer.getWritePointer (1) : nullptr;
+    const Channels<Sample> io { reader (mainLeftCh),
+                                reader (mainRightCh),
+                                reader (sideLeftCh),
+                                reader (sideRightCh),
+                                outChannels > 0 ? buffer.getWritePointer (0) : nullptr,
+                                stereo ? buffer.getWritePointer (1) : nullptr,
+                                stereo };
 
-    for (int i = startSample; i < startSample + numSamples; ++i)
+    const int end = startSample + numSamples;
+    for (int i = startSample; i < end;)
     {
-        // 1. Inputs; non-finite samples become 0 before anything reads them.
-        const double inL = mainL != nullptr ? finiteOrZero (mainL[i]) : 0.0;
-        const double inR = mainR != nullptr ? finiteOrZero (mainR[i]) : 0.0;
-        const double scL = sideL != nullptr ? finiteOrZero (sideL[i]) : 0.0;
-        const double scR = sideR != nullptr ? finiteOrZero (sideR[i]) : 0.0;
-        inputTaps[0] = inL;
-        inputTaps[1] = inR;
-        inputTaps[2] = scL;
-        inputTaps[3] = scR;
-        meters[2].addSample (std::abs (scL));
-        meters[3].addSample (std::abs (scR));
-
-        // 2.-3. Modulation.
-        modulation.process();
-        modulateOutputStage();
-
-        // 4.-6. Up-sample, filter slots, wet/dry and down-sample.
-        upsampleInput (inL * rewireGain, inR * rewireGain, sendLeft * 0.5, sendRight * 0.5, stereo);
-        runSlots();
-        double yL = 0.0, yR = 0.0;
-        mixAndDownsample (yL, yR, stereo);
-
-        // A filter that blew up must not stay broken: silence it and clear everything behind a fade.
-        if (! std::isfinite (yL) || ! std::isfinite (yR))
+        if (resting())
         {
-            yL = yR = 0.0;
-            if (resetState == 0)
-                resetState = 1;
+            renderDry (io, i);
+            ++i;
+            continue;
         }
 
-        // 7. Main Out positions.
-        const double m = mainOutRamp.getNextValue();
-        mainOutValue[0] = clampOrLow (m + mainOutSum[0], 0.0, 1.0);
-        mainOutValue[1] = clampOrLow (m + mainOutSum[1], 0.0, 1.0);
-        inputTaps[4] = yL;
-        inputTaps[5] = yR;
-
-        // 8. Global power.
-        const bool powerOn = paramValue (params->power, 1.0) > 0.5;
-        powerGain = clampOrLow (powerGain + (powerOn ? powerStep : -powerStep), 0.0, 1.0);
-
-        // 9. Quality.
-        if (params->cpuQuality != lastQuality)
-            chooseFactor (params->cpuQuality);
-
-        // 10. Fades.
-        stepRewiring();
-        stepReset();
-
-        // 11. Output stage.
-        const double fade = rewireGain * resetGain;
-        const double dL = dryDelay[0][dryIndex[0]];
-        dryDelay[0][dryIndex[0]] = inL;
-        dryIndex[0] = dryIndex[0] == dryDelayLength - 1 ? 0 : dryIndex[0] + 1;
-        const double dR = dryDelay[1][dryIndex[1]];
-        dryDelay[1][dryIndex[1]] = inR;
-        dryIndex[1] = dryIndex[1] == dryDelayLength - 1 ? 0 : dryIndex[1] + 1;
-
-        if (stereo)
+        const int length = runLength (end - i);
+        if (length <= 1)
         {
-            const double gL = outputstage::clip (yL * outputstage::gainLaw (mainOutValue[0]), clippingStyle);
-            const double gR = outputstage::clip (yR * outputstage::gainLaw (mainOutValue[1]), clippingStyle);
-            const double oL = powerGain * fade * gL + (1.0 - powerGain) * dL;
-            const double oR = powerGain * fade * gR + (1.0 - powerGain) * dR;
-            meters[0].addSample (std::abs (oL));
-            meters[1].addSample (std::abs (oR));
-            outL[i] = (Sample) oL;
-            outR[i] = (Sample) oR;
+            Pending p;
+            frontStages (io, i, p, nullptr);
+            backStages (io, i, p, false);
+            ++i;
+            continue;
         }
-        else
+
+        // A run: the stages after the slots (down-sampling, output stage) of each sample follow the
+        // slots of the next one, so the anti-alias cascades of one sample overlap the slots' chains of
+        // the next. Every stage still sees its samples in order; nothing the later stages change is
+        // read by the earlier ones inside a run (see runLength).
+        Pending pending[2];
+        frontStages (io, i, pending[0], nullptr);
+        for (int k = 1; k < length; ++k)
         {
-            const double y = outputstage::clip ((yL + yR) * outputstage::gainLaw (mainOutValue[0]) * 0.5, clippingStyle);
-            const double o = fade * y * powerGain + (1.0 - powerGain) * (dL + dR) * 0.5;
-            meters[0].addSample (std::abs (o));
-            meters[1].addSample (std::abs (o));
-            if (outL != nullptr)
-                outL[i] = (Sample) o;
+            auto& next = pending[k & 1];
+            auto& last = pending[(k - 1) & 1];
+            next = {};
+            next.buffer = k & 1;
+            last.downsampled = io.stereo && oversampling > 1;
+            frontStages (io, i + k, next, last.downsampled ? &last : nullptr);
+            backStages (io, i + k - 1, last, true);
         }
+        backStages (io, i + length - 1, pending[(length - 1) & 1], true);
+        i += length;
     }
 
     if (startSample + numSamples == buffer.getNumSamples())
         endOfBlock();
+}
+
+bool FilterVoice::resting() const noexcept
+{
+    // Powered off and faded out, the output is the delayed input whatever the engine does, so the
+    // engine rests (it resumes where it stopped when the power comes back). Sequences that change
+    // the engine's set-up (rewiring, reset, a filter type arriving) finish first.
+    if (powerGain != 0.0 || paramValue (params->power, 1.0) > 0.5 || rewireState != 0 || resetState != 0)
+        return false;
+    for (const auto& slot : slots)
+        if (slot->getTypeChangeState() != 0)
+            return false;
+    return true;
+}
+
+int FilterVoice::runLength (int remaining) const noexcept
+{
+    // The later stages of a sample run after the next sample's modulation, up-sampling and slots, so a
+    // run needs: no modulator reading the output taps; no rewiring or reset sequence and no quality
+    // change under way (their steps change the input gain, the wiring or the factor for the next
+    // sample); the pass-through map up to date; and no reset that a blow-up could start inside the run
+    // reaching its clearing step (a fade of 1 / resetStep samples). Powered off, the engine goes to rest
+    // at the sample its fade ends, so it renders one sample at a time until then.
+    if (! pipelined || maxRunLength <= 1 || remaining <= 1 || ! (paramValue (params->power, 1.0) > 0.5))
+        return 1;
+    if (rewireState != 0 || resetState != 0 || params->cpuQuality != lastQuality)
+        return 1;
+    const int routingIndex = routing::routingIndex (paramValue (params->filterRouting, 0.0));
+    const int order = routing::orderIndex (paramValue (params->filterOrder, 0.0));
+    if (order != currentOrder || routingIndex != currentRouting || ! passThroughCurrent (currentRouting))
+        return 1;
+    const int fadeSamples = (int) std::floor (1.0 / resetStep);
+    return juce::jmin (remaining, maxRunLength, fadeSamples - 1);
+}
+
+template <typename Sample>
+void FilterVoice::renderDry (const Channels<Sample>& io, int i) noexcept
+{
+    const double inL = io.mainL != nullptr ? finiteOrZero (io.mainL[i]) : 0.0;
+    const double inR = io.mainR != nullptr ? finiteOrZero (io.mainR[i]) : 0.0;
+    meters[2].addSample (std::abs (io.sideL != nullptr ? finiteOrZero (io.sideL[i]) : 0.0));
+    meters[3].addSample (std::abs (io.sideR != nullptr ? finiteOrZero (io.sideR[i]) : 0.0));
+
+    const double dL = dryDelay[0][dryIndex[0]];
+    dryDelay[0][dryIndex[0]] = inL;
+    dryIndex[0] = dryIndex[0] == dryDelayLength - 1 ? 0 : dryIndex[0] + 1;
+    const double dR = dryDelay[1][dryIndex[1]];
+    dryDelay[1][dryIndex[1]] = inR;
+    dryIndex[1] = dryIndex[1] == dryDelayLength - 1 ? 0 : dryIndex[1] + 1;
+
+    // The output stage's sum with its wet term at zero (a zero of either sign; + 0.0 makes it positive).
+    if (io.stereo)
+    {
+        const double oL = dL + 0.0, oR = dR + 0.0;
+        meters[0].addSample (std::abs (oL));
+        meters[1].addSample (std::abs (oR));
+        io.outL[i] = (Sample) oL;
+        io.outR[i] = (Sample) oR;
+    }
+    else
+    {
+        const double o = (dL + dR) * 0.5 + 0.0;
+        meters[0].addSample (std::abs (o));
+        meters[1].addSample (std::abs (o));
+        if (io.outL != nullptr)
+            io.outL[i] = (Sample) o;
+    }
+}
+
+template <typename Sample>
+void FilterVoice::frontStages (const Channels<Sample>& io, int i, Pending& p, const Pending* downsampleAlongside) noexcept
+{
+    // 1. Inputs; non-finite samples become 0 before anything reads them.
+    const double inL = io.mainL != nullptr ? finiteOrZero (io.mainL[i]) : 0.0;
+    const double inR = io.mainR != nullptr ? finiteOrZero (io.mainR[i]) : 0.0;
+    const double scL = io.sideL != nullptr ? finiteOrZero (io.sideL[i]) : 0.0;
+    const double scR = io.sideR != nullptr ? finiteOrZero (io.sideR[i]) : 0.0;
+    inputTaps[0] = inL;
+    inputTaps[1] = inR;
+    inputTaps[2] = scL;
+    inputTaps[3] = scR;
+    meters[2].addSample (std::abs (scL));
+    meters[3].addSample (std::abs (scR));
+
+    // 2.-3. Modulation.
+    modulation.process();
+    modulateOutputStage();
+    p.inL = inL;
+    p.inR = inR;
+    for (int side = 0; side < 2; ++side)
+    {
+        p.wet[side] = wetValue[side];
+        p.mainOutSum[side] = mainOutSum[side];
+    }
+
+    // 4.-5. Up-sample, filter slots.
+    upsampleInput (inL * rewireGain, inR * rewireGain, sendLeft * 0.5, sendRight * 0.5, io.stereo, dryBuffer[p.buffer],
+                   downsampleAlongside);
+    runSlots (wetSum[p.buffer]);
+}
+
+template <typename Sample>
+void FilterVoice::backStages (const Channels<Sample>& io, int i, const Pending& p, bool inRun) noexcept
+{
+    // 6. Wet/dry and down-sample.
+    const bool stereo = io.stereo;
+    double yL = 0.0, yR = 0.0;
+    mixAndDownsample (yL, yR, stereo, p);
+
+    // A filter that blew up must not stay broken: silence it and clear everything behind a fade.
+    if (! std::isfinite (yL) || ! std::isfinite (yR))
+    {
+        yL = yR = 0.0;
+        if (resetState == 0)
+            resetState = 1;
+    }
+
+    // 7. Main Out positions.
+    const double m = mainOutRamp.getNextValue();
+    mainOutValue[0] = clampOrLow (m + p.mainOutSum[0], 0.0, 1.0);
+    mainOutValue[1] = clampOrLow (m + p.mainOutSum[1], 0.0, 1.0);
+    inputTaps[4] = yL;
+    inputTaps[5] = yR;
+
+    // 8. Global power.
+    const bool powerOn = paramValue (params->power, 1.0) > 0.5;
+    powerGain = clampOrLow (powerGain + (powerOn ? powerStep : -powerStep), 0.0, 1.0);
+
+    // 9. Quality. 10. Fades. A run starts only with the quality, order, routing and switches as the
+    // engine has them and no rewiring under way (runLength), so inside it these steps find nothing to do;
+    // a change is taken up after the run.
+    if (! inRun)
+    {
+        if (params->cpuQuality != lastQuality)
+            chooseFactor (params->cpuQuality);
+        stepRewiring();
+    }
+    stepReset();
+
+    // 11. Output stage.
+    const double fade = rewireGain * resetGain;
+    const double dL = dryDelay[0][dryIndex[0]];
+    dryDelay[0][dryIndex[0]] = p.inL;
+    dryIndex[0] = dryIndex[0] == dryDelayLength - 1 ? 0 : dryIndex[0] + 1;
+    const double dR = dryDelay[1][dryIndex[1]];
+    dryDelay[1][dryIndex[1]] = p.inR;
+    dryIndex[1] = dryIndex[1] == dryDelayLength - 1 ? 0 : dryIndex[1] + 1;
+
+    if (stereo)
+    {
+        const double gL = outputstage::clip (yL * outputstage::gainLaw (mainOutValue[0]), clippingStyle);
+        const double gR = outputstage::clip (yR * outputstage::gainLaw (mainOutValue[1]), clippingStyle);
+        const double oL = powerGain * fade * gL + (1.0 - powerGain) * dL;
+        const double oR = powerGain * fade * gR + (1.0 - powerGain) * dR;
+        meters[0].addSample (std::abs (oL));
+        meters[1].addSample (std::abs (oR));
+        io.outL[i] = (Sample) oL;
+        io.outR[i] = (Sample) oR;
+    }
+    else
+    {
+        const double y = outputstage::clip ((yL + yR) * outputstage::gainLaw (mainOutValue[0]) * 0.5, clippingStyle);
+        const double o = fade * y * powerGain + (1.0 - powerGain) * (dL + dR) * 0.5;
+        meters[0].addSample (std::abs (o));
+        meters[1].addSample (std::abs (o));
+        if (io.outL != nullptr)
+            io.outL[i] = (Sample) o;
+    }
 }

@@ -56,6 +56,11 @@ public:
     /** Starts the reset sequence: 30 ms fade-out, clear every filter and delay, 30 ms fade-in. */
     void startReset() noexcept { resetState = 1; }
 
+    /** Longest run of host samples rendered as a pipeline (see render); 1 renders every sample in the
+        plain order. Tests compare the two. */
+    void setMaxRunLength (int samples) noexcept { maxRunLength = juce::jlimit (1, maxRun, samples); }
+    static constexpr int maxRun = 64;
+
     // Read-only views for tests.
     int getOversampling() const noexcept { return oversampling; }
     int getRewireState() const noexcept { return rewireState; }
@@ -94,14 +99,46 @@ private:
         }
     };
 
+    /** One host sample on its way through the engine: what the stages after the slots need of it. */
+    struct Pending
+    {
+        double inL = 0.0, inR = 0.0;
+        double wet[2] {}, mainOutSum[2] {};
+        int buffer = 0; // which of the two dry and wet-sum buffers holds its sub-samples
+        bool downsampled = false; // its mix went through the output cascade with the next sample's input
+    };
+
+    template <typename Sample>
+    struct Channels
+    {
+        const Sample* mainL;
+        const Sample* mainR;
+        const Sample* sideL;
+        const Sample* sideR;
+        Sample* outL;
+        Sample* outR;
+        bool stereo;
+    };
+
     template <typename Sample>
     void render (juce::AudioBuffer<Sample>& buffer, int startSample, int numSamples) noexcept;
+    template <typename Sample>
+    void frontStages (const Channels<Sample>& io, int i, Pending& p, const Pending* downsampleAlongside) noexcept;
+    template <typename Sample>
+    void backStages (const Channels<Sample>& io, int i, const Pending& p, bool inRun) noexcept;
+    template <typename Sample>
+    void renderDry (const Channels<Sample>& io, int i) noexcept;
+    int runLength (int remaining) const noexcept;
+    bool resting() const noexcept;
+    bool passThroughCurrent (int routing) const noexcept;
     void blockStep() noexcept;
     void endOfBlock() noexcept;
     void modulateOutputStage() noexcept;
-    void upsampleInput (double mainL, double mainR, double sendL, double sendR, bool stereo) noexcept;
-    void runSlots() noexcept;
-    void mixAndDownsample (double& yL, double& yR, bool stereo) noexcept;
+    void upsampleInput (double mainL, double mainR, double sendL, double sendR, bool stereo, double* dry,
+                        const Pending* alongside) noexcept;
+    void fillMix (const Pending& p) noexcept;
+    void runSlots (double* sum) noexcept;
+    void mixAndDownsample (double& yL, double& yR, bool stereo, const Pending& p) noexcept;
     void chooseFactor (int quality) noexcept;
     void stepRewiring() noexcept;
     void rewire (int order, int routing) noexcept;
@@ -147,8 +184,11 @@ private:
     RightSource mainOutRightSource[numModSlots], wetRightSource[numModSlots];
     double mainOutSum[2] {}, wetSum2[2] {};
 
+    int maxRunLength = maxRun;
+    bool pipelined = false; // decided per block: no modulator reads the voice's output
+
     double inputBuffer[pairSize] {};
-    double dryBuffer[pairSize] {};
+    double dryBuffer[2][pairSize] {};
     double slotOutput[numSlots][pairSize] {};
     double silentBuffer[pairSize] {};
     bool passThrough[numSlots] {};
@@ -159,7 +199,7 @@ private:
         std::array<int, 3> position {};
     } passThroughKey;
     bool isOutput[numSlots] {};
-    double wetSum[pairSize] {};
+    double wetSum[2][pairSize] {};
     double mix[pairSize] {};
     double upsampledSend[pairSize] {};
     LinearSmoother wetRamp, mainOutRamp;

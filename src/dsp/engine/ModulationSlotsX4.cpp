@@ -353,3 +353,11 @@ void ModulationSlotsX4::updateMeters() noexcept
     if (pitchUsed)
         pitchDetector.meter.process();
 }
+
+bool ModulationSlotsX4::readsVoiceOutput() const noexcept
+{
+    for (int k = 0; k < numSlots; ++k)
+        if (slotTypes[k] == followerKind && followers[k].readsOutput())
+            return true;
+    return false;
+}

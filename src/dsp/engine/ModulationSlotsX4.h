@@ -81,6 +81,8 @@ public:
     double process() noexcept override;
     /** Once per host block, after the last sample. */
     void updateMeters() noexcept;
+    /** A slot on in this block reads the voice's output taps (valid after updateBlock). */
+    bool readsVoiceOutput() const noexcept;
 
     void noteOn (int slot, int note, double velocity) override;
     void noteOff (int slot) override;

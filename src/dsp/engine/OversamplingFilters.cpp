@@ -1,9 +1,69 @@
 #include "OversamplingFilters.h"
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 namespace
 {
+const bool haveAvx = []
+{
+    __builtin_cpu_init(); // may run before the runtime's own initialisation
+    return __builtin_cpu_supports ("avx") != 0;
+}();
+
+/** Two stereo pairs of one cascade (same coefficients) in the low and high halves of AVX registers;
+    each lane does OversamplingPair::process's operations in its order. No FMA: the products are
+    rounded as in the SSE2 code. */
+template <int NumSections>
+__attribute__ ((target ("avx"))) void processTogetherAvx (double gain, const double (*coeffs)[4][2], double (*stateA)[4][2],
+                                                        double (*stateB)[4][2], double* aL, double* aR, double* bL,
+                                                        double* bR, int n) noexcept
+{
+    __m256d x[8];
+    const __m256d g = _mm256_set1_pd (gain);
+    for (int j = 0; j < n; ++j)
+        x[j] = _mm256_mul_pd (_mm256_set_pd (bR[j], bL[j], aR[j], aL[j]), g);
+
+    for (int k = 0; k < NumSections; ++k)
+    {
+        const __m256d b1 = _mm256_set1_pd (coeffs[k][0][0]), b2 = _mm256_set1_pd (coeffs[k][1][0]);
+        const __m256d a1 = _mm256_set1_pd (coeffs[k][2][0]), a2 = _mm256_set1_pd (coeffs[k][3][0]);
+        // (Lambdas would not inherit the target: the halves are joined and split in place.)
+        __m256d x1 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (stateA[k][0])), _mm_load_pd (stateB[k][0]), 1);
+        __m256d x2 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (stateA[k][1])), _mm_load_pd (stateB[k][1]), 1);
+        __m256d y1 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (stateA[k][2])), _mm_load_pd (stateB[k][2]), 1);
+        __m256d y2 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (stateA[k][3])), _mm_load_pd (stateB[k][3]), 1);
+        for (int j = 0; j < n; ++j)
+        {
+            __m256d ahead = _mm256_add_pd (_mm256_mul_pd (b1, x1), _mm256_mul_pd (b2, x2));
+            ahead = _mm256_add_pd (ahead, _mm256_mul_pd (a2, y2));
+            const __m256d y = _mm256_add_pd (_mm256_add_pd (x[j], ahead), _mm256_mul_pd (a1, y1));
+            x2 = x1;
+            x1 = x[j];
+            y2 = y1;
+            y1 = y;
+            x[j] = y;
+        }
+        _mm_store_pd (stateA[k][0], _mm256_castpd256_pd128 (x1));
+        _mm_store_pd (stateB[k][0], _mm256_extractf128_pd (x1, 1));
+        _mm_store_pd (stateA[k][1], _mm256_castpd256_pd128 (x2));
+        _mm_store_pd (stateB[k][1], _mm256_extractf128_pd (x2, 1));
+        _mm_store_pd (stateA[k][2], _mm256_castpd256_pd128 (y1));
+        _mm_store_pd (stateB[k][2], _mm256_extractf128_pd (y1, 1));
+        _mm_store_pd (stateA[k][3], _mm256_castpd256_pd128 (y2));
+        _mm_store_pd (stateB[k][3], _mm256_extractf128_pd (y2, 1));
+    }
+
+    alignas (32) double out[4];
+    for (int j = 0; j < n; ++j)
+    {
+        _mm256_store_pd (out, x[j]);
+        aL[j] = out[0];
+        aR[j] = out[1];
+        bL[j] = out[2];
+        bR[j] = out[3];
+    }
+}
 constexpr OversamplingCascade<16>::Coefficients x2Sections { {
     { 1.9903926, 0.99999999, -0.91320856, -0.21157998 },
     { 1.9156958, 1, -0.88724929, -0.22410849 },
@@ -121,6 +181,20 @@ void OversamplingPair<Filter>::process (double* left, double* right, int n) noex
         _mm_storeh_pd (right + j, x[j]);
     }
     silent = false;
+}
+
+template <typename Filter>
+void OversamplingPair<Filter>::processTogether (OversamplingPair& a, double* aLeft, double* aRight, OversamplingPair& b,
+                                                double* bLeft, double* bRight, int n) noexcept
+{
+    if (! haveAvx || n > 8)
+    {
+        a.process (aLeft, aRight, n);
+        b.process (bLeft, bRight, n);
+        return;
+    }
+    processTogetherAvx<numSections> (a.gain, a.coeffs, a.state, b.state, aLeft, aRight, bLeft, bRight, n);
+    a.silent = b.silent = false;
 }
 
 template <typename Filter>

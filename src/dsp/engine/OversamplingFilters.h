@@ -157,6 +157,10 @@ public:
     void processLeft (double* left, int n) noexcept;
     /** As process, but returns straight away (inputs left at zero) while the inputs and the whole state are zero. */
     void processUnlessSilent (double* left, double* right, int n) noexcept;
+    /** a.process (aLeft, aRight, n) and b.process (bLeft, bRight, n) in one pass: the two pairs in the two
+        halves of AVX registers where the processor has them (each lane with process's operations). */
+    static void processTogether (OversamplingPair& a, double* aLeft, double* aRight,
+                                 OversamplingPair& b, double* bLeft, double* bRight, int n) noexcept;
 
     void reset() noexcept;
     bool isSilent() const noexcept { return silent; }

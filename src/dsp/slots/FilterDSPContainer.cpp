@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <emmintrin.h>
 
 namespace
 {
@@ -157,6 +159,7 @@ void FilterDSPContainer::prepare (int newFactor, double newSampleRate) noexcept
     const auto snapAll = [length] (LinearSmoother& s) { s.setRampLength (length); };
     for (auto& s : paramSmoothers)
         snapAll (s);
+    smoothersSettled = false;
     for (auto& byStereo : amountSmoothers)
         for (auto& byMod : byStereo)
             for (auto& s : byMod)
@@ -508,6 +511,7 @@ void FilterDSPContainer::collectActiveAmounts() noexcept
 
 void FilterDSPContainer::updateParameterTargets() noexcept
 {
+    smoothersSettled = false; // found again by the next sample
     for (int k = 0; k < FilterSlotParams::numModSlots; ++k)
         if (stereoModesDue[k])
         {
@@ -612,7 +616,15 @@ void FilterDSPContainer::processSample() noexcept
 {
     using P = FilterSlotParams;
 
-    const double ph = paramSmoothers[smPhase].getNextValue();
+    // While every smoother sits on its target (bit for bit) its next value is its current one, so a
+    // settled slot skips the ramps; with no modulation slot on, the modulation sums are skipped too.
+    bool anyModulator = false;
+    for (int k = 0; k < P::numModSlots; ++k)
+        anyModulator = anyModulator || modTypes[k] != -1;
+    const bool settled = smoothersSettled;
+    const auto next = [settled] (LinearSmoother& s) noexcept { return settled ? s.current : s.getNextValue(); };
+
+    const double ph = next (paramSmoothers[smPhase]);
 
     // Cleared only when a modulator adds to it: zeroing it costs more than the rest of an unmodulated sample.
     static constexpr double noModulation[2][P::numStereo] {};
@@ -620,7 +632,7 @@ void FilterDSPContainer::processSample() noexcept
     double panSum = 0.0;
     bool modulated = false;
 
-    for (int k = 0; k < P::numModSlots; ++k)
+    for (int k = 0; anyModulator && k < P::numModSlots; ++k)
     {
         if (modTypes[k] == -1)
             continue;
@@ -666,23 +678,31 @@ void FilterDSPContainer::processSample() noexcept
         }
     }
 
-    const double pan = clampOrLow (2.0 * panSum + paramSmoothers[smPan].getNextValue(), -1.0, 1.0);
+    const double pan = clampOrLow (2.0 * panSum + next (paramSmoothers[smPan]), -1.0, 1.0);
     const double gainL = juce::jmin (1.0 - pan, 1.0);
     const double gainR = juce::jmin (1.0 + pan, 1.0);
 
-    const double smoothIn = paramSmoothers[smIn].getNextValue();
-    const double smoothCutoff = paramSmoothers[smCutoff].getNextValue();
-    const double smoothRes = paramSmoothers[smResonance].getNextValue();
+    const double smoothIn = next (paramSmoothers[smIn]);
+    const double smoothCutoff = next (paramSmoothers[smCutoff]);
+    const double smoothRes = next (paramSmoothers[smResonance]);
     double smoothSlider[4];
     for (int s = 0; s < 4; ++s)
-        smoothSlider[s] = paramSmoothers[smSliderA + s].getNextValue();
-    const double smoothOut = paramSmoothers[smOut].getNextValue();
-    const double smoothWet = paramSmoothers[smWet].getNextValue();
+        smoothSlider[s] = next (paramSmoothers[smSliderA + s]);
+    const double smoothOut = next (paramSmoothers[smOut]);
+    const double smoothWet = next (paramSmoothers[smWet]);
+    if (! settled)
+    {
+        bool all = true;
+        for (const auto& sm : paramSmoothers)
+            all = all && sm.remaining == 0 && std::memcmp (&sm.current, &sm.target, sizeof (double)) == 0;
+        smoothersSettled = all;
+    }
 
     const double f76 = params.noteFrequencies != nullptr ? params.noteFrequencies[76] : modulator::note76Frequency;
     const double scale = 2.0 * inverseSampleRate * inverseFactor * f76;
 
-    advanceTypeChange();
+    if (typeChangeState != 0)
+        advanceTypeChange();
 
     const bool follow = typeChangeState == 0 || typeChangeState == 6;
     const double ceiling = resonanceCeiling.load (std::memory_order_relaxed);
@@ -721,23 +741,36 @@ void FilterDSPContainer::processSample() noexcept
 
     // Inputs of every sub-sample first, then the pair through all of them, then the outputs: the
     // arithmetic of each sub-sample is unchanged, the pair's chain runs without the slot's work between.
-    double ms[maxFactor], raw[2][maxFactor], in[2][maxFactor], out[2][maxFactor];
+    // Left and right in the two lanes of SSE2 registers, each lane with the scalar operations: the
+    // mid/side sums as l + r and l + (-r), the meters' peaks as max (|x|, peak), which keeps the peak
+    // for a NaN as the comparison does.
+    alignas (16) double ms[maxFactor], raw[maxFactor][2];
+    double in[2][maxFactor], out[2][maxFactor];
+    const __m128d absMask = _mm_castsi128_pd (_mm_set1_epi64x (0x7fffffffffffffffLL));
+    const __m128d flipRight = _mm_set_pd (-0.0, 0.0);
+    const __m128d half = _mm_set1_pd (0.5), one = _mm_set1_pd (1.0), gv = _mm_set1_pd (g);
+    const __m128d inGain = _mm_set_pd (inputGain[1], inputGain[0]);
+    __m128d inPeak = _mm_set_pd (meters[1].peak, meters[0].peak);
     for (int j = 0; j < factor; ++j)
     {
         midSideMix = clampOrLow (midSideMix + (midSideOn ? midSideStep : -midSideStep), 0.0, 1.0);
         ms[j] = midSideMix;
 
-        raw[0][j] = inputA[j] + inputB[j];
-        raw[1][j] = inputA[maxFactor + j] + inputB[maxFactor + j];
+        const __m128d rawj = _mm_add_pd (_mm_set_pd (inputA[maxFactor + j], inputA[j]), _mm_set_pd (inputB[maxFactor + j], inputB[j]));
+        _mm_store_pd (raw[j], rawj);
 
-        const double l = raw[0][j] * inputGain[0];
-        const double r = raw[1][j] * inputGain[1];
-        meters[0].addSample (std::abs (l));
-        meters[1].addSample (std::abs (r));
+        const __m128d lr = _mm_mul_pd (rawj, inGain);
+        inPeak = _mm_max_pd (_mm_and_pd (lr, absMask), inPeak);
 
-        in[0][j] = g * ((1.0 - ms[j]) * l + ms[j] * (l + r) * 0.5);
-        in[1][j] = g * ((1.0 - ms[j]) * r + ms[j] * (l - r) * 0.5);
+        const __m128d msj = _mm_set1_pd (ms[j]);
+        const __m128d ll = _mm_unpacklo_pd (lr, lr), rr = _mm_xor_pd (_mm_unpackhi_pd (lr, lr), flipRight);
+        const __m128d sides = _mm_mul_pd (_mm_mul_pd (msj, _mm_add_pd (ll, rr)), half);
+        const __m128d v = _mm_mul_pd (gv, _mm_add_pd (_mm_mul_pd (_mm_sub_pd (one, msj), lr), sides));
+        _mm_storel_pd (&in[0][j], v);
+        _mm_storeh_pd (&in[1][j], v);
     }
+    _mm_storel_pd (&meters[0].peak, inPeak);
+    _mm_storeh_pd (&meters[1].peak, inPeak);
 
     const double* filtered[2] = { out[0], out[1] };
     if (g != 0.0 && passThroughPair)
@@ -767,19 +800,29 @@ void FilterDSPContainer::processSample() noexcept
             filterOutput[ch] = filtered[ch][factor - 1];
         }
 
+    const __m128d outGain = _mm_set_pd (outputGain[1], outputGain[0]);
+    const __m128d wetPhase = _mm_set_pd (wet[1] * ph, wet[0] * ph);
+    const __m128d dryPart = _mm_set_pd (1.0 - wet[1], 1.0 - wet[0]);
+    const __m128d panGain = _mm_set_pd (gainR, gainL);
+    const __m128d wv = _mm_set1_pd (w), throughPart = _mm_set1_pd ((1.0 - w) * a);
+    __m128d outPeak = _mm_set_pd (meters[3].peak, meters[2].peak);
     for (int j = 0; j < factor; ++j)
     {
-        const double yL = outputGain[0] * (wet[0] * ph * filtered[0][j] + (1.0 - wet[0]) * in[0][j]);
-        const double yR = outputGain[1] * (wet[1] * ph * filtered[1][j] + (1.0 - wet[1]) * in[1][j]);
+        const __m128d f = _mm_set_pd (filtered[1][j], filtered[0][j]);
+        const __m128d x = _mm_set_pd (in[1][j], in[0][j]);
+        const __m128d y = _mm_mul_pd (outGain, _mm_add_pd (_mm_mul_pd (wetPhase, f), _mm_mul_pd (dryPart, x)));
 
-        const double oL = ((1.0 - ms[j]) * yL + ms[j] * (yL + yR)) * gainL;
-        const double oR = ((1.0 - ms[j]) * yR + ms[j] * (yL - yR)) * gainR;
-        meters[2].addSample (std::abs (oL));
-        meters[3].addSample (std::abs (oR));
+        const __m128d msj = _mm_set1_pd (ms[j]);
+        const __m128d yy = _mm_unpacklo_pd (y, y), yr = _mm_xor_pd (_mm_unpackhi_pd (y, y), flipRight);
+        const __m128d o = _mm_mul_pd (_mm_add_pd (_mm_mul_pd (_mm_sub_pd (one, msj), y), _mm_mul_pd (msj, _mm_add_pd (yy, yr))), panGain);
+        outPeak = _mm_max_pd (_mm_and_pd (o, absMask), outPeak);
 
-        outputBuffer[j] = g * (w * oL + (1.0 - w) * a * raw[0][j]);
-        outputBuffer[maxFactor + j] = g * (w * oR + (1.0 - w) * a * raw[1][j]);
+        const __m128d result = _mm_mul_pd (gv, _mm_add_pd (_mm_mul_pd (wv, o), _mm_mul_pd (throughPart, _mm_load_pd (raw[j]))));
+        _mm_storel_pd (outputBuffer + j, result);
+        _mm_storeh_pd (outputBuffer + maxFactor + j, result);
     }
+    _mm_storel_pd (&meters[2].peak, outPeak);
+    _mm_storeh_pd (&meters[3].peak, outPeak);
 
     if (oversamplingPolicy == 1)
     {

@@ -259,6 +259,7 @@ private:
 
     // Smoothing and modulation.
     LinearSmoother paramSmoothers[numParamSmoothers];
+    bool smoothersSettled = false; // every parameter smoother on its target, bit for bit
     LinearSmoother amountSmoothers[FilterSlotParams::numStereo][FilterSlotParams::numModSlots][2];
     LinearSmoother panAmountSmoothers[FilterSlotParams::numModSlots];
     double amountScale[FilterSlotParams::numModSlots][2][FilterSlotParams::numStereo];
