@@ -577,13 +577,6 @@ void FilterVoice::render (juce::AudioBuffer<Sample>& buffer, int startSample, in
     const int end = startSample + numSamples;
     for (int i = startSample; i < end;)
     {
-        if (resting())
-        {
-            renderDry (io, i);
-            ++i;
-            continue;
-        }
-
         const int length = runLength (end - i);
         if (length <= 1)
         {
@@ -618,28 +611,14 @@ void FilterVoice::render (juce::AudioBuffer<Sample>& buffer, int startSample, in
         endOfBlock();
 }
 
-bool FilterVoice::resting() const noexcept
-{
-    // Powered off and faded out, the output is the delayed input whatever the engine does, so the
-    // engine rests (it resumes where it stopped when the power comes back). Sequences that change
-    // the engine's set-up (rewiring, reset, a filter type arriving) finish first.
-    if (powerGain != 0.0 || paramValue (params->power, 1.0) > 0.5 || rewireState != 0 || resetState != 0)
-        return false;
-    for (const auto& slot : slots)
-        if (slot->getTypeChangeState() != 0)
-            return false;
-    return true;
-}
-
 int FilterVoice::runLength (int remaining) const noexcept
 {
     // The later stages of a sample run after the next sample's modulation, up-sampling and slots, so a
     // run needs: no modulator reading the output taps; no rewiring or reset sequence and no quality
     // change under way (their steps change the input gain, the wiring or the factor for the next
     // sample); the pass-through map up to date; and no reset that a blow-up could start inside the run
-    // reaching its clearing step (a fade of 1 / resetStep samples). Powered off, the engine goes to rest
-    // at the sample its fade ends, so it renders one sample at a time until then.
-    if (! pipelined || maxRunLength <= 1 || remaining <= 1 || ! (paramValue (params->power, 1.0) > 0.5))
+    // reaching its clearing step (a fade of 1 / resetStep samples).
+    if (! pipelined || maxRunLength <= 1 || remaining <= 1)
         return 1;
     if (rewireState != 0 || resetState != 0 || params->cpuQuality != lastQuality)
         return 1;
@@ -649,40 +628,6 @@ int FilterVoice::runLength (int remaining) const noexcept
         return 1;
     const int fadeSamples = (int) std::floor (1.0 / resetStep);
     return juce::jmin (remaining, maxRunLength, fadeSamples - 1);
-}
-
-template <typename Sample>
-void FilterVoice::renderDry (const Channels<Sample>& io, int i) noexcept
-{
-    const double inL = io.mainL != nullptr ? finiteOrZero (io.mainL[i]) : 0.0;
-    const double inR = io.mainR != nullptr ? finiteOrZero (io.mainR[i]) : 0.0;
-    meters[2].addSample (std::abs (io.sideL != nullptr ? finiteOrZero (io.sideL[i]) : 0.0));
-    meters[3].addSample (std::abs (io.sideR != nullptr ? finiteOrZero (io.sideR[i]) : 0.0));
-
-    const double dL = dryDelay[0][dryIndex[0]];
-    dryDelay[0][dryIndex[0]] = inL;
-    dryIndex[0] = dryIndex[0] == dryDelayLength - 1 ? 0 : dryIndex[0] + 1;
-    const double dR = dryDelay[1][dryIndex[1]];
-    dryDelay[1][dryIndex[1]] = inR;
-    dryIndex[1] = dryIndex[1] == dryDelayLength - 1 ? 0 : dryIndex[1] + 1;
-
-    // The output stage's sum with its wet term at zero (a zero of either sign; + 0.0 makes it positive).
-    if (io.stereo)
-    {
-        const double oL = dL + 0.0, oR = dR + 0.0;
-        meters[0].addSample (std::abs (oL));
-        meters[1].addSample (std::abs (oR));
-        io.outL[i] = (Sample) oL;
-        io.outR[i] = (Sample) oR;
-    }
-    else
-    {
-        const double o = (dL + dR) * 0.5 + 0.0;
-        meters[0].addSample (std::abs (o));
-        meters[1].addSample (std::abs (o));
-        if (io.outL != nullptr)
-            io.outL[i] = (Sample) o;
-    }
 }
 
 template <typename Sample>

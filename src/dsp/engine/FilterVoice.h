@@ -126,10 +126,7 @@ private:
     void frontStages (const Channels<Sample>& io, int i, Pending& p, const Pending* downsampleAlongside) noexcept;
     template <typename Sample>
     void backStages (const Channels<Sample>& io, int i, const Pending& p, bool inRun) noexcept;
-    template <typename Sample>
-    void renderDry (const Channels<Sample>& io, int i) noexcept;
     int runLength (int remaining) const noexcept;
-    bool resting() const noexcept;
     bool passThroughCurrent (int routing) const noexcept;
     void blockStep() noexcept;
     void endOfBlock() noexcept;

@@ -193,8 +193,9 @@ INSTANTIATE_TEST_SUITE_P (Cases, VoicePipeline, ::testing::ValuesIn (makeCases()
                           [] (const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 } // namespace
 
-// Powered off and faded out, the engine rests; what changes its set-up still finishes, and it resumes.
-TEST (VoiceRest, TypeChosenWhilePoweredOffArrivesAndTheEngineResumesWithPower)
+// Powered off, the engine keeps running on the input, so the sound comes back with live state, not with
+// what the filters held when the power went off.
+TEST (VoicePower, EngineKeepsRunningWhilePoweredOff)
 {
     ProcessorHarness h (48000.0, 256);
     auto& params = h.morrowglade().getParams();
@@ -208,18 +209,12 @@ TEST (VoiceRest, TypeChosenWhilePoweredOffArrivesAndTheEngineResumesWithPower)
     h.render (noise); // the 50 ms fade
     EXPECT_EQ (voice.getPowerGain(), 0.0);
 
-    const auto runs = voice.getModulation().pitchDetectorRuns;
-    setReal (params.selectedFilter[0], 35.0);
-    ASSERT_TRUE (h.waitForFilterSlots());
-    EXPECT_EQ (voice.getSlot (0).getActiveTypeId(), 35);
-    const auto afterBuild = voice.getModulation().pitchDetectorRuns;
-    EXPECT_GT (afterBuild, runs) << "the engine runs while the new type fades in";
+    const auto before = voice.getModulation().pitchDetectorRuns;
     h.render (noise);
-    EXPECT_EQ (voice.getModulation().pitchDetectorRuns, afterBuild) << "at rest";
+    EXPECT_EQ (voice.getModulation().pitchDetectorRuns, before + 4800);
 
     setReal (params.power, 1.0);
     const auto out = h.render (noise);
-    EXPECT_EQ (voice.getModulation().pitchDetectorRuns, afterBuild + 4800);
     EXPECT_EQ (voice.getPowerGain(), 1.0);
     EXPECT_TRUE (testsignals::allFinite (out));
 }
