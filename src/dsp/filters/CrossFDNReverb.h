@@ -19,6 +19,12 @@ public:
     ~CrossFDNReverb() override = default;
 
     double process() override;
+    /** One sample of this network (left lane) and `right` (right lane), each lane with the arithmetic of
+        process(), the unit-4 exchange as running this network and then `right` gives. Both must be
+        lanesReady(). */
+    void processWith (CrossFDNReverb& right) noexcept;
+    /** Every line has wrapped once (lanes read without the first pass's guard). */
+    bool lanesReady() noexcept;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;
@@ -53,6 +59,17 @@ public:
 
 private:
     double dampedAllPass (DelayLine& line, double& z, double& lp, double q, double delay) const noexcept;
+    void updateDamping() noexcept;
+
+    /** The lanes' interpolation weights of a line pair, kept while its clamped delays hold. */
+    struct HeldWeights
+    {
+        alignas (16) double delay[2];
+        alignas (16) double w[4][2];
+        int whole[2];
+    };
+    HeldWeights heldWeights[numLines];
+    bool linesSteady = false;
 
     DelayLine lines[numLines]; // diffusion 0..2, then per unit: first, outer, inner
     DelayMemoryPool* pool = nullptr;
