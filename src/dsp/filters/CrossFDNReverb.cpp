@@ -1,11 +1,9 @@
 #include "CrossFDNReverb.h"
 
+#include "dsp/filters/DelayLineLanes.h"
 #include "dsp/filters/DelayLineSet.h"
 #include "dsp/filters/FiniteInput.h"
 #include "dsp/filters/SoftClippers.h"
-#include "dsp/filters/StereoLanes.h"
-
-#include <limits>
 
 namespace
 {
@@ -36,8 +34,6 @@ CrossFDNReverb::CrossFDNReverb()
     for (int d = 0; d < numUnits; ++d)
         for (int j = 0; j < 3; ++j)
             unitFactors[d][j] = leftUnits[d][j];
-    for (auto& h : heldWeights)
-        h.delay[0] = h.delay[1] = std::numeric_limits<double>::quiet_NaN();
     reset();
 }
 
@@ -233,12 +229,7 @@ double CrossFDNReverb::process()
 bool CrossFDNReverb::lanesReady() noexcept
 {
     if (! linesSteady)
-    {
-        bool all = true;
-        for (const auto& line : lines)
-            all = all && line.isSteady();
-        linesSteady = all;
-    }
+        linesSteady = delaylanes::allSteady (lines, numLines);
     return linesSteady;
 }
 
@@ -271,53 +262,7 @@ void CrossFDNReverb::processWith (CrossFDNReverb& other) noexcept
         DelayLine& bLine = other.lines[n];
         a.write (lanes::left (z));
         bLine.write (lanes::right (z));
-
-        // clampDelay per lane: NaN reads 0, then min (max delay), then max (min delay).
-        __m128d dv = _mm_and_pd (_mm_cmpeq_pd (delay.v, delay.v), delay.v);
-        dv = _mm_min_pd (dv, _mm_set_pd (bLine.getMaxDelay(), a.getMaxDelay()));
-        dv = _mm_max_pd (dv, _mm_set1_pd (delayread::minDelay));
-
-        auto& held = heldWeights[n];
-        if (_mm_movemask_pd (_mm_cmpeq_pd (dv, _mm_load_pd (held.delay))) != 3)
-        {
-            // delayread::weightsFor in lanes.
-            const __m128i whole = _mm_cvttpd_epi32 (dv);
-            const Pair t { _mm_sub_pd (_mm_cvtepi32_pd (_mm_add_epi32 (whole, _mm_set1_epi32 (1))), dv) };
-            constexpr double sixth = 1.0 / 6.0;
-            _mm_store_pd (held.w[0], (sixth * (t + 1.0) * t * (t - 1.0)).v);
-            _mm_store_pd (held.w[1], (-0.5 * t * (t + 1.0) * (t - 2.0)).v);
-            _mm_store_pd (held.w[2], (0.5 * (t + 1.0) * (t - 1.0) * (t - 2.0)).v);
-            _mm_store_pd (held.w[3], (-sixth * t * (t - 1.0) * (t - 2.0)).v);
-            held.whole[0] = _mm_cvtsi128_si32 (whole);
-            held.whole[1] = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, 1));
-            _mm_store_pd (held.delay, dv);
-        }
-
-        // delayread::tapsAt and the cache hint of readFractionalAhead, per line.
-        struct Indices
-        {
-            int i[4];
-        };
-        const auto indices = [] (const DelayLine& line, int whole) noexcept
-        {
-            const int length = line.getLength();
-            const int base = line.getWriteIndex() - whole;
-            Indices r;
-            for (int k = 0; k < 4; ++k)
-                r.i[k] = base - k < 0 ? base - k + length : base - k;
-            constexpr int ahead = 64;
-            if (length > ahead)
-                __builtin_prefetch (line.getBuffer() + (r.i[0] + ahead >= length ? r.i[0] + ahead - length : r.i[0] + ahead));
-            return r;
-        };
-        const Indices ia = indices (a, held.whole[0]), ib = indices (bLine, held.whole[1]);
-        const double* bufA = a.getBuffer();
-        const double* bufB = bLine.getBuffer();
-        const auto tap = [&] (int k) noexcept
-        {
-            return Pair { _mm_mul_pd (_mm_load_pd (held.w[k]), _mm_loadh_pd (_mm_load_sd (bufA + ia.i[k]), bufB + ib.i[k])) };
-        };
-        return tap (0) + tap (1) + tap (2) + tap (3);
+        return delaylanes::read<true> (a, bLine, delay, heldWeights[n]);
     };
 
     const auto dampedAllPassLanes = [&] (int n, double (CrossFDNReverb::*zs)[3], double (CrossFDNReverb::*lps)[3], int i, Pair q,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/filters/DelayLine.h"
+#include "dsp/filters/DelayLineLanes.h"
 #include "dsp/filters/FilterBaseClass.h"
 
 /** Feedback-delay-network reverberator of the "Space" type: three damped diffusion all-passes, then eight
@@ -61,14 +61,7 @@ private:
     double dampedAllPass (DelayLine& line, double& z, double& lp, double q, double delay) const noexcept;
     void updateDamping() noexcept;
 
-    /** The lanes' interpolation weights of a line pair, kept while its clamped delays hold. */
-    struct HeldWeights
-    {
-        alignas (16) double delay[2];
-        alignas (16) double w[4][2];
-        int whole[2];
-    };
-    HeldWeights heldWeights[numLines];
+    delaylanes::HeldWeights heldWeights[numLines]; // of each line and the right network's
     bool linesSteady = false;
 
     DelayLine lines[numLines]; // diffusion 0..2, then per unit: first, outer, inner
