@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 
 /** Rules shared by the modulator kinds: the glide smoother and the scale table. */
 namespace modulator
@@ -21,10 +22,20 @@ struct Glide
 
     double process (double input, double glide, double sampleRate) noexcept
     {
-        const double k = 1.0 / (glide * glide * glide * sampleRate + 1.0);
-        state = k * input + (1.0 - k) * state;
+        // The coefficient is worked out again only when the glide time or the rate moved.
+        if (! (glide == lastGlide && sampleRate == lastRate))
+        {
+            lastGlide = glide;
+            lastRate = sampleRate;
+            k = 1.0 / (glide * glide * glide * sampleRate + 1.0);
+            rest = 1.0 - k;
+        }
+        state = k * input + rest * state;
         return state;
     }
+
+    double lastGlide = std::numeric_limits<double>::quiet_NaN(), lastRate = 0.0;
+    double k = 1.0, rest = 0.0;
 };
 
 /** Bend of the smoothed pitch wheel (-1..1) in note-pitch units, by the range of its direction; NaN bends nothing. */

@@ -234,12 +234,24 @@ double MorphingClassicOsc::process()
 
     const double note = *midi >= 0.5 ? *notePitch + bend : 0.0;
     const double octaves = pitchScale * (2.0 * note + *coarse + *fine * fineScale);
-    const double m = fastExp2 (octaves) * baseIncrement;
+    // The exponential and the glide coefficient are worked out again only when their inputs moved.
+    if (! (octaves == heldOctaves && baseIncrement == heldBaseIncrement))
+    {
+        heldOctaves = octaves;
+        heldBaseIncrement = baseIncrement;
+        heldTarget = std::clamp (fastExp2 (octaves) * baseIncrement, 0.0, 1.0) * 0.125;
+    }
     // The noise filter tunes to the increment of the previous host sample.
     const double previousIncrement = increment;
-    targetIncrement = std::clamp (m, 0.0, 1.0) * 0.125;
+    targetIncrement = heldTarget;
 
-    const double k = 1.0 / (*glide * *glide * *glide * glideSampleRate + 1.0);
+    if (! (*glide == heldGlide && glideSampleRate == heldGlideRate))
+    {
+        heldGlide = *glide;
+        heldGlideRate = glideSampleRate;
+        glideK = 1.0 / (*glide * *glide * *glide * glideSampleRate + 1.0);
+    }
+    const double k = glideK;
     glidedIncrement = k * targetIncrement + (1.0 - k) * glidedIncrement;
     increment = std::clamp ((std::floor (*partial + 0.5) + 1.0) * glidedIncrement, 0.0, 1.0);
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <emmintrin.h>
 
 /** Kind 6, "Oscillator": a morphing band-limited wavetable or resonant-filtered noise, eight sub-samples
@@ -113,6 +114,10 @@ private:
     void renderNoise (double* subSamples, int mode, double shapeValue, double filterIncrement) noexcept;
     double readFrame (const TableRead& t, const double* frame) const noexcept;
     const double* frameFor (int frameIndex) const noexcept;
+
+    // process's values kept while their inputs hold (NaN: none yet).
+    double heldOctaves = std::numeric_limits<double>::quiet_NaN(), heldBaseIncrement = 0.0, heldTarget = 0.0;
+    double heldGlide = std::numeric_limits<double>::quiet_NaN(), heldGlideRate = 0.0, glideK = 1.0;
 
     TableRef tanTable;
     static constexpr double zero = 0.0;

@@ -123,32 +123,55 @@ double plainCorrelation (const double* h, int t, int kFrom, double num, double d
 }
 } // namespace
 
+namespace
+{
+/** num and den of lags t .. t + 2 Pairs - 1 over the k all of them sum (k < t), two lags per SSE2
+    register, each lane in the plain order. */
+template <int Pairs>
+void correlateGroup (const double* h, int t, double* num, double* den) noexcept
+{
+    __m128d n[Pairs], d[Pairs];
+    for (int p = 0; p < Pairs; ++p)
+        n[p] = d[p] = _mm_setzero_pd();
+    for (int k = 0; k < t; ++k)
+    {
+        const __m128d x = _mm_set1_pd (h[k]);
+        const __m128d xx = _mm_mul_pd (x, x);
+        for (int p = 0; p < Pairs; ++p)
+        {
+            const __m128d y = _mm_loadu_pd (h + k + t + 2 * p);
+            n[p] = _mm_add_pd (n[p], _mm_mul_pd (x, y));
+            d[p] = _mm_add_pd (d[p], _mm_add_pd (xx, _mm_mul_pd (y, y)));
+        }
+    }
+    for (int p = 0; p < Pairs; ++p)
+    {
+        _mm_storeu_pd (num + 2 * p, n[p]);
+        _mm_storeu_pd (den + 2 * p, d[p]);
+    }
+}
+} // namespace
+
 void PitchTracker::correlateLags (int from, int to) noexcept
 {
     const double* h = recent.data();
     int t = from;
-    // Four lags side by side (two SSE2 registers) over the k all of them sum, each lane in the plain
-    // order; the longer lags then finish their own last terms one by one.
-    for (; t + 3 <= to; t += 4)
+    // Eight (or, for the last few, four) lags side by side; the longer lags then finish their own last
+    // terms one by one. A group may reach past `to` (those lanes are dropped) while its reads stay in
+    // the table.
+    while (t <= to)
     {
-        __m128d num01 = _mm_setzero_pd(), num23 = _mm_setzero_pd(), den01 = _mm_setzero_pd(), den23 = _mm_setzero_pd();
-        for (int k = 0; k < t; ++k)
-        {
-            const __m128d x = _mm_set1_pd (h[k]);
-            const __m128d xx = _mm_mul_pd (x, x);
-            const __m128d y01 = _mm_loadu_pd (h + k + t), y23 = _mm_loadu_pd (h + k + t + 2);
-            num01 = _mm_add_pd (num01, _mm_mul_pd (x, y01));
-            num23 = _mm_add_pd (num23, _mm_mul_pd (x, y23));
-            den01 = _mm_add_pd (den01, _mm_add_pd (xx, _mm_mul_pd (y01, y01)));
-            den23 = _mm_add_pd (den23, _mm_add_pd (xx, _mm_mul_pd (y23, y23)));
-        }
-        alignas (16) double num[4], den[4];
-        _mm_store_pd (num, num01);
-        _mm_store_pd (num + 2, num23);
-        _mm_store_pd (den, den01);
-        _mm_store_pd (den + 2, den23);
-        for (int lane = 0; lane < 4; ++lane)
+        const int wide = to - t >= 4 ? 8 : 4;
+        if (2 * t + wide - 1 > historySize)
+            break;
+        double num[8], den[8];
+        if (wide == 8)
+            correlateGroup<4> (h, t, num, den);
+        else
+            correlateGroup<2> (h, t, num, den);
+        for (int lane = 0; lane < wide && t + lane <= to; ++lane)
             correlation[(size_t) (t + lane)] = plainCorrelation (h, t + lane, t, num[lane], den[lane]);
+        t += wide;
     }
     for (; t <= to; ++t)
         correlation[(size_t) t] = plainCorrelation (h, t, 0, 0.0, 0.0);

@@ -1,5 +1,6 @@
 #include "CrossFDNReverb.h"
 
+#include "dsp/filters/DelayLineLanes.h"
 #include "dsp/filters/DelayLineSet.h"
 #include "dsp/filters/FiniteInput.h"
 #include "dsp/filters/SoftClippers.h"
@@ -66,17 +67,20 @@ void CrossFDNReverb::sampleRateChanged (double)
 void CrossFDNReverb::setDelayPool (DelayMemoryPool* newPool)
 {
     pool = newPool;
+    linesSteady = false;
     for (auto& l : lines)
         l.setPool (newPool);
 }
 
 void CrossFDNReverb::allocateDelayLines (int factor, double newSampleRate)
 {
+    linesSteady = false;
     delaylineset::allocate (lines, numLines, DelayLine::lengthFor (factor, newSampleRate, 1.5), pool);
 }
 
 void CrossFDNReverb::clearDelayLines()
 {
+    linesSteady = false;
     delaylineset::takeMemory (lines, numLines, pool);
 }
 
@@ -133,6 +137,18 @@ void CrossFDNReverb::updateCoefficients()
     }
 }
 
+void CrossFDNReverb::updateDamping() noexcept
+{
+    const double dampArgument = nyquistA * dampFactor, toneArgument = fiveA * toneFactor;
+    if (! (dampArgument == lastDampArgument && toneArgument == lastToneArgument))
+    {
+        lastDampArgument = dampArgument;
+        lastToneArgument = toneArgument;
+        E1 = fastExp2 (dampArgument * minusTwoPiOverLn2);
+        E2 = fastExp2 (toneArgument * minusTwoPiOverLn2);
+    }
+}
+
 double CrossFDNReverb::dampedAllPass (DelayLine& line, double& z, double& lp, double q, double delay) const noexcept
 {
     line.write (z);
@@ -146,14 +162,7 @@ double CrossFDNReverb::process()
 {
     const double x = finiteOrZero (*input);
     const double b = allPassCoefficient;
-    const double dampArgument = nyquistA * dampFactor, toneArgument = fiveA * toneFactor;
-    if (! (dampArgument == lastDampArgument && toneArgument == lastToneArgument))
-    {
-        lastDampArgument = dampArgument;
-        lastToneArgument = toneArgument;
-        E1 = fastExp2 (dampArgument * minusTwoPiOverLn2);
-        E2 = fastExp2 (toneArgument * minusTwoPiOverLn2);
-    }
+    updateDamping();
 
     double offset[numUnits];
     for (int d = 0; d < numUnits; ++d)
@@ -214,4 +223,128 @@ double CrossFDNReverb::process()
     const double out = 0.5 * (0.5 * sum - u) * inverseResonance1 * (1.0 - dry) + dry * x;
     *output = out;
     return out;
+}
+
+//==============================================================================
+bool CrossFDNReverb::lanesReady() noexcept
+{
+    if (! linesSteady)
+        linesSteady = delaylanes::allSteady (lines, numLines);
+    return linesSteady;
+}
+
+void CrossFDNReverb::processWith (CrossFDNReverb& other) noexcept
+{
+    using lanes::Pair;
+    const lanes::TwoChannels<CrossFDNReverb> c { *this, other };
+    updateDamping();
+    other.updateDamping();
+
+    const Pair x = lanes::make (finiteOrZero (*input), finiteOrZero (*other.input));
+    const Pair b = c.get (&CrossFDNReverb::allPassCoefficient);
+    const Pair e1 = c.get (&CrossFDNReverb::E1), e2 = c.get (&CrossFDNReverb::E2);
+    const Pair e1Rest = 1.0 - e1, e2Rest = 1.0 - e2;
+
+    Pair offset[numUnits];
+    for (int d = 0; d < numUnits; ++d)
+    {
+        const int osc = d / 4;
+        const Pair pole = c.get (&CrossFDNReverb::smoothingPole, osc);
+        const Pair smoothed = (1.0 - pole) * c.get (&CrossFDNReverb::taps, d) + pole * c.get (&CrossFDNReverb::smoothedTaps, d);
+        c.set (&CrossFDNReverb::smoothedTaps, d, smoothed);
+        offset[d] = smoothed * c.get (&CrossFDNReverb::depth, osc);
+    }
+
+    // Line n of both networks: z written, then the read at the delays (as readFractionalAhead on a steady line).
+    const auto writeThenRead = [&] (int n, Pair z, Pair delay) noexcept
+    {
+        DelayLine& a = lines[n];
+        DelayLine& bLine = other.lines[n];
+        a.write (lanes::left (z));
+        bLine.write (lanes::right (z));
+        return delaylanes::read<true> (a, bLine, delay, heldWeights[n]);
+    };
+
+    const auto dampedAllPassLanes = [&] (int n, double (CrossFDNReverb::*zs)[3], double (CrossFDNReverb::*lps)[3], int i, Pair q,
+                                         Pair delay) noexcept
+    {
+        const Pair rd = writeThenRead (n, c.get (zs, i), delay);
+        const Pair lp = e1Rest * rd + e1 * c.get (lps, i);
+        c.set (lps, i, lp);
+        const Pair z = q - b * lp;
+        c.set (zs, i, z);
+        return b * z + lp;
+    };
+
+    Pair u = x;
+    for (int i = 0; i < 3; ++i)
+        u = dampedAllPassLanes (i, &CrossFDNReverb::diffusionZ, &CrossFDNReverb::diffusionLp, i, u,
+                                lanes::make (diffusionFactors[i] * diffusionScale, other.diffusionFactors[i] * other.diffusionScale));
+
+    Pair sum = lanes::make (0.0, 0.0);
+    Pair unit[numUnits];
+    for (int d = 0; d < numUnits; ++d)
+    {
+        const int n = 3 + 3 * d;
+        const Pair a = u + c.get (&CrossFDNReverb::returns, d);
+
+        // The unit's first damped all-pass.
+        const Pair rd = writeThenRead (n, c.get (&CrossFDNReverb::firstZ, d),
+                                       lanes::make (unitFactors[d][0] * roomScale, other.unitFactors[d][0] * other.roomScale));
+        const Pair firstLpNow = e1Rest * rd + e1 * c.get (&CrossFDNReverb::firstLp, d);
+        c.set (&CrossFDNReverb::firstLp, d, firstLpNow);
+        const Pair firstZNow = a - b * firstLpNow;
+        c.set (&CrossFDNReverb::firstZ, d, firstZNow);
+        const Pair y1 = b * firstZNow + firstLpNow;
+
+        const Pair r2 = writeThenRead (n + 1, c.get (&CrossFDNReverb::outerZ, d),
+                                       lanes::make (unitFactors[d][1] * roomScale, other.unitFactors[d][1] * other.roomScale));
+        const Pair outerLpNow = e1Rest * r2 + e1 * c.get (&CrossFDNReverb::outerLp, d);
+        c.set (&CrossFDNReverb::outerLp, d, outerLpNow);
+        const Pair r3 = writeThenRead (n + 2, c.get (&CrossFDNReverb::innerZ, d),
+                                       lanes::make (unitFactors[d][2] * roomScale, other.unitFactors[d][2] * other.roomScale) + offset[d]);
+        const Pair innerZNow = outerLpNow - b * r3;
+        c.set (&CrossFDNReverb::innerZ, d, innerZNow);
+        const Pair y3 = r3 + b * innerZNow;
+        const Pair outerZNow = y1 - b * y3;
+        c.set (&CrossFDNReverb::outerZ, d, outerZNow);
+        unit[d] = y3 + b * outerZNow;
+        c.set (&CrossFDNReverb::unitOut, d, unit[d]);
+        sum = sum + unit[d];
+    }
+
+    // The exchange in the order of this network's process, then the other's.
+    exported = lanes::left (unit[4]);
+    const double partnerLeft = *partner;
+    other.exported = lanes::right (unit[4]);
+    const Pair o4 = lanes::make (partnerLeft, *other.partner);
+
+    const Pair* o = unit;
+    const Pair sums[numUnits] = {
+        o[7] + o[6] + o[5] - o4, o[7] + o[6] + o4 - o[5], o4 + o[5] - o[6] + o[7], o4 + o[5] + o[6] - o[7],
+        o[3] + o[2] + o[1] - o[0], o[3] + o[2] + o[0] - o[1], o[0] + o[1] - o[2] + o[3], o[0] + o[1] + o[2] - o[3],
+    };
+    const Pair gain = c.get (&CrossFDNReverb::matrixGain);
+    for (int d = 0; d < numUnits; ++d)
+    {
+        const Pair q = sums[d];
+        Pair ret;
+        if ((d & 1) == 0)
+        {
+            ret = e1Rest * q + e1 * c.get (&CrossFDNReverb::matrixState, d);
+            c.set (&CrossFDNReverb::matrixState, d, ret);
+        }
+        else
+        {
+            const Pair state = e2Rest * q + e2 * c.get (&CrossFDNReverb::matrixState, d);
+            c.set (&CrossFDNReverb::matrixState, d, state);
+            ret = q - state;
+        }
+        c.set (&CrossFDNReverb::returns, d, softClipSeptic (gain * ret));
+    }
+
+    const Pair dryNow = c.get (&CrossFDNReverb::dry);
+    const Pair out = 0.5 * (0.5 * sum - u) * c.get (&CrossFDNReverb::inverseResonance1) * (1.0 - dryNow) + dryNow * x;
+    *output = lanes::left (out);
+    *other.output = lanes::right (out);
 }

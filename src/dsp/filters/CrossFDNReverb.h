@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/filters/DelayLine.h"
+#include "dsp/filters/DelayLineLanes.h"
 #include "dsp/filters/FilterBaseClass.h"
 
 /** Feedback-delay-network reverberator of the "Space" type: three damped diffusion all-passes, then eight
@@ -19,6 +19,12 @@ public:
     ~CrossFDNReverb() override = default;
 
     double process() override;
+    /** One sample of this network (left lane) and `right` (right lane), each lane with the arithmetic of
+        process(), the unit-4 exchange as running this network and then `right` gives. Both must be
+        lanesReady(). */
+    void processWith (CrossFDNReverb& right) noexcept;
+    /** Every line has wrapped once (lanes read without the first pass's guard). */
+    bool lanesReady() noexcept;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;
@@ -53,6 +59,10 @@ public:
 
 private:
     double dampedAllPass (DelayLine& line, double& z, double& lp, double q, double delay) const noexcept;
+    void updateDamping() noexcept;
+
+    delaylanes::HeldWeights heldWeights[numLines]; // of each line and the right network's
+    bool linesSteady = false;
 
     DelayLine lines[numLines]; // diffusion 0..2, then per unit: first, outer, inner
     DelayMemoryPool* pool = nullptr;

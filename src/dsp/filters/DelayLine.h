@@ -124,6 +124,8 @@ public:
     int getWriteIndex() const noexcept { return writeIndex; }
     bool hasWrapped() const noexcept { return wrapped; }
     bool hasMemory() const noexcept { return buffer != nullptr; }
+    /** Wrapped once with memory: reads and writes take the plain path. */
+    bool isSteady() const noexcept { return mode == Mode::steady; }
 
 private:
     enum class Mode

@@ -5,6 +5,9 @@
 #include "dsp/filters/FiniteInput.h"
 #include "plugin/TransportInfo.h"
 
+#include <type_traits>
+#include <typeinfo>
+
 /** The "Space" type's per-channel wrapper: a tempo-synced or free pre-delay in front of one reverb network.
     Always run at oversampling factor 1. The network writes the slot's output itself; process returns 0. */
 template <typename Network>
@@ -22,6 +25,34 @@ public:
 
     double process() override
     {
+        preDelay();
+        network.process();
+        return 0.0;
+    }
+
+    /** Both channels' pre-delays, then both networks in lanes once their lines are past the first pass. */
+    void processStereo (FilterBaseClass& right) override
+    {
+        if constexpr (std::is_same_v<Network, CrossFDNReverb>)
+        {
+            if (typeid (right) == typeid (MiniSkeld<CrossFDNReverbR>))
+            {
+                auto& other = static_cast<MiniSkeld<CrossFDNReverbR>&> (right);
+                if (network.lanesReady() && other.network.lanesReady())
+                {
+                    preDelay();
+                    other.preDelay();
+                    network.processWith (other.network);
+                    return;
+                }
+            }
+        }
+        FilterBaseClass::processStereo (right);
+    }
+
+    /** The pre-delay glide and line: the network's next input. */
+    void preDelay() noexcept
+    {
         const double target = preDelayTarget();
         if (target != glideTarget)
         {
@@ -35,8 +66,6 @@ public:
 
         preDelayLine.write (finiteOrZero (*input));
         preDelayed = preDelayLine.readFractional (current);
-        network.process();
-        return 0.0;
     }
 
     void reset() override

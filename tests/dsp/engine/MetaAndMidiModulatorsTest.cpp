@@ -83,3 +83,31 @@ TEST (MidiCvControl, SourcesAndBend)
     source = 99.0;
     EXPECT_TRUE (std::isfinite (m.process())) << "source index is kept inside the table";
 }
+
+TEST (ModulatorGlide, FollowsItsTimeAndRateFromOneSampleToTheNext)
+{
+    // The coefficient is kept between samples: a change of the glide time or of the rate alone, a return
+    // to an earlier time, zero and NaN must each take effect on the very next sample.
+    struct Step
+    {
+        double input, glide, rate;
+    };
+    const Step steps[] = { { 1.0, 0.1, 48000.0 }, { 1.0, 0.1, 48000.0 }, { -0.5, 0.3, 48000.0 }, { -0.5, 0.3, 44100.0 },
+                           { 0.25, 0.1, 44100.0 }, { 0.25, 0.0, 44100.0 }, { 0.8, 0.05, 96000.0 },
+                           { 0.8, std::nan (""), 96000.0 }, { 0.3, 0.05, 96000.0 } };
+    modulator::Glide g;
+    double state = 0.0;
+    for (const auto& s : steps)
+    {
+        const double k = 1.0 / (s.glide * s.glide * s.glide * s.rate + 1.0);
+        state = k * s.input + (1.0 - k) * state;
+        const double got = g.process (s.input, s.glide, s.rate);
+        if (std::isnan (state))
+        {
+            EXPECT_TRUE (std::isnan (got));
+            state = g.state = 0.0; // start the rest of the table from a finite state again
+            continue;
+        }
+        EXPECT_EQ (got, state) << "glide " << s.glide << " at " << s.rate;
+    }
+}

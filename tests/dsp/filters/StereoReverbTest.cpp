@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
 using namespace combtest;
 
 namespace
@@ -227,4 +232,73 @@ TEST (StereoReverb, StressAllRatesAndSettings)
     StressOptions options { 768, 4.0, true };
     options.factors = { 1 }; // the slot runs this type at factor 1 whatever the quality
     stressPair ([] { return std::make_unique<ReverbPair>(); }, settings, options);
+}
+
+// Once every line has wrapped, the pair runs both networks in lanes: each channel must get exactly what
+// running the left network and then the right one gives, with the channels' settings apart (one room
+// beyond the lines, DETUNE moving one channel's inner delays only), a NaN input, and a restart of the
+// transport that sends the lines back to their first pass.
+TEST (StereoReverb, LanesMatchChannelByChannelPastTheFirstPass)
+{
+    constexpr double sr = 8000.0; // short lines: the first pass ends after 12,005 samples
+    ReverbPair lanes, plain;
+    for (auto* p : { &lanes, &plain })
+    {
+        p->prepare (sr, 1);
+        p->transportStart();
+    }
+
+    std::uint32_t seed = 7u;
+    const auto noise = [&seed]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return (double) seed / 4294967296.0 - 0.5;
+    };
+    const auto identical = [] (double a, double b) { return std::memcmp (&a, &b, sizeof (double)) == 0; };
+
+    bool sawLanes = false;
+    int mismatches = 0;
+    for (int i = 0; i < 36000 && mismatches < 5; ++i)
+    {
+        if (i == 26000)
+            for (auto* p : { &lanes, &plain })
+                p->transportStart();
+
+        const double l = noise(), r = i == 20000 ? std::numeric_limits<double>::quiet_NaN() : noise();
+        for (auto* p : { &lanes, &plain })
+        {
+            auto& rig = p->rig;
+            const double phase = i / 3000.0;
+            rig.left.cutoffNormalised = i < 15000 ? 0.02 + 0.015 * std::sin (phase) : 1.0e-4; // later past the lines
+            rig.right.cutoffNormalised = 0.05 + 0.03 * std::sin (1.7 * phase);
+            rig.left.resonance = 0.9;
+            rig.right.resonance = 0.5 + 0.4 * std::sin (phase);
+            rig.left.sliderA = 0.6;
+            rig.right.sliderA = 0.5 + 0.5 * std::sin (2.3 * phase);
+            rig.left.sliderB = 0.3;
+            rig.right.sliderB = i < 30000 ? 0.7 : 0.2;
+            rig.left.sliderC = 0.0;
+            rig.right.sliderC = 0.8; // modulated inner delays on the right only
+            p->l.updateCoefficients();
+            p->r.updateCoefficients();
+            rig.left.input = l;
+            rig.right.input = r;
+        }
+        sawLanes = sawLanes || (lanes.l.network.lanesReady() && lanes.r.network.lanesReady());
+        lanes.l.processStereo (lanes.r);
+        plain.l.process();
+        plain.r.process();
+        for (const bool right : { false, true })
+        {
+            const double got = right ? lanes.rig.right.output : lanes.rig.left.output;
+            const double want = right ? plain.rig.right.output : plain.rig.left.output;
+            if (! identical (got, want))
+            {
+                ++mismatches;
+                ADD_FAILURE() << "sample " << i << (right ? " right: " : " left: ") << got << " vs " << want;
+            }
+        }
+    }
+    EXPECT_TRUE (sawLanes);
+    EXPECT_FALSE (lanes.l.network.lanesReady()) << "the restart's first pass is still running";
 }
