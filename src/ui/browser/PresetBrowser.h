@@ -2,6 +2,7 @@
 
 #include "plugin/TypedBroadcaster.h"
 #include "presets/VelaPresetManager.h"
+#include "ui/browser/PresetBrowserInfo.h"
 #include "ui/browser/PresetBrowserLoading.h"
 #include "ui/browser/PresetBrowserPresetList.h"
 #include "ui/browser/PresetBrowserSkin.h"
@@ -13,14 +14,6 @@
 #include "ui/shell/VelaSkinElement.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-/** Holds the right panel's place until the info panel exists: an empty, scrollable content. */
-class InfoPanelPlaceholder : public PresetBrowserViewportComponent
-{
-public:
-    explicit InfoPanelPlaceholder (VelaPresetManager&) {}
-    int layoutForWidth (int) override { return 0; }
-};
 
 /** The preset drawer of the main window: tool bar on top, the grid in the middle, the tags panel on the
     left and the info panel on the right, each side panel with a handle that resizes or folds it, and a
@@ -56,7 +49,7 @@ public:
 
     VelaPresetManager& manager;
     PresetBrowserState& state;
-    InfoPanelPlaceholder info;
+    PresetBrowserInfo info;
     PresetBrowserViewport infoViewport;
     PresetBrowserTagsList tagsList;
     PresetBrowserViewport tagsViewport;

@@ -301,7 +301,6 @@ TEST_F (PresetBrowserFrame, SidePanelsPaintOnlyTheirOwnArea)
     const auto background = skin.listBackgroundColour;
     EXPECT_NE (shot.getPixelAt (cell.getX() + 4, cell.getCentreY()), background);
     EXPECT_EQ (shot.getPixelAt (468, 3), skin.drawerColour) << "the top handle, beside its grip";
-    EXPECT_EQ (shot.getPixelAt (880, 150), background) << "the info panel itself";
 }
 
 TEST_F (PresetBrowserFrame, LoadingOverlayCoversTheGridUntilTheListIsRead)
