@@ -2,7 +2,6 @@
 #include "DragTestSupport.h"
 
 #include "ui/browser/PresetBrowserInfo.h"
-#include "ui/browser/PresetTagComponent.h"
 #include "ui/browser/TagFilterChips.h"
 #include "ui/controls/SyntheticMouse.h"
 
