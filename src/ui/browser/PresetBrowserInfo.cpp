@@ -226,23 +226,33 @@ void PresetBrowserInfo::relayout()
 }
 
 //==============================================================================
+std::unique_ptr<VelaPreset> PresetBrowserInfo::editableStoredPreset() const
+{
+    const auto current = manager->getCurrentPresetCopy();
+    if (! isEditable (current))
+        return nullptr;
+    auto record = manager->presetList->copyPresetOrDefault (current.id); // the read-only default if it just went
+    if (! record->editable)
+        return nullptr;
+    return record;
+}
+
 void PresetBrowserInfo::commit (juce::TextEditor& editor)
 {
-    const auto text = editor.getText();
-    const auto stored = manager->getCurrentPresetCopy();
-
     // An empty field is refused, and so is any edit of a preset that cannot be edited (a built-in, or one
     // gone from the list): saving it would write a user file over it or bring a deleted preset back.
-    if (text.isEmpty() || ! isEditable (stored))
+    const auto text = editor.getText();
+    const auto stored = editableStoredPreset();
+    if (text.isEmpty() || stored == nullptr)
         return;
 
-    VelaPreset edited (stored);
+    VelaPreset edited (*stored);
     auto& field = &editor == &nameEditor ? edited.name : &editor == &authorEditor ? edited.author : edited.description;
     field = text.toStdString();
-    if (edited.name == stored.name && edited.author == stored.author && edited.description == stored.description)
+    if (edited.name == stored->name && edited.author == stored->author && edited.description == stored->description)
         return; // unchanged: no undo step, no write
 
-    manager->overwritePreset (stored, edited);
+    manager->overwritePreset (*stored, edited);
 }
 
 void PresetBrowserInfo::textEditorReturnKeyPressed (juce::TextEditor& editor)
@@ -297,16 +307,21 @@ void PresetBrowserInfo::itemDragExit (const SourceDetails&)
 void PresetBrowserInfo::itemDropped (const SourceDetails& details)
 {
     // Tag chips are named after their tag; a chip rebuilt away during the drag adds nothing.
-    if (auto* source = details.sourceComponent.get(); source != nullptr && editable && details.description.toString() == "tag")
-        manager->addTagToCurrentPreset (source->getName().toStdString());
+    if (auto* source = details.sourceComponent.get(); source != nullptr && details.description.toString() == "tag")
+        addTag (source->getName().toStdString());
     dragHovering = false;
     repaint();
 }
 
 void PresetBrowserInfo::tagEntered (const std::string& tag)
 {
-    if (editable)
-        manager->addTagToCurrentPreset (tag);
+    addTag (tag);
+}
+
+void PresetBrowserInfo::addTag (const std::string& tag)
+{
+    if (const auto stored = editableStoredPreset())
+        manager->addTagToPreset (*stored, tag);
 }
 
 void PresetBrowserInfo::tagEditorResized()

@@ -100,7 +100,12 @@ public:
     bool dragHovering = false;
 
 private:
+    /** The list's record of the current preset when it may be edited, else null. Edits start from the
+        stored record, not from the current preset: that may hold another sound under the same id (a
+        restored session, an undone load), which a change of a name or a tag must not write to the file. */
+    std::unique_ptr<VelaPreset> editableStoredPreset() const;
     void commit (juce::TextEditor& editor);
+    void addTag (const std::string& tag);
     void setEditable (bool canEdit);
 
     bool editable = true;

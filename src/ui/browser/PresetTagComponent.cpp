@@ -63,9 +63,13 @@ void PresetTagComponent::mouseUp (const juce::MouseEvent& e)
     if (manager == nullptr || shownPreset == nullptr)
         return;
 
-    // Refuses read-only presets; the overwrite is the undoable "Overwrite Preset". The panel rebuilds
-    // its chips (this one included) when the current-preset broadcaster delivers, after this handler.
-    manager->removeTagFromPreset (*shownPreset, tag);
+    // From the list's record: the shown copy may hold another sound under the same id, which removing a
+    // tag must not write to the file. A preset gone from the list gives the read-only default, which the
+    // manager refuses. The panel rebuilds its chips (this one included) when the current-preset
+    // broadcaster delivers, after this handler.
+    const auto stored = manager->presetList->copyPresetOrDefault (shownPreset->id);
+    if (stored->tags.count (tag) > 0)
+        manager->removeTagFromPreset (*stored, tag);
 }
 
 void PresetTagComponent::paint (juce::Graphics& g)

@@ -2,7 +2,6 @@
 #include "DragTestSupport.h"
 
 #include "ui/browser/PresetBrowserInfo.h"
-#include "ui/browser/PresetTagComponent.h"
 #include "ui/browser/TagFilterChips.h"
 #include "ui/controls/SyntheticMouse.h"
 
@@ -109,8 +108,17 @@ TEST_F (InfoPanel, AuthorEditIsOneUndoableOverwrite)
 {
     const auto preset = loadStored ("Edited");
 
+    // A restored session: the current preset carries the preset's id with another sound, which an edit of
+    // the author must not write into the file.
+    const auto paramId = param (3).paramID.toStdString();
+    auto session = proc().getCurrentPresetCopy();
+    session.parameters[paramId] = 0.9f;
+    proc().applyPreset (session, true);
+    pumpMessages (20);
+
     typeAndPress (info->authorEditor, "Bo Smith");
     EXPECT_EQ (stored (preset.id)->author, "Bo Smith");
+    EXPECT_EQ (stored (preset.id)->getParam (paramId, -1.0f), 0.5f);
     EXPECT_EQ (proc().getCurrentPresetCopy().author, "Bo Smith");
     EXPECT_EQ (undo().getUndoDescription(), "Overwrite Preset");
     pumpMessages (20);

@@ -42,7 +42,11 @@ protected:
 
 TEST_F (InfoTagChip, OnlyAClickOnTheCrossRemovesTheTagFromThePresetFile)
 {
-    const auto shown = storeTagged ("Tagged", { "bass", "dark" });
+    // The info panel's copy of the current preset may hold another sound than the file (a restored
+    // session): only the tag may change in the file.
+    auto shown = storeTagged ("Tagged", { "bass", "dark" });
+    const auto paramId = param (3).paramID.toStdString();
+    shown.parameters[paramId] = 0.9f;
     undo().clearUndoHistory();
 
     enum Spot { text, cross, beyond };
@@ -77,6 +81,9 @@ TEST_F (InfoTagChip, OnlyAClickOnTheCrossRemovesTheTagFromThePresetFile)
     }
 
     EXPECT_EQ (undo().getUndoDescription(), "Overwrite Preset");
+    EXPECT_EQ (readPresetText (juce::File (list().getPresetPath (shown.id)).loadFileAsString().toStdString())
+                   ->getParam (paramId, -1.0f),
+               0.5f);
     undo().undo();
     EXPECT_EQ (tagsInFile (shown.id), (std::set<std::string> { "bass", "dark" }));
 }
