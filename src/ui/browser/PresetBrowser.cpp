@@ -149,10 +149,7 @@ void PresetBrowser::storeDrawers()
         state.infoX = infoDrawer.openSize;
         state.tagsOpen = tagsDrawer.isOpen;
         state.infoOpen = infoDrawer.isOpen;
-        state.saveToPreferences();
-        // Preferences not yet read take no value and announce nothing; the window must follow the
-        // drawer all the same.
-        state.stateBroadcaster.sendUpdateAsync();
+        state.saveToPreferences(); // its read-back tells the main window where the drawer now is
     }
     state.setShown (browserDrawer.isOpen);
 }
