@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
+
 namespace
 {
 /** The drawer handles' grip: the tab colour darkened to five sevenths, alpha kept. */
@@ -215,11 +219,18 @@ void PresetBrowser::selectAllListed()
 //==============================================================================
 bool PresetBrowser::isImportable (const juce::File& file)
 {
-    if (file.hasFileExtension ("preset"))
-        return file.existsAsFile() && file.getSize() <= PresetFiles::maxPresetTextBytes;
-    if (file.hasFileExtension ("zip"))
-        return file.existsAsFile() && file.getSize() <= PresetFiles::maxArchiveBytes;
-    return false;
+    const bool preset = file.hasFileExtension ("preset");
+    if (! preset && ! file.hasFileExtension ("zip"))
+        return false;
+    const auto limit = preset ? PresetFiles::maxPresetTextBytes : PresetFiles::maxArchiveBytes;
+
+#if JUCE_WINDOWS
+    return file.existsAsFile() && file.getSize() <= limit;
+#else
+    // Regular files only (links followed): opening a pipe would stall the shared pool thread.
+    struct stat info {};
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode) && info.st_size <= limit;
+#endif
 }
 
 bool PresetBrowser::isInterestedInFileDrag (const juce::StringArray& paths)

@@ -39,8 +39,8 @@ public:
     void fileDragExit (const juce::StringArray& paths) override;
     void filesDropped (const juce::StringArray& paths, int x, int y) override;
 
-    /** Whether a dropped path is something the import reads: an existing ".preset" file or ".zip"
-        archive within the store's size limits. Decided from the name and the size alone. */
+    /** Whether a dropped path is something the import reads: a regular ".preset" file or ".zip"
+        archive within the store's size limits. Decided from the name and the file's status alone. */
     static bool isImportable (const juce::File& file);
 
     static constexpr int toolBarHeight = 36;

@@ -9,6 +9,8 @@
 
 #include <set>
 
+#include <sys/stat.h>
+
 namespace
 {
 using R = juce::Rectangle<int>;
@@ -236,6 +238,10 @@ TEST_F (PresetBrowserFrame, DropsOfOtherKindsOrTooLargeAreIgnoredWithAMessage)
     folder.createDirectory();
     const auto text = dropFile ("notes.txt");
     text.replaceWithText ("{}");
+    const auto pipe = dropFile ("Pipe.preset"); // opening it would block the pool until a writer came
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto link = dropFile ("Link.preset");
+    ASSERT_TRUE (good.createSymbolicLink (link, true));
 
     struct Case
     {
@@ -247,6 +253,8 @@ TEST_F (PresetBrowserFrame, DropsOfOtherKindsOrTooLargeAreIgnoredWithAMessage)
         { huge.getFullPathName(), false },
         { folder.getFullPathName(), false },
         { text.getFullPathName(), false },
+        { pipe.getFullPathName(), false },
+        { link.getFullPathName(), true },
         { dropFile ("Missing.preset").getFullPathName(), false },
         { "relative/Good.preset", false },
     };
