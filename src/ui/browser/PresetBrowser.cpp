@@ -21,7 +21,10 @@ juce::Colour gripColourFor (juce::Colour tab)
 juce::String ignoredFilesMessage (const juce::StringArray& names)
 {
     constexpr int maxNamesShown = 5;
-    juce::String text ("Only .preset files (up to 4 MB) and .zip archives (up to 256 MB) can be imported. Not imported:");
+    constexpr juce::int64 mb = 1024 * 1024;
+    juce::String text;
+    text << "Only .preset files (up to " << PresetFiles::maxPresetTextBytes / mb << " MB) and .zip archives (up to "
+         << PresetFiles::maxArchiveBytes / mb << " MB) can be imported. Not imported:";
     for (int i = 0; i < juce::jmin (names.size(), maxNamesShown); ++i)
         text << "\n" << names[i];
     if (names.size() > maxNamesShown)
