@@ -43,7 +43,9 @@ void PresetBrowserViewport::resized()
 
 void PresetBrowserViewport::paint (juce::Graphics& g)
 {
-    g.fillAll (backgroundColour);
+    // Painting is unclipped: fillAll would cover the siblings too.
+    g.setColour (backgroundColour);
+    g.fillRect (getLocalBounds());
 }
 
 void PresetBrowserViewport::skinChanged()

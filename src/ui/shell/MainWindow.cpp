@@ -40,6 +40,7 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
       filterMenu (p.getParams(), p.getParams().filterCatalogue, filterOrderTable),
       filterTabs (p.getParams().selectedTab),
       routingButton (&popupDisplay, p.getParams().filterRouting, p.getParams().filterOrder),
+      presetBrowser (p, p.getPresetBrowserState(), &presetBrowserSkin.get()),
       stateListener (p.getPresetBrowserState().stateBroadcaster, [this] { resized(); }),
       showListener (p.getPresetBrowserState().shownBroadcaster, [this] (bool shown) { browserShown (shown); })
 {
@@ -62,6 +63,7 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
 
     addAndMakeVisible (background);
     addAndMakeVisible (mainContent);
+    addChildComponent (presetBrowser); // shown by the layout while the state says so
 
     settingsHider.factory = [this, &tuning]
     {
@@ -143,12 +145,19 @@ void MainWindow::resized()
     settingsHighlight.setBounds (0, 0, 55, 37);
     bypassButton.setBounds (923, 4, 31, 31);
 
-    // The browser drawer (when shown) takes the area from its top edge down to the bottom bar; the
-    // main panels keep what lies above it.
+    // The browser drawer (when shown) takes the area from its top edge down to 46 pixels above the
+    // bottom; the main panels keep what lies above it.
     if (browserState->shown)
-        mainContent.setBounds (0, 0, w, juce::jlimit (0, h, browserState->browserY));
+    {
+        const int top = juce::jlimit (0, h, browserState->browserY);
+        mainContent.setBounds (0, 0, w, top);
+        presetBrowser.setBounds (0, top, w, juce::jmax (0, h - browserDrawerGap - top));
+    }
     else
+    {
         mainContent.setBounds (0, 0, w, h);
+    }
+    presetBrowser.setVisible (browserState->shown);
 
     settingsHider.setBounds (0, 0, w, h);
     fitTitle();
@@ -254,4 +263,7 @@ void MainWindow::browserShown (bool shown)
         settingsButton.setToggleState (false, juce::dontSendNotification);
     }
     resized();
+    // An opened drawer takes the keys, so the arrows step through its presets at once.
+    if (shown && presetBrowser.isShowing())
+        presetBrowser.grabKeyboardFocus();
 }

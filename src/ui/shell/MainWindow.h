@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/TypedBroadcaster.h"
+#include "ui/browser/PresetBrowser.h"
 #include "ui/browser/PresetBrowserSkin.h"
 #include "ui/controls/PanelButtons.h"
 #include "ui/controls/ParameterButtons.h"
@@ -28,8 +29,8 @@ class Microtuning;
 class PresetBrowserState;
 
 /** The whole user interface of one instance at its logical 960 x 514 size (the editor's scaler zooms
-    it as a whole): background, title, power, panic, legato, undo and redo, the settings screen and its
-    gear, the bottom bar and the popup layer. It sees every press inside it, for MIDI learn. */
+    it as a whole): background, title, power, panic, legato, undo and redo, the preset browser drawer,
+    the settings screen and its gear, the bottom bar and the popup layer. It sees every press inside it, for MIDI learn. */
 class MainWindow : public juce::Component,
                    public VelaSkinElement<MainVelaSkin>,
                    public PopupDisplayLauncher,
@@ -39,6 +40,8 @@ class MainWindow : public juce::Component,
 {
 public:
     static constexpr int logicalWidth = 960, logicalHeight = 514;
+    /** The browser drawer ends this far above the window's bottom edge. */
+    static constexpr int browserDrawerGap = 46;
 
     MainWindow (MorrowgladeAudioProcessor& processor, Microtuning& tuning);
     ~MainWindow() override;
@@ -84,6 +87,7 @@ public:
     FilterMenu filterMenu;
     FilterTabs filterTabs;
     FilterRoutingButton routingButton;
+    PresetBrowser presetBrowser;
 
 private:
     void openSettingsScreen();

@@ -107,7 +107,8 @@ TEST (MainWindowShared, UndoAndRedoStartFromTheHistory)
 
 TEST_F (MainWindowRig, ChildrenStackAndSitWhereTheLayoutPutsThem)
 {
-    const juce::Component* backToFront[] = { &window.background,    &window.mainContent,   &window.settingsHider,
+    const juce::Component* backToFront[] = { &window.background,    &window.mainContent,   &window.presetBrowser,
+                                             &window.settingsHider,
                                              &window.settingsHighlight, &window.settingsButton, &window.bypassButton,
                                              &window.undoButton,    &window.redoButton,    &window.bottomBar,
                                              &window.popupDisplay };
@@ -143,6 +144,8 @@ TEST_F (MainWindowRig, BrowseButtonShowsTheBrowserAndClosesTheSettingsScreen)
     EXPECT_FALSE (window.isSettingsScreenOpen());
     EXPECT_FALSE (window.settingsButton.getToggleState());
     EXPECT_EQ (window.mainContent.getBounds(), juce::Rectangle<int> (0, 0, 960, 255));
+    EXPECT_EQ (window.presetBrowser.getBounds(), juce::Rectangle<int> (0, 255, 960, 213));
+    EXPECT_TRUE (window.presetBrowser.isVisible());
     EXPECT_EQ (bar.browserOpenImage.getBounds(), juce::Rectangle<int> (145, 10, 329, 45));
     EXPECT_TRUE (statusText().endsWith (MainWindow::buildStamp().removeCharacters (" "))) << "kept until the gear is used";
 
@@ -151,6 +154,7 @@ TEST_F (MainWindowRig, BrowseButtonShowsTheBrowserAndClosesTheSettingsScreen)
     EXPECT_TRUE (window.isSettingsScreenOpen());
     EXPECT_FALSE (browser.shown);
     EXPECT_EQ (window.mainContent.getBounds(), juce::Rectangle<int> (0, 0, 960, 514));
+    EXPECT_FALSE (window.presetBrowser.isVisible());
     EXPECT_TRUE (bar.browserOpenImage.getBounds().isEmpty());
 
     window.settingsButton.triggerClick();
