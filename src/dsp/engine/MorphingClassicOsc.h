@@ -89,10 +89,10 @@ private:
 
     double startIncrement() const noexcept;
     TableRead tableRead() const noexcept;
-    /** The read at phase plus the phase control's offset (wrapped once, then clamped to 0..1). */
     /** Lagrange weights take a sixth by multiplying (renderWavetable does the same per lane). */
     static constexpr double sixth = 1.0 / 6.0;
 
+    /** The read at phase plus the phase control's offset (wrapped once, then clamped to 0..1). */
     TableRead tableReadAt (double p) const noexcept
     {
         if (p >= 1.0)
