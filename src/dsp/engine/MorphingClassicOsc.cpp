@@ -178,7 +178,7 @@ void MorphingClassicOsc::renderWavetable (double* subSamples, int mode, double s
     const __m128d morph1 = _mm_set1_pd (morph), morph0 = _mm_set1_pd (1.0 - morph);
     const __m128d offset = _mm_set1_pd (2.0 * *phaseControl - 1.0);
     const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd (1.0), two = _mm_set1_pd (2.0), half = _mm_set1_pd (0.5);
-    const __m128d six = _mm_set1_pd (6.0), length = _mm_set1_pd ((double) frameLength);
+    const __m128d sixthV = _mm_set1_pd (sixth), length = _mm_set1_pd ((double) frameLength);
     const __m128d signBit = _mm_set1_pd (-0.0);
     const int mask = frameLength - 1;
 
@@ -197,10 +197,10 @@ void MorphingClassicOsc::renderWavetable (double* subSamples, int mode, double s
         const __m128d e = _mm_sub_pd (r, _mm_cvtepi32_pd (index));
         const __m128d ePlus1 = _mm_add_pd (e, one), eMinus1 = _mm_sub_pd (e, one), eMinus2 = _mm_sub_pd (e, two);
         const __m128d ePlus1TimesE = _mm_mul_pd (ePlus1, e);
-        const __m128d w0 = _mm_div_pd (_mm_mul_pd (_mm_mul_pd (_mm_xor_pd (e, signBit), eMinus1), eMinus2), six);
+        const __m128d w0 = _mm_mul_pd (_mm_mul_pd (_mm_mul_pd (_mm_xor_pd (e, signBit), eMinus1), eMinus2), sixthV);
         const __m128d w1 = _mm_mul_pd (_mm_mul_pd (_mm_mul_pd (ePlus1, eMinus1), eMinus2), half);
         const __m128d w2 = _mm_mul_pd (_mm_mul_pd (ePlus1TimesE, eMinus2), half);
-        const __m128d w3 = _mm_div_pd (_mm_mul_pd (ePlus1TimesE, eMinus1), six);
+        const __m128d w3 = _mm_mul_pd (_mm_mul_pd (ePlus1TimesE, eMinus1), sixthV);
 
         const int ja = _mm_cvtsi128_si32 (index), jb = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (index, 1));
         const auto taps = [ja, jb, mask] (const double* y, int d) noexcept

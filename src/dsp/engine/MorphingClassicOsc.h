@@ -89,6 +89,9 @@ private:
 
     double startIncrement() const noexcept;
     TableRead tableRead() const noexcept;
+    /** Lagrange weights take a sixth by multiplying (renderWavetable does the same per lane). */
+    static constexpr double sixth = 1.0 / 6.0;
+
     /** The read at phase plus the phase control's offset (wrapped once, then clamped to 0..1). */
     TableRead tableReadAt (double p) const noexcept
     {
@@ -102,12 +105,10 @@ private:
         const double r = frameLength * p;
         t.index = (int) r;
         const double e = r - t.index;
-        // The two sixths divided side by side: each lane is the scalar division.
-        const __m128d sixths = _mm_div_pd (_mm_set_pd ((e + 1.0) * e * (e - 1.0), -e * (e - 1.0) * (e - 2.0)), _mm_set1_pd (6.0));
-        t.weights[0] = _mm_cvtsd_f64 (sixths);
-        t.weights[1] = (e + 1.0) * (e - 1.0) * (e - 2.0) / 2.0;
-        t.weights[2] = (e + 1.0) * e * (e - 2.0) / 2.0;
-        t.weights[3] = _mm_cvtsd_f64 (_mm_unpackhi_pd (sixths, sixths));
+        t.weights[0] = -e * (e - 1.0) * (e - 2.0) * sixth;
+        t.weights[1] = (e + 1.0) * (e - 1.0) * (e - 2.0) * 0.5;
+        t.weights[2] = (e + 1.0) * e * (e - 2.0) * 0.5;
+        t.weights[3] = (e + 1.0) * e * (e - 1.0) * sixth;
         return t;
     }
     void renderWavetable (double* subSamples, int mode, double shapeValue) noexcept;

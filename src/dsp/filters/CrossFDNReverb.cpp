@@ -5,6 +5,8 @@
 #include "dsp/filters/FiniteInput.h"
 #include "dsp/filters/SoftClippers.h"
 
+#include <limits>
+
 namespace
 {
 constexpr double phi = 1.618033988749895;
@@ -62,6 +64,7 @@ void CrossFDNReverb::sampleRateChanged (double)
     increment[1] = oversamplingFactor * a * phi * phi;
     smoothingPole[0] = fastExp2 (a * phi * minusTwoPiOverLn2);
     smoothingPole[1] = fastExp2 (a * phi * phi * minusTwoPiOverLn2);
+    heldDetune = std::numeric_limits<double>::quiet_NaN(); // the depths follow the increments
 }
 
 void CrossFDNReverb::setDelayPool (DelayMemoryPool* newPool)
@@ -110,27 +113,45 @@ void CrossFDNReverb::updateCoefficients()
     roomScale = 10.0 / (fc > smallestCutoff ? fc : smallestCutoff);
     diffusionScale = 0.5 * roomScale * df;
     allPassCoefficient = -0.25 * df - 0.25;
-    inverseResonance1 = 1.0 / (1.0 + r);
-    const double loss = 1.0 - r;
-    matrixGain = (1.0 - loss * loss) * 0.5005;
-
-    dampFactor = lookup::exp2Lookup (exp2Table, -4.0 * clampOrLow (*sliderB, 0.0, 1.0));
-    toneFactor = lookup::exp2Lookup (exp2Table, 4.0 * *roomTone);
+    // What follows from the knobs that usually hold is worked out again only when they move.
+    if (! (r == heldResonance))
+    {
+        heldResonance = r;
+        inverseResonance1 = 1.0 / (1.0 + r);
+        const double loss = 1.0 - r;
+        matrixGain = (1.0 - loss * loss) * 0.5005;
+    }
+    const double damp = clampOrLow (*sliderB, 0.0, 1.0), tone = *roomTone;
+    if (! (damp == heldDamp && tone == heldTone))
+    {
+        heldDamp = damp;
+        heldTone = tone;
+        dampFactor = lookup::exp2Lookup (exp2Table, -4.0 * damp);
+        toneFactor = lookup::exp2Lookup (exp2Table, 4.0 * tone);
+    }
     dry = 0.5 * clampOrLow (*dryShare, -1.0, 1.0) + 0.5;
 
     // Two skewed-triangle oscillators (phi and phi^2 Hz), four taps each, for the inner delays.
     const double dt = clampOrLow (*sliderC, 0.0, 1.0);
-    const double o = 0.012 * dt * dt;
-    const double k = o / (2.0 + o);
+    if (! (dt == heldDetune))
+    {
+        heldDetune = dt;
+        const double o = 0.012 * dt * dt;
+        heldK = o / (2.0 + o);
+        for (int i = 0; i < 2; ++i)
+            heldDepth[i] = (1.0 - heldK) * o / increment[i];
+    }
+    const double k = heldK;
     for (int i = 0; i < 2; ++i)
     {
-        depth[i] = (1.0 - k) * o / increment[i];
+        depth[i] = heldDepth[i];
         const double old = phase[i];
         phase[i] = old > 1.0 - increment[i] ? old + increment[i] - 2.0 : old + increment[i];
         double w = phase[i];
         for (int t = 0; t < 4; ++t)
         {
-            const double shaped = w >= -k ? (k + w) / (k + 1.0) : (k + w) / (k - 1.0);
+            // Without DETUNE the divisors are 1 and -1: the quotients are exact without dividing.
+            const double shaped = k == 0.0 ? (w >= -k ? k + w : -(k + w)) : (w >= -k ? (k + w) / (k + 1.0) : (k + w) / (k - 1.0));
             taps[i * 4 + t] = shaped;
             w = wrapPhase (w + 0.5);
         }

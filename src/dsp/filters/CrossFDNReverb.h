@@ -3,6 +3,8 @@
 #include "dsp/filters/DelayLineLanes.h"
 #include "dsp/filters/FilterBaseClass.h"
 
+#include <limits>
+
 /** Feedback-delay-network reverberator of the "Space" type: three damped diffusion all-passes, then eight
     units (a damped all-pass and a modulated nested all-pass each) coupled by two 4 x 4 Householder blocks.
     Delays scale with 10 / cutoff. The left and right networks swap their unit-4 outputs every sample. */
@@ -78,6 +80,10 @@ private:
     double E1 = 0.0, E2 = 0.0;
     double lastDampArgument = -1.0, lastToneArgument = -1.0; // E1 and E2 were computed from these
     double fiveA = 0.0, nyquistA = 0.0;
+    // The knob values the held coefficients were computed from (NaN: none yet).
+    double heldResonance = std::numeric_limits<double>::quiet_NaN(), heldDamp = std::numeric_limits<double>::quiet_NaN();
+    double heldTone = std::numeric_limits<double>::quiet_NaN(), heldDetune = std::numeric_limits<double>::quiet_NaN();
+    double heldK = 0.0, heldDepth[2] {};
 };
 
 /** The right network: seven delay factors differ so the two channels are not copies. */

@@ -117,6 +117,28 @@ TEST (StereoReverb, CoefficientLaws)
     EXPECT_TRUE (std::isfinite (p.l.network.roomScale));
 }
 
+TEST (StereoReverb, DetuneDepthFollowsTheKnobAndTheRate)
+{
+    // The depth is kept while DETUNE holds: it must still follow every move and a new rate.
+    ReverbPair p;
+    struct Step
+    {
+        double rate, detune;
+    };
+    for (const auto& s : { Step { 48000.0, 0.0 }, Step { 48000.0, 0.8 }, Step { 48000.0, 0.0 }, Step { 48000.0, 0.3 },
+                           Step { 96000.0, 0.3 }, Step { 44100.0, 1.0 } })
+    {
+        if (s.rate != p.l.sampleRate)
+            p.prepare (s.rate, 1);
+        p.rig.setSliders (0.5, 0.5, s.detune, 0.0);
+        p.l.updateCoefficients();
+        const double o = 0.012 * s.detune * s.detune;
+        const double k = o / (2.0 + o);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ (p.l.network.depth[i], (1.0 - k) * o / p.l.network.increment[i]) << s.rate << " " << s.detune << " " << i;
+    }
+}
+
 TEST (StereoReverb, PreDelayTargets)
 {
     ReverbPair p;
