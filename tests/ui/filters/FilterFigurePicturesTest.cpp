@@ -1,3 +1,4 @@
+#include "FilterPictureChecks.h"
 #include "ui/controls/PixelChecks.h"
 #include "ui/filters/CabinetDrawings.h"
 #include "ui/filters/CabinetPicture.h"
@@ -20,22 +21,9 @@ constexpr float W = 100.0f, H = 100.0f;
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 constexpr float inf = std::numeric_limits<float>::infinity();
 
-struct Knobs
-{
-    float cut = 0.5f, res = 0.0f, a = 0.0f, b = 0.0f, c = 0.0f, d = 0.5f;
-};
+using pictures::Knobs;
 
-/** A snapshot as it is, not sanitised: the pictures must cope with whatever they are handed. */
-FilterVisualSnapshot rawSnapshot (const Knobs& k)
-{
-    FilterVisualSnapshot s;
-    s.values = { k.cut, k.res, k.a, k.b, k.c, k.d };
-    s.width = W + 8.0f;
-    s.height = H + 8.0f;
-    s.mainColour = juce::Colours::red;
-    s.secondColour = juce::Colours::blue;
-    return s;
-}
+FilterVisualSnapshot rawSnapshot (const Knobs& k) { return pictures::rawSnapshotFor (k, W + 8.0f, H + 8.0f); }
 
 juce::Image render (FilterVisualBase& visual, const Knobs& k) { return FilterVisualPainter::render (visual, rawSnapshot (k)); }
 

@@ -15,8 +15,8 @@ struct Knobs
     float cut = 0.5f, res = 0.0f, a = 0.0f, b = 0.0f, c = 0.0f, d = 0.5f;
 };
 
-/** A sanitised snapshot, as the painter makes them, of a w x h painter. */
-inline FilterVisualSnapshot snapshotFor (const Knobs& k, float w = 108.0f, float h = 108.0f, float scale = 1.0f)
+/** A snapshot of a w x h painter as it is, not sanitised: pictures must cope with whatever they are handed. */
+inline FilterVisualSnapshot rawSnapshotFor (const Knobs& k, float w = 108.0f, float h = 108.0f, float scale = 1.0f)
 {
     FilterVisualSnapshot s;
     s.values = { k.cut, k.res, k.a, k.b, k.c, k.d };
@@ -25,6 +25,13 @@ inline FilterVisualSnapshot snapshotFor (const Knobs& k, float w = 108.0f, float
     s.scale = scale;
     s.mainColour = juce::Colours::red;
     s.secondColour = juce::Colours::blue;
+    return s;
+}
+
+/** A sanitised snapshot, as the painter makes them, of a w x h painter. */
+inline FilterVisualSnapshot snapshotFor (const Knobs& k, float w = 108.0f, float h = 108.0f, float scale = 1.0f)
+{
+    auto s = rawSnapshotFor (k, w, h, scale);
     s.sanitise();
     return s;
 }

@@ -1,3 +1,4 @@
+#include "FilterPictureChecks.h"
 #include "ui/controls/PixelChecks.h"
 #include "ui/filters/FilterVisualPainter.h"
 #include "ui/filters/SingleBandCurves.h"
@@ -21,24 +22,9 @@ float topAt (const juce::Path& path, float x)
     return hidden;
 }
 
-struct Knobs
-{
-    float cut = 0.5f, res = 0.0f, a = 0.0f, b = 0.0f, c = 0.0f, d = 0.5f;
-};
+using pictures::Knobs;
+using pictures::snapshotFor; // a W + 8 square painter by default
 
-FilterVisualSnapshot snapshotFor (const Knobs& k)
-{
-    FilterVisualSnapshot s;
-    s.values = { k.cut, k.res, k.a, k.b, k.c, k.d };
-    s.width = W + 8.0f;
-    s.height = H + 8.0f;
-    s.mainColour = juce::Colours::red;
-    s.secondColour = juce::Colours::blue;
-    s.sanitise();
-    return s;
-}
-
-/** The fill path of one render of the type's picture (drawing-area coordinates). */
 juce::Path curveOf (FilterVisualBase& visual, const Knobs& k)
 {
     visual.applySnapshot (snapshotFor (k));
