@@ -49,15 +49,21 @@ void MultiSVF::updateCoefficients()
     const double fc = *cutoff;
     poleBlend = *sliderB;
     g = tanLookup (fc);
-    clipScale = 6.0 * fc;
+    const double clipScale = 6.0 * fc;
+    clipCurve = -0.148148148148 * clipScale;
     clipLimit = clipScale > 0.0 ? std::sqrt (1.0 / (0.444444444444 * clipScale)) : std::numeric_limits<double>::infinity();
 
-    divisor1 = (1.0 + g) * (1.0 + g);
+    // The sections' divisions become multiplications by reciprocals held with the coefficients.
+    const double divisor1 = (1.0 + g) * (1.0 + g);
+    reciprocal1 = 1.0 / divisor1;
+    gain1 = g / divisor1;
     feedback1 = g + 2.0;
 
     const double res = *resonance;
     damping = 1.0 - 6.0 * res / (5.0 * res + 1.0);
-    divisor2 = 1.0 + g * g + 2.0 * g * damping;
+    const double divisor2 = 1.0 + g * g + 2.0 * g * damping;
+    reciprocal2 = 1.0 / divisor2;
+    gain2 = g / divisor2;
     feedback2 = g + 2.0 * damping;
 
     // Clamped so the morph pair always lies inside the response list.
@@ -73,20 +79,64 @@ void MultiSVF::updateCoefficients()
 
 namespace
 {
+/** Clamp +-limit: the integrator limiter's argument. */
+template <typename V>
+[[gnu::always_inline]] inline V clampToLimit (V x, V limit) noexcept
+{
+    return lanes::maxOf (lanes::minOf (x, limit), -limit);
+}
+
+/** The integrator limiter after its clamp v: v + curve v^3 with curve = -0.148148148148 scale (the shared
+    cubic limiter's curve, its terms grouped so that v v and curve v run side by side). */
+template <typename V>
+[[gnu::always_inline]] inline V bend (V v, V curve) noexcept
+{
+    return v + (curve * v) * (v * v);
+}
+
+template <typename V>
+struct SectionOutputs
+{
+    V lp, bp, hp;
+};
+
+/** One zero-delay state-variable section with limited integrators a (band) and b (low), input x.
+    hp = (x - feedback a - b) / divisor; bp = limit (a + g hp), a = bp + g hp; lp = limit (b + g bp),
+    b = lp + g bp. The sums are grouped for a short chain from one sub-sample's b to the next: b is
+    taken last, and b + g bp is formed from the clamped band value v as (b + g v) + (g curve v) v^2. */
+template <typename V>
+[[gnu::always_inline]] inline SectionOutputs<V> stepSection (V x, V& a, V& b, V g, V feedback, V reciprocal, V gain,
+                                                             V curve, V gCurve, V limit) noexcept
+{
+    const V ahead = x - feedback * a;
+    const V sum = ahead - b;
+    const V hp = sum * reciprocal;
+    const V v = sum * gain; // g hp
+    const V vb = clampToLimit ((a + ahead * gain) - b * gain, limit);
+    const V bp = bend (vb, curve);
+    a = bp + v;
+    const V vl = clampToLimit ((b + g * vb) + (gCurve * vb) * (vb * vb), limit);
+    const V lp = bend (vl, curve);
+    b = lp + g * bp;
+    return { lp, bp, hp };
+}
+
 /** The coefficients and state of one channel or of both lanes, loaded once, stepped sub-sample by
     sub-sample, stored back. */
 template <typename V>
 struct SvfKernel
 {
-    V g, clipScale, clipLimit, f, feedback1, divisor1, blend, feedback2, divisor2;
+    V g, clipCurve, gCurve, clipLimit, f, feedback1, reciprocal1, gain1, blend, feedback2, reciprocal2, gain2;
     V a, divisor, drive, driveGain, outputGain;
     V s1, s2, s3, s4, z1, z2;
 
     template <typename Channels>
     explicit SvfKernel (const Channels& c) noexcept
-        : g (c.get (&MultiSVF::g)), clipScale (c.get (&MultiSVF::clipScale)), clipLimit (c.get (&MultiSVF::clipLimit)),
-          f (c.get (&MultiSVF::modeFraction)), feedback1 (c.get (&MultiSVF::feedback1)), divisor1 (c.get (&MultiSVF::divisor1)),
-          blend (c.get (&MultiSVF::poleBlend)), feedback2 (c.get (&MultiSVF::feedback2)), divisor2 (c.get (&MultiSVF::divisor2)),
+        : g (c.get (&MultiSVF::g)), clipCurve (c.get (&MultiSVF::clipCurve)),
+          gCurve (g * clipCurve), clipLimit (c.get (&MultiSVF::clipLimit)),
+          f (c.get (&MultiSVF::modeFraction)), feedback1 (c.get (&MultiSVF::feedback1)),
+          reciprocal1 (c.get (&MultiSVF::reciprocal1)), gain1 (c.get (&MultiSVF::gain1)), blend (c.get (&MultiSVF::poleBlend)),
+          feedback2 (c.get (&MultiSVF::feedback2)), reciprocal2 (c.get (&MultiSVF::reciprocal2)), gain2 (c.get (&MultiSVF::gain2)),
           a (c.get (&MultiSVF::lowpassCoefficient)), divisor (c.get (&MultiSVF::lowpassDivisor)), drive (c.get (&MultiSVF::drive)),
           driveGain (c.get (&MultiSVF::driveGain)), outputGain (c.get (&MultiSVF::outputGain)),
           s1 (c.get (&MultiSVF::s1)), s2 (c.get (&MultiSVF::s2)), s3 (c.get (&MultiSVF::s3)), s4 (c.get (&MultiSVF::s4)),
@@ -115,25 +165,13 @@ struct SvfKernel
         const V u = lanes::ifNonNegative (x, [] (auto v) { return softClipQuintic (v); }, [] (auto v) { return softClipSeptic (v); });
 
         // Section 1, damping fixed at 1.
-        const V hp1 = (u - s2 - feedback1 * s1) / divisor1;
-        V v = g * hp1;
-        const V bp1 = softClipCubicScaled (s1 + v, clipScale, clipLimit);
-        s1 = bp1 + v;
-        V w = g * bp1;
-        const V lp1 = softClipCubicScaled (s2 + w, clipScale, clipLimit);
-        s2 = lp1 + w;
+        const auto [lp1, bp1, hp1] = stepSection (u, s1, s2, g, feedback1, reciprocal1, gain1, clipCurve, gCurve, clipLimit);
 
         const V y1 = c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp1, bp1, hp1, 2.0); });
 
         // Section 2 with the resonant damping, fed by a blend of section 1 and the shaped input.
         const V e = blend * y1 + (1.0 - blend) * u;
-        const V hp2 = (e - s4 - feedback2 * s3) / divisor2;
-        v = g * hp2;
-        const V bp2 = softClipCubicScaled (s3 + v, clipScale, clipLimit);
-        s3 = bp2 + v;
-        w = g * bp2;
-        const V lp2 = softClipCubicScaled (s4 + w, clipScale, clipLimit);
-        s4 = lp2 + w;
+        const auto [lp2, bp2, hp2] = stepSection (e, s3, s4, g, feedback2, reciprocal2, gain2, clipCurve, gCurve, clipLimit);
 
         const V y2 = c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp2, bp2, hp2, 1.0); });
 

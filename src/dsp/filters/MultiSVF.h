@@ -26,10 +26,10 @@ public:
     // Coefficients
     double poleBlend = 0.0;
     double g = 0.0;
-    double clipScale = 0.0, clipLimit = 0.0;
-    double divisor1 = 1.0, feedback1 = 2.0;
+    double clipCurve = 0.0, clipLimit = 0.0; // integrator limiter: clamp +-limit, v + curve v^3
+    double reciprocal1 = 1.0, feedback1 = 2.0, gain1 = 0.0; // gain = g / divisor
     double damping = 1.0;
-    double divisor2 = 1.0, feedback2 = 2.0;
+    double reciprocal2 = 1.0, feedback2 = 2.0, gain2 = 0.0;
     int modeIndex = 0;
     double modeFraction = 0.0;
     double drive = 0.0, driveGain = 1.0, outputGain = 1.0;
