@@ -601,23 +601,47 @@ void FilterDSPContainer::updateChannelValues (int ch, const double* s, const dou
     const double smoothIn = inputs[0], smoothOut = inputs[1], smoothCutoff = inputs[2], smoothRes = inputs[3];
     const double smoothWet = inputs[8], scale = inputs[9], ceiling = inputs[10], pan = inputs[11];
 
-    const double vIn = clampOrLow (smoothIn + s[P::stereoIn], 0.0, 1.0);
-    inputGain[ch] = outputstage::gainLaw (vIn);
-    displayValues[P::displayIn][ch] = vIn;
+    auto& last = channelSums[ch];
+    const bool valid = channelSumsValid;
+    const auto changed = [valid] (std::uint64_t& bits, double v) noexcept
+    {
+        std::uint64_t b;
+        std::memcpy (&b, &v, sizeof (b));
+        const bool differs = ! valid || b != bits;
+        bits = b;
+        return differs;
+    };
 
-    const double vOut = clampOrLow (smoothOut + s[P::stereoOut], 0.0, 1.0);
-    outputGain[ch] = outputstage::gainLaw (vOut);
-    displayValues[P::displayOut][ch] = vOut;
+    const double sumIn = smoothIn + s[P::stereoIn];
+    if (changed (last.in, sumIn))
+    {
+        const double vIn = clampOrLow (sumIn, 0.0, 1.0);
+        inputGain[ch] = outputstage::gainLaw (vIn);
+        displayValues[P::displayIn][ch] = vIn;
+    }
 
-    double x = smoothCutoff + s[P::stereoCutoff];
-    if (! std::isfinite (x))
-        x = 0.5;
-    cutoffKnob[ch] = x;
-    const double b = (x - 0.5) * 2.0;
-    cutoffBipolar[ch] = b;
-    const double octaves = clampOrLow (5.0 * b, -24.95, 24.95);
-    cutoffNormalised[ch] = clampOrLow (cutoffLookup (octaves) * scale, 0.0, 1.0);
-    displayValues[P::displayCutoff][ch] = clampOrLow (b, -1.0, 1.0);
+    const double sumOut = smoothOut + s[P::stereoOut];
+    if (changed (last.out, sumOut))
+    {
+        const double vOut = clampOrLow (sumOut, 0.0, 1.0);
+        outputGain[ch] = outputstage::gainLaw (vOut);
+        displayValues[P::displayOut][ch] = vOut;
+    }
+
+    const double sumCutoff = smoothCutoff + s[P::stereoCutoff];
+    const bool newScale = changed (last.scale, scale);
+    if (changed (last.cutoff, sumCutoff) || newScale)
+    {
+        double x = sumCutoff;
+        if (! std::isfinite (x))
+            x = 0.5;
+        cutoffKnob[ch] = x;
+        const double b = (x - 0.5) * 2.0;
+        cutoffBipolar[ch] = b;
+        const double octaves = clampOrLow (5.0 * b, -24.95, 24.95);
+        cutoffNormalised[ch] = clampOrLow (cutoffLookup (octaves) * scale, 0.0, 1.0);
+        displayValues[P::displayCutoff][ch] = clampOrLow (b, -1.0, 1.0);
+    }
 
     resonance[ch] = clampOrLow (smoothRes + s[P::stereoResonance] * ceiling, 0.0, ceiling);
     displayValues[P::displayResonance][ch] = resonance[ch];
@@ -746,6 +770,7 @@ void FilterDSPContainer::processSample() noexcept
     }
     if (update)
     {
+        channelSumsValid = true;
         for (int i = 0; i < numChannelInputs; ++i)
             channelInputs[i] = inputs[i];
         channelInputsValid = true;
@@ -866,6 +891,7 @@ void FilterDSPContainer::processSwitchedOff() noexcept
     switchedOffDisplayDue = true;
     channelInputsValid = false; // the display values are not the channel values any more
     channelInputsHeld = false;
+    channelSumsValid = false;
 
     advanceTypeChange();
 

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 
 /** One filter slot: a left and a right filter of the slot's type with everything around them (smoothed
     and modulated values, gains, mid/side, phase, wet/dry, pan, type-change and power fades, meters,
@@ -243,6 +244,14 @@ private:
     // The last sample followed the parameters unmodulated, so channelInputs hold its inputs: while the
     // smoothers stay settled and nothing modulates, the next sample's inputs are the same.
     bool channelInputsHeld = false;
+    // Per channel, the bits of the sums behind the gains and the cutoff at their last computation (valid
+    // while the values they gave stand): a sum that repeats bit for bit gives the same values.
+    struct ChannelSums
+    {
+        std::uint64_t in = 0, out = 0, cutoff = 0, scale = 0;
+    };
+    ChannelSums channelSums[2];
+    bool channelSumsValid = false;
     // The slot ran switched off since the display values were last written from the channel values:
     // the end of the block shows the plain parameter values instead.
     bool switchedOffDisplayDue = false;
