@@ -272,7 +272,7 @@ void FilterDSPContainer::checkTypeChange() noexcept
     else if (typeChangeState == 1)
         collectBuild();
 
-    updateParameterTargets();
+    retargetParameters(); // the amounts are collected below, after the off slots snap
 
     for (int k = 0; k < FilterSlotParams::numModSlots; ++k)
     {
@@ -475,9 +475,20 @@ bool FilterDSPContainer::processPowerFade (bool powerOn, bool isActive) noexcept
 }
 
 //==============================================================================
+int FilterDSPContainer::readStereoMode (int k, int d) noexcept
+{
+    // The mode only steers the right channel's target: scaled by -1 (mode 1) or following the right depth (mode 2).
+    const int mode = (int) readParam (params.stereoMode[d][k], 0.0);
+    amountScale[k][0][d] = 1.0;
+    amountSide[k][0][d] = 0;
+    amountScale[k][1][d] = mode == 1 ? -1.0 : 1.0;
+    amountSide[k][1][d] = mode == 2 ? 1 : 0;
+    return mode;
+}
+
 void FilterDSPContainer::readStereoModes (int k, bool forAllDestinations) noexcept
 {
-    // The modes of the destinations processSample skipped: they only steer the right channel's target.
+    // The modes of the destinations processSample skipped.
     const auto& active = activeAmounts[k];
     int n = 0;
     for (int d = 0; d < FilterSlotParams::numStereo; ++d)
@@ -487,12 +498,19 @@ void FilterDSPContainer::readStereoModes (int k, bool forAllDestinations) noexce
             ++n;
             continue;
         }
-        const int mode = (int) readParam (params.stereoMode[d][k], 0.0);
-        amountScale[k][0][d] = 1.0;
-        amountSide[k][0][d] = 0;
-        amountScale[k][1][d] = mode == 1 ? -1.0 : 1.0;
-        amountSide[k][1][d] = mode == 2 ? 1 : 0;
+        readStereoMode (k, d);
     }
+}
+
+void FilterDSPContainer::readActiveStereoModes (int k) noexcept
+{
+    auto& active = activeAmounts[k];
+    for (int n = 0; n < active.count; ++n)
+    {
+        const int mode = readStereoMode (k, active.destination[n]);
+        active.takesRight[n] = mode == 1 || mode == 2;
+    }
+    active.modesRead = true;
 }
 
 void FilterDSPContainer::collectActiveAmounts() noexcept
@@ -506,10 +524,17 @@ void FilterDSPContainer::collectActiveAmounts() noexcept
             if (! settledAtZero (amountSmoothers[d][k][0]) || ! settledAtZero (amountSmoothers[d][k][1]))
                 active.destination[active.count++] = d;
         active.pan = ! settledAtZero (panAmountSmoothers[k]);
+        active.modesRead = false;
     }
 }
 
 void FilterDSPContainer::updateParameterTargets() noexcept
+{
+    retargetParameters();
+    collectActiveAmounts();
+}
+
+void FilterDSPContainer::retargetParameters() noexcept
 {
     smoothersSettled = false; // found again by the next sample
     for (int k = 0; k < FilterSlotParams::numModSlots; ++k)
@@ -549,8 +574,6 @@ void FilterDSPContainer::updateParameterTargets() noexcept
                 amountSmoothers[d][k][ch].setTarget (depthCurve (depth) * amountScale[k][ch][d]);
             }
     }
-
-    collectActiveAmounts();
 }
 
 double FilterDSPContainer::cutoffLookup (double y) const noexcept
@@ -578,23 +601,47 @@ void FilterDSPContainer::updateChannelValues (int ch, const double* s, const dou
     const double smoothIn = inputs[0], smoothOut = inputs[1], smoothCutoff = inputs[2], smoothRes = inputs[3];
     const double smoothWet = inputs[8], scale = inputs[9], ceiling = inputs[10], pan = inputs[11];
 
-    const double vIn = clampOrLow (smoothIn + s[P::stereoIn], 0.0, 1.0);
-    inputGain[ch] = outputstage::gainLaw (vIn);
-    displayValues[P::displayIn][ch] = vIn;
+    auto& last = channelSums[ch];
+    const bool valid = channelSumsValid;
+    const auto changed = [valid] (std::uint64_t& bits, double v) noexcept
+    {
+        std::uint64_t b;
+        std::memcpy (&b, &v, sizeof (b));
+        const bool differs = ! valid || b != bits;
+        bits = b;
+        return differs;
+    };
 
-    const double vOut = clampOrLow (smoothOut + s[P::stereoOut], 0.0, 1.0);
-    outputGain[ch] = outputstage::gainLaw (vOut);
-    displayValues[P::displayOut][ch] = vOut;
+    const double sumIn = smoothIn + s[P::stereoIn];
+    if (changed (last.in, sumIn))
+    {
+        const double vIn = clampOrLow (sumIn, 0.0, 1.0);
+        inputGain[ch] = outputstage::gainLaw (vIn);
+        displayValues[P::displayIn][ch] = vIn;
+    }
 
-    double x = smoothCutoff + s[P::stereoCutoff];
-    if (! std::isfinite (x))
-        x = 0.5;
-    cutoffKnob[ch] = x;
-    const double b = (x - 0.5) * 2.0;
-    cutoffBipolar[ch] = b;
-    const double octaves = clampOrLow (5.0 * b, -24.95, 24.95);
-    cutoffNormalised[ch] = clampOrLow (cutoffLookup (octaves) * scale, 0.0, 1.0);
-    displayValues[P::displayCutoff][ch] = clampOrLow (b, -1.0, 1.0);
+    const double sumOut = smoothOut + s[P::stereoOut];
+    if (changed (last.out, sumOut))
+    {
+        const double vOut = clampOrLow (sumOut, 0.0, 1.0);
+        outputGain[ch] = outputstage::gainLaw (vOut);
+        displayValues[P::displayOut][ch] = vOut;
+    }
+
+    const double sumCutoff = smoothCutoff + s[P::stereoCutoff];
+    const bool newScale = changed (last.scale, scale);
+    if (changed (last.cutoff, sumCutoff) || newScale)
+    {
+        double x = sumCutoff;
+        if (! std::isfinite (x))
+            x = 0.5;
+        cutoffKnob[ch] = x;
+        const double b = (x - 0.5) * 2.0;
+        cutoffBipolar[ch] = b;
+        const double octaves = clampOrLow (5.0 * b, -24.95, 24.95);
+        cutoffNormalised[ch] = clampOrLow (cutoffLookup (octaves) * scale, 0.0, 1.0);
+        displayValues[P::displayCutoff][ch] = clampOrLow (b, -1.0, 1.0);
+    }
 
     resonance[ch] = clampOrLow (smoothRes + s[P::stereoResonance] * ceiling, 0.0, ceiling);
     displayValues[P::displayResonance][ch] = resonance[ch];
@@ -636,7 +683,7 @@ void FilterDSPContainer::processSample() noexcept
     {
         if (modTypes[k] == -1)
             continue;
-        const auto& active = activeAmounts[k];
+        auto& active = activeAmounts[k];
         stereoModesDue[k] = true;
         if (active.count == 0 && ! active.pan)
             continue;
@@ -645,6 +692,8 @@ void FilterDSPContainer::processSample() noexcept
                 for (auto& v : side)
                     v = 0.0;
         modulated = true;
+        if (! active.modesRead)
+            readActiveStereoModes (k);
 
         const double m = modOutputs[k];
         if (active.pan)
@@ -655,26 +704,8 @@ void FilterDSPContainer::processSample() noexcept
             const int d = active.destination[n];
             const double left = amountSmoothers[d][k][0].getNextValue();
             const double right = amountSmoothers[d][k][1].getNextValue();
-
-            amountScale[k][0][d] = 1.0;
-            amountSide[k][0][d] = 0;
             sum[0][d] += m * left;
-
-            const int mode = (int) readParam (params.stereoMode[d][k], 0.0);
-            amountScale[k][1][d] = 1.0;
-            amountSide[k][1][d] = 0;
-            double amount = left;
-            if (mode == 2)
-            {
-                amountSide[k][1][d] = 1;
-                amount = right;
-            }
-            else if (mode == 1)
-            {
-                amountScale[k][1][d] = -1.0;
-                amount = right;
-            }
-            sum[1][d] += m * amount;
+            sum[1][d] += m * (active.takesRight[n] ? right : left);
         }
     }
 
@@ -707,16 +738,27 @@ void FilterDSPContainer::processSample() noexcept
     const bool follow = typeChangeState == 0 || typeChangeState == 6;
     const double ceiling = resonanceCeiling.load (std::memory_order_relaxed);
 
-    const double inputs[numChannelInputs] = { smoothIn, smoothOut, smoothCutoff, smoothRes, smoothSlider[0], smoothSlider[1],
-                                              smoothSlider[2], smoothSlider[3], smoothWet, scale, ceiling, pan };
-    bool update = follow;
-    if (follow && channelInputsValid && ! modulated)
+    // Settled, unmodulated and following like the last sample, only the rate scale and the ceiling can
+    // differ from the held inputs; otherwise the inputs are compared (or taken) one by one.
+    const bool held = follow && settled && ! modulated && channelInputsHeld && scale == channelInputs[9]
+                      && ceiling == channelInputs[10];
+    bool update = follow && ! held;
+    double inputs[numChannelInputs];
+    if (update)
     {
-        bool same = true;
-        for (int i = 0; i < numChannelInputs && same; ++i)
-            same = inputs[i] == channelInputs[i];
-        update = ! same;
+        const double current[numChannelInputs] = { smoothIn,        smoothOut,       smoothCutoff, smoothRes,
+                                                   smoothSlider[0], smoothSlider[1], smoothSlider[2], smoothSlider[3],
+                                                   smoothWet,       scale,           ceiling,      pan };
+        std::memcpy (inputs, current, sizeof (inputs));
+        if (channelInputsValid && ! modulated)
+        {
+            bool same = true;
+            for (int i = 0; i < numChannelInputs && same; ++i)
+                same = inputs[i] == channelInputs[i];
+            update = ! same;
+        }
     }
+    channelInputsHeld = follow && ! modulated;
 
     FilterBaseClass* filters[2] = { active.left.get(), active.right.get() };
     for (int ch = 0; ch < 2; ++ch)
@@ -728,6 +770,7 @@ void FilterDSPContainer::processSample() noexcept
     }
     if (update)
     {
+        channelSumsValid = true;
         for (int i = 0; i < numChannelInputs; ++i)
             channelInputs[i] = inputs[i];
         channelInputsValid = true;
@@ -847,6 +890,8 @@ void FilterDSPContainer::processSwitchedOff() noexcept
     paramSmoothers[smCutoff].getNextValue(); // the knob keeps gliding while the slot is off
     switchedOffDisplayDue = true;
     channelInputsValid = false; // the display values are not the channel values any more
+    channelInputsHeld = false;
+    channelSumsValid = false;
 
     advanceTypeChange();
 

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 
 /** One filter slot: a left and a right filter of the slot's type with everything around them (smoothed
     and modulated values, gains, mid/side, phase, wet/dry, pan, type-change and power fades, meters,
@@ -172,7 +173,10 @@ private:
     void updateChannelValues (int channel, const double* sum, const double (&inputs)[numChannelInputs]) noexcept;
     void noteActivePair() noexcept;
     void collectActiveAmounts() noexcept;
+    void retargetParameters() noexcept;
+    int readStereoMode (int k, int d) noexcept;
     void readStereoModes (int k, bool forAllDestinations) noexcept;
+    void readActiveStereoModes (int k) noexcept;
     static int factorFor (int policy, int voiceFactor) noexcept; // sub-samples a type renders at a voice factor
     void switchPoolBank() noexcept;
     void takeDelayLines() noexcept;
@@ -237,6 +241,17 @@ private:
     // modulates the slot and these stay the same, the values stay the same.
     double channelInputs[numChannelInputs] {};
     bool channelInputsValid = false;
+    // The last sample followed the parameters unmodulated, so channelInputs hold its inputs: while the
+    // smoothers stay settled and nothing modulates, the next sample's inputs are the same.
+    bool channelInputsHeld = false;
+    // Per channel, the bits of the sums behind the gains and the cutoff at their last computation (valid
+    // while the values they gave stand): a sum that repeats bit for bit gives the same values.
+    struct ChannelSums
+    {
+        std::uint64_t in = 0, out = 0, cutoff = 0, scale = 0;
+    };
+    ChannelSums channelSums[2];
+    bool channelSumsValid = false;
     // The slot ran switched off since the display values were last written from the channel values:
     // the end of the block shows the plain parameter values instead.
     bool switchedOffDisplayDue = false;
@@ -272,6 +287,10 @@ private:
         int count = FilterSlotParams::numStereo;
         int destination[FilterSlotParams::numStereo] { 0, 1, 2, 3, 4, 5, 6, 7, 8 };
         bool pan = true;
+        // Per listed destination, the right channel takes the right amount (stereo modes 1 and 2); read
+        // once per block, at the slot's first modulated sample after the list was made.
+        bool takesRight[FilterSlotParams::numStereo] {};
+        bool modesRead = false;
     };
     ActiveDestinations activeAmounts[FilterSlotParams::numModSlots];
     bool stereoModesDue[FilterSlotParams::numModSlots] {};

@@ -502,6 +502,21 @@ TEST (FilterDSPContainer, DisplayValuesAndMeters)
     rig.storage.filterIn = 0.3;
     rig.render (3 * 2205, 0.0, 0.0);
     EXPECT_DOUBLE_EQ (rig.storage.display[FilterSlotParams::displayIn][1], 0.3);
+
+    // Moved only while fully off and back before the slot returns: its values are the ones it left with,
+    // and they show again instead of the plain ones.
+    rig.storage.filterIn = 0.75;
+    rig.storage.power = 1.0;
+    rig.render (3 * 2205, 0.0, 0.0);
+    rig.storage.power = 0.0;
+    rig.render (3 * 2205, 0.0, 0.0);
+    rig.storage.filterIn = 0.3;
+    rig.render (rig.blockSize, 0.0, 0.0);
+    EXPECT_DOUBLE_EQ (rig.storage.display[FilterSlotParams::displayIn][1], 0.3);
+    rig.storage.filterIn = 0.75;
+    rig.storage.power = 1.0;
+    rig.render (3 * 2205, 0.0, 0.0);
+    EXPECT_DOUBLE_EQ (rig.storage.display[FilterSlotParams::displayIn][1], 0.75);
 }
 
 TEST (FilterDSPContainer, NoClicksWhenSwitchingTypesUnderAudio)
