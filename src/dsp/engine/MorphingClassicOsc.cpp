@@ -260,6 +260,5 @@ double MorphingClassicOsc::process()
         renderNoise (subSamples, mode, shapeValue, previousIncrement);
     else
         renderWavetable (subSamples, mode, shapeValue);
-    decimator.processBlock (subSamples, 8);
-    return subSamples[0];
+    return decimator.processEight (subSamples);
 }

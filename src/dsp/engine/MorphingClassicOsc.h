@@ -2,6 +2,7 @@
 
 #include "dsp/engine/DSPCap.h"
 #include "dsp/engine/ModulatorRules.h"
+#include "dsp/engine/MorphingClassicOscDecimator.h"
 #include "dsp/engine/OscillatorWavetable.h"
 #include "dsp/engine/OversamplingFilters.h"
 #include "dsp/filters/LookupTables.h"
@@ -60,7 +61,7 @@ public:
     double pitchScale = 5.0;
     int oversampling = 8;
     double oversamplingInverse = 0.125;
-    OversamplingFilterX8 decimator;
+    OscillatorDecimator decimator; // the X8 anti-alias filter, first output of every eight
     int frameCount = OscillatorWavetable::frameCount;
     int frameLength = OscillatorWavetable::frameLength;
     const OscillatorWavetable& wavetable;

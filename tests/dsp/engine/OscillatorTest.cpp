@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace
 {
@@ -129,4 +130,37 @@ TEST (MorphingClassicOsc, OneCyclePerNoteAndFiniteNoise)
     noise.prepare (44100.0);
     for (int i = 0; i < 20000; ++i)
         ASSERT_TRUE (std::isfinite (noise.process()));
+}
+
+TEST (MorphingClassicOsc, DecimatorFollowsTheX8CascadeToRounding)
+{
+    // The first of every eight outputs, against the cascade: an impulse, a step, a full-scale square at the
+    // filter's edge and noise, 200,000 host samples.
+    OscillatorDecimator decimator;
+    OversamplingFilterX8 cascade;
+    std::mt19937 random (7);
+    std::uniform_real_distribution<double> noise (-1.0, 1.0);
+    double largest = 0.0, peak = 0.0;
+    for (int m = 0; m < 200000; ++m)
+    {
+        double x[8];
+        for (int i = 0; i < 8; ++i)
+        {
+            const int t = 8 * m + i;
+            if (m < 2000)
+                x[i] = t == 0 ? 1.0 : 0.0;
+            else if (m < 4000)
+                x[i] = 1.0;
+            else if (m < 100000)
+                x[i] = (t / 8) % 2 == 0 ? 1.0 : -1.0;
+            else
+                x[i] = noise (random);
+        }
+        const double y = decimator.processEight (x);
+        cascade.processBlock (x, 8);
+        largest = std::max (largest, std::abs (y - x[0]));
+        peak = std::max (peak, std::abs (x[0]));
+    }
+    EXPECT_GT (peak, 0.5);
+    EXPECT_LT (largest, 1e-12);
 }
