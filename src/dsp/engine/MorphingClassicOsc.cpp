@@ -177,19 +177,20 @@ void MorphingClassicOsc::renderWavetable (double* subSamples, int mode, double s
     const double morph = position - f;
     const __m128d morph1 = _mm_set1_pd (morph), morph0 = _mm_set1_pd (1.0 - morph);
     const __m128d offset = _mm_set1_pd (2.0 * *phaseControl - 1.0);
-    const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd (1.0), two = _mm_set1_pd (2.0), half = _mm_set1_pd (0.5);
+    const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd (1.0), minusOne = _mm_set1_pd (-1.0);
+    const __m128d two = _mm_set1_pd (2.0), half = _mm_set1_pd (0.5);
     const __m128d sixthV = _mm_set1_pd (sixth), length = _mm_set1_pd ((double) frameLength);
     const __m128d signBit = _mm_set1_pd (-0.0);
-    const int mask = frameLength - 1;
+    const bool muted = mode == 2; // only a waiting one-cycle note has sub-samples of amplitude 0
 
     // Two sub-samples at a time, one per lane; each lane does the single read's operations (see tableReadAt
     // and readFrame), clamps as max (0, p) and min (1, p) in the operand order of std::clamp.
     for (int i = 0; i < 8; i += 2)
     {
+        // Wrapped once: p - 1 at or above 1, p - (-1) (that is p + 1) below 0, p - 0 otherwise.
         __m128d p = _mm_add_pd (offset, _mm_load_pd (readPhase + i));
         const __m128d above = _mm_cmpge_pd (p, one), below = _mm_cmplt_pd (p, zero);
-        const __m128d wrapped = _mm_or_pd (_mm_and_pd (above, _mm_sub_pd (p, one)), _mm_andnot_pd (above, _mm_add_pd (p, one)));
-        p = _mm_or_pd (_mm_and_pd (_mm_or_pd (above, below), wrapped), _mm_andnot_pd (_mm_or_pd (above, below), p));
+        p = _mm_sub_pd (p, _mm_or_pd (_mm_and_pd (above, one), _mm_and_pd (below, minusOne)));
         p = _mm_min_pd (one, _mm_max_pd (zero, p));
 
         const __m128d r = _mm_mul_pd (length, p);
@@ -202,18 +203,23 @@ void MorphingClassicOsc::renderWavetable (double* subSamples, int mode, double s
         const __m128d w2 = _mm_mul_pd (_mm_mul_pd (ePlus1TimesE, eMinus2), half);
         const __m128d w3 = _mm_mul_pd (_mm_mul_pd (ePlus1TimesE, eMinus1), sixthV);
 
-        const int ja = _mm_cvtsi128_si32 (index), jb = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (index, 1));
-        const auto taps = [ja, jb, mask] (const double* y, int d) noexcept
-        { return _mm_loadh_pd (_mm_load_sd (y + ((ja + d) & mask)), y + ((jb + d) & mask)); };
+        // j is 0 to frameLength, so the four taps lie in the frame's guards; a NaN phase (no valid j)
+        // reads at 0, as the index taken modulo frameLength would.
+        const auto valid = [] (int j) noexcept { return (unsigned) j <= (unsigned) OscillatorWavetable::frameLength ? j : 0; };
+        const int ja = valid (_mm_cvtsi128_si32 (index)), jb = valid (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (index, 1)));
         const auto read = [&] (const double* y) noexcept
         {
-            __m128d v = _mm_add_pd (_mm_mul_pd (w0, taps (y, -1)), _mm_mul_pd (w1, taps (y, 0)));
-            v = _mm_sub_pd (v, _mm_mul_pd (w2, taps (y, 1)));
-            return _mm_add_pd (v, _mm_mul_pd (w3, taps (y, 2)));
+            const double *ya = y + ja, *yb = y + jb;
+            __m128d v = _mm_add_pd (_mm_mul_pd (w0, _mm_loadh_pd (_mm_load_sd (ya - 1), yb - 1)),
+                                    _mm_mul_pd (w1, _mm_loadh_pd (_mm_load_sd (ya), yb)));
+            v = _mm_sub_pd (v, _mm_mul_pd (w2, _mm_loadh_pd (_mm_load_sd (ya + 1), yb + 1)));
+            return _mm_add_pd (v, _mm_mul_pd (w3, _mm_loadh_pd (_mm_load_sd (ya + 2), yb + 2)));
         };
         const __m128d v0 = read (frame0), v1 = read (frame1);
-        const __m128d mixed = _mm_add_pd (_mm_mul_pd (morph0, v0), _mm_mul_pd (morph1, v1));
-        _mm_storeu_pd (subSamples + i, _mm_mul_pd (mixed, _mm_load_pd (amplitude + i)));
+        __m128d mixed = _mm_add_pd (_mm_mul_pd (morph0, v0), _mm_mul_pd (morph1, v1));
+        if (muted)
+            mixed = _mm_mul_pd (mixed, _mm_load_pd (amplitude + i));
+        _mm_storeu_pd (subSamples + i, mixed);
     }
 }
 

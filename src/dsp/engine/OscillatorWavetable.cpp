@@ -75,9 +75,9 @@ const OscillatorWavetable& OscillatorWavetable::get()
 }
 
 OscillatorWavetable::OscillatorWavetable()
-    : samples ((size_t) numBands * frameCount * frameLength)
+    : samples ((size_t) numBands * frameCount * frameStride)
 {
-    auto frameStart = [this] (int band, int f) { return samples.data() + ((size_t) band * frameCount + (size_t) f) * frameLength; };
+    auto frameStart = [this] (int band, int f) { return samples.data() + ((size_t) band * frameCount + (size_t) f) * frameStride + guardBefore; };
 
     for (int f = 0; f < frameCount; ++f)
     {
@@ -113,7 +113,14 @@ OscillatorWavetable::OscillatorWavetable()
     for (int band = 0; band < numBands; ++band)
     {
         for (int f = 0; f < frameCount; ++f)
-            framePointers[(size_t) band][(size_t) f] = frameStart (band, f);
+        {
+            double* frame = frameStart (band, f);
+            for (int n = 1; n <= guardBefore; ++n)
+                frame[-n] = frame[frameLength - n];
+            for (int n = 0; n < guardAfter; ++n)
+                frame[frameLength + n] = frame[n];
+            framePointers[(size_t) band][(size_t) f] = frame;
+        }
         framePointers[(size_t) band][frameCount] = frameStart (band, frameCount - 1);
     }
 }

@@ -13,6 +13,9 @@ public:
     static constexpr int numBands = 3;
     static constexpr int frameCount = 256;
     static constexpr int frameLength = 2048;
+    /** Each frame is stored with its last sample before it and its first three after it, so that
+        frame (b, f)[n] reads the cycle for n from -1 to frameLength + 2 without wrapping the index. */
+    static constexpr int guardBefore = 1, guardAfter = 3;
 
     static const OscillatorWavetable& get();
 
@@ -26,5 +29,6 @@ public:
 
 private:
     OscillatorWavetable();
-    std::vector<double> samples; // bands one after another, frames one after another
+    static constexpr int frameStride = guardBefore + frameLength + guardAfter;
+    std::vector<double> samples; // bands one after another, frames (with their guards) one after another
 };
