@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 
 //==============================================================================
@@ -35,6 +36,7 @@ void ModulationSlotsX4::updateSlotType (int k) noexcept
     if (kind == slotTypes[k])
         return;
     slotTypes[k] = kind;
+    collectSlotLists();
 
     for (int j = 0; j < numSlots; ++j)
         if (j != k)
@@ -233,15 +235,33 @@ void ModulationSlotsX4::collectActiveAmounts() noexcept
                     active.source[active.count++] = j;
         }
     }
+    collectSlotLists();
+}
+
+void ModulationSlotsX4::collectSlotLists() noexcept
+{
+    onSlots.count = offSlots.count = oscillatorSlots.count = 0;
+    for (int k = 0; k < numSlots; ++k)
+    {
+        auto& list = slotTypes[k] != off ? onSlots : offSlots;
+        list.slot[list.count++] = k;
+        if (slotTypes[k] == oscillatorKind)
+            oscillatorSlots.slot[oscillatorSlots.count++] = k;
+
+        crossOn[k].count = crossOff[k].count = 0;
+        for (int n = 0; n < crossSources[k].count; ++n)
+        {
+            const int j = crossSources[k].source[n];
+            auto& split = slotTypes[j] >= 0 ? crossOn[k] : crossOff[k];
+            split.source[split.count++] = j;
+        }
+    }
 }
 
 double ModulationSlotsX4::process() noexcept
 {
     // Every slot off: every output and send is 0, as the full pass below would give.
-    bool anyOn = false;
-    for (int k = 0; k < numSlots; ++k)
-        anyOn = anyOn || slotTypes[k] != off;
-    if (! anyOn)
+    if (onSlots.count == 0)
     {
         for (int k = 0; k < numSlots; ++k)
             outputs[k] = 0.0;
@@ -249,11 +269,13 @@ double ModulationSlotsX4::process() noexcept
         return 0.0;
     }
 
+    // The slots that are off give 0 (the dummy modulator) and take no cross-modulation.
     double raw[numSlots];
     bool pitchReady = false;
     double pitch = 0.0;
-    for (int k = 0; k < numSlots; ++k)
+    for (int n = 0; n < onSlots.count; ++n)
     {
+        const int k = onSlots.slot[n];
         double v;
         if (slotTypes[k] == pitchKind)
         {
@@ -264,36 +286,35 @@ double ModulationSlotsX4::process() noexcept
             }
             v = pitch;
         }
-        else if (slotTypes[k] == off)
-        {
-            v = 0.0; // the dummy modulator
-        }
         else
         {
             v = activeModulator[k]->process();
         }
         raw[k] = std::isfinite (v) ? v : 0.0;
     }
+    for (int n = 0; n < offSlots.count; ++n)
+        outputs[offSlots.slot[n]] = 0.0;
 
-    for (int k = 0; k < numSlots; ++k)
+    for (int n = 0; n < onSlots.count; ++n)
     {
+        const int k = onSlots.slot[n];
         double out = raw[k];
-        if (slotTypes[k] >= 0)
+        const auto& on = crossOn[k];
+        for (int i = 0; i < on.count; ++i)
         {
-            const auto& active = crossSources[k];
-            for (int n = 0; n < active.count; ++n)
-            {
-                const int j = active.source[n];
-                const double a = crossModAmount[k][j].getNextValue();
-                if (slotTypes[j] >= 0)
-                    out *= raw[j] * a + 1.0 - std::abs (a);
-            }
+            const int j = on.source[i];
+            const double a = crossModAmount[k][j].getNextValue();
+            out *= raw[j] * a + 1.0 - std::abs (a);
         }
+        const auto& offSources = crossOff[k];
+        for (int i = 0; i < offSources.count; ++i)
+            crossModAmount[k][offSources.source[i]].getNextValue();
         outputs[k] = out;
     }
 
-    for (int k = 0; k < numSlots; ++k)
+    for (int n = 0; n < onSlots.count; ++n)
     {
+        const int k = onSlots.slot[n];
         switch (slotTypes[k])
         {
             case metaKnobKind:
@@ -310,8 +331,14 @@ double ModulationSlotsX4::process() noexcept
             }
             case oscillatorKind:
             {
+                const double base = families[oscCoarse].base[k].getNextValue();
+                if (std::memcmp (&base, &coarseBaseHeld[k], sizeof base) != 0)
+                {
+                    coarseBaseHeld[k] = base;
+                    coarseBaseSixtieth[k] = base / 60.0;
+                }
                 double s = familySum (oscCoarse, k, outputs);
-                families[oscCoarse].result[k] = clampOrLow (s + families[oscCoarse].base[k].getNextValue() / 60.0, -2.0, 2.0);
+                families[oscCoarse].result[k] = clampOrLow (s + coarseBaseSixtieth[k], -2.0, 2.0);
                 s = familySum (oscSend, k, outputs);
                 families[oscSend].result[k] = clampOrLow (s + families[oscSend].base[k].getNextValue(), 0.0, 1.0);
                 s = familySum (oscPanSend, k, outputs);
@@ -327,10 +354,9 @@ double ModulationSlotsX4::process() noexcept
     }
 
     double left = 0.0, right = 0.0;
-    for (int k = 0; k < numSlots; ++k)
+    for (int n = 0; n < oscillatorSlots.count; ++n)
     {
-        if (slotTypes[k] != oscillatorKind)
-            continue;
+        const int k = oscillatorSlots.slot[n];
         const double p = families[oscPanSend].result[k];
         const double level = outputs[k] * families[oscSend].result[k];
         left += level * std::min (1.0, 1.0 - p);

@@ -176,6 +176,21 @@ private:
     ActiveSources crossSources[numSlots];
     ActiveSources familySources[numFamilies][numSlots];
 
+    /** Kept with the kinds (after every kind change and every block): the slots on and off, the oscillator
+        slots, and each slot's active cross sources split into those that are on (their factors apply) and
+        those that are off (their ramps only advance). */
+    void collectSlotLists() noexcept;
+    struct SlotList
+    {
+        int count = 0;
+        int slot[numSlots] {};
+    };
+    SlotList onSlots, offSlots, oscillatorSlots;
+    ActiveSources crossOn[numSlots], crossOff[numSlots];
+
+    // The oscillators' coarse base / 60, kept while the base holds bit for bit (NaN: none yet).
+    double coarseBaseHeld[numSlots], coarseBaseSixtieth[numSlots] {};
+
     ParamMirror mirror;
     SlotParams slotParams[numSlots];
     const double* voiceRetrig = nullptr;

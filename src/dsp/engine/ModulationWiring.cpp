@@ -7,6 +7,7 @@
 #include "params/VelaParam.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -27,6 +28,9 @@ ModulationSlotsX4::ModulationSlotsX4 (Params* p)
     for (auto& m : activeModulator)
         m = &dummyModulator;
     ownTypes.fill (off);
+    for (int k = 0; k < numSlots; ++k)
+        coarseBaseHeld[k] = coarseBaseSixtieth[k] = std::numeric_limits<double>::quiet_NaN();
+    collectSlotLists();
 
     if (params != nullptr && params->noteManager != nullptr)
     {
@@ -235,6 +239,7 @@ void ModulationSlotsX4::wire (const std::array<const double*, numTaps>& taps, do
         metaKnobValue[k] = 0.0;
         updateSlotType (k);
     }
+    collectSlotLists();
 }
 
 void ModulationSlotsX4::prepare (double newSampleRate, int blockSize)
