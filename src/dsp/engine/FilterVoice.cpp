@@ -192,29 +192,33 @@ void FilterVoice::blockStep() noexcept
 
 void FilterVoice::modulateOutputStage() noexcept
 {
-    const auto sourceFor = [] (const VelaParam* mode)
+    // Mode 2 takes the right channel's own depth, mode 1 the left one's inverted, any other the left one's.
+    const auto setSource = [] (RightSource& source, const VelaParam* mode)
     {
         const int m = mode != nullptr ? (int) mode->get() : 0;
-        if (m == 2)
-            return RightSource { 1.0, 1 };
-        if (m == 1)
-            return RightSource { -1.0, 0 };
-        return RightSource { 1.0, 0 };
+        source.multiplier = m == 1 ? -1.0 : 1.0;
+        source.side = m == 2 ? 1 : 0;
     };
 
-    mainOutSum[0] = mainOutSum[1] = wetSum2[0] = wetSum2[1] = 0.0;
+    // The sums run in locals (the ramps' stores would otherwise reload them every slot), in slot order.
+    double mainLeft = 0.0, mainRight = 0.0, wetLeft = 0.0, wetRight = 0.0;
     for (int k = 0; k < numModSlots; ++k)
     {
         if (slotTypes[k] < 0)
             continue;
         const double m = modOutputs[k];
-        mainOutSum[0] += m * depthRamp[k][0].getNextValue();
-        mainOutSum[1] += m * depthRamp[k][1].getNextValue();
-        wetSum2[0] += m * depthRamp[k][2].getNextValue();
-        wetSum2[1] += m * depthRamp[k][3].getNextValue();
-        mainOutRightSource[k] = sourceFor (params->mainOutModStereo[k]);
-        wetRightSource[k] = sourceFor (params->wetModStereo[k]);
+        auto* ramps = depthRamp[k];
+        mainLeft += m * ramps[0].getNextValue();
+        mainRight += m * ramps[1].getNextValue();
+        wetLeft += m * ramps[2].getNextValue();
+        wetRight += m * ramps[3].getNextValue();
+        setSource (mainOutRightSource[k], params->mainOutModStereo[k]);
+        setSource (wetRightSource[k], params->wetModStereo[k]);
     }
+    mainOutSum[0] = mainLeft;
+    mainOutSum[1] = mainRight;
+    wetSum2[0] = wetLeft;
+    wetSum2[1] = wetRight;
 
     const double w = wetRamp.getNextValue();
     wetValue[0] = clampOrLow (w + wetSum2[0], 0.0, 1.0);
