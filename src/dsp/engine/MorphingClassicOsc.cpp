@@ -182,6 +182,9 @@ void MorphingClassicOsc::renderWavetable (double* subSamples, int mode, double s
     const __m128d sixthV = _mm_set1_pd (sixth), length = _mm_set1_pd ((double) frameLength);
     const __m128d signBit = _mm_set1_pd (-0.0);
     const bool muted = mode == 2; // only a waiting one-cycle note has sub-samples of amplitude 0
+    // On a frame (shape 0, 1, or k / 255) the second frame's weight is 0 and its term a zero of either sign,
+    // which the decimator's output cannot show (a zero input's sign reaches only zeros in its state).
+    const bool secondFrame = morph != 0.0;
 
     // Two sub-samples at a time, one per lane; each lane does the single read's operations (see tableReadAt
     // and readFrame), clamps as max (0, p) and min (1, p) in the operand order of std::clamp.
@@ -215,8 +218,9 @@ void MorphingClassicOsc::renderWavetable (double* subSamples, int mode, double s
             v = _mm_sub_pd (v, _mm_mul_pd (w2, _mm_loadh_pd (_mm_load_sd (ya + 1), yb + 1)));
             return _mm_add_pd (v, _mm_mul_pd (w3, _mm_loadh_pd (_mm_load_sd (ya + 2), yb + 2)));
         };
-        const __m128d v0 = read (frame0), v1 = read (frame1);
-        __m128d mixed = _mm_add_pd (_mm_mul_pd (morph0, v0), _mm_mul_pd (morph1, v1));
+        __m128d mixed = _mm_mul_pd (morph0, read (frame0));
+        if (secondFrame)
+            mixed = _mm_add_pd (mixed, _mm_mul_pd (morph1, read (frame1)));
         if (muted)
             mixed = _mm_mul_pd (mixed, _mm_load_pd (amplitude + i));
         _mm_storeu_pd (subSamples + i, mixed);

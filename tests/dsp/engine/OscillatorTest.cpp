@@ -132,6 +132,32 @@ TEST (MorphingClassicOsc, OneCyclePerNoteAndFiniteNoise)
         ASSERT_TRUE (std::isfinite (noise.process()));
 }
 
+TEST (MorphingClassicOsc, ShapeOnAFrameSoundsAsTheCrossFadeBesideIt)
+{
+    // On a frame the second frame is not read; a shape one step away cross-fades with a weight of about
+    // 1e-14, so the two renders agree to rounding. Frame 0 (the default sine), a middle frame and the last.
+    for (const double onFrame : { 0.0, 102.0 / 255.0, 1.0 })
+    {
+        const double beside = onFrame < 1.0 ? std::nextafter (onFrame, 1.0) : std::nextafter (1.0, 0.0);
+        double shapeA = onFrame, shapeB = beside, phase = 0.37;
+        MorphingClassicOsc a, b;
+        a.shape = &shapeA;
+        b.shape = &shapeB;
+        a.phaseControl = b.phaseControl = &phase;
+        a.prepare (48000.0);
+        b.prepare (48000.0);
+        double largest = 0.0, peak = 0.0;
+        for (int i = 0; i < 4000; ++i)
+        {
+            const double ya = a.process(), yb = b.process();
+            largest = std::max (largest, std::abs (ya - yb));
+            peak = std::max (peak, std::abs (ya));
+        }
+        EXPECT_GT (peak, 0.5) << onFrame;
+        EXPECT_LT (largest, 1e-12) << onFrame;
+    }
+}
+
 TEST (MorphingClassicOsc, DecimatorFollowsTheX8CascadeToRounding)
 {
     // The first of every eight outputs, against the cascade: an impulse, a step, a full-scale square at the
