@@ -54,6 +54,16 @@ TEST (OscillatorWavetable, ShapesMatchTheirLandmarks)
         EXPECT_EQ (f255[n] > 0.0, n >= 1025 && n <= 1075) << n;
     EXPECT_EQ (w.frame (0, 256), w.frame (0, 255));
 
+    // Each frame continues its cycle one sample before and three after, for reads that do not wrap.
+    for (const int band : { 0, 1, 2 })
+        for (const int f : { 0, 130, 255 })
+        {
+            const double* y = w.frame (band, f);
+            EXPECT_EQ (y[-1], y[2047]) << band << " " << f;
+            for (int n = 0; n < 3; ++n)
+                EXPECT_EQ (y[2048 + n], y[n]) << band << " " << f;
+        }
+
     // Every stored band-0 value is a multiple of 1/32768.
     for (int n = 0; n < 2048; n += 7)
         EXPECT_DOUBLE_EQ (std::round (w.frame (0, 100)[n] * 32768.0), w.frame (0, 100)[n] * 32768.0);
