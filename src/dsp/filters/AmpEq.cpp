@@ -212,6 +212,8 @@ void AmpEq::invalidateCoefficients() noexcept
 {
     sectionsValid = false;
     toneValid = false;
+    gainValid = false;
+    roomValid = false;
 }
 
 void AmpEq::clearStates() noexcept
@@ -265,11 +267,6 @@ void AmpEq::clearDelayLines()
 
 void AmpEq::updateCoefficients()
 {
-    const double gainKnob = clampOrLow (*sliderC, 0.0, 1.0);
-    const int model = currentModel;
-    preBlend = (1.0 - gainKnob) * gainBlend[model][0] + gainKnob * gainBlend[model][1];
-    plainBlend = 1.0 - preBlend;
-
     requestedModel = modelIndex (*sliderA);
     mic = clampOrLow (*sliderB, 0.0, 1.0);
 
@@ -294,14 +291,26 @@ void AmpEq::updateCoefficients()
         }
     }
 
-    // Drive and make-up.
-    drive = 32.0 * gainKnob * gainKnob * gainKnob + 1.0;
-    const double cabinate = clampOrLow (*resonance, 0.0, 1.0);
-    const double m = 2.0 * cabinate - 1.0;
-    const double over = m > 0.0 ? m : 0.0;
-    const double under = (m < 0.0 ? m : 0.0) + 1.0;
-    const double low = cabinetMakeUp[model][0], high = cabinetMakeUp[model][1];
-    makeUp = ((high - low) * over + (low - 1.0) * under + 1.0) / (2.0 * gainKnob + 1.0);
+    // Blends, drive and make-up, recomputed only when GAIN, CABINATE or the model moved.
+    const double gainValue = *sliderC, cabinateValue = *resonance;
+    if (! gainValid || ! (gainValue == lastGain) || ! (cabinateValue == lastCabinateInput) || currentModel != lastGainModel)
+    {
+        gainValid = true;
+        lastGain = gainValue;
+        lastCabinateInput = cabinateValue;
+        lastGainModel = currentModel;
+        const double gainKnob = clampOrLow (gainValue, 0.0, 1.0);
+        const int model = currentModel;
+        preBlend = (1.0 - gainKnob) * gainBlend[model][0] + gainKnob * gainBlend[model][1];
+        plainBlend = 1.0 - preBlend;
+        drive = 32.0 * gainKnob * gainKnob * gainKnob + 1.0;
+        cabinate = clampOrLow (cabinateValue, 0.0, 1.0);
+        const double m = 2.0 * cabinate - 1.0;
+        over = m > 0.0 ? m : 0.0;
+        under = (m < 0.0 ? m : 0.0) + 1.0;
+        const double low = cabinetMakeUp[model][0], high = cabinetMakeUp[model][1];
+        makeUp = ((high - low) * over + (low - 1.0) * under + 1.0) / (2.0 * gainKnob + 1.0);
+    }
 
     // Model change through silence.
     switch (switchState)
@@ -344,9 +353,15 @@ void AmpEq::updateCoefficients()
         updateSections (clampOrLow (sizeValue, -1.0, 1.0), over, under);
     }
 
-    const double rate = oversamplingFactor * sampleRate;
-    for (int j = 0; j < 4; ++j)
-        roomDelays[j] = rate * roomTimes[currentModel][roomOffset + j];
+    if (! roomValid || currentModel != lastRoomModel || roomOffset != lastRoomOffset)
+    {
+        roomValid = true;
+        lastRoomModel = currentModel;
+        lastRoomOffset = roomOffset;
+        const double rate = oversamplingFactor * sampleRate;
+        for (int j = 0; j < 4; ++j)
+            roomDelays[j] = rate * roomTimes[currentModel][roomOffset + j];
+    }
 }
 
 void AmpEq::updateSections (double size, double over, double under) noexcept
@@ -434,6 +449,56 @@ double AmpEq::room (double y) noexcept
     return out;
 }
 
+void AmpEq::roomRun (const double* y, double* out, int n) noexcept
+{
+    constexpr int longestRun = 8;
+    if (n <= 0)
+        return;
+    double taps[4][longestRun];
+    bool lanesRun = n <= longestRun;
+    for (int j = 0; j < 4 && lanesRun; ++j)
+        lanesRun = lines[j].readHeldRun (roomDelays[j], n, taps[j]);
+    if (! lanesRun)
+    {
+        for (int i = 0; i < n; ++i)
+            out[i] = room (y[i]);
+        return;
+    }
+
+    // The reads came first (none reaches this run's writes); two sub-samples at a time in the lanes,
+    // each lane with room's arithmetic.
+    double written[4][longestRun];
+    const auto step = [&] (auto k, int i)
+    {
+        using V = decltype (k);
+        V z = k;
+        for (int j = 0; j < 4; ++j)
+        {
+            V tap;
+            if constexpr (std::is_same<V, double>::value)
+                tap = taps[j][i];
+            else
+                tap = { _mm_loadu_pd (&taps[j][i]) };
+            const V v = 0.5 * (z - tap);
+            const V w = (z + v) * fadeGain;
+            if constexpr (std::is_same<V, double>::value)
+                written[j][i] = w;
+            else
+                _mm_storeu_pd (&written[j][i], w.v);
+            z = tap + v;
+        }
+        return z * mic + k * (1.0 - mic);
+    };
+    int i = 0;
+    for (; i + 2 <= n; i += 2)
+        _mm_storeu_pd (out + i, step (lanes::Pair { _mm_loadu_pd (y + i) } * fadeGain * makeUp, i).v);
+    for (; i < n; ++i)
+        out[i] = step (y[i] * fadeGain * makeUp, i);
+    for (int j = 0; j < 4; ++j)
+        lines[j].writeRun (written[j], n);
+    *output = out[n - 1];
+}
+
 double AmpEq::process()
 {
     const double y = cabinet (preamp(), [this] (int i) { return lanes::OneChannel<Section> { sections[i] }; });
@@ -475,11 +540,12 @@ void AmpEq::processStereoRun (FilterBaseClass& right, const StereoRun& run)
         y[j] = preamp (both);
     }
     cabinetRun (y, run.n, [&] (int i) { return lanes::TwoChannels<Section> { sections[i], other.sections[i] }; });
+    double cabinetOut[2][longestRun];
     for (int j = 0; j < run.n; ++j)
     {
-        room (lanes::left (y[j]));
-        other.room (lanes::right (y[j]));
-        run.out[0][j] = *run.outputCell[0];
-        run.out[1][j] = *run.outputCell[1];
+        _mm_storel_pd (&cabinetOut[0][j], y[j].v);
+        _mm_storeh_pd (&cabinetOut[1][j], y[j].v);
     }
+    roomRun (cabinetOut[0], run.out[0], run.n);
+    other.roomRun (cabinetOut[1], run.out[1], run.n);
 }

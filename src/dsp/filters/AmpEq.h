@@ -64,6 +64,8 @@ private:
     template <typename Channels>
     typename Channels::Value preamp (const Channels& channels) noexcept;
     double room (double cabinet) noexcept; // cabinet to output
+    /** room over n sub-samples into out (and the output cell); the reads in lanes where the lines allow. */
+    void roomRun (const double* cabinet, double* out, int n) noexcept;
     void loadModel (int model) noexcept;
     void clearStates() noexcept;
     void updateSections (double size, double over, double under) noexcept;
@@ -77,9 +79,11 @@ private:
     double mic = 0.0;
     double cabinetScale = 1.0;
 
-    // The inputs the sections and the tone stack were last computed from.
-    bool sectionsValid = false, toneValid = false;
-    double lastSize = 0.0, lastCabinate = 0.0, lastTone = 0.0;
+    // The inputs the sections, the tone stack, the gains and the room were last computed from.
+    bool sectionsValid = false, toneValid = false, gainValid = false, roomValid = false;
+    double lastSize = 0.0, lastCabinate = 0.0, lastTone = 0.0, lastGain = 0.0, lastCabinateInput = 0.0;
+    int lastGainModel = -1, lastRoomModel = -1, lastRoomOffset = -1;
+    double cabinate = 0.0, over = 0.0, under = 1.0;
     DelayLine lines[4];
     DelayMemoryPool* pool = nullptr;
 };
