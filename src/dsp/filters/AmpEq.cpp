@@ -52,6 +52,7 @@ constexpr double toneTable[6][9] = {
 };
 
 constexpr double smallestGain = 1.0e-5;
+constexpr double longFormGain = 4.0;
 
 /** softClipCurves[index] (x), inlined; also per lane. */
 template <typename V>
@@ -67,21 +68,24 @@ inline V applyCurve (int index, V x) noexcept
     }
 }
 
+inline bool anyLane (bool b) noexcept { return b; }
+inline bool anyLane (lanes::Mask m) noexcept { return _mm_movemask_pd (m.m) != 0; }
+inline bool everyLane (bool b) noexcept { return b; }
+inline bool everyLane (lanes::Mask m) noexcept { return _mm_movemask_pd (m.m) == 3; }
+
 /** One cabinet section on one channel (plain doubles) or both (lanes): coefficients and state loaded
-    once, stepped sample by sample, state stored back. Sections 0 and 1 may be shelves (type 1 low,
-    3 high); the rest are always bells. */
+    once, stepped sample by sample, state stored back. Sections 0 and 1 may be shelves. */
 template <typename V>
 struct CabinetSection
 {
     using S = AmpEq::Section;
-    V g, P, Q, R, sv, U2, s1, s2;
-    typename std::conditional<std::is_same<V, double>::value, bool, lanes::Mask>::type low, bell, high;
+    using Flag = typename std::conditional<std::is_same<V, double>::value, bool, lanes::Mask>::type;
+    V g, P, Q, U2, D, E1, E2, s1, s2;
 
     template <typename Channels>
     explicit CabinetSection (const Channels& s) noexcept
-        : g (s.get (&S::g)), P (s.get (&S::P)), Q (s.get (&S::Q)), R (s.get (&S::R)), sv (s.get (&S::S)), U2 (s.get (&S::U2)),
-          s1 (s.get (&S::s1)), s2 (s.get (&S::s2)), low (s.whereEqual (&S::type, 1)), bell (s.whereEqual (&S::type, 2)),
-          high (s.whereEqual (&S::type, 3))
+        : g (s.get (&S::g)), P (s.get (&S::P)), Q (s.get (&S::Q)), U2 (s.get (&S::U2)), D (s.get (&S::D)), E1 (s.get (&S::E1)),
+          E2 (s.get (&S::E2)), s1 (s.get (&S::s1)), s2 (s.get (&S::s2))
     {
     }
 
@@ -92,80 +96,119 @@ struct CabinetSection
         s.set (&S::s2, s2);
     }
 
-    [[gnu::always_inline]] inline V shelfOrBell (V y) noexcept
+    /** What the long form needs: the output weights, the section's type and which lanes take it. */
+    struct LongForm
     {
-        const V h = (y - lanes::choose (low, U2 * s2, s2) - P * s1) * Q;
-        const V v = s1 + g * h;
-        s1 = g * h + v;
-        const V l = s2 + g * v;
-        s2 = g * v + l;
-        return lanes::choose (bell, h + l + R * v, lanes::choose (high, sv * h + l + R * v, h + sv * v + R * l));
-    }
+        V R, sv;
+        Flag low, bell, high, lanes;
 
-    [[gnu::always_inline]] inline V bellOnly (V y) noexcept
+        template <typename Channels>
+        explicit LongForm (const Channels& s) noexcept
+            : R (s.get (&S::R)), sv (s.get (&S::S)), low (s.whereEqual (&S::type, 1)), bell (s.whereEqual (&S::type, 2)),
+              high (s.whereEqual (&S::type, 3)), lanes (s.whereEqual (&S::longForm, 1))
+        {
+        }
+    };
+
+    /** One sample. The short form takes the output from the states before the step (D y + E1 s1 + E2 s2),
+        so that the sample passes the section in one product and one sum; the long form (h + l + R v for
+        a bell, S h + l + R v for a high shelf, h + S v + R l for a low one) is kept near the top of the
+        band, where the states grow far beyond the output. form: 0 short, 1 long, 2 per lane. */
+    template <bool shelf, int form>
+    [[gnu::always_inline]] inline V step (V y, const LongForm* f = nullptr) noexcept
     {
-        const V h = (y - s2 - P * s1) * Q;
+        V c {};
+        if constexpr (form != 1)
+            c = E1 * s1 + E2 * s2;
+        const V h = (y - (shelf ? U2 * s2 : s2) - P * s1) * Q;
         const V v = s1 + g * h;
         s1 = g * h + v;
         const V l = s2 + g * v;
         s2 = g * v + l;
-        return h + l + R * v;
+        if constexpr (form == 0)
+            return D * y + c;
+        else
+        {
+            V out;
+            if constexpr (shelf)
+                out = lanes::choose (f->bell, h + l + f->R * v, lanes::choose (f->high, f->sv * h + l + f->R * v, h + f->sv * v + f->R * l));
+            else
+                out = h + l + f->R * v;
+            if constexpr (form == 2)
+                out = lanes::choose (f->lanes, out, D * y + c);
+            return out;
+        }
     }
 };
 
 constexpr int numShelfCapable = 2;
 
-/** The sixteen cabinet sections on one sample; at (i) gives section i's channels. */
-template <typename V, typename SectionAt>
-inline V cabinet (V y, SectionAt&& at) noexcept
+/** Section i over n samples y in place: the short form unless a lane of it takes the long one. */
+template <int N, typename V, typename Channels>
+[[gnu::always_inline]] inline void cabinetSection (V* y, int n, int i, const Channels& s, bool mayBeLong) noexcept
 {
-    for (int i = 0; i < AmpEq::numSections; ++i)
+    CabinetSection<V> section (s);
+    const auto run = [&] (auto shelf)
     {
-        const auto s = at (i);
-        CabinetSection<V> section (s);
-        y = i < numShelfCapable ? section.shelfOrBell (y) : section.bellOnly (y);
-        section.store (s);
-    }
-    return y;
+        constexpr bool isShelf = decltype (shelf)::value;
+        const int count = N > 0 ? N : n;
+        if (! mayBeLong)
+        {
+            for (int j = 0; j < count; ++j)
+                y[j] = section.template step<isShelf, 0> (y[j]);
+            return;
+        }
+        const typename CabinetSection<V>::LongForm f (s);
+        if (! anyLane (f.lanes))
+            for (int j = 0; j < count; ++j)
+                y[j] = section.template step<isShelf, 0> (y[j]);
+        else if (everyLane (f.lanes))
+            for (int j = 0; j < count; ++j)
+                y[j] = section.template step<isShelf, 1> (y[j], &f);
+        else
+            for (int j = 0; j < count; ++j)
+                y[j] = section.template step<isShelf, 2> (y[j], &f);
+    };
+    if (i < numShelfCapable)
+        run (std::true_type {});
+    else
+        run (std::false_type {});
+    section.store (s);
 }
 
-/** The sixteen sections over n samples, section by section: each sample sees the arithmetic of
-    `cabinet`, while the sections' chains overlap across the samples. */
+/** The sixteen sections over n samples, section by section, so that the sections' chains overlap across
+    the samples; longSections has bit i set where section i of either channel takes the long form. */
 template <int N, typename V, typename SectionAt>
-inline void cabinetRun (V* samples, SectionAt&& at) noexcept
+inline void cabinetRun (V* samples, int n, int longSections, SectionAt&& at) noexcept
 {
-    V y[N]; // a run length known here keeps the samples in registers between the sections
+    V y[N > 0 ? N : 1]; // a run length known here keeps the samples in registers between the sections
+    V* w = N > 0 ? y : samples;
     for (int j = 0; j < N; ++j)
         y[j] = samples[j];
     for (int i = 0; i < AmpEq::numSections; ++i)
-    {
-        const auto s = at (i);
-        CabinetSection<V> section (s);
-        if (i < numShelfCapable)
-            for (int j = 0; j < N; ++j)
-                y[j] = section.shelfOrBell (y[j]);
-        else
-            for (int j = 0; j < N; ++j)
-                y[j] = section.bellOnly (y[j]);
-        section.store (s);
-    }
+        cabinetSection<N> (w, n, i, at (i), ((longSections >> i) & 1) != 0);
     for (int j = 0; j < N; ++j)
         samples[j] = y[j];
 }
 
 template <typename V, typename SectionAt>
-inline void cabinetRun (V* y, int n, SectionAt&& at) noexcept
+inline void cabinetRun (V* y, int n, int longSections, SectionAt&& at) noexcept
 {
     switch (n)
     {
-        case 2: cabinetRun<2> (y, at); break;
-        case 4: cabinetRun<4> (y, at); break;
-        case 8: cabinetRun<8> (y, at); break;
-        default:
-            for (int j = 0; j < n; ++j)
-                y[j] = cabinet (y[j], at);
-            break;
+        case 2: cabinetRun<2> (y, n, longSections, at); break;
+        case 4: cabinetRun<4> (y, n, longSections, at); break;
+        case 8: cabinetRun<8> (y, n, longSections, at); break;
+        default: cabinetRun<0> (y, n, longSections, at); break;
     }
+}
+
+/** The sixteen sections on one sample. */
+template <typename V, typename SectionAt>
+inline V cabinet (V y, int longSections, SectionAt&& at) noexcept
+{
+    cabinetRun<1> (&y, 1, longSections, at);
+    return y;
 }
 
 } // namespace
@@ -368,9 +411,14 @@ void AmpEq::updateSections (double size, double over, double under) noexcept
 {
     const double scale = std::exp2 (5.0 * size) * cabinetScale;
     const double boost = sectionScaling[currentModel][0], cut = sectionScaling[currentModel][1];
-    for (auto& s : sections)
+    longSections = 0;
+    for (int i = 0; i < numSections; ++i)
     {
+        auto& s = sections[i];
         s.g = tanLookup (clampOrLow (s.frequency * scale, 0.0, 1.0));
+        // Above about 0.84 of the band the states outgrow the output by g or more: the long form there.
+        s.longForm = s.g > longFormGain ? 1 : 0;
+        longSections |= s.longForm << i;
         double L = s.gain * under + 1.0 - under;
         L = L > 1.0 ? L / (1.0 - boost * over) : L * (1.0 - cut * over);
         L = L > smallestGain ? L : smallestGain;
@@ -382,6 +430,10 @@ void AmpEq::updateSections (double size, double over, double under) noexcept
             const double k = b / (L < 1.0 ? L : 1.0);
             s.P = k + g;
             s.Q = 1.0 / (g * g + 1.0 + k * g);
+            s.U2 = 1.0;
+            s.D = s.Q * ((g * g + 1.0) + s.R * g);
+            s.E1 = s.Q * (s.R - k);
+            s.E2 = -(g * s.E1);
         }
         else
         {
@@ -394,6 +446,10 @@ void AmpEq::updateSections (double size, double over, double under) noexcept
                 s.Q = 1.0 / (g * g + U * U + U * n * g);
                 s.R = n * V;
                 s.S = V * V;
+                s.U2 = 1.0;
+                s.D = s.Q * ((s.S + g * g) + s.R * g);
+                s.E1 = s.Q * ((g + s.R) * (U * U) - s.S * s.P);
+                s.E2 = s.Q * ((U * U + U * n * g) - s.S - s.R * g);
             }
             else
             {
@@ -402,6 +458,9 @@ void AmpEq::updateSections (double size, double over, double under) noexcept
                 s.R = V * V;
                 s.S = n * V;
                 s.U2 = U * U;
+                s.D = s.Q * ((1.0 + s.S * g) + s.R * g * g);
+                s.E1 = s.Q * ((s.S + s.R * g) - s.P);
+                s.E2 = s.Q * (s.R * (1.0 + U * g * n) - (s.U2 + s.S * g * s.U2));
             }
         }
     }
@@ -501,7 +560,7 @@ void AmpEq::roomRun (const double* y, double* out, int n) noexcept
 
 double AmpEq::process()
 {
-    const double y = cabinet (preamp(), [this] (int i) { return lanes::OneChannel<Section> { sections[i] }; });
+    const double y = cabinet (preamp(), longSections, [this] (int i) { return lanes::OneChannel<Section> { sections[i] }; });
     return room (y);
 }
 
@@ -514,7 +573,7 @@ void AmpEq::processStereo (FilterBaseClass& right)
     }
     // Preamp and cabinet run both channels in lanes; the rooms (delays per channel) one by one.
     auto& other = static_cast<AmpEq&> (right);
-    const auto y = cabinet (preamp (lanes::TwoChannels<AmpEq> { *this, other }),
+    const auto y = cabinet (preamp (lanes::TwoChannels<AmpEq> { *this, other }), longSections | other.longSections,
                             [&] (int i) { return lanes::TwoChannels<Section> { sections[i], other.sections[i] }; });
     room (lanes::left (y));
     other.room (lanes::right (y));
@@ -539,7 +598,7 @@ void AmpEq::processStereoRun (FilterBaseClass& right, const StereoRun& run)
         *run.inputCell[1] = run.in[1][j];
         y[j] = preamp (both);
     }
-    cabinetRun (y, run.n, [&] (int i) { return lanes::TwoChannels<Section> { sections[i], other.sections[i] }; });
+    cabinetRun (y, run.n, longSections | other.longSections, [&] (int i) { return lanes::TwoChannels<Section> { sections[i], other.sections[i] }; });
     double cabinetOut[2][longestRun];
     for (int j = 0; j < run.n; ++j)
     {

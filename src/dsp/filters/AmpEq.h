@@ -41,16 +41,22 @@ public:
     /** MODEL slider to model index. */
     static int modelIndex (double model) noexcept;
 
+    /** A two-state section: h = (y - U2 s2 - P s1) Q, v = s1 + g h, l = s2 + g v; the states step to
+        s1 + 2 g h and s2 + 2 g v. Its output (h + l + R v for a bell, S h + l + R v for a high shelf,
+        h + S v + R l for a low one) is D y + E1 s1 + E2 s2 of the states before the step. */
     struct Section
     {
         int type = 2;
         double frequency = 0.0, bandwidth = 0.0, gain = 1.0;
         double g = 0.0, P = 0.0, Q = 1.0, R = 0.0, S = 0.0, U2 = 1.0;
+        double D = 1.0, E1 = 0.0, E2 = 0.0;
+        int longForm = 0; // 1: the output from h, v and l
         double s1 = 0.0, s2 = 0.0;
     };
 
     // State and coefficients, readable by tests.
     Section sections[numSections];
+    int longSections = 0; // bit i: section i takes the long form
     int switchState = 0; // 0 steady, 1 fading out, 2 switch, 3 fading in
     double fadeGain = 1.0, fadeStep = 80.0 / 44100.0;
     int requestedModel = 0, currentModel = 0;
