@@ -330,7 +330,15 @@ void AmpEq::updateCoefficients()
             eqFrequency[i] = clampOrLow (toneValues[column[i]] * nyquistScale, 0.0, 1.0);
             eqBandwidth[i] = toneValues[column[i] + 1];
             eqGain[i] = toneValues[column[i] + 2];
-            toneStack[i].updateCoefficients();
+            auto& eq = toneStack[i];
+            eq.updateCoefficients();
+            // The band's output as D y + E1 s1 + E2 s2 (see Section): the same bell, k from its gain and width.
+            const double p = eqGain[i] > ZFPeakingEq::minimumGain ? eqGain[i] : ZFPeakingEq::minimumGain;
+            const double w = eqBandwidth[i] > 0.0 ? eqBandwidth[i] : 0.0;
+            const double k = w / (p < 1.0 ? p : 1.0);
+            toneD[i] = eq.a0 * ((eq.g * eq.g + 1.0) + eq.bandGain * eq.g);
+            toneE1[i] = eq.a0 * (eq.bandGain - k);
+            toneE2[i] = -(eq.g * toneE1[i]);
         }
     }
 
@@ -482,7 +490,20 @@ typename Channels::Value AmpEq::preamp (const Channels& c) noexcept
     const V x = t * c.get (&AmpEq::preBlend) / envelope + t * c.get (&AmpEq::plainBlend);
     V y = c.byIndex (&AmpEq::currentModel, [&] (int m) { return applyCurve (saturation[m][0], x); }) * 0.83333333333;
     for (int i = 0; i < 3; ++i)
-        y = ZFPeakingEq::tick (c.element (&AmpEq::toneStack, i), y);
+    {
+        // ZFPeakingEq's step, its output taken from the states before it.
+        const auto e = c.element (&AmpEq::toneStack, i);
+        const V g = e.get (&ZFPeakingEq::g), s1 = e.get (&ZFPeakingEq::s1), s2 = e.get (&ZFPeakingEq::s2);
+        const V out = c.get (&AmpEq::toneD, i) * y + (c.get (&AmpEq::toneE1, i) * s1 + c.get (&AmpEq::toneE2, i) * s2);
+        const V hp = (y - s2 - e.get (&ZFPeakingEq::a1) * s1) * e.get (&ZFPeakingEq::a0);
+        const V v = g * hp;
+        const V bp = s1 + v;
+        e.set (&ZFPeakingEq::s1, bp + v);
+        const V w = g * bp;
+        const V lp = s2 + w;
+        e.set (&ZFPeakingEq::s2, lp + w);
+        y = out;
+    }
     return c.byIndex (&AmpEq::currentModel, [&] (int m) { return applyCurve (saturation[m][1], y); });
 }
 

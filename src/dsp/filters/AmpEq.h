@@ -78,6 +78,7 @@ private:
     void invalidateCoefficients() noexcept;
 
     ZFPeakingEq toneStack[3];
+    double toneD[3] { 1.0, 1.0, 1.0 }, toneE1[3] {}, toneE2[3] {};
     double eqInput = 0.0, eqOutput[3] {};
     double eqFrequency[3] {}, eqGain[3] {}, eqBandwidth[3] {};
 
