@@ -531,7 +531,20 @@ double AmpEq::room (double y) noexcept
 
 void AmpEq::roomRun (const double* y, double* out, int n) noexcept
 {
+    switch (n)
+    {
+        case 2: roomRun<2> (y, out, n); break;
+        case 4: roomRun<4> (y, out, n); break;
+        case 8: roomRun<8> (y, out, n); break;
+        default: roomRun<0> (y, out, n); break;
+    }
+}
+
+template <int N>
+void AmpEq::roomRun (const double* y, double* out, int runLength) noexcept
+{
     constexpr int longestRun = 8;
+    const int n = N > 0 ? N : runLength; // a length known here unrolls the loops
     if (n <= 0)
         return;
     double taps[4][longestRun];

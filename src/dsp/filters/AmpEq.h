@@ -72,6 +72,8 @@ private:
     double room (double cabinet) noexcept; // cabinet to output
     /** room over n sub-samples into out (and the output cell); the reads in lanes where the lines allow. */
     void roomRun (const double* cabinet, double* out, int n) noexcept;
+    template <int N>
+    void roomRun (const double* cabinet, double* out, int n) noexcept;
     void loadModel (int model) noexcept;
     void clearStates() noexcept;
     void updateSections (double size, double over, double under) noexcept;
