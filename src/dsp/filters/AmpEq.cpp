@@ -474,42 +474,58 @@ void AmpEq::updateSections (double size, double over, double under) noexcept
     }
 }
 
-template <typename Channels>
-typename Channels::Value AmpEq::preamp (const Channels& c) noexcept
+template <int N, typename Channels>
+void AmpEq::preampRun (const Channels& c, const typename Channels::Value* in, typename Channels::Value* y, int runLength) noexcept
 {
+    // Stage by stage over the run; each sample sees the same operations as alone.
     using V = typename Channels::Value;
-    const V t = c.read ([] (AmpEq& a) { return finiteOrZero (*a.input); }) * c.get (&AmpEq::drive) * 1.2;
-
-    const V level = lanes::absOf (t);
-    const V target = lanes::maxOf (level, 1.0);
+    const int n = N > 0 ? N : runLength;
+    const V drive = c.get (&AmpEq::drive), attack = c.get (&AmpEq::attack), release = c.get (&AmpEq::release);
+    const V preBlend = c.get (&AmpEq::preBlend), plainBlend = c.get (&AmpEq::plainBlend);
     V envelope = c.get (&AmpEq::envelope);
-    envelope = (envelope - target) * lanes::choose (lanes::atLeast (target, envelope), c.get (&AmpEq::attack), c.get (&AmpEq::release))
-               + target;
+    for (int j = 0; j < n; ++j)
+    {
+        const V t = in[j] * drive * 1.2;
+        const V level = lanes::absOf (t);
+        const V target = lanes::maxOf (level, 1.0);
+        envelope = (envelope - target) * lanes::choose (lanes::atLeast (target, envelope), attack, release) + target;
+        const V x = t * preBlend / envelope + t * plainBlend;
+        y[j] = c.byIndex (&AmpEq::currentModel, [&] (int m) { return applyCurve (saturation[m][0], x); }) * 0.83333333333;
+    }
     c.set (&AmpEq::envelope, envelope);
 
-    const V x = t * c.get (&AmpEq::preBlend) / envelope + t * c.get (&AmpEq::plainBlend);
-    V y = c.byIndex (&AmpEq::currentModel, [&] (int m) { return applyCurve (saturation[m][0], x); }) * 0.83333333333;
     for (int i = 0; i < 3; ++i)
     {
         // ZFPeakingEq's step, its output taken from the states before it.
         const auto e = c.element (&AmpEq::toneStack, i);
-        const V g = e.get (&ZFPeakingEq::g), s1 = e.get (&ZFPeakingEq::s1), s2 = e.get (&ZFPeakingEq::s2);
-        const V out = c.get (&AmpEq::toneD, i) * y + (c.get (&AmpEq::toneE1, i) * s1 + c.get (&AmpEq::toneE2, i) * s2);
-        const V hp = (y - s2 - e.get (&ZFPeakingEq::a1) * s1) * e.get (&ZFPeakingEq::a0);
-        const V v = g * hp;
-        const V bp = s1 + v;
-        e.set (&ZFPeakingEq::s1, bp + v);
-        const V w = g * bp;
-        const V lp = s2 + w;
-        e.set (&ZFPeakingEq::s2, lp + w);
-        y = out;
+        const V g = e.get (&ZFPeakingEq::g), a0 = e.get (&ZFPeakingEq::a0), a1 = e.get (&ZFPeakingEq::a1);
+        const V D = c.get (&AmpEq::toneD, i), E1 = c.get (&AmpEq::toneE1, i), E2 = c.get (&AmpEq::toneE2, i);
+        V s1 = e.get (&ZFPeakingEq::s1), s2 = e.get (&ZFPeakingEq::s2);
+        for (int j = 0; j < n; ++j)
+        {
+            const V out = D * y[j] + (E1 * s1 + E2 * s2);
+            const V hp = (y[j] - s2 - a1 * s1) * a0;
+            const V v = g * hp;
+            const V bp = s1 + v;
+            s1 = bp + v;
+            const V w = g * bp;
+            const V lp = s2 + w;
+            s2 = lp + w;
+            y[j] = out;
+        }
+        e.set (&ZFPeakingEq::s1, s1);
+        e.set (&ZFPeakingEq::s2, s2);
     }
-    return c.byIndex (&AmpEq::currentModel, [&] (int m) { return applyCurve (saturation[m][1], y); });
+    for (int j = 0; j < n; ++j)
+        y[j] = c.byIndex (&AmpEq::currentModel, [&] (int m) { return applyCurve (saturation[m][1], y[j]); });
 }
 
 double AmpEq::preamp() noexcept
 {
-    return preamp (lanes::OneChannel<AmpEq> { *this });
+    const double in = finiteOrZero (*input);
+    double y;
+    preampRun<1> (lanes::OneChannel<AmpEq> { *this }, &in, &y, 1);
+    return y;
 }
 
 double AmpEq::room (double y) noexcept
@@ -607,7 +623,10 @@ void AmpEq::processStereo (FilterBaseClass& right)
     }
     // Preamp and cabinet run both channels in lanes; the rooms (delays per channel) one by one.
     auto& other = static_cast<AmpEq&> (right);
-    const auto y = cabinet (preamp (lanes::TwoChannels<AmpEq> { *this, other }), longSections | other.longSections,
+    const auto in = lanes::make (finiteOrZero (*input), finiteOrZero (*other.input));
+    lanes::Pair amp;
+    preampRun<1> (lanes::TwoChannels<AmpEq> { *this, other }, &in, &amp, 1);
+    const auto y = cabinet (amp, longSections | other.longSections,
                             [&] (int i) { return lanes::TwoChannels<Section> { sections[i], other.sections[i] }; });
     room (lanes::left (y));
     other.room (lanes::right (y));
@@ -616,7 +635,8 @@ void AmpEq::processStereo (FilterBaseClass& right)
 void AmpEq::processStereoRun (FilterBaseClass& right, const StereoRun& run)
 {
     constexpr int longestRun = 8;
-    if (typeid (right) != typeid (AmpEq) || run.n > longestRun)
+    if (typeid (right) != typeid (AmpEq) || run.n > longestRun || run.n < 1 || input != run.inputCell[0]
+        || static_cast<AmpEq&> (right).input != run.inputCell[1])
     {
         FilterBaseClass::processStereoRun (right, run);
         return;
@@ -624,13 +644,18 @@ void AmpEq::processStereoRun (FilterBaseClass& right, const StereoRun& run)
     // Preamps of every sub-sample, then the cabinet section by section in lanes, then the rooms:
     // the channels and stages share no state, so each sub-sample's arithmetic is that of processStereo.
     auto& other = static_cast<AmpEq&> (right);
-    lanes::Pair y[longestRun];
-    const lanes::TwoChannels<AmpEq> both { *this, other };
+    lanes::Pair in[longestRun], y[longestRun];
     for (int j = 0; j < run.n; ++j)
+        in[j] = lanes::make (finiteOrZero (run.in[0][j]), finiteOrZero (run.in[1][j]));
+    *run.inputCell[0] = run.in[0][run.n - 1];
+    *run.inputCell[1] = run.in[1][run.n - 1];
+    const lanes::TwoChannels<AmpEq> both { *this, other };
+    switch (run.n)
     {
-        *run.inputCell[0] = run.in[0][j];
-        *run.inputCell[1] = run.in[1][j];
-        y[j] = preamp (both);
+        case 2: preampRun<2> (both, in, y, 2); break;
+        case 4: preampRun<4> (both, in, y, 4); break;
+        case 8: preampRun<8> (both, in, y, 8); break;
+        default: preampRun<0> (both, in, y, run.n); break;
     }
     cabinetRun (y, run.n, longSections | other.longSections, [&] (int i) { return lanes::TwoChannels<Section> { sections[i], other.sections[i] }; });
     double cabinetOut[2][longestRun];

@@ -66,9 +66,9 @@ public:
 
 private:
     double preamp() noexcept;             // input to the cabinet
-    /** The preamp of one channel or of both in lanes. */
-    template <typename Channels>
-    typename Channels::Value preamp (const Channels& channels) noexcept;
+    /** The preamp over n samples of one channel or of both in lanes; in holds the finite inputs. */
+    template <int N, typename Channels>
+    void preampRun (const Channels& channels, const typename Channels::Value* in, typename Channels::Value* out, int n) noexcept;
     double room (double cabinet) noexcept; // cabinet to output
     /** room over n sub-samples into out (and the output cell); the reads in lanes where the lines allow. */
     void roomRun (const double* cabinet, double* out, int n) noexcept;
