@@ -257,6 +257,7 @@ void AmpEq::invalidateCoefficients() noexcept
     toneValid = false;
     gainValid = false;
     roomValid = false;
+    inputsHeld = false;
 }
 
 void AmpEq::clearStates() noexcept
@@ -278,6 +279,7 @@ void AmpEq::loadModel (int model) noexcept
         s.gain = ampCabinetTables[model][i][2];
     }
     sectionsValid = false;
+    inputsHeld = false;
 }
 
 void AmpEq::reset()
@@ -310,6 +312,14 @@ void AmpEq::clearDelayLines()
 
 void AmpEq::updateCoefficients()
 {
+    // Nothing to do while every input repeats bit for bit and no model change is under way.
+    const double inputs[numInputs] = { *sliderA, *sliderB, *sliderC, *sliderD, *resonance, *cutoffPosition };
+    bool same = inputsHeld && roomOffset == lastRoomOffset;
+    for (int i = 0; i < numInputs && same; ++i)
+        same = inputs[i] == lastInputs[i];
+    if (same)
+        return;
+
     requestedModel = modelIndex (*sliderA);
     mic = clampOrLow (*sliderB, 0.0, 1.0);
 
@@ -413,6 +423,10 @@ void AmpEq::updateCoefficients()
         for (int j = 0; j < 4; ++j)
             roomDelays[j] = rate * roomTimes[currentModel][roomOffset + j];
     }
+
+    inputsHeld = switchState == 0 && requestedModel == currentModel;
+    for (int i = 0; i < numInputs; ++i)
+        lastInputs[i] = inputs[i];
 }
 
 void AmpEq::updateSections (double size, double over, double under) noexcept

@@ -93,6 +93,10 @@ private:
     double lastSize = 0.0, lastCabinate = 0.0, lastTone = 0.0, lastGain = 0.0, lastCabinateInput = 0.0;
     int lastGainModel = -1, lastRoomModel = -1, lastRoomOffset = -1;
     double cabinate = 0.0, over = 0.0, under = 1.0;
+    // MODEL, MIC, GAIN, TONE, CABINATE, SIZE as the last update saw them; held: nothing moved since.
+    static constexpr int numInputs = 6;
+    double lastInputs[numInputs] {};
+    bool inputsHeld = false;
     DelayLine lines[4];
     DelayMemoryPool* pool = nullptr;
 };
