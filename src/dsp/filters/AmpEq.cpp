@@ -52,6 +52,7 @@ constexpr double toneTable[6][9] = {
 };
 
 constexpr double smallestGain = 1.0e-5;
+constexpr double longFormGain = 4.0;
 
 /** softClipCurves[index] (x), inlined; also per lane. */
 template <typename V>
@@ -67,21 +68,24 @@ inline V applyCurve (int index, V x) noexcept
     }
 }
 
+inline bool anyLane (bool b) noexcept { return b; }
+inline bool anyLane (lanes::Mask m) noexcept { return _mm_movemask_pd (m.m) != 0; }
+inline bool everyLane (bool b) noexcept { return b; }
+inline bool everyLane (lanes::Mask m) noexcept { return _mm_movemask_pd (m.m) == 3; }
+
 /** One cabinet section on one channel (plain doubles) or both (lanes): coefficients and state loaded
-    once, stepped sample by sample, state stored back. Sections 0 and 1 may be shelves (type 1 low,
-    3 high); the rest are always bells. */
+    once, stepped sample by sample, state stored back. Sections 0 and 1 may be shelves. */
 template <typename V>
 struct CabinetSection
 {
     using S = AmpEq::Section;
-    V g, P, Q, R, sv, U2, s1, s2;
-    typename std::conditional<std::is_same<V, double>::value, bool, lanes::Mask>::type low, bell, high;
+    using Flag = typename std::conditional<std::is_same<V, double>::value, bool, lanes::Mask>::type;
+    V g, P, Q, U2, D, E1, E2, s1, s2;
 
     template <typename Channels>
     explicit CabinetSection (const Channels& s) noexcept
-        : g (s.get (&S::g)), P (s.get (&S::P)), Q (s.get (&S::Q)), R (s.get (&S::R)), sv (s.get (&S::S)), U2 (s.get (&S::U2)),
-          s1 (s.get (&S::s1)), s2 (s.get (&S::s2)), low (s.whereEqual (&S::type, 1)), bell (s.whereEqual (&S::type, 2)),
-          high (s.whereEqual (&S::type, 3))
+        : g (s.get (&S::g)), P (s.get (&S::P)), Q (s.get (&S::Q)), U2 (s.get (&S::U2)), D (s.get (&S::D)), E1 (s.get (&S::E1)),
+          E2 (s.get (&S::E2)), s1 (s.get (&S::s1)), s2 (s.get (&S::s2))
     {
     }
 
@@ -92,80 +96,119 @@ struct CabinetSection
         s.set (&S::s2, s2);
     }
 
-    [[gnu::always_inline]] inline V shelfOrBell (V y) noexcept
+    /** What the long form needs: the output weights, the section's type and which lanes take it. */
+    struct LongForm
     {
-        const V h = (y - lanes::choose (low, U2 * s2, s2) - P * s1) * Q;
-        const V v = s1 + g * h;
-        s1 = g * h + v;
-        const V l = s2 + g * v;
-        s2 = g * v + l;
-        return lanes::choose (bell, h + l + R * v, lanes::choose (high, sv * h + l + R * v, h + sv * v + R * l));
-    }
+        V R, sv;
+        Flag low, bell, high, lanes;
 
-    [[gnu::always_inline]] inline V bellOnly (V y) noexcept
+        template <typename Channels>
+        explicit LongForm (const Channels& s) noexcept
+            : R (s.get (&S::R)), sv (s.get (&S::S)), low (s.whereEqual (&S::type, 1)), bell (s.whereEqual (&S::type, 2)),
+              high (s.whereEqual (&S::type, 3)), lanes (s.whereEqual (&S::longForm, 1))
+        {
+        }
+    };
+
+    /** One sample. The short form takes the output from the states before the step (D y + E1 s1 + E2 s2),
+        so that the sample passes the section in one product and one sum; the long form (h + l + R v for
+        a bell, S h + l + R v for a high shelf, h + S v + R l for a low one) is kept near the top of the
+        band, where the states grow far beyond the output. form: 0 short, 1 long, 2 per lane. */
+    template <bool shelf, int form>
+    [[gnu::always_inline]] inline V step (V y, const LongForm* f = nullptr) noexcept
     {
-        const V h = (y - s2 - P * s1) * Q;
+        V c {};
+        if constexpr (form != 1)
+            c = E1 * s1 + E2 * s2;
+        const V h = (y - (shelf ? U2 * s2 : s2) - P * s1) * Q;
         const V v = s1 + g * h;
         s1 = g * h + v;
         const V l = s2 + g * v;
         s2 = g * v + l;
-        return h + l + R * v;
+        if constexpr (form == 0)
+            return D * y + c;
+        else
+        {
+            V out;
+            if constexpr (shelf)
+                out = lanes::choose (f->bell, h + l + f->R * v, lanes::choose (f->high, f->sv * h + l + f->R * v, h + f->sv * v + f->R * l));
+            else
+                out = h + l + f->R * v;
+            if constexpr (form == 2)
+                out = lanes::choose (f->lanes, out, D * y + c);
+            return out;
+        }
     }
 };
 
 constexpr int numShelfCapable = 2;
 
-/** The sixteen cabinet sections on one sample; at (i) gives section i's channels. */
-template <typename V, typename SectionAt>
-inline V cabinet (V y, SectionAt&& at) noexcept
+/** Section i over n samples y in place: the short form unless a lane of it takes the long one. */
+template <int N, typename V, typename Channels>
+[[gnu::always_inline]] inline void cabinetSection (V* y, int n, int i, const Channels& s, bool mayBeLong) noexcept
 {
-    for (int i = 0; i < AmpEq::numSections; ++i)
+    CabinetSection<V> section (s);
+    const auto run = [&] (auto shelf)
     {
-        const auto s = at (i);
-        CabinetSection<V> section (s);
-        y = i < numShelfCapable ? section.shelfOrBell (y) : section.bellOnly (y);
-        section.store (s);
-    }
-    return y;
+        constexpr bool isShelf = decltype (shelf)::value;
+        const int count = N > 0 ? N : n;
+        if (! mayBeLong)
+        {
+            for (int j = 0; j < count; ++j)
+                y[j] = section.template step<isShelf, 0> (y[j]);
+            return;
+        }
+        const typename CabinetSection<V>::LongForm f (s);
+        if (! anyLane (f.lanes))
+            for (int j = 0; j < count; ++j)
+                y[j] = section.template step<isShelf, 0> (y[j]);
+        else if (everyLane (f.lanes))
+            for (int j = 0; j < count; ++j)
+                y[j] = section.template step<isShelf, 1> (y[j], &f);
+        else
+            for (int j = 0; j < count; ++j)
+                y[j] = section.template step<isShelf, 2> (y[j], &f);
+    };
+    if (i < numShelfCapable)
+        run (std::true_type {});
+    else
+        run (std::false_type {});
+    section.store (s);
 }
 
-/** The sixteen sections over n samples, section by section: each sample sees the arithmetic of
-    `cabinet`, while the sections' chains overlap across the samples. */
+/** The sixteen sections over n samples, section by section, so that the sections' chains overlap across
+    the samples; longSections has bit i set where section i of either channel takes the long form. */
 template <int N, typename V, typename SectionAt>
-inline void cabinetRun (V* samples, SectionAt&& at) noexcept
+inline void cabinetRun (V* samples, int n, int longSections, SectionAt&& at) noexcept
 {
-    V y[N]; // a run length known here keeps the samples in registers between the sections
+    V y[N > 0 ? N : 1]; // a run length known here keeps the samples in registers between the sections
+    V* w = N > 0 ? y : samples;
     for (int j = 0; j < N; ++j)
         y[j] = samples[j];
     for (int i = 0; i < AmpEq::numSections; ++i)
-    {
-        const auto s = at (i);
-        CabinetSection<V> section (s);
-        if (i < numShelfCapable)
-            for (int j = 0; j < N; ++j)
-                y[j] = section.shelfOrBell (y[j]);
-        else
-            for (int j = 0; j < N; ++j)
-                y[j] = section.bellOnly (y[j]);
-        section.store (s);
-    }
+        cabinetSection<N> (w, n, i, at (i), ((longSections >> i) & 1) != 0);
     for (int j = 0; j < N; ++j)
         samples[j] = y[j];
 }
 
 template <typename V, typename SectionAt>
-inline void cabinetRun (V* y, int n, SectionAt&& at) noexcept
+inline void cabinetRun (V* y, int n, int longSections, SectionAt&& at) noexcept
 {
     switch (n)
     {
-        case 2: cabinetRun<2> (y, at); break;
-        case 4: cabinetRun<4> (y, at); break;
-        case 8: cabinetRun<8> (y, at); break;
-        default:
-            for (int j = 0; j < n; ++j)
-                y[j] = cabinet (y[j], at);
-            break;
+        case 2: cabinetRun<2> (y, n, longSections, at); break;
+        case 4: cabinetRun<4> (y, n, longSections, at); break;
+        case 8: cabinetRun<8> (y, n, longSections, at); break;
+        default: cabinetRun<0> (y, n, longSections, at); break;
     }
+}
+
+/** The sixteen sections on one sample. */
+template <typename V, typename SectionAt>
+inline V cabinet (V y, int longSections, SectionAt&& at) noexcept
+{
+    cabinetRun<1> (&y, 1, longSections, at);
+    return y;
 }
 
 } // namespace
@@ -212,6 +255,9 @@ void AmpEq::invalidateCoefficients() noexcept
 {
     sectionsValid = false;
     toneValid = false;
+    gainValid = false;
+    roomValid = false;
+    inputsHeld = false;
 }
 
 void AmpEq::clearStates() noexcept
@@ -233,6 +279,7 @@ void AmpEq::loadModel (int model) noexcept
         s.gain = ampCabinetTables[model][i][2];
     }
     sectionsValid = false;
+    inputsHeld = false;
 }
 
 void AmpEq::reset()
@@ -265,10 +312,13 @@ void AmpEq::clearDelayLines()
 
 void AmpEq::updateCoefficients()
 {
-    const double gainKnob = clampOrLow (*sliderC, 0.0, 1.0);
-    const int model = currentModel;
-    preBlend = (1.0 - gainKnob) * gainBlend[model][0] + gainKnob * gainBlend[model][1];
-    plainBlend = 1.0 - preBlend;
+    // Nothing to do while every input repeats bit for bit and no model change is under way.
+    const double inputs[numInputs] = { *sliderA, *sliderB, *sliderC, *sliderD, *resonance, *cutoffPosition };
+    bool same = inputsHeld && roomOffset == lastRoomOffset;
+    for (int i = 0; i < numInputs && same; ++i)
+        same = inputs[i] == lastInputs[i];
+    if (same)
+        return;
 
     requestedModel = modelIndex (*sliderA);
     mic = clampOrLow (*sliderB, 0.0, 1.0);
@@ -290,18 +340,38 @@ void AmpEq::updateCoefficients()
             eqFrequency[i] = clampOrLow (toneValues[column[i]] * nyquistScale, 0.0, 1.0);
             eqBandwidth[i] = toneValues[column[i] + 1];
             eqGain[i] = toneValues[column[i] + 2];
-            toneStack[i].updateCoefficients();
+            auto& eq = toneStack[i];
+            eq.updateCoefficients();
+            // The band's output as D y + E1 s1 + E2 s2 (see Section): the same bell, k from its gain and width.
+            const double p = eqGain[i] > ZFPeakingEq::minimumGain ? eqGain[i] : ZFPeakingEq::minimumGain;
+            const double w = eqBandwidth[i] > 0.0 ? eqBandwidth[i] : 0.0;
+            const double k = w / (p < 1.0 ? p : 1.0);
+            toneD[i] = eq.a0 * ((eq.g * eq.g + 1.0) + eq.bandGain * eq.g);
+            toneE1[i] = eq.a0 * (eq.bandGain - k);
+            toneE2[i] = -(eq.g * toneE1[i]);
         }
     }
 
-    // Drive and make-up.
-    drive = 32.0 * gainKnob * gainKnob * gainKnob + 1.0;
-    const double cabinate = clampOrLow (*resonance, 0.0, 1.0);
-    const double m = 2.0 * cabinate - 1.0;
-    const double over = m > 0.0 ? m : 0.0;
-    const double under = (m < 0.0 ? m : 0.0) + 1.0;
-    const double low = cabinetMakeUp[model][0], high = cabinetMakeUp[model][1];
-    makeUp = ((high - low) * over + (low - 1.0) * under + 1.0) / (2.0 * gainKnob + 1.0);
+    // Blends, drive and make-up, recomputed only when GAIN, CABINATE or the model moved.
+    const double gainValue = *sliderC, cabinateValue = *resonance;
+    if (! gainValid || ! (gainValue == lastGain) || ! (cabinateValue == lastCabinateInput) || currentModel != lastGainModel)
+    {
+        gainValid = true;
+        lastGain = gainValue;
+        lastCabinateInput = cabinateValue;
+        lastGainModel = currentModel;
+        const double gainKnob = clampOrLow (gainValue, 0.0, 1.0);
+        const int model = currentModel;
+        preBlend = (1.0 - gainKnob) * gainBlend[model][0] + gainKnob * gainBlend[model][1];
+        plainBlend = 1.0 - preBlend;
+        drive = 32.0 * gainKnob * gainKnob * gainKnob + 1.0;
+        cabinate = clampOrLow (cabinateValue, 0.0, 1.0);
+        const double m = 2.0 * cabinate - 1.0;
+        over = m > 0.0 ? m : 0.0;
+        under = (m < 0.0 ? m : 0.0) + 1.0;
+        const double low = cabinetMakeUp[model][0], high = cabinetMakeUp[model][1];
+        makeUp = ((high - low) * over + (low - 1.0) * under + 1.0) / (2.0 * gainKnob + 1.0);
+    }
 
     // Model change through silence.
     switch (switchState)
@@ -344,18 +414,33 @@ void AmpEq::updateCoefficients()
         updateSections (clampOrLow (sizeValue, -1.0, 1.0), over, under);
     }
 
-    const double rate = oversamplingFactor * sampleRate;
-    for (int j = 0; j < 4; ++j)
-        roomDelays[j] = rate * roomTimes[currentModel][roomOffset + j];
+    if (! roomValid || currentModel != lastRoomModel || roomOffset != lastRoomOffset)
+    {
+        roomValid = true;
+        lastRoomModel = currentModel;
+        lastRoomOffset = roomOffset;
+        const double rate = oversamplingFactor * sampleRate;
+        for (int j = 0; j < 4; ++j)
+            roomDelays[j] = rate * roomTimes[currentModel][roomOffset + j];
+    }
+
+    inputsHeld = switchState == 0 && requestedModel == currentModel;
+    for (int i = 0; i < numInputs; ++i)
+        lastInputs[i] = inputs[i];
 }
 
 void AmpEq::updateSections (double size, double over, double under) noexcept
 {
     const double scale = std::exp2 (5.0 * size) * cabinetScale;
     const double boost = sectionScaling[currentModel][0], cut = sectionScaling[currentModel][1];
-    for (auto& s : sections)
+    longSections = 0;
+    for (int i = 0; i < numSections; ++i)
     {
+        auto& s = sections[i];
         s.g = tanLookup (clampOrLow (s.frequency * scale, 0.0, 1.0));
+        // Above about 0.84 of the band the states outgrow the output by g or more: the long form there.
+        s.longForm = s.g > longFormGain ? 1 : 0;
+        longSections |= s.longForm << i;
         double L = s.gain * under + 1.0 - under;
         L = L > 1.0 ? L / (1.0 - boost * over) : L * (1.0 - cut * over);
         L = L > smallestGain ? L : smallestGain;
@@ -367,6 +452,10 @@ void AmpEq::updateSections (double size, double over, double under) noexcept
             const double k = b / (L < 1.0 ? L : 1.0);
             s.P = k + g;
             s.Q = 1.0 / (g * g + 1.0 + k * g);
+            s.U2 = 1.0;
+            s.D = s.Q * ((g * g + 1.0) + s.R * g);
+            s.E1 = s.Q * (s.R - k);
+            s.E2 = -(g * s.E1);
         }
         else
         {
@@ -379,6 +468,10 @@ void AmpEq::updateSections (double size, double over, double under) noexcept
                 s.Q = 1.0 / (g * g + U * U + U * n * g);
                 s.R = n * V;
                 s.S = V * V;
+                s.U2 = 1.0;
+                s.D = s.Q * ((s.S + g * g) + s.R * g);
+                s.E1 = s.Q * ((g + s.R) * (U * U) - s.S * s.P);
+                s.E2 = s.Q * ((U * U + U * n * g) - s.S - s.R * g);
             }
             else
             {
@@ -387,34 +480,66 @@ void AmpEq::updateSections (double size, double over, double under) noexcept
                 s.R = V * V;
                 s.S = n * V;
                 s.U2 = U * U;
+                s.D = s.Q * ((1.0 + s.S * g) + s.R * g * g);
+                s.E1 = s.Q * ((s.S + s.R * g) - s.P);
+                s.E2 = s.Q * (s.R * (1.0 + U * g * n) - (s.U2 + s.S * g * s.U2));
             }
         }
     }
 }
 
-template <typename Channels>
-typename Channels::Value AmpEq::preamp (const Channels& c) noexcept
+template <int N, typename Channels>
+void AmpEq::preampRun (const Channels& c, const typename Channels::Value* in, typename Channels::Value* y, int runLength) noexcept
 {
+    // Stage by stage over the run; each sample sees the same operations as alone.
     using V = typename Channels::Value;
-    const V t = c.read ([] (AmpEq& a) { return finiteOrZero (*a.input); }) * c.get (&AmpEq::drive) * 1.2;
-
-    const V level = lanes::absOf (t);
-    const V target = lanes::maxOf (level, 1.0);
+    const int n = N > 0 ? N : runLength;
+    const V drive = c.get (&AmpEq::drive), attack = c.get (&AmpEq::attack), release = c.get (&AmpEq::release);
+    const V preBlend = c.get (&AmpEq::preBlend), plainBlend = c.get (&AmpEq::plainBlend);
     V envelope = c.get (&AmpEq::envelope);
-    envelope = (envelope - target) * lanes::choose (lanes::atLeast (target, envelope), c.get (&AmpEq::attack), c.get (&AmpEq::release))
-               + target;
+    for (int j = 0; j < n; ++j)
+    {
+        const V t = in[j] * drive * 1.2;
+        const V level = lanes::absOf (t);
+        const V target = lanes::maxOf (level, 1.0);
+        envelope = (envelope - target) * lanes::choose (lanes::atLeast (target, envelope), attack, release) + target;
+        const V x = t * preBlend / envelope + t * plainBlend;
+        y[j] = c.byIndex (&AmpEq::currentModel, [&] (int m) { return applyCurve (saturation[m][0], x); }) * 0.83333333333;
+    }
     c.set (&AmpEq::envelope, envelope);
 
-    const V x = t * c.get (&AmpEq::preBlend) / envelope + t * c.get (&AmpEq::plainBlend);
-    V y = c.byIndex (&AmpEq::currentModel, [&] (int m) { return applyCurve (saturation[m][0], x); }) * 0.83333333333;
     for (int i = 0; i < 3; ++i)
-        y = ZFPeakingEq::tick (c.element (&AmpEq::toneStack, i), y);
-    return c.byIndex (&AmpEq::currentModel, [&] (int m) { return applyCurve (saturation[m][1], y); });
+    {
+        // ZFPeakingEq's step, its output taken from the states before it.
+        const auto e = c.element (&AmpEq::toneStack, i);
+        const V g = e.get (&ZFPeakingEq::g), a0 = e.get (&ZFPeakingEq::a0), a1 = e.get (&ZFPeakingEq::a1);
+        const V D = c.get (&AmpEq::toneD, i), E1 = c.get (&AmpEq::toneE1, i), E2 = c.get (&AmpEq::toneE2, i);
+        V s1 = e.get (&ZFPeakingEq::s1), s2 = e.get (&ZFPeakingEq::s2);
+        for (int j = 0; j < n; ++j)
+        {
+            const V out = D * y[j] + (E1 * s1 + E2 * s2);
+            const V hp = (y[j] - s2 - a1 * s1) * a0;
+            const V v = g * hp;
+            const V bp = s1 + v;
+            s1 = bp + v;
+            const V w = g * bp;
+            const V lp = s2 + w;
+            s2 = lp + w;
+            y[j] = out;
+        }
+        e.set (&ZFPeakingEq::s1, s1);
+        e.set (&ZFPeakingEq::s2, s2);
+    }
+    for (int j = 0; j < n; ++j)
+        y[j] = c.byIndex (&AmpEq::currentModel, [&] (int m) { return applyCurve (saturation[m][1], y[j]); });
 }
 
 double AmpEq::preamp() noexcept
 {
-    return preamp (lanes::OneChannel<AmpEq> { *this });
+    const double in = finiteOrZero (*input);
+    double y;
+    preampRun<1> (lanes::OneChannel<AmpEq> { *this }, &in, &y, 1);
+    return y;
 }
 
 double AmpEq::room (double y) noexcept
@@ -434,9 +559,72 @@ double AmpEq::room (double y) noexcept
     return out;
 }
 
+void AmpEq::roomRun (const double* y, double* out, int n) noexcept
+{
+    switch (n)
+    {
+        case 2: roomRun<2> (y, out, n); break;
+        case 4: roomRun<4> (y, out, n); break;
+        case 8: roomRun<8> (y, out, n); break;
+        default: roomRun<0> (y, out, n); break;
+    }
+}
+
+template <int N>
+void AmpEq::roomRun (const double* y, double* out, int runLength) noexcept
+{
+    constexpr int longestRun = 8;
+    const int n = N > 0 ? N : runLength; // a length known here unrolls the loops
+    if (n <= 0)
+        return;
+    double taps[4][longestRun];
+    bool lanesRun = n <= longestRun;
+    for (int j = 0; j < 4 && lanesRun; ++j)
+        lanesRun = lines[j].readHeldRun (roomDelays[j], n, taps[j]);
+    if (! lanesRun)
+    {
+        for (int i = 0; i < n; ++i)
+            out[i] = room (y[i]);
+        return;
+    }
+
+    // The reads came first (none reaches this run's writes); two sub-samples at a time in the lanes,
+    // each lane with room's arithmetic.
+    double written[4][longestRun];
+    const auto step = [&] (auto k, int i)
+    {
+        using V = decltype (k);
+        V z = k;
+        for (int j = 0; j < 4; ++j)
+        {
+            V tap;
+            if constexpr (std::is_same<V, double>::value)
+                tap = taps[j][i];
+            else
+                tap = { _mm_loadu_pd (&taps[j][i]) };
+            const V v = 0.5 * (z - tap);
+            const V w = (z + v) * fadeGain;
+            if constexpr (std::is_same<V, double>::value)
+                written[j][i] = w;
+            else
+                _mm_storeu_pd (&written[j][i], w.v);
+            z = tap + v;
+        }
+        return z * mic + k * (1.0 - mic);
+    };
+    int i = 0;
+    for (; i + 2 <= n; i += 2)
+        _mm_storeu_pd (out + i, step (lanes::Pair { _mm_loadu_pd (y + i) } * fadeGain * makeUp, i).v);
+    for (; i < n; ++i)
+        out[i] = step (y[i] * fadeGain * makeUp, i);
+    for (int j = 0; j < 4; ++j)
+        lines[j].writeRun (written[j], n);
+    *output = out[n - 1];
+}
+
 double AmpEq::process()
 {
-    const double y = cabinet (preamp(), [this] (int i) { return lanes::OneChannel<Section> { sections[i] }; });
+    const double y = cabinet (preamp(), longSections, [this] (int i) { return lanes::OneChannel<Section> { sections[i] }; });
     return room (y);
 }
 
@@ -449,7 +637,10 @@ void AmpEq::processStereo (FilterBaseClass& right)
     }
     // Preamp and cabinet run both channels in lanes; the rooms (delays per channel) one by one.
     auto& other = static_cast<AmpEq&> (right);
-    const auto y = cabinet (preamp (lanes::TwoChannels<AmpEq> { *this, other }),
+    const auto in = lanes::make (finiteOrZero (*input), finiteOrZero (*other.input));
+    lanes::Pair amp;
+    preampRun<1> (lanes::TwoChannels<AmpEq> { *this, other }, &in, &amp, 1);
+    const auto y = cabinet (amp, longSections | other.longSections,
                             [&] (int i) { return lanes::TwoChannels<Section> { sections[i], other.sections[i] }; });
     room (lanes::left (y));
     other.room (lanes::right (y));
@@ -458,7 +649,8 @@ void AmpEq::processStereo (FilterBaseClass& right)
 void AmpEq::processStereoRun (FilterBaseClass& right, const StereoRun& run)
 {
     constexpr int longestRun = 8;
-    if (typeid (right) != typeid (AmpEq) || run.n > longestRun)
+    if (typeid (right) != typeid (AmpEq) || run.n > longestRun || run.n < 1 || input != run.inputCell[0]
+        || static_cast<AmpEq&> (right).input != run.inputCell[1])
     {
         FilterBaseClass::processStereoRun (right, run);
         return;
@@ -466,20 +658,26 @@ void AmpEq::processStereoRun (FilterBaseClass& right, const StereoRun& run)
     // Preamps of every sub-sample, then the cabinet section by section in lanes, then the rooms:
     // the channels and stages share no state, so each sub-sample's arithmetic is that of processStereo.
     auto& other = static_cast<AmpEq&> (right);
-    lanes::Pair y[longestRun];
+    lanes::Pair in[longestRun], y[longestRun];
+    for (int j = 0; j < run.n; ++j)
+        in[j] = lanes::make (finiteOrZero (run.in[0][j]), finiteOrZero (run.in[1][j]));
+    *run.inputCell[0] = run.in[0][run.n - 1];
+    *run.inputCell[1] = run.in[1][run.n - 1];
     const lanes::TwoChannels<AmpEq> both { *this, other };
+    switch (run.n)
+    {
+        case 2: preampRun<2> (both, in, y, 2); break;
+        case 4: preampRun<4> (both, in, y, 4); break;
+        case 8: preampRun<8> (both, in, y, 8); break;
+        default: preampRun<0> (both, in, y, run.n); break;
+    }
+    cabinetRun (y, run.n, longSections | other.longSections, [&] (int i) { return lanes::TwoChannels<Section> { sections[i], other.sections[i] }; });
+    double cabinetOut[2][longestRun];
     for (int j = 0; j < run.n; ++j)
     {
-        *run.inputCell[0] = run.in[0][j];
-        *run.inputCell[1] = run.in[1][j];
-        y[j] = preamp (both);
+        _mm_storel_pd (&cabinetOut[0][j], y[j].v);
+        _mm_storeh_pd (&cabinetOut[1][j], y[j].v);
     }
-    cabinetRun (y, run.n, [&] (int i) { return lanes::TwoChannels<Section> { sections[i], other.sections[i] }; });
-    for (int j = 0; j < run.n; ++j)
-    {
-        room (lanes::left (y[j]));
-        other.room (lanes::right (y[j]));
-        run.out[0][j] = *run.outputCell[0];
-        run.out[1][j] = *run.outputCell[1];
-    }
+    roomRun (cabinetOut[0], run.out[0], run.n);
+    other.roomRun (cabinetOut[1], run.out[1], run.n);
 }

@@ -2,6 +2,8 @@
 
 #include "dsp/filters/DelayMemoryPool.h"
 
+#include <emmintrin.h>
+
 #include <limits>
 
 namespace delayread
@@ -118,6 +120,14 @@ public:
         previous call's delay are kept. Lines read at several delays should use readFractional. */
     inline double readHeld (double delay) const noexcept;
 
+    /** The n readHeld (delay) results of n reads taken one write apart (read, write, read, ...), into
+        taps, when none of them reaches the n writes or wraps around the buffer; false (nothing read)
+        otherwise. Sums as readHeld does, so the taps are bit for bit the same. */
+    inline bool readHeldRun (double delay, int n, double* taps) const noexcept;
+
+    /** n writes in one go: the line ends as n write calls leave it. */
+    inline void writeRun (const double* x, int n) noexcept;
+
     double* getBuffer() const noexcept { return buffer; }
     int getLength() const noexcept { return length; }
     double getMaxDelay() const noexcept { return maxDelay; }
@@ -174,6 +184,50 @@ inline double DelayLine::readHeld (double delay) const noexcept
         lastDelay = delay;
     }
     return readWeights (lastWeights);
+}
+
+inline bool DelayLine::readHeldRun (double delay, int n, double* taps) const noexcept
+{
+    if (mode == Mode::noMemory)
+        return false;
+    if (! (delay == lastDelay))
+    {
+        lastWeights = delayread::weightsFor (delayread::clampDelay (delay, maxDelay), lagrangeSixth);
+        lastDelay = delay;
+    }
+    // The taps of read j are base + j .. base + j - 3: below the run's first write and, in the first
+    // pass, among the samples written (the guarded read then sums as the plain one).
+    const auto& w = lastWeights;
+    const int base = writeIndex - w.whole;
+    if (w.whole < n || base < 3)
+        return false;
+    const double* b = buffer + base;
+    int j = 0;
+    const __m128d w0 = _mm_set1_pd (w.w0), w1 = _mm_set1_pd (w.w1), w2 = _mm_set1_pd (w.w2), w3 = _mm_set1_pd (w.w3);
+    for (; j + 2 <= n; j += 2)
+    {
+        const __m128d sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (_mm_mul_pd (w0, _mm_loadu_pd (b + j)), _mm_mul_pd (w1, _mm_loadu_pd (b + j - 1))),
+                                                   _mm_mul_pd (w2, _mm_loadu_pd (b + j - 2))),
+                                        _mm_mul_pd (w3, _mm_loadu_pd (b + j - 3)));
+        _mm_storeu_pd (taps + j, sum);
+    }
+    for (; j < n; ++j)
+        taps[j] = readTaps (base + j, base + j - 1, base + j - 2, base + j - 3, w.w0, w.w1, w.w2, w.w3);
+    return true;
+}
+
+inline void DelayLine::writeRun (const double* x, int n) noexcept
+{
+    if (mode != Mode::noMemory && n > 0 && writeIndex + n < length)
+    {
+        for (int j = 0; j < n; ++j)
+            buffer[writeIndex + j] = x[j];
+        writeIndex += n;
+        buffer[writeIndex] = x[n - 1];
+        return;
+    }
+    for (int j = 0; j < n; ++j)
+        write (x[j]);
 }
 
 inline double DelayLine::readFractionalAhead (double delay) const noexcept

@@ -2,8 +2,12 @@
 #include "dsp/filters/AmpEq.h"
 
 #include "CombStress.h"
+#include "harness/TypePairRig.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
 
 using namespace combtest;
 
@@ -196,4 +200,51 @@ TEST (AmpEq, EveryModelDecaysToSilence)
             EXPECT_GT (loud, 1e-3);
             EXPECT_LT (peak (out, out.getNumSamples() - 4800, out.getNumSamples()), 1e-2 * loud) << "model " << m << " size " << knob;
         }
+}
+
+TEST (AmpEq, RunsMatchOneSampleAtATimePastTheRoomLinesWrap)
+{
+    // The room's lines (1 s) wrap after 88,200 sub-samples here; runs of varying length read them in
+    // lanes where no tap wraps and one by one where one does, and must give the plain path's bits.
+    TypePairRig::Pool pools[2];
+    TypePairRig plain, runs;
+    plain.build (36, 44100.0, 2, pools[0]);
+    runs.build (36, 44100.0, 2, pools[1]);
+    std::uint32_t seed = 5u;
+    int mismatches = 0;
+    for (int i = 0; i < 50000 && mismatches < 5; ++i)
+    {
+        for (auto* rig : { &plain, &runs })
+        {
+            if (i % 256 == 0)
+                rig->perBlock();
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                rig->setCutoffKnob (ch, 0.6 + 0.1 * ch);
+                auto& v = rig->channel[ch];
+                v.slider[0] = i < 30000 ? 0.3 : 0.8; // a model change moves the room's delays
+                v.slider[1] = 0.7;
+                v.slider[2] = 0.5;
+                rig->updateCoefficients (ch);
+            }
+        }
+        const int n = i % 7 == 3 ? 1 + i % 3 : 2;
+        double in[2][4], want[2][4], got[2][4];
+        for (int j = 0; j < n; ++j)
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                seed = seed * 1664525u + 1013904223u;
+                in[ch][j] = (double) seed / 4294967296.0 - 0.5;
+                plain.channel[ch].input = in[ch][j];
+                plain.filters[ch]->process();
+                want[ch][j] = plain.channel[ch].output;
+            }
+        runs.processRun (in[0], in[1], got[0], got[1], n);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int j = 0; j < n; ++j)
+                if (std::memcmp (&got[ch][j], &want[ch][j], sizeof (double)) != 0)
+                    ADD_FAILURE() << "sample " << i << "." << j << " channel " << ch << ": " << got[ch][j] << " vs " << want[ch][j]
+                                  << " (" << ++mismatches << ")";
+    }
+    EXPECT_TRUE (runs.filters[0] != nullptr && static_cast<AmpEq&> (*runs.filters[0]).currentModel == AmpEq::modelIndex (0.8));
 }
