@@ -15,6 +15,10 @@ struct Fingerprint
     std::uint64_t hash = 1469598103934665603ull;
     void add (double v) noexcept
     {
+        // Every NaN counts as one: which of two NaN operands an addition passes on (and so the NaN's
+        // sign) is the compiler's choice of operand order, not the slot's arithmetic.
+        if (std::isnan (v))
+            v = std::numeric_limits<double>::quiet_NaN();
         std::uint64_t bits;
         std::memcpy (&bits, &v, sizeof bits);
         for (int b = 0; b < 8; ++b)
