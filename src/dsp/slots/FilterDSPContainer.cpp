@@ -160,6 +160,7 @@ void FilterDSPContainer::prepare (int newFactor, double newSampleRate) noexcept
     for (auto& s : paramSmoothers)
         snapAll (s);
     smoothersSettled = false;
+    settled.valid = false;
     for (auto& byStereo : amountSmoothers)
         for (auto& byMod : byStereo)
             for (auto& s : byMod)
@@ -537,6 +538,7 @@ void FilterDSPContainer::updateParameterTargets() noexcept
 void FilterDSPContainer::retargetParameters() noexcept
 {
     smoothersSettled = false; // found again by the next sample
+    settled.valid = false;
     for (int k = 0; k < FilterSlotParams::numModSlots; ++k)
         if (stereoModesDue[k])
         {
@@ -660,6 +662,16 @@ void FilterDSPContainer::updateChannelValues (int ch, const double* s, const dou
 }
 
 void FilterDSPContainer::processSample() noexcept
+{
+    if (! settledSampleHolds())
+        processSampleInFull();
+    else if (settled.midSideOn)
+        processSettledSample<true>();
+    else
+        processSettledSample<false>();
+}
+
+void FilterDSPContainer::processSampleInFull() noexcept
 {
     using P = FilterSlotParams;
 
@@ -867,6 +879,12 @@ void FilterDSPContainer::processSample() noexcept
     _mm_storel_pd (&meters[2].peak, outPeak);
     _mm_storeh_pd (&meters[3].peak, outPeak);
 
+    noteSettledSample (ph, gainL, gainR, f76, ceiling, midSideOn, anyModulator);
+    spreadOutput();
+}
+
+void FilterDSPContainer::spreadOutput() noexcept
+{
     if (oversamplingPolicy == 1)
     {
         for (int j = 1; j < voiceFactor; ++j)
@@ -885,9 +903,159 @@ void FilterDSPContainer::processSample() noexcept
     }
 }
 
+void FilterDSPContainer::noteSettledSample (double ph, double gainL, double gainR, double f76, double ceiling,
+                                            bool midSideOn, bool anyModulator) noexcept
+{
+    // The next sample repeats this one's factors while nothing below moves (see settledSampleHolds):
+    // the smoothers settled, nothing modulating, the channel values held, the fades at rest.
+    auto& s = settled;
+    s.valid = smoothersSettled && ! anyModulator && channelInputsHeld && typeChangeState == 0 && typeChangeGain == 1.0
+              && powerValue == 1.0 && midSideMix == (midSideOn ? 1.0 : 0.0);
+    if (! s.valid)
+        return;
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        s.inputGain[ch] = inputGain[ch];
+        s.outputGain[ch] = outputGain[ch];
+        s.wetPhase[ch] = wet[ch] * ph;
+        s.dryPart[ch] = 1.0 - wet[ch];
+    }
+    s.panGain[0] = gainL;
+    s.panGain[1] = gainR;
+    s.noteFrequency = f76;
+    s.ceiling = ceiling;
+    s.midSideOn = midSideOn;
+}
+
+bool FilterDSPContainer::settledSampleHolds() const noexcept
+{
+    if (! settled.valid || typeChangeState != 0 || powerValue != 1.0)
+        return false;
+
+    static_assert (FilterSlotParams::numModSlots == 8, "two loads of four slot types");
+    const __m128i off = _mm_set1_epi32 (-1);
+    const auto* types = reinterpret_cast<const __m128i*> (modTypes);
+    const __m128i allOff = _mm_and_si128 (_mm_cmpeq_epi32 (_mm_loadu_si128 (types), off),
+                                          _mm_cmpeq_epi32 (_mm_loadu_si128 (types + 1), off));
+    if (_mm_movemask_epi8 (allOff) != 0xffff)
+        return false;
+
+    const double f76 = params.noteFrequencies != nullptr ? params.noteFrequencies[76] : modulator::note76Frequency;
+    return f76 == settled.noteFrequency && resonanceCeiling.load (std::memory_order_relaxed) == settled.ceiling
+           && (readParam (params.midSide, 0.0) > 0.5) == settled.midSideOn;
+}
+
+template <bool midSideOn>
+void FilterDSPContainer::processSettledSample() noexcept
+{
+    // The general sample with its held factors. The type-change and power gains, and 1 - mix or the mix,
+    // are exactly 1 here and their products are left out; the mix's exact-0 terms stay, since they decide
+    // the sign of a zero and turn an infinite input into NaN as the general sample does.
+    FilterBaseClass* filters[2] = { active.left.get(), active.right.get() };
+    const bool through = passThroughPair;
+    if (! through)
+    {
+        filters[0]->updateCoefficients();
+        filters[1]->updateCoefficients();
+    }
+
+    const __m128d absMask = _mm_castsi128_pd (_mm_set1_epi64x (0x7fffffffffffffffLL));
+    const __m128d flipRight = _mm_set_pd (-0.0, 0.0);
+    const __m128d zero = _mm_setzero_pd(), half = _mm_set1_pd (0.5);
+    const __m128d inGain = _mm_load_pd (settled.inputGain), outGain = _mm_load_pd (settled.outputGain);
+    const __m128d wetPhase = _mm_load_pd (settled.wetPhase), dryPart = _mm_load_pd (settled.dryPart);
+    const __m128d panGain = _mm_load_pd (settled.panGain);
+    __m128d inPeak = _mm_set_pd (meters[1].peak, meters[0].peak);
+    __m128d outPeak = _mm_set_pd (meters[3].peak, meters[2].peak);
+
+    const auto mixIn = [=] (__m128d lr) noexcept
+    {
+        const __m128d ll = _mm_unpacklo_pd (lr, lr), rr = _mm_xor_pd (_mm_unpackhi_pd (lr, lr), flipRight);
+        if constexpr (midSideOn)
+            return _mm_add_pd (_mm_mul_pd (zero, lr), _mm_mul_pd (_mm_add_pd (ll, rr), half));
+        else
+            return _mm_add_pd (lr, _mm_mul_pd (zero, _mm_add_pd (ll, rr)));
+    };
+    const auto mixOut = [=] (__m128d f, __m128d x) noexcept
+    {
+        const __m128d y = _mm_mul_pd (outGain, _mm_add_pd (_mm_mul_pd (wetPhase, f), _mm_mul_pd (dryPart, x)));
+        const __m128d yy = _mm_unpacklo_pd (y, y), yr = _mm_xor_pd (_mm_unpackhi_pd (y, y), flipRight);
+        if constexpr (midSideOn)
+            return _mm_mul_pd (_mm_add_pd (_mm_mul_pd (zero, y), _mm_add_pd (yy, yr)), panGain);
+        else
+            return _mm_mul_pd (_mm_add_pd (y, _mm_mul_pd (zero, _mm_add_pd (yy, yr))), panGain);
+    };
+    const auto rawAt = [this] (int j) noexcept
+    {
+        return _mm_add_pd (_mm_set_pd (inputA[maxFactor + j], inputA[j]), _mm_set_pd (inputB[maxFactor + j], inputB[j]));
+    };
+    const auto write = [this, zero] (int j, __m128d o, __m128d raw) noexcept
+    {
+        const __m128d result = _mm_add_pd (o, _mm_mul_pd (zero, raw)); // the pass-through part is exactly 0
+        _mm_storel_pd (outputBuffer + j, result);
+        _mm_storeh_pd (outputBuffer + maxFactor + j, result);
+    };
+
+    if (through)
+    {
+        __m128d v = _mm_setzero_pd();
+        for (int j = 0; j < factor; ++j)
+        {
+            const __m128d raw = rawAt (j);
+            const __m128d lr = _mm_mul_pd (raw, inGain);
+            inPeak = _mm_max_pd (_mm_and_pd (lr, absMask), inPeak);
+            v = mixIn (lr);
+            const __m128d o = mixOut (v, v);
+            outPeak = _mm_max_pd (_mm_and_pd (o, absMask), outPeak);
+            write (j, o, raw);
+        }
+        _mm_storeu_pd (filterInput, v);
+        _mm_storeu_pd (filterOutput, v);
+    }
+    else
+    {
+        alignas (16) double raw[maxFactor][2];
+        double in[2][maxFactor], out[2][maxFactor];
+        for (int j = 0; j < factor; ++j)
+        {
+            const __m128d rawj = rawAt (j);
+            _mm_store_pd (raw[j], rawj);
+            const __m128d lr = _mm_mul_pd (rawj, inGain);
+            inPeak = _mm_max_pd (_mm_and_pd (lr, absMask), inPeak);
+            const __m128d v = mixIn (lr);
+            _mm_storel_pd (&in[0][j], v);
+            _mm_storeh_pd (&in[1][j], v);
+        }
+        filters[0]->processStereoRun (*filters[1], { { &filterInput[0], &filterInput[1] },
+                                                     { &filterOutput[0], &filterOutput[1] },
+                                                     { in[0], in[1] },
+                                                     { out[0], out[1] },
+                                                     factor });
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            filterInput[ch] = in[ch][factor - 1];
+            filterOutput[ch] = out[ch][factor - 1];
+        }
+        for (int j = 0; j < factor; ++j)
+        {
+            const __m128d o = mixOut (_mm_set_pd (out[1][j], out[0][j]), _mm_set_pd (in[1][j], in[0][j]));
+            outPeak = _mm_max_pd (_mm_and_pd (o, absMask), outPeak);
+            write (j, o, _mm_load_pd (raw[j]));
+        }
+    }
+    _mm_storel_pd (&meters[0].peak, inPeak);
+    _mm_storeh_pd (&meters[1].peak, inPeak);
+    _mm_storel_pd (&meters[2].peak, outPeak);
+    _mm_storeh_pd (&meters[3].peak, outPeak);
+
+    spreadOutput();
+}
+
 void FilterDSPContainer::processSwitchedOff() noexcept
 {
     paramSmoothers[smCutoff].getNextValue(); // the knob keeps gliding while the slot is off
+    settled.valid = false;
     switchedOffDisplayDue = true;
     channelInputsValid = false; // the display values are not the channel values any more
     channelInputsHeld = false;

@@ -114,3 +114,96 @@ TEST (SlotRenderFingerprint, ScriptedRenderKeepsEveryBit)
         EXPECT_EQ (hash, row.expected) << "type " << row.typeId << " factor " << row.factor;
     }
 }
+
+namespace
+{
+bool sameBits (double a, double b) noexcept
+{
+    return std::memcmp (&a, &b, sizeof a) == 0 || (std::isnan (a) && std::isnan (b));
+}
+} // namespace
+
+// A settled slot takes a short path that leaves out its factors of exactly 1. A modulation slot on
+// at zero depth keeps the second slot on the full path with the same arithmetic, so the two must agree
+// bit for bit, on signed zeros, tiny, huge, infinite and NaN inputs too.
+TEST (SlotRenderFingerprint, SettledSamplesMatchTheFullPath)
+{
+    struct Case
+    {
+        const char* name;
+        int typeId, factor;
+        double midSide, pan, wet, phase, filterIn, filterOut;
+        bool finiteOnly;
+    };
+    const Case cases[] = {
+        { "defaults", 63, 2, 0.0, 0.0, 1.0, 1.0, 0.75, 0.75, false },
+        { "mid/side, panned, gains", 63, 1, 1.0, -0.3, 0.6, 1.0, 0.9, 0.4, false },
+        { "hard pan, cancelling wet", 63, 8, 0.0, -1.0, 0.5, -1.0, 0.75, 0.75, false },
+        { "gains at zero", 63, 2, 1.0, 1.0, 1.0, 1.0, 0.0, 0.0, false },
+        { "state-variable", 0, 4, 0.0, 0.2, 0.8, -1.0, 0.8, 0.7, true },
+        { "state-variable, mid/side", 0, 2, 1.0, 0.0, 1.0, 1.0, 0.75, 0.75, true },
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double special[] = { 0.3, -0.0, 0.0, -0.2, 1e-310, -1e-310, 1e-300, 1e300, -1.7e308, 1.7e308, inf, -inf, nan };
+    const double finite[] = { 0.3, -0.0, 0.0, -0.2, 1e-310, -1e-310, 1e-300, 0.9, -0.6 };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SlotRig rigs[2] { SlotRig (48000.0, c.factor, 64), SlotRig (48000.0, c.factor, 64) };
+        rigs[1].modTypes[0] = 0; // on, every depth at zero
+        for (auto& rig : rigs)
+        {
+            auto& s = rig.storage;
+            s.midSide = c.midSide;
+            s.pan = c.pan;
+            s.wet = c.wet;
+            s.phase = c.phase;
+            s.filterIn = c.filterIn;
+            s.filterOut = c.filterOut;
+            rig.slot->setFilterType (c.typeId);
+            ASSERT_TRUE (rig.settle());
+            rig.holdParameters();
+            while (rig.positionInBlock != 0)
+                rig.sample (0.0, 0.0);
+        }
+
+        const double* values = c.finiteOnly ? finite : special;
+        const int count = c.finiteOnly ? (int) std::size (finite) : (int) std::size (special);
+        int settledSamples = 0, mismatches = 0;
+        for (int i = 0; i < 4000; ++i)
+        {
+            for (auto& rig : rigs)
+            {
+                for (int j = 0; j < c.factor; ++j)
+                {
+                    rig.inA[j] = values[(i + j) % count];
+                    rig.inA[8 + j] = values[(3 * i + 2 * j + 1) % count];
+                    rig.inB[j] = values[(5 * i + j + 2) % count];
+                    rig.inB[8 + j] = i % 3 == 0 ? -0.0 : 0.25 * rig.inA[j];
+                }
+                if (i == 700)
+                    rig.storage.midSide = 1.0 - c.midSide; // ramps, then settles at the other end
+            }
+            settledSamples += rigs[0].slot->isSettled() ? 1 : 0;
+            EXPECT_FALSE (rigs[1].slot->isSettled());
+
+            for (auto& rig : rigs)
+            {
+                if (rig.slot->processPowerFade (true, true))
+                    rig.slot->processSample();
+                if (++rig.positionInBlock == rig.blockSize)
+                    rig.endBlock();
+            }
+            for (int k = 0; k < 16; ++k)
+                mismatches += sameBits (rigs[0].out[k], rigs[1].out[k]) ? 0 : 1;
+            for (int m = 0; m < 4; ++m)
+                mismatches += sameBits (rigs[0].slot->getMeter (m).level, rigs[1].slot->getMeter (m).level) ? 0 : 1;
+            for (int ch = 0; ch < 2; ++ch)
+                mismatches += sameBits (rigs[0].slot->getInputGain (ch), rigs[1].slot->getInputGain (ch)) ? 0 : 1;
+        }
+        EXPECT_EQ (mismatches, 0);
+        EXPECT_GT (settledSamples, 1500);
+    }
+}
