@@ -537,8 +537,6 @@ void FilterDSPContainer::updateParameterTargets() noexcept
 
 void FilterDSPContainer::retargetParameters() noexcept
 {
-    smoothersSettled = false; // found again by the next sample
-    settled.valid = false;
     for (int k = 0; k < FilterSlotParams::numModSlots; ++k)
         if (stereoModesDue[k])
         {
@@ -547,10 +545,11 @@ void FilterDSPContainer::retargetParameters() noexcept
         }
 
     using outputstage::depthCurve;
-    const auto target = [this] (ParamSmoother s, const FilterSlotParams::Value* v)
+    bool moved = false;
+    const auto target = [this, &moved] (ParamSmoother s, const FilterSlotParams::Value* v)
     {
-        if (v != nullptr)
-            paramSmoothers[s].setTarget (v->load (std::memory_order_relaxed));
+        if (v != nullptr && paramSmoothers[s].setTarget (v->load (std::memory_order_relaxed)))
+            moved = true;
     };
     target (smIn, params.filterIn);
     target (smOut, params.filterOut);
@@ -563,6 +562,11 @@ void FilterDSPContainer::retargetParameters() noexcept
     target (smSliderD, params.slider[3]);
     target (smPhase, params.phase);
     target (smWet, params.wet);
+    if (moved)
+    {
+        smoothersSettled = false; // found again by the next sample
+        settled.valid = false;
+    }
 
     for (int k = 0; k < FilterSlotParams::numModSlots; ++k)
     {
@@ -1061,12 +1065,27 @@ void FilterDSPContainer::processSwitchedOff() noexcept
     channelInputsHeld = false;
     channelSumsValid = false;
 
-    advanceTypeChange();
+    if (typeChangeState != 0)
+        advanceTypeChange();
 
-    for (int j = 0; j < voiceFactor; ++j)
+    // Two sub-samples at a time, each with the scalar (a + b) * activity.
+    const double* a = inputA;
+    const double* b = inputB;
+    double* out = outputBuffer;
+    const int n = voiceFactor;
+    const double gain = activityValue;
+    const __m128d activity = _mm_set1_pd (gain);
+    int j = 0;
+    for (; j + 2 <= n; j += 2)
     {
-        outputBuffer[j] = (inputA[j] + inputB[j]) * activityValue;
-        outputBuffer[maxFactor + j] = (inputA[maxFactor + j] + inputB[maxFactor + j]) * activityValue;
+        _mm_storeu_pd (out + j, _mm_mul_pd (_mm_add_pd (_mm_loadu_pd (a + j), _mm_loadu_pd (b + j)), activity));
+        _mm_storeu_pd (out + maxFactor + j,
+                       _mm_mul_pd (_mm_add_pd (_mm_loadu_pd (a + maxFactor + j), _mm_loadu_pd (b + maxFactor + j)), activity));
+    }
+    for (; j < n; ++j)
+    {
+        out[j] = (a[j] + b[j]) * gain;
+        out[maxFactor + j] = (a[maxFactor + j] + b[maxFactor + j]) * gain;
     }
 }
 
