@@ -794,6 +794,30 @@ void FilterDSPContainer::processSampleInFull() noexcept
     }
 
     const bool midSideOn = readParam (params.midSide, 0.0) > 0.5;
+    MixFactors mix;
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        mix.inputGain[ch] = inputGain[ch];
+        mix.outputGain[ch] = outputGain[ch];
+        mix.wetPhase[ch] = wet[ch] * ph;
+        mix.dryPart[ch] = 1.0 - wet[ch];
+    }
+    mix.panGain[0] = gainL;
+    mix.panGain[1] = gainR;
+
+    // With the fades at rest (the mid/side mix stays at its end through the sub-samples) the mixes'
+    // factors of exactly 1 can go.
+    if (typeChangeGain == 1.0 && powerValue == 1.0 && midSideMix == (midSideOn ? 1.0 : 0.0))
+    {
+        if (midSideOn)
+            runSettledMix<true> (mix);
+        else
+            runSettledMix<false> (mix);
+        noteSettledSample (mix, f76, ceiling, midSideOn, anyModulator);
+        spreadOutput();
+        return;
+    }
+
     const double g = typeChangeGain;
     const double w = powerValue;
     const double a = activityValue;
@@ -808,7 +832,7 @@ void FilterDSPContainer::processSampleInFull() noexcept
     const __m128d absMask = _mm_castsi128_pd (_mm_set1_epi64x (0x7fffffffffffffffLL));
     const __m128d flipRight = _mm_set_pd (-0.0, 0.0);
     const __m128d half = _mm_set1_pd (0.5), one = _mm_set1_pd (1.0), gv = _mm_set1_pd (g);
-    const __m128d inGain = _mm_set_pd (inputGain[1], inputGain[0]);
+    const __m128d inGain = _mm_load_pd (mix.inputGain);
     __m128d inPeak = _mm_set_pd (meters[1].peak, meters[0].peak);
     for (int j = 0; j < factor; ++j)
     {
@@ -859,10 +883,10 @@ void FilterDSPContainer::processSampleInFull() noexcept
             filterOutput[ch] = filtered[ch][factor - 1];
         }
 
-    const __m128d outGain = _mm_set_pd (outputGain[1], outputGain[0]);
-    const __m128d wetPhase = _mm_set_pd (wet[1] * ph, wet[0] * ph);
-    const __m128d dryPart = _mm_set_pd (1.0 - wet[1], 1.0 - wet[0]);
-    const __m128d panGain = _mm_set_pd (gainR, gainL);
+    const __m128d outGain = _mm_load_pd (mix.outputGain);
+    const __m128d wetPhase = _mm_load_pd (mix.wetPhase);
+    const __m128d dryPart = _mm_load_pd (mix.dryPart);
+    const __m128d panGain = _mm_load_pd (mix.panGain);
     const __m128d wv = _mm_set1_pd (w), throughPart = _mm_set1_pd ((1.0 - w) * a);
     __m128d outPeak = _mm_set_pd (meters[3].peak, meters[2].peak);
     for (int j = 0; j < factor; ++j)
@@ -883,7 +907,7 @@ void FilterDSPContainer::processSampleInFull() noexcept
     _mm_storel_pd (&meters[2].peak, outPeak);
     _mm_storeh_pd (&meters[3].peak, outPeak);
 
-    noteSettledSample (ph, gainL, gainR, f76, ceiling, midSideOn, anyModulator);
+    noteSettledSample (mix, f76, ceiling, midSideOn, anyModulator);
     spreadOutput();
 }
 
@@ -907,8 +931,8 @@ void FilterDSPContainer::spreadOutput() noexcept
     }
 }
 
-void FilterDSPContainer::noteSettledSample (double ph, double gainL, double gainR, double f76, double ceiling,
-                                            bool midSideOn, bool anyModulator) noexcept
+void FilterDSPContainer::noteSettledSample (const MixFactors& mix, double f76, double ceiling, bool midSideOn,
+                                            bool anyModulator) noexcept
 {
     // The next sample repeats this one's factors while nothing below moves (see settledSampleHolds):
     // the smoothers settled, nothing modulating, the channel values held, the fades at rest.
@@ -918,15 +942,7 @@ void FilterDSPContainer::noteSettledSample (double ph, double gainL, double gain
     if (! s.valid)
         return;
 
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        s.inputGain[ch] = inputGain[ch];
-        s.outputGain[ch] = outputGain[ch];
-        s.wetPhase[ch] = wet[ch] * ph;
-        s.dryPart[ch] = 1.0 - wet[ch];
-    }
-    s.panGain[0] = gainL;
-    s.panGain[1] = gainR;
+    s.mix = mix;
     s.noteFrequency = f76;
     s.ceiling = ceiling;
     s.midSideOn = midSideOn;
@@ -953,23 +969,30 @@ bool FilterDSPContainer::settledSampleHolds() const noexcept
 template <bool midSideOn>
 void FilterDSPContainer::processSettledSample() noexcept
 {
-    // The general sample with its held factors. The type-change and power gains, and 1 - mix or the mix,
-    // are exactly 1 here and their products are left out; the mix's exact-0 terms stay, since they decide
-    // the sign of a zero and turn an infinite input into NaN as the general sample does.
+    if (! passThroughPair)
+    {
+        active.left->updateCoefficients();
+        active.right->updateCoefficients();
+    }
+    runSettledMix<midSideOn> (settled.mix);
+    spreadOutput();
+}
+
+template <bool midSideOn>
+void FilterDSPContainer::runSettledMix (const MixFactors& mix) noexcept
+{
+    // The general sample's sub-samples with the type-change and power gains, and 1 - mix or the mix, at
+    // exactly 1: their products are left out. The mix's exact-0 terms stay, since they decide the sign of
+    // a zero and turn an infinite input into NaN as the general sample does.
     FilterBaseClass* filters[2] = { active.left.get(), active.right.get() };
     const bool through = passThroughPair;
-    if (! through)
-    {
-        filters[0]->updateCoefficients();
-        filters[1]->updateCoefficients();
-    }
 
     const __m128d absMask = _mm_castsi128_pd (_mm_set1_epi64x (0x7fffffffffffffffLL));
     const __m128d flipRight = _mm_set_pd (-0.0, 0.0);
     const __m128d zero = _mm_setzero_pd(), half = _mm_set1_pd (0.5);
-    const __m128d inGain = _mm_load_pd (settled.inputGain), outGain = _mm_load_pd (settled.outputGain);
-    const __m128d wetPhase = _mm_load_pd (settled.wetPhase), dryPart = _mm_load_pd (settled.dryPart);
-    const __m128d panGain = _mm_load_pd (settled.panGain);
+    const __m128d inGain = _mm_load_pd (mix.inputGain), outGain = _mm_load_pd (mix.outputGain);
+    const __m128d wetPhase = _mm_load_pd (mix.wetPhase), dryPart = _mm_load_pd (mix.dryPart);
+    const __m128d panGain = _mm_load_pd (mix.panGain);
     __m128d inPeak = _mm_set_pd (meters[1].peak, meters[0].peak);
     __m128d outPeak = _mm_set_pd (meters[3].peak, meters[2].peak);
 
@@ -1036,11 +1059,12 @@ void FilterDSPContainer::processSettledSample() noexcept
                                                      { in[0], in[1] },
                                                      { out[0], out[1] },
                                                      factor });
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            filterInput[ch] = in[ch][factor - 1];
-            filterOutput[ch] = out[ch][factor - 1];
-        }
+        if (factor > 0)
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                filterInput[ch] = in[ch][factor - 1];
+                filterOutput[ch] = out[ch][factor - 1];
+            }
         for (int j = 0; j < factor; ++j)
         {
             const __m128d o = mixOut (_mm_set_pd (out[1][j], out[0][j]), _mm_set_pd (in[1][j], in[0][j]));
@@ -1052,8 +1076,6 @@ void FilterDSPContainer::processSettledSample() noexcept
     _mm_storeh_pd (&meters[1].peak, inPeak);
     _mm_storel_pd (&meters[2].peak, outPeak);
     _mm_storeh_pd (&meters[3].peak, outPeak);
-
-    spreadOutput();
 }
 
 void FilterDSPContainer::processSwitchedOff() noexcept

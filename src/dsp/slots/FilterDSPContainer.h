@@ -176,8 +176,11 @@ private:
     bool settledSampleHolds() const noexcept;
     template <bool midSideOn>
     void processSettledSample() noexcept;
-    void noteSettledSample (double phase, double gainL, double gainR, double noteFrequency, double ceiling,
-                            bool midSideOn, bool anyModulator) noexcept;
+    struct MixFactors;
+    template <bool midSideOn>
+    void runSettledMix (const MixFactors& mix) noexcept;
+    void noteSettledSample (const MixFactors& mix, double noteFrequency, double ceiling, bool midSideOn,
+                            bool anyModulator) noexcept;
     void spreadOutput() noexcept;
     void updateChannelValues (int channel, const double* sum, const double (&inputs)[numChannelInputs]) noexcept;
     void noteActivePair() noexcept;
@@ -304,16 +307,22 @@ private:
     ActiveDestinations activeAmounts[FilterSlotParams::numModSlots];
     bool stereoModesDue[FilterSlotParams::numModSlots] {};
 
-    // A settled slot (smoothers on target, no modulation slot on, no type change or power fade under way,
-    // the mid/side mix at 0 or 1, the channel values held) repeats the factors of its last sample; they
-    // are kept here so that its samples skip the bookkeeping and the mixes' multiplications by exactly 1.
-    struct SettledSample
+    // The per-channel factors of a sample's sub-sample mixes (left, right).
+    struct MixFactors
     {
         alignas (16) double inputGain[2] {};
         alignas (16) double outputGain[2] {};
         alignas (16) double wetPhase[2] {};
         alignas (16) double dryPart[2] {};
         alignas (16) double panGain[2] {};
+    };
+
+    // A settled slot (smoothers on target, no modulation slot on, no type change or power fade under way,
+    // the mid/side mix at 0 or 1, the channel values held) repeats the factors of its last sample; they
+    // are kept here so that its samples skip the bookkeeping.
+    struct SettledSample
+    {
+        MixFactors mix;
         double noteFrequency = 0.0, ceiling = 0.0;
         bool midSideOn = false;
         bool valid = false;

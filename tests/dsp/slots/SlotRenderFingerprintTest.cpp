@@ -207,3 +207,121 @@ TEST (SlotRenderFingerprint, SettledSamplesMatchTheFullPath)
         EXPECT_GT (settledSamples, 1500);
     }
 }
+
+namespace
+{
+FilterPair buildHalving (const FilterBuildContext& c)
+{
+    return filterbindings::makePair<ScaleFilter> (c, [] (ScaleFilter& f, ScaleFilter&, const SlotChannelValues& v, int)
+                                                  {
+                                                      f.input = v.input;
+                                                      f.output = v.output;
+                                                  });
+}
+const FilterClassBinding halvingRows[] = { { 9, buildHalving, false, 0 } };
+const FilterDSPContainer::BindingTable halvingTable { halvingRows, 1 };
+} // namespace
+
+// The settled mixes against the general sample's arithmetic written out per channel, with its factors
+// of exactly 1 (type-change, power and mid/side gains) in place: the outputs must keep every bit.
+TEST (SlotRenderFingerprint, SettledMixesKeepTheGeneralArithmetic)
+{
+    struct Case
+    {
+        const char* name;
+        int typeId, factor;
+        double midSide, pan, wet, phase, filterIn, filterOut;
+    };
+    const Case cases[] = {
+        { "pass-through, defaults", 63, 2, 0.0, 0.0, 1.0, 1.0, 0.75, 0.75 },
+        { "pass-through, mid/side, panned", 63, 1, 1.0, -0.3, 0.6, 1.0, 0.9, 0.4 },
+        { "pass-through, hard pan, cancelling wet", 63, 8, 0.0, -1.0, 0.5, -1.0, 0.75, 0.75 },
+        { "pass-through, mid/side, gains at zero", 63, 2, 1.0, 1.0, 1.0, 1.0, 0.0, 0.0 },
+        { "halving pair", 9, 4, 0.0, 0.2, 0.8, -1.0, 0.8, 0.7 },
+        { "pass-through, hard left, inverted, output at zero", 63, 2, 0.0, -1.0, 1.0, -1.0, 0.75, 0.0 },
+        { "pass-through, mid/side, hard right, inverted", 63, 4, 1.0, 1.0, 1.0, -1.0, 0.75, 0.75 },
+        { "halving pair", 9, 4, 0.0, 0.2, 0.8, -1.0, 0.8, 0.7 },
+        { "halving pair, mid/side, hard pan", 9, 2, 1.0, 1.0, 0.3, 1.0, 0.6, 0.9 },
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double values[] = { 0.3, -0.0, 0.0, -0.2, 1e-310, -1e-310, 1e-300, 1e300, -1.7e308, 1.7e308, inf, -inf, nan };
+    const int count = (int) std::size (values);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SlotRig rig (48000.0, c.factor, 64);
+        rig.slot->setBindingTable (&halvingTable);
+        auto& s = rig.storage;
+        s.midSide = c.midSide;
+        s.pan = c.pan;
+        s.wet = c.wet;
+        s.phase = c.phase;
+        s.filterIn = c.filterIn;
+        s.filterOut = c.filterOut;
+        rig.slot->setFilterType (c.typeId);
+        ASSERT_TRUE (rig.settle());
+        rig.holdParameters();
+
+        const double ms = c.midSide, g = 1.0, w = 1.0, a = 1.0, scale = c.typeId == 9 ? 0.5 : 1.0;
+        ASSERT_EQ (rig.slot->getMidSideMix(), ms);
+        const double panGain[2] = { juce::jmin (1.0 - c.pan, 1.0), juce::jmin (1.0 + c.pan, 1.0) };
+        double inGain[2], outGain[2], wet[2];
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            inGain[ch] = rig.slot->getInputGain (ch);
+            outGain[ch] = rig.slot->getOutputGain (ch);
+            wet[ch] = rig.slot->getWet (ch);
+        }
+
+        int settledSamples = 0, mismatches = 0;
+        for (int i = 0; i < 1000; ++i)
+        {
+            double expected[2][8];
+            for (int j = 0; j < c.factor; ++j)
+            {
+                if ((i / 16) % 2 == 0)
+                {
+                    // Every sign of zero on the four inputs.
+                    const int bits = (i + j) % 16;
+                    rig.inA[j] = bits & 1 ? -0.0 : 0.0;
+                    rig.inB[j] = bits & 2 ? -0.0 : 0.0;
+                    rig.inA[8 + j] = bits & 4 ? -0.0 : 0.0;
+                    rig.inB[8 + j] = bits & 8 ? -0.0 : 0.0;
+                }
+                else
+                {
+                    rig.inA[j] = values[(i + j) % count];
+                    rig.inA[8 + j] = values[(3 * i + 2 * j + 1) % count];
+                    rig.inB[j] = values[(5 * i + j + 2) % count];
+                    rig.inB[8 + j] = i % 3 == 0 ? -0.0 : 0.25 * rig.inA[j];
+                }
+
+                const double raw[2] = { rig.inA[j] + rig.inB[j], rig.inA[8 + j] + rig.inB[8 + j] };
+                const double lr[2] = { raw[0] * inGain[0], raw[1] * inGain[1] };
+                const double v[2] = { g * ((1.0 - ms) * lr[0] + (ms * (lr[0] + lr[1])) * 0.5),
+                                      g * ((1.0 - ms) * lr[1] + (ms * (lr[0] + (-lr[1]))) * 0.5) };
+                double y[2];
+                for (int ch = 0; ch < 2; ++ch)
+                    y[ch] = outGain[ch] * ((wet[ch] * c.phase) * (v[ch] * scale) + (1.0 - wet[ch]) * v[ch]);
+                const double o[2] = { ((1.0 - ms) * y[0] + ms * (y[0] + y[1])) * panGain[0],
+                                      ((1.0 - ms) * y[1] + ms * (y[0] + (-y[1]))) * panGain[1] };
+                for (int ch = 0; ch < 2; ++ch)
+                    expected[ch][j] = g * (w * o[ch] + ((1.0 - w) * a) * raw[ch]);
+            }
+
+            settledSamples += rig.slot->isSettled() ? 1 : 0;
+            ASSERT_TRUE (rig.slot->processPowerFade (true, true));
+            rig.slot->processSample();
+            if (++rig.positionInBlock == rig.blockSize)
+                rig.endBlock();
+
+            for (int j = 0; j < c.factor; ++j)
+                for (int ch = 0; ch < 2; ++ch)
+                    mismatches += sameBits (rig.out[8 * ch + j], expected[ch][j]) ? 0 : 1;
+        }
+        EXPECT_EQ (mismatches, 0);
+        EXPECT_GT (settledSamples, 900);
+    }
+}
