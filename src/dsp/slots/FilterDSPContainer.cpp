@@ -969,42 +969,58 @@ bool FilterDSPContainer::settledSampleHolds() const noexcept
 template <bool midSideOn>
 void FilterDSPContainer::processSettledSample() noexcept
 {
-    if (! passThroughPair)
+    if (passThroughPair)
+    {
+        runPassThroughMix<midSideOn> (settled.mix);
+    }
+    else
     {
         active.left->updateCoefficients();
         active.right->updateCoefficients();
+        runFilteringMix<midSideOn> (settled.mix);
     }
-    runSettledMix<midSideOn> (settled.mix);
     spreadOutput();
 }
 
 template <bool midSideOn>
 void FilterDSPContainer::runSettledMix (const MixFactors& mix) noexcept
 {
-    // The general sample's sub-samples with the type-change and power gains, and 1 - mix or the mix, at
-    // exactly 1: their products are left out. The mix's exact-0 terms stay, since they decide the sign of
-    // a zero and turn an infinite input into NaN as the general sample does.
-    FilterBaseClass* filters[2] = { active.left.get(), active.right.get() };
-    const bool through = passThroughPair;
+    if (passThroughPair)
+        runPassThroughMix<midSideOn> (mix);
+    else
+        runFilteringMix<midSideOn> (mix);
+}
 
-    const __m128d absMask = _mm_castsi128_pd (_mm_set1_epi64x (0x7fffffffffffffffLL));
-    const __m128d flipRight = _mm_set_pd (-0.0, 0.0);
-    const __m128d zero = _mm_setzero_pd(), half = _mm_set1_pd (0.5);
-    const __m128d inGain = _mm_load_pd (mix.inputGain), outGain = _mm_load_pd (mix.outputGain);
-    const __m128d wetPhase = _mm_load_pd (mix.wetPhase), dryPart = _mm_load_pd (mix.dryPart);
-    const __m128d panGain = _mm_load_pd (mix.panGain);
-    __m128d inPeak = _mm_set_pd (meters[1].peak, meters[0].peak);
-    __m128d outPeak = _mm_set_pd (meters[3].peak, meters[2].peak);
+/** The general sample's sub-sample mixes, left and right in the lanes, with the type-change and power
+    gains, and 1 - mix or the mix, at exactly 1: their products are left out. The mix's exact-0 terms stay,
+    since they decide the sign of a zero and turn an infinite input into NaN as the general sample does. */
+template <bool midSideOn>
+struct FilterDSPContainer::SettledMix
+{
+    explicit SettledMix (const MixFactors& mix) noexcept
+        : inGain (_mm_load_pd (mix.inputGain)),
+          outGain (_mm_load_pd (mix.outputGain)),
+          wetPhase (_mm_load_pd (mix.wetPhase)),
+          dryPart (_mm_load_pd (mix.dryPart)),
+          panGain (_mm_load_pd (mix.panGain))
+    {
+    }
 
-    const auto mixIn = [=] (__m128d lr) noexcept
+    static __m128d raw (const double* a, const double* b, int j) noexcept
+    {
+        return _mm_add_pd (_mm_set_pd (a[maxFactor + j], a[j]), _mm_set_pd (b[maxFactor + j], b[j]));
+    }
+
+    __m128d input (__m128d lr) const noexcept
     {
         const __m128d ll = _mm_unpacklo_pd (lr, lr), rr = _mm_xor_pd (_mm_unpackhi_pd (lr, lr), flipRight);
         if constexpr (midSideOn)
             return _mm_add_pd (_mm_mul_pd (zero, lr), _mm_mul_pd (_mm_add_pd (ll, rr), half));
         else
             return _mm_add_pd (lr, _mm_mul_pd (zero, _mm_add_pd (ll, rr)));
-    };
-    const auto mixOut = [=] (__m128d f, __m128d x) noexcept
+    }
+
+    __m128d output (__m128d f, __m128d x) const noexcept
     {
         const __m128d y = _mm_mul_pd (outGain, _mm_add_pd (_mm_mul_pd (wetPhase, f), _mm_mul_pd (dryPart, x)));
         const __m128d yy = _mm_unpacklo_pd (y, y), yr = _mm_xor_pd (_mm_unpackhi_pd (y, y), flipRight);
@@ -1012,68 +1028,91 @@ void FilterDSPContainer::runSettledMix (const MixFactors& mix) noexcept
             return _mm_mul_pd (_mm_add_pd (_mm_mul_pd (zero, y), _mm_add_pd (yy, yr)), panGain);
         else
             return _mm_mul_pd (_mm_add_pd (y, _mm_mul_pd (zero, _mm_add_pd (yy, yr))), panGain);
-    };
-    const auto rawAt = [this] (int j) noexcept
-    {
-        return _mm_add_pd (_mm_set_pd (inputA[maxFactor + j], inputA[j]), _mm_set_pd (inputB[maxFactor + j], inputB[j]));
-    };
-    const auto write = [this, zero] (int j, __m128d o, __m128d raw) noexcept
+    }
+
+    void write (double* out, int j, __m128d o, __m128d raw) const noexcept
     {
         const __m128d result = _mm_add_pd (o, _mm_mul_pd (zero, raw)); // the pass-through part is exactly 0
-        _mm_storel_pd (outputBuffer + j, result);
-        _mm_storeh_pd (outputBuffer + maxFactor + j, result);
-    };
-
-    if (through)
-    {
-        __m128d v = _mm_setzero_pd();
-        for (int j = 0; j < factor; ++j)
-        {
-            const __m128d raw = rawAt (j);
-            const __m128d lr = _mm_mul_pd (raw, inGain);
-            inPeak = _mm_max_pd (_mm_and_pd (lr, absMask), inPeak);
-            v = mixIn (lr);
-            const __m128d o = mixOut (v, v);
-            outPeak = _mm_max_pd (_mm_and_pd (o, absMask), outPeak);
-            write (j, o, raw);
-        }
-        _mm_storeu_pd (filterInput, v);
-        _mm_storeu_pd (filterOutput, v);
+        _mm_storel_pd (out + j, result);
+        _mm_storeh_pd (out + maxFactor + j, result);
     }
-    else
+
+    __m128d peak (__m128d x, __m128d peakSoFar) const noexcept { return _mm_max_pd (_mm_and_pd (x, absMask), peakSoFar); }
+
+    const __m128d absMask = _mm_castsi128_pd (_mm_set1_epi64x (0x7fffffffffffffffLL));
+    const __m128d flipRight = _mm_set_pd (-0.0, 0.0);
+    const __m128d zero = _mm_setzero_pd(), half = _mm_set1_pd (0.5);
+    const __m128d inGain, outGain, wetPhase, dryPart, panGain;
+};
+
+template <bool midSideOn>
+void FilterDSPContainer::runPassThroughMix (const MixFactors& factors) noexcept
+{
+    const SettledMix<midSideOn> mix (factors);
+    const double* a = inputA;
+    const double* b = inputB;
+    double* out = outputBuffer;
+    const int n = factor;
+    __m128d inPeak = _mm_set_pd (meters[1].peak, meters[0].peak);
+    __m128d outPeak = _mm_set_pd (meters[3].peak, meters[2].peak);
+    __m128d v = _mm_setzero_pd();
+    for (int j = 0; j < n; ++j)
     {
-        alignas (16) double raw[maxFactor][2];
-        double in[2][maxFactor], out[2][maxFactor];
-        for (int j = 0; j < factor; ++j)
-        {
-            const __m128d rawj = rawAt (j);
-            _mm_store_pd (raw[j], rawj);
-            const __m128d lr = _mm_mul_pd (rawj, inGain);
-            inPeak = _mm_max_pd (_mm_and_pd (lr, absMask), inPeak);
-            const __m128d v = mixIn (lr);
-            _mm_storel_pd (&in[0][j], v);
-            _mm_storeh_pd (&in[1][j], v);
-        }
-        filters[0]->processStereoRun (*filters[1], { { &filterInput[0], &filterInput[1] },
-                                                     { &filterOutput[0], &filterOutput[1] },
-                                                     { in[0], in[1] },
-                                                     { out[0], out[1] },
-                                                     factor });
-        if (factor > 0)
-            for (int ch = 0; ch < 2; ++ch)
-            {
-                filterInput[ch] = in[ch][factor - 1];
-                filterOutput[ch] = out[ch][factor - 1];
-            }
-        for (int j = 0; j < factor; ++j)
-        {
-            const __m128d o = mixOut (_mm_set_pd (out[1][j], out[0][j]), _mm_set_pd (in[1][j], in[0][j]));
-            outPeak = _mm_max_pd (_mm_and_pd (o, absMask), outPeak);
-            write (j, o, _mm_load_pd (raw[j]));
-        }
+        const __m128d raw = mix.raw (a, b, j);
+        const __m128d lr = _mm_mul_pd (raw, mix.inGain);
+        inPeak = mix.peak (lr, inPeak);
+        v = mix.input (lr);
+        const __m128d o = mix.output (v, v);
+        outPeak = mix.peak (o, outPeak);
+        mix.write (out, j, o, raw);
+    }
+    _mm_storeu_pd (filterInput, v);
+    _mm_storeu_pd (filterOutput, v);
+    _mm_storel_pd (&meters[0].peak, inPeak);
+    _mm_storeh_pd (&meters[1].peak, inPeak);
+    _mm_storel_pd (&meters[2].peak, outPeak);
+    _mm_storeh_pd (&meters[3].peak, outPeak);
+}
+
+template <bool midSideOn>
+void FilterDSPContainer::runFilteringMix (const MixFactors& factors) noexcept
+{
+    const SettledMix<midSideOn> mix (factors);
+    alignas (16) double raw[maxFactor][2];
+    double in[2][maxFactor], out[2][maxFactor];
+    __m128d inPeak = _mm_set_pd (meters[1].peak, meters[0].peak);
+    for (int j = 0; j < factor; ++j)
+    {
+        const __m128d rawj = mix.raw (inputA, inputB, j);
+        _mm_store_pd (raw[j], rawj);
+        const __m128d lr = _mm_mul_pd (rawj, mix.inGain);
+        inPeak = mix.peak (lr, inPeak);
+        const __m128d v = mix.input (lr);
+        _mm_storel_pd (&in[0][j], v);
+        _mm_storeh_pd (&in[1][j], v);
     }
     _mm_storel_pd (&meters[0].peak, inPeak);
     _mm_storeh_pd (&meters[1].peak, inPeak);
+
+    active.left->processStereoRun (*active.right, { { &filterInput[0], &filterInput[1] },
+                                                    { &filterOutput[0], &filterOutput[1] },
+                                                    { in[0], in[1] },
+                                                    { out[0], out[1] },
+                                                    factor });
+    if (factor > 0)
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            filterInput[ch] = in[ch][factor - 1];
+            filterOutput[ch] = out[ch][factor - 1];
+        }
+
+    __m128d outPeak = _mm_set_pd (meters[3].peak, meters[2].peak);
+    for (int j = 0; j < factor; ++j)
+    {
+        const __m128d o = mix.output (_mm_set_pd (out[1][j], out[0][j]), _mm_set_pd (in[1][j], in[0][j]));
+        outPeak = mix.peak (o, outPeak);
+        mix.write (outputBuffer, j, o, _mm_load_pd (raw[j]));
+    }
     _mm_storel_pd (&meters[2].peak, outPeak);
     _mm_storeh_pd (&meters[3].peak, outPeak);
 }

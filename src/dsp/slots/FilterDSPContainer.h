@@ -178,7 +178,13 @@ private:
     void processSettledSample() noexcept;
     struct MixFactors;
     template <bool midSideOn>
+    struct SettledMix;
+    template <bool midSideOn>
     void runSettledMix (const MixFactors& mix) noexcept;
+    template <bool midSideOn>
+    void runPassThroughMix (const MixFactors& mix) noexcept;
+    template <bool midSideOn>
+    void runFilteringMix (const MixFactors& mix) noexcept;
     void noteSettledSample (const MixFactors& mix, double noteFrequency, double ceiling, bool midSideOn,
                             bool anyModulator) noexcept;
     void spreadOutput() noexcept;
