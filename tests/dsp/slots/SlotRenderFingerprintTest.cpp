@@ -123,9 +123,10 @@ bool sameBits (double a, double b) noexcept
 }
 } // namespace
 
-// A settled slot takes a short path that leaves out its factors of exactly 1. A modulation slot on
-// at zero depth keeps the second slot on the full path with the same arithmetic, so the two must agree
-// bit for bit, on signed zeros, tiny, huge, infinite and NaN inputs too.
+// A settled slot takes a short path that skips its bookkeeping and repeats its last factors. A
+// modulation slot on at zero depth keeps the second slot on the general sample with the same
+// arithmetic, so the two must agree bit for bit, on signed zeros, tiny, huge, infinite and NaN inputs
+// too, also across a mid/side fade and its end.
 TEST (SlotRenderFingerprint, SettledSamplesMatchTheFullPath)
 {
     struct Case
@@ -218,8 +219,11 @@ FilterPair buildHalving (const FilterBuildContext& c)
                                                       f.output = v.output;
                                                   });
 }
-const FilterClassBinding halvingRows[] = { { 9, buildHalving, false, 0 } };
-const FilterDSPContainer::BindingTable halvingTable { halvingRows, 1 };
+// At the voice's rate, at the host rate and at half the voice's rate.
+const FilterClassBinding halvingRows[] = { { 9, buildHalving, false, 0 },
+                                           { 10, buildHalving, false, 1 },
+                                           { 11, buildHalving, false, 2 } };
+const FilterDSPContainer::BindingTable halvingTable { halvingRows, 3 };
 } // namespace
 
 // The settled mixes against the general sample's arithmetic written out per channel, with its factors
@@ -237,11 +241,12 @@ TEST (SlotRenderFingerprint, SettledMixesKeepTheGeneralArithmetic)
         { "pass-through, mid/side, panned", 63, 1, 1.0, -0.3, 0.6, 1.0, 0.9, 0.4 },
         { "pass-through, hard pan, cancelling wet", 63, 8, 0.0, -1.0, 0.5, -1.0, 0.75, 0.75 },
         { "pass-through, mid/side, gains at zero", 63, 2, 1.0, 1.0, 1.0, 1.0, 0.0, 0.0 },
-        { "halving pair", 9, 4, 0.0, 0.2, 0.8, -1.0, 0.8, 0.7 },
         { "pass-through, hard left, inverted, output at zero", 63, 2, 0.0, -1.0, 1.0, -1.0, 0.75, 0.0 },
         { "pass-through, mid/side, hard right, inverted", 63, 4, 1.0, 1.0, 1.0, -1.0, 0.75, 0.75 },
         { "halving pair", 9, 4, 0.0, 0.2, 0.8, -1.0, 0.8, 0.7 },
         { "halving pair, mid/side, hard pan", 9, 2, 1.0, 1.0, 0.3, 1.0, 0.6, 0.9 },
+        { "halving pair at the host rate", 10, 4, 0.0, -0.5, 0.9, 1.0, 0.7, 0.8 },
+        { "halving pair at half rate, mid/side", 11, 8, 1.0, 0.3, 1.0, -1.0, 0.75, 0.75 },
     };
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -264,7 +269,9 @@ TEST (SlotRenderFingerprint, SettledMixesKeepTheGeneralArithmetic)
         ASSERT_TRUE (rig.settle());
         rig.holdParameters();
 
-        const double ms = c.midSide, g = 1.0, w = 1.0, a = 1.0, scale = c.typeId == 9 ? 0.5 : 1.0;
+        const double ms = c.midSide, g = 1.0, w = 1.0, a = 1.0, scale = c.typeId == 63 ? 1.0 : 0.5;
+        const int policy = c.typeId == 10 ? 1 : c.typeId == 11 ? 2 : 0;
+        ASSERT_EQ (rig.slot->getFactor(), filterbindings::effectiveFactor (policy, c.factor));
         ASSERT_EQ (rig.slot->getMidSideMix(), ms);
         const double panGain[2] = { juce::jmin (1.0 - c.pan, 1.0), juce::jmin (1.0 + c.pan, 1.0) };
         double inGain[2], outGain[2], wet[2];
@@ -310,6 +317,9 @@ TEST (SlotRenderFingerprint, SettledMixesKeepTheGeneralArithmetic)
                 for (int ch = 0; ch < 2; ++ch)
                     expected[ch][j] = g * (w * o[ch] + ((1.0 - w) * a) * raw[ch]);
             }
+            for (int j = c.factor - 1; j >= 0 && policy != 0; --j) // each rendered sub-sample held
+                for (int ch = 0; ch < 2; ++ch)
+                    expected[ch][j] = expected[ch][policy == 1 ? 0 : j / 2];
 
             settledSamples += rig.slot->isSettled() ? 1 : 0;
             ASSERT_TRUE (rig.slot->processPowerFade (true, true));
