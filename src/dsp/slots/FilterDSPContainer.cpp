@@ -197,6 +197,7 @@ void FilterDSPContainer::clearMeterPeaks() noexcept
 {
     for (auto& m : meters)
         m.peak = 0.0;
+    inputPeaks[0] = inputPeaks[1] = outputPeaks[0] = outputPeaks[1] = 0.0;
 }
 
 //==============================================================================
@@ -665,6 +666,26 @@ void FilterDSPContainer::updateChannelValues (int ch, const double* s, const dou
     displayValues[P::displayPan][ch] = pan;
 }
 
+inline void FilterDSPContainer::spreadOutput() noexcept
+{
+    if (oversamplingPolicy == 1)
+    {
+        for (int j = 1; j < voiceFactor; ++j)
+        {
+            outputBuffer[j] = outputBuffer[0];
+            outputBuffer[maxFactor + j] = outputBuffer[maxFactor];
+        }
+    }
+    else if (oversamplingPolicy == 2)
+    {
+        for (int j = juce::jmin (voiceFactor, maxFactor) - 1; j >= 0; --j)
+        {
+            outputBuffer[j] = outputBuffer[j / 2];
+            outputBuffer[maxFactor + j] = outputBuffer[maxFactor + j / 2];
+        }
+    }
+}
+
 void FilterDSPContainer::processSample() noexcept
 {
     if (! settledSampleHolds())
@@ -833,7 +854,7 @@ void FilterDSPContainer::processSampleInFull() noexcept
     const __m128d flipRight = _mm_set_pd (-0.0, 0.0);
     const __m128d half = _mm_set1_pd (0.5), one = _mm_set1_pd (1.0), gv = _mm_set1_pd (g);
     const __m128d inGain = _mm_load_pd (mix.inputGain);
-    __m128d inPeak = _mm_set_pd (meters[1].peak, meters[0].peak);
+    __m128d inPeak = _mm_load_pd (inputPeaks);
     for (int j = 0; j < factor; ++j)
     {
         midSideMix = clampOrLow (midSideMix + (midSideOn ? midSideStep : -midSideStep), 0.0, 1.0);
@@ -852,8 +873,7 @@ void FilterDSPContainer::processSampleInFull() noexcept
         _mm_storel_pd (&in[0][j], v);
         _mm_storeh_pd (&in[1][j], v);
     }
-    _mm_storel_pd (&meters[0].peak, inPeak);
-    _mm_storeh_pd (&meters[1].peak, inPeak);
+    _mm_store_pd (inputPeaks, inPeak);
 
     const double* filtered[2] = { out[0], out[1] };
     if (g != 0.0 && passThroughPair)
@@ -888,7 +908,7 @@ void FilterDSPContainer::processSampleInFull() noexcept
     const __m128d dryPart = _mm_load_pd (mix.dryPart);
     const __m128d panGain = _mm_load_pd (mix.panGain);
     const __m128d wv = _mm_set1_pd (w), throughPart = _mm_set1_pd ((1.0 - w) * a);
-    __m128d outPeak = _mm_set_pd (meters[3].peak, meters[2].peak);
+    __m128d outPeak = _mm_load_pd (outputPeaks);
     for (int j = 0; j < factor; ++j)
     {
         const __m128d f = _mm_set_pd (filtered[1][j], filtered[0][j]);
@@ -904,31 +924,10 @@ void FilterDSPContainer::processSampleInFull() noexcept
         _mm_storel_pd (outputBuffer + j, result);
         _mm_storeh_pd (outputBuffer + maxFactor + j, result);
     }
-    _mm_storel_pd (&meters[2].peak, outPeak);
-    _mm_storeh_pd (&meters[3].peak, outPeak);
+    _mm_store_pd (outputPeaks, outPeak);
 
     noteSettledSample (mix, f76, ceiling, midSideOn, anyModulator);
     spreadOutput();
-}
-
-void FilterDSPContainer::spreadOutput() noexcept
-{
-    if (oversamplingPolicy == 1)
-    {
-        for (int j = 1; j < voiceFactor; ++j)
-        {
-            outputBuffer[j] = outputBuffer[0];
-            outputBuffer[maxFactor + j] = outputBuffer[maxFactor];
-        }
-    }
-    else if (oversamplingPolicy == 2)
-    {
-        for (int j = juce::jmin (voiceFactor, maxFactor) - 1; j >= 0; --j)
-        {
-            outputBuffer[j] = outputBuffer[j / 2];
-            outputBuffer[maxFactor + j] = outputBuffer[maxFactor + j / 2];
-        }
-    }
 }
 
 void FilterDSPContainer::noteSettledSample (const MixFactors& mix, double f76, double ceiling, bool midSideOn,
@@ -1053,8 +1052,8 @@ void FilterDSPContainer::runPassThroughMix (const MixFactors& factors) noexcept
     const double* b = inputB;
     double* out = outputBuffer;
     const int n = factor;
-    __m128d inPeak = _mm_set_pd (meters[1].peak, meters[0].peak);
-    __m128d outPeak = _mm_set_pd (meters[3].peak, meters[2].peak);
+    __m128d inPeak = _mm_load_pd (inputPeaks);
+    __m128d outPeak = _mm_load_pd (outputPeaks);
     __m128d v = _mm_setzero_pd();
     for (int j = 0; j < n; ++j)
     {
@@ -1068,10 +1067,8 @@ void FilterDSPContainer::runPassThroughMix (const MixFactors& factors) noexcept
     }
     _mm_storeu_pd (filterInput, v);
     _mm_storeu_pd (filterOutput, v);
-    _mm_storel_pd (&meters[0].peak, inPeak);
-    _mm_storeh_pd (&meters[1].peak, inPeak);
-    _mm_storel_pd (&meters[2].peak, outPeak);
-    _mm_storeh_pd (&meters[3].peak, outPeak);
+    _mm_store_pd (inputPeaks, inPeak);
+    _mm_store_pd (outputPeaks, outPeak);
 }
 
 template <bool midSideOn>
@@ -1080,7 +1077,7 @@ void FilterDSPContainer::runFilteringMix (const MixFactors& factors) noexcept
     const SettledMix<midSideOn> mix (factors);
     alignas (16) double raw[maxFactor][2];
     double in[2][maxFactor], out[2][maxFactor];
-    __m128d inPeak = _mm_set_pd (meters[1].peak, meters[0].peak);
+    __m128d inPeak = _mm_load_pd (inputPeaks);
     for (int j = 0; j < factor; ++j)
     {
         const __m128d rawj = mix.raw (inputA, inputB, j);
@@ -1091,8 +1088,7 @@ void FilterDSPContainer::runFilteringMix (const MixFactors& factors) noexcept
         _mm_storel_pd (&in[0][j], v);
         _mm_storeh_pd (&in[1][j], v);
     }
-    _mm_storel_pd (&meters[0].peak, inPeak);
-    _mm_storeh_pd (&meters[1].peak, inPeak);
+    _mm_store_pd (inputPeaks, inPeak);
 
     active.left->processStereoRun (*active.right, { { &filterInput[0], &filterInput[1] },
                                                     { &filterOutput[0], &filterOutput[1] },
@@ -1106,15 +1102,14 @@ void FilterDSPContainer::runFilteringMix (const MixFactors& factors) noexcept
             filterOutput[ch] = out[ch][factor - 1];
         }
 
-    __m128d outPeak = _mm_set_pd (meters[3].peak, meters[2].peak);
+    __m128d outPeak = _mm_load_pd (outputPeaks);
     for (int j = 0; j < factor; ++j)
     {
         const __m128d o = mix.output (_mm_set_pd (out[1][j], out[0][j]), _mm_set_pd (in[1][j], in[0][j]));
         outPeak = mix.peak (o, outPeak);
         mix.write (outputBuffer, j, o, _mm_load_pd (raw[j]));
     }
-    _mm_storel_pd (&meters[2].peak, outPeak);
-    _mm_storeh_pd (&meters[3].peak, outPeak);
+    _mm_store_pd (outputPeaks, outPeak);
 }
 
 void FilterDSPContainer::processSwitchedOff() noexcept
@@ -1177,6 +1172,8 @@ void FilterDSPContainer::writeDisplayValues() noexcept
 
     for (int ch = 0; ch < 2; ++ch)
     {
+        meters[ch].peak = inputPeaks[ch];
+        meters[2 + ch].peak = outputPeaks[ch];
         meters[ch].process();
         meters[2 + ch].process();
 

@@ -346,6 +346,9 @@ private:
     // Display and meters.
     double displayValues[FilterSlotParams::numDisplayValues][2] {};
     AudioMeter meters[4]; // input left, input right, output left, output right
+    // The block's peaks so far (left, right), handed to the meters at the block's end.
+    alignas (16) double inputPeaks[2] {};
+    alignas (16) double outputPeaks[2] {};
 
     JUCE_DECLARE_NON_COPYABLE (FilterDSPContainer)
 };
