@@ -74,9 +74,12 @@ static void BM_FilterSlotType (benchmark::State& state)
         }
     };
 
-    // Build and fade in the type, then let its delay lines fill.
+    // Build and fade in the type, then let its delay lines fill. Waiting for the builder (the blank
+    // type is rebuilt for the rate too) keeps the timed loop out of the fades, under valgrind as well.
+    slot.awaitBuild (std::chrono::steady_clock::now() + std::chrono::seconds (30));
     for (int i = 0; i < 2000 && (slot.getActiveTypeId() != typeId || slot.getTypeChangeState() != 0); ++i)
     {
+        slot.awaitBuild (std::chrono::steady_clock::now() + std::chrono::seconds (30));
         runBlock ([] {});
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }

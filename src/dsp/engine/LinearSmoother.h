@@ -5,13 +5,15 @@
 class LinearSmoother
 {
 public:
-    void setTarget (double v) noexcept
+    /** Returns true when the target changed (and a ramp started). */
+    bool setTarget (double v) noexcept
     {
         if (v == target) // NaN on either side counts as a change
-            return;
+            return false;
         target = v;
         remaining = length;
         step = (v - current) * inverseLength;
+        return true;
     }
 
     double getNextValue() noexcept

@@ -160,6 +160,7 @@ void FilterDSPContainer::prepare (int newFactor, double newSampleRate) noexcept
     for (auto& s : paramSmoothers)
         snapAll (s);
     smoothersSettled = false;
+    settled.valid = false;
     for (auto& byStereo : amountSmoothers)
         for (auto& byMod : byStereo)
             for (auto& s : byMod)
@@ -196,6 +197,7 @@ void FilterDSPContainer::clearMeterPeaks() noexcept
 {
     for (auto& m : meters)
         m.peak = 0.0;
+    inputPeaks[0] = inputPeaks[1] = outputPeaks[0] = outputPeaks[1] = 0.0;
 }
 
 //==============================================================================
@@ -536,7 +538,6 @@ void FilterDSPContainer::updateParameterTargets() noexcept
 
 void FilterDSPContainer::retargetParameters() noexcept
 {
-    smoothersSettled = false; // found again by the next sample
     for (int k = 0; k < FilterSlotParams::numModSlots; ++k)
         if (stereoModesDue[k])
         {
@@ -545,10 +546,11 @@ void FilterDSPContainer::retargetParameters() noexcept
         }
 
     using outputstage::depthCurve;
-    const auto target = [this] (ParamSmoother s, const FilterSlotParams::Value* v)
+    bool moved = false;
+    const auto target = [this, &moved] (ParamSmoother s, const FilterSlotParams::Value* v)
     {
-        if (v != nullptr)
-            paramSmoothers[s].setTarget (v->load (std::memory_order_relaxed));
+        if (v != nullptr && paramSmoothers[s].setTarget (v->load (std::memory_order_relaxed)))
+            moved = true;
     };
     target (smIn, params.filterIn);
     target (smOut, params.filterOut);
@@ -561,6 +563,11 @@ void FilterDSPContainer::retargetParameters() noexcept
     target (smSliderD, params.slider[3]);
     target (smPhase, params.phase);
     target (smWet, params.wet);
+    if (moved)
+    {
+        smoothersSettled = false; // found again by the next sample
+        settled.valid = false;
+    }
 
     for (int k = 0; k < FilterSlotParams::numModSlots; ++k)
     {
@@ -659,7 +666,37 @@ void FilterDSPContainer::updateChannelValues (int ch, const double* s, const dou
     displayValues[P::displayPan][ch] = pan;
 }
 
+inline void FilterDSPContainer::spreadOutput() noexcept
+{
+    if (oversamplingPolicy == 1)
+    {
+        for (int j = 1; j < voiceFactor; ++j)
+        {
+            outputBuffer[j] = outputBuffer[0];
+            outputBuffer[maxFactor + j] = outputBuffer[maxFactor];
+        }
+    }
+    else if (oversamplingPolicy == 2)
+    {
+        for (int j = juce::jmin (voiceFactor, maxFactor) - 1; j >= 0; --j)
+        {
+            outputBuffer[j] = outputBuffer[j / 2];
+            outputBuffer[maxFactor + j] = outputBuffer[maxFactor + j / 2];
+        }
+    }
+}
+
 void FilterDSPContainer::processSample() noexcept
+{
+    if (! settledSampleHolds())
+        processSampleInFull();
+    else if (settled.midSideOn)
+        processSettledSample<true>();
+    else
+        processSettledSample<false>();
+}
+
+void FilterDSPContainer::processSampleInFull() noexcept
 {
     using P = FilterSlotParams;
 
@@ -778,6 +815,30 @@ void FilterDSPContainer::processSample() noexcept
     }
 
     const bool midSideOn = readParam (params.midSide, 0.0) > 0.5;
+    MixFactors mix;
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        mix.inputGain[ch] = inputGain[ch];
+        mix.outputGain[ch] = outputGain[ch];
+        mix.wetPhase[ch] = wet[ch] * ph;
+        mix.dryPart[ch] = 1.0 - wet[ch];
+    }
+    mix.panGain[0] = gainL;
+    mix.panGain[1] = gainR;
+
+    // With the fades at rest (the mid/side mix stays at its end through the sub-samples) the mixes'
+    // factors of exactly 1 can go.
+    if (typeChangeGain == 1.0 && powerValue == 1.0 && midSideMix == (midSideOn ? 1.0 : 0.0))
+    {
+        if (midSideOn)
+            runSettledMix<true> (mix);
+        else
+            runSettledMix<false> (mix);
+        noteSettledSample (mix, f76, ceiling, midSideOn, anyModulator);
+        spreadOutput();
+        return;
+    }
+
     const double g = typeChangeGain;
     const double w = powerValue;
     const double a = activityValue;
@@ -792,8 +853,8 @@ void FilterDSPContainer::processSample() noexcept
     const __m128d absMask = _mm_castsi128_pd (_mm_set1_epi64x (0x7fffffffffffffffLL));
     const __m128d flipRight = _mm_set_pd (-0.0, 0.0);
     const __m128d half = _mm_set1_pd (0.5), one = _mm_set1_pd (1.0), gv = _mm_set1_pd (g);
-    const __m128d inGain = _mm_set_pd (inputGain[1], inputGain[0]);
-    __m128d inPeak = _mm_set_pd (meters[1].peak, meters[0].peak);
+    const __m128d inGain = _mm_load_pd (mix.inputGain);
+    __m128d inPeak = _mm_load_pd (inputPeaks);
     for (int j = 0; j < factor; ++j)
     {
         midSideMix = clampOrLow (midSideMix + (midSideOn ? midSideStep : -midSideStep), 0.0, 1.0);
@@ -812,8 +873,7 @@ void FilterDSPContainer::processSample() noexcept
         _mm_storel_pd (&in[0][j], v);
         _mm_storeh_pd (&in[1][j], v);
     }
-    _mm_storel_pd (&meters[0].peak, inPeak);
-    _mm_storeh_pd (&meters[1].peak, inPeak);
+    _mm_store_pd (inputPeaks, inPeak);
 
     const double* filtered[2] = { out[0], out[1] };
     if (g != 0.0 && passThroughPair)
@@ -843,12 +903,12 @@ void FilterDSPContainer::processSample() noexcept
             filterOutput[ch] = filtered[ch][factor - 1];
         }
 
-    const __m128d outGain = _mm_set_pd (outputGain[1], outputGain[0]);
-    const __m128d wetPhase = _mm_set_pd (wet[1] * ph, wet[0] * ph);
-    const __m128d dryPart = _mm_set_pd (1.0 - wet[1], 1.0 - wet[0]);
-    const __m128d panGain = _mm_set_pd (gainR, gainL);
+    const __m128d outGain = _mm_load_pd (mix.outputGain);
+    const __m128d wetPhase = _mm_load_pd (mix.wetPhase);
+    const __m128d dryPart = _mm_load_pd (mix.dryPart);
+    const __m128d panGain = _mm_load_pd (mix.panGain);
     const __m128d wv = _mm_set1_pd (w), throughPart = _mm_set1_pd ((1.0 - w) * a);
-    __m128d outPeak = _mm_set_pd (meters[3].peak, meters[2].peak);
+    __m128d outPeak = _mm_load_pd (outputPeaks);
     for (int j = 0; j < factor; ++j)
     {
         const __m128d f = _mm_set_pd (filtered[1][j], filtered[0][j]);
@@ -864,41 +924,224 @@ void FilterDSPContainer::processSample() noexcept
         _mm_storel_pd (outputBuffer + j, result);
         _mm_storeh_pd (outputBuffer + maxFactor + j, result);
     }
-    _mm_storel_pd (&meters[2].peak, outPeak);
-    _mm_storeh_pd (&meters[3].peak, outPeak);
+    _mm_store_pd (outputPeaks, outPeak);
 
-    if (oversamplingPolicy == 1)
+    noteSettledSample (mix, f76, ceiling, midSideOn, anyModulator);
+    spreadOutput();
+}
+
+void FilterDSPContainer::noteSettledSample (const MixFactors& mix, double f76, double ceiling, bool midSideOn,
+                                            bool anyModulator) noexcept
+{
+    // The next sample repeats this one's factors while nothing below moves (see settledSampleHolds):
+    // the smoothers settled, nothing modulating, the channel values held, the fades at rest.
+    auto& s = settled;
+    s.valid = smoothersSettled && ! anyModulator && channelInputsHeld && typeChangeState == 0 && typeChangeGain == 1.0
+              && powerValue == 1.0 && midSideMix == (midSideOn ? 1.0 : 0.0);
+    if (! s.valid)
+        return;
+
+    s.mix = mix;
+    s.noteFrequency = f76;
+    s.ceiling = ceiling;
+    s.midSideOn = midSideOn;
+}
+
+bool FilterDSPContainer::settledSampleHolds() const noexcept
+{
+    if (! settled.valid || typeChangeState != 0 || powerValue != 1.0)
+        return false;
+
+    static_assert (FilterSlotParams::numModSlots == 8, "two loads of four slot types");
+    const __m128i off = _mm_set1_epi32 (-1);
+    const auto* types = reinterpret_cast<const __m128i*> (modTypes);
+    const __m128i allOff = _mm_and_si128 (_mm_cmpeq_epi32 (_mm_loadu_si128 (types), off),
+                                          _mm_cmpeq_epi32 (_mm_loadu_si128 (types + 1), off));
+    if (_mm_movemask_epi8 (allOff) != 0xffff)
+        return false;
+
+    const double f76 = params.noteFrequencies != nullptr ? params.noteFrequencies[76] : modulator::note76Frequency;
+    return f76 == settled.noteFrequency && resonanceCeiling.load (std::memory_order_relaxed) == settled.ceiling
+           && (readParam (params.midSide, 0.0) > 0.5) == settled.midSideOn;
+}
+
+template <bool midSideOn>
+void FilterDSPContainer::processSettledSample() noexcept
+{
+    if (passThroughPair)
     {
-        for (int j = 1; j < voiceFactor; ++j)
-        {
-            outputBuffer[j] = outputBuffer[0];
-            outputBuffer[maxFactor + j] = outputBuffer[maxFactor];
-        }
+        runPassThroughMix<midSideOn> (settled.mix);
     }
-    else if (oversamplingPolicy == 2)
+    else
     {
-        for (int j = juce::jmin (voiceFactor, maxFactor) - 1; j >= 0; --j)
-        {
-            outputBuffer[j] = outputBuffer[j / 2];
-            outputBuffer[maxFactor + j] = outputBuffer[maxFactor + j / 2];
-        }
+        active.left->updateCoefficients();
+        active.right->updateCoefficients();
+        runFilteringMix<midSideOn> (settled.mix);
     }
+    spreadOutput();
+}
+
+template <bool midSideOn>
+void FilterDSPContainer::runSettledMix (const MixFactors& mix) noexcept
+{
+    if (passThroughPair)
+        runPassThroughMix<midSideOn> (mix);
+    else
+        runFilteringMix<midSideOn> (mix);
+}
+
+/** The general sample's sub-sample mixes, left and right in the lanes, with the type-change and power
+    gains, and 1 - mix or the mix, at exactly 1: their products are left out. The mix's exact-0 terms stay,
+    since they decide the sign of a zero and turn an infinite input into NaN as the general sample does. */
+template <bool midSideOn>
+struct FilterDSPContainer::SettledMix
+{
+    explicit SettledMix (const MixFactors& mix) noexcept
+        : inGain (_mm_load_pd (mix.inputGain)),
+          outGain (_mm_load_pd (mix.outputGain)),
+          wetPhase (_mm_load_pd (mix.wetPhase)),
+          dryPart (_mm_load_pd (mix.dryPart)),
+          panGain (_mm_load_pd (mix.panGain))
+    {
+    }
+
+    static __m128d raw (const double* a, const double* b, int j) noexcept
+    {
+        return _mm_add_pd (_mm_set_pd (a[maxFactor + j], a[j]), _mm_set_pd (b[maxFactor + j], b[j]));
+    }
+
+    __m128d input (__m128d lr) const noexcept
+    {
+        const __m128d ll = _mm_unpacklo_pd (lr, lr), rr = _mm_xor_pd (_mm_unpackhi_pd (lr, lr), flipRight);
+        if constexpr (midSideOn)
+            return _mm_add_pd (_mm_mul_pd (zero, lr), _mm_mul_pd (_mm_add_pd (ll, rr), half));
+        else
+            return _mm_add_pd (lr, _mm_mul_pd (zero, _mm_add_pd (ll, rr)));
+    }
+
+    __m128d output (__m128d f, __m128d x) const noexcept
+    {
+        const __m128d y = _mm_mul_pd (outGain, _mm_add_pd (_mm_mul_pd (wetPhase, f), _mm_mul_pd (dryPart, x)));
+        const __m128d yy = _mm_unpacklo_pd (y, y), yr = _mm_xor_pd (_mm_unpackhi_pd (y, y), flipRight);
+        if constexpr (midSideOn)
+            return _mm_mul_pd (_mm_add_pd (_mm_mul_pd (zero, y), _mm_add_pd (yy, yr)), panGain);
+        else
+            return _mm_mul_pd (_mm_add_pd (y, _mm_mul_pd (zero, _mm_add_pd (yy, yr))), panGain);
+    }
+
+    void write (double* out, int j, __m128d o, __m128d raw) const noexcept
+    {
+        const __m128d result = _mm_add_pd (o, _mm_mul_pd (zero, raw)); // the pass-through part is exactly 0
+        _mm_storel_pd (out + j, result);
+        _mm_storeh_pd (out + maxFactor + j, result);
+    }
+
+    __m128d peak (__m128d x, __m128d peakSoFar) const noexcept { return _mm_max_pd (_mm_and_pd (x, absMask), peakSoFar); }
+
+    const __m128d absMask = _mm_castsi128_pd (_mm_set1_epi64x (0x7fffffffffffffffLL));
+    const __m128d flipRight = _mm_set_pd (-0.0, 0.0);
+    const __m128d zero = _mm_setzero_pd(), half = _mm_set1_pd (0.5);
+    const __m128d inGain, outGain, wetPhase, dryPart, panGain;
+};
+
+template <bool midSideOn>
+void FilterDSPContainer::runPassThroughMix (const MixFactors& factors) noexcept
+{
+    const SettledMix<midSideOn> mix (factors);
+    const double* a = inputA;
+    const double* b = inputB;
+    double* out = outputBuffer;
+    const int n = factor;
+    __m128d inPeak = _mm_load_pd (inputPeaks);
+    __m128d outPeak = _mm_load_pd (outputPeaks);
+    __m128d v = _mm_setzero_pd();
+    for (int j = 0; j < n; ++j)
+    {
+        const __m128d raw = mix.raw (a, b, j);
+        const __m128d lr = _mm_mul_pd (raw, mix.inGain);
+        inPeak = mix.peak (lr, inPeak);
+        v = mix.input (lr);
+        const __m128d o = mix.output (v, v);
+        outPeak = mix.peak (o, outPeak);
+        mix.write (out, j, o, raw);
+    }
+    _mm_storeu_pd (filterInput, v);
+    _mm_storeu_pd (filterOutput, v);
+    _mm_store_pd (inputPeaks, inPeak);
+    _mm_store_pd (outputPeaks, outPeak);
+}
+
+template <bool midSideOn>
+void FilterDSPContainer::runFilteringMix (const MixFactors& factors) noexcept
+{
+    const SettledMix<midSideOn> mix (factors);
+    alignas (16) double raw[maxFactor][2];
+    double in[2][maxFactor], out[2][maxFactor];
+    __m128d inPeak = _mm_load_pd (inputPeaks);
+    for (int j = 0; j < factor; ++j)
+    {
+        const __m128d rawj = mix.raw (inputA, inputB, j);
+        _mm_store_pd (raw[j], rawj);
+        const __m128d lr = _mm_mul_pd (rawj, mix.inGain);
+        inPeak = mix.peak (lr, inPeak);
+        const __m128d v = mix.input (lr);
+        _mm_storel_pd (&in[0][j], v);
+        _mm_storeh_pd (&in[1][j], v);
+    }
+    _mm_store_pd (inputPeaks, inPeak);
+
+    active.left->processStereoRun (*active.right, { { &filterInput[0], &filterInput[1] },
+                                                    { &filterOutput[0], &filterOutput[1] },
+                                                    { in[0], in[1] },
+                                                    { out[0], out[1] },
+                                                    factor });
+    if (factor > 0)
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            filterInput[ch] = in[ch][factor - 1];
+            filterOutput[ch] = out[ch][factor - 1];
+        }
+
+    __m128d outPeak = _mm_load_pd (outputPeaks);
+    for (int j = 0; j < factor; ++j)
+    {
+        const __m128d o = mix.output (_mm_set_pd (out[1][j], out[0][j]), _mm_set_pd (in[1][j], in[0][j]));
+        outPeak = mix.peak (o, outPeak);
+        mix.write (outputBuffer, j, o, _mm_load_pd (raw[j]));
+    }
+    _mm_store_pd (outputPeaks, outPeak);
 }
 
 void FilterDSPContainer::processSwitchedOff() noexcept
 {
     paramSmoothers[smCutoff].getNextValue(); // the knob keeps gliding while the slot is off
+    settled.valid = false;
     switchedOffDisplayDue = true;
     channelInputsValid = false; // the display values are not the channel values any more
     channelInputsHeld = false;
     channelSumsValid = false;
 
-    advanceTypeChange();
+    if (typeChangeState != 0)
+        advanceTypeChange();
 
-    for (int j = 0; j < voiceFactor; ++j)
+    // Two sub-samples at a time, each with the scalar (a + b) * activity.
+    const double* a = inputA;
+    const double* b = inputB;
+    double* out = outputBuffer;
+    const int n = voiceFactor;
+    const double gain = activityValue;
+    const __m128d activity = _mm_set1_pd (gain);
+    int j = 0;
+    for (; j + 2 <= n; j += 2)
     {
-        outputBuffer[j] = (inputA[j] + inputB[j]) * activityValue;
-        outputBuffer[maxFactor + j] = (inputA[maxFactor + j] + inputB[maxFactor + j]) * activityValue;
+        _mm_storeu_pd (out + j, _mm_mul_pd (_mm_add_pd (_mm_loadu_pd (a + j), _mm_loadu_pd (b + j)), activity));
+        _mm_storeu_pd (out + maxFactor + j,
+                       _mm_mul_pd (_mm_add_pd (_mm_loadu_pd (a + maxFactor + j), _mm_loadu_pd (b + maxFactor + j)), activity));
+    }
+    for (; j < n; ++j)
+    {
+        out[j] = (a[j] + b[j]) * gain;
+        out[maxFactor + j] = (a[maxFactor + j] + b[maxFactor + j]) * gain;
     }
 }
 
@@ -929,6 +1172,8 @@ void FilterDSPContainer::writeDisplayValues() noexcept
 
     for (int ch = 0; ch < 2; ++ch)
     {
+        meters[ch].peak = inputPeaks[ch];
+        meters[2 + ch].peak = outputPeaks[ch];
         meters[ch].process();
         meters[2 + ch].process();
 

@@ -105,6 +105,8 @@ public:
     double getWet (int channel) const noexcept { return wet[channel]; }
     double getDisplayValue (int which, int channel) const noexcept { return displayValues[which][channel]; }
     const AudioMeter& getMeter (int index) const noexcept { return meters[index]; }
+    /** True while the next sample may take the settled slot's short path (its factors held). */
+    bool isSettled() const noexcept { return settled.valid; }
     /** True while the builder holds a pair or memory that the slot retired and it has not freed yet. */
     bool hasRetiredWork() const noexcept { return retiredFull.load(); }
 
@@ -170,6 +172,22 @@ private:
     FilterBuildContext makeContext() noexcept;
 
     void advanceTypeChange() noexcept;
+    void processSampleInFull() noexcept;
+    bool settledSampleHolds() const noexcept;
+    template <bool midSideOn>
+    void processSettledSample() noexcept;
+    struct MixFactors;
+    template <bool midSideOn>
+    struct SettledMix;
+    template <bool midSideOn>
+    void runSettledMix (const MixFactors& mix) noexcept;
+    template <bool midSideOn>
+    void runPassThroughMix (const MixFactors& mix) noexcept;
+    template <bool midSideOn>
+    void runFilteringMix (const MixFactors& mix) noexcept;
+    void noteSettledSample (const MixFactors& mix, double noteFrequency, double ceiling, bool midSideOn,
+                            bool anyModulator) noexcept;
+    void spreadOutput() noexcept;
     void updateChannelValues (int channel, const double* sum, const double (&inputs)[numChannelInputs]) noexcept;
     void noteActivePair() noexcept;
     void collectActiveAmounts() noexcept;
@@ -295,6 +313,28 @@ private:
     ActiveDestinations activeAmounts[FilterSlotParams::numModSlots];
     bool stereoModesDue[FilterSlotParams::numModSlots] {};
 
+    // The per-channel factors of a sample's sub-sample mixes (left, right).
+    struct MixFactors
+    {
+        alignas (16) double inputGain[2] {};
+        alignas (16) double outputGain[2] {};
+        alignas (16) double wetPhase[2] {};
+        alignas (16) double dryPart[2] {};
+        alignas (16) double panGain[2] {};
+    };
+
+    // A settled slot (smoothers on target, no modulation slot on, no type change or power fade under way,
+    // the mid/side mix at 0 or 1, the channel values held) repeats the factors of its last sample; they
+    // are kept here so that its samples skip the bookkeeping.
+    struct SettledSample
+    {
+        MixFactors mix;
+        double noteFrequency = 0.0, ceiling = 0.0;
+        bool midSideOn = false;
+        bool valid = false;
+    };
+    SettledSample settled;
+
     // Fades.
     double typeChangeGain = 1.0, typeChangeStep = 33.333333333333336 / 44100.0;
     int powerState = 2;
@@ -306,6 +346,9 @@ private:
     // Display and meters.
     double displayValues[FilterSlotParams::numDisplayValues][2] {};
     AudioMeter meters[4]; // input left, input right, output left, output right
+    // The block's peaks so far (left, right), handed to the meters at the block's end.
+    alignas (16) double inputPeaks[2] {};
+    alignas (16) double outputPeaks[2] {};
 
     JUCE_DECLARE_NON_COPYABLE (FilterDSPContainer)
 };

@@ -15,6 +15,10 @@ struct Fingerprint
     std::uint64_t hash = 1469598103934665603ull;
     void add (double v) noexcept
     {
+        // Every NaN counts as one: which of two NaN operands an addition passes on (and so the NaN's
+        // sign) is the compiler's choice of operand order, not the slot's arithmetic.
+        if (std::isnan (v))
+            v = std::numeric_limits<double>::quiet_NaN();
         std::uint64_t bits;
         std::memcpy (&bits, &v, sizeof bits);
         for (int b = 0; b < 8; ++b)
@@ -108,5 +112,226 @@ TEST (SlotRenderFingerprint, ScriptedRenderKeepsEveryBit)
     {
         const auto hash = renderScript (row.typeId, row.factor);
         EXPECT_EQ (hash, row.expected) << "type " << row.typeId << " factor " << row.factor;
+    }
+}
+
+namespace
+{
+bool sameBits (double a, double b) noexcept
+{
+    return std::memcmp (&a, &b, sizeof a) == 0 || (std::isnan (a) && std::isnan (b));
+}
+} // namespace
+
+// A settled slot takes a short path that skips its bookkeeping and repeats its last factors. A
+// modulation slot on at zero depth keeps the second slot on the general sample with the same
+// arithmetic, so the two must agree bit for bit, on signed zeros, tiny, huge, infinite and NaN inputs
+// too, also across a mid/side fade and its end.
+TEST (SlotRenderFingerprint, SettledSamplesMatchTheFullPath)
+{
+    struct Case
+    {
+        const char* name;
+        int typeId, factor;
+        double midSide, pan, wet, phase, filterIn, filterOut;
+        bool finiteOnly;
+    };
+    const Case cases[] = {
+        { "defaults", 63, 2, 0.0, 0.0, 1.0, 1.0, 0.75, 0.75, false },
+        { "mid/side, panned, gains", 63, 1, 1.0, -0.3, 0.6, 1.0, 0.9, 0.4, false },
+        { "hard pan, cancelling wet", 63, 8, 0.0, -1.0, 0.5, -1.0, 0.75, 0.75, false },
+        { "gains at zero", 63, 2, 1.0, 1.0, 1.0, 1.0, 0.0, 0.0, false },
+        { "state-variable", 0, 4, 0.0, 0.2, 0.8, -1.0, 0.8, 0.7, true },
+        { "state-variable, mid/side", 0, 2, 1.0, 0.0, 1.0, 1.0, 0.75, 0.75, true },
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double special[] = { 0.3, -0.0, 0.0, -0.2, 1e-310, -1e-310, 1e-300, 1e300, -1.7e308, 1.7e308, inf, -inf, nan };
+    const double finite[] = { 0.3, -0.0, 0.0, -0.2, 1e-310, -1e-310, 1e-300, 0.9, -0.6 };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SlotRig rigs[2] { SlotRig (48000.0, c.factor, 64), SlotRig (48000.0, c.factor, 64) };
+        rigs[1].modTypes[0] = 0; // on, every depth at zero
+        for (auto& rig : rigs)
+        {
+            auto& s = rig.storage;
+            s.midSide = c.midSide;
+            s.pan = c.pan;
+            s.wet = c.wet;
+            s.phase = c.phase;
+            s.filterIn = c.filterIn;
+            s.filterOut = c.filterOut;
+            rig.slot->setFilterType (c.typeId);
+            ASSERT_TRUE (rig.settle());
+            rig.holdParameters();
+            while (rig.positionInBlock != 0)
+                rig.sample (0.0, 0.0);
+        }
+
+        const double* values = c.finiteOnly ? finite : special;
+        const int count = c.finiteOnly ? (int) std::size (finite) : (int) std::size (special);
+        int settledSamples = 0, mismatches = 0;
+        for (int i = 0; i < 4000; ++i)
+        {
+            for (auto& rig : rigs)
+            {
+                for (int j = 0; j < c.factor; ++j)
+                {
+                    rig.inA[j] = values[(i + j) % count];
+                    rig.inA[8 + j] = values[(3 * i + 2 * j + 1) % count];
+                    rig.inB[j] = values[(5 * i + j + 2) % count];
+                    rig.inB[8 + j] = i % 3 == 0 ? -0.0 : 0.25 * rig.inA[j];
+                }
+                if (i == 700)
+                    rig.storage.midSide = 1.0 - c.midSide; // ramps, then settles at the other end
+            }
+            settledSamples += rigs[0].slot->isSettled() ? 1 : 0;
+            EXPECT_FALSE (rigs[1].slot->isSettled());
+
+            for (auto& rig : rigs)
+            {
+                if (rig.slot->processPowerFade (true, true))
+                    rig.slot->processSample();
+                if (++rig.positionInBlock == rig.blockSize)
+                    rig.endBlock();
+            }
+            for (int k = 0; k < 16; ++k)
+                mismatches += sameBits (rigs[0].out[k], rigs[1].out[k]) ? 0 : 1;
+            for (int m = 0; m < 4; ++m)
+                mismatches += sameBits (rigs[0].slot->getMeter (m).level, rigs[1].slot->getMeter (m).level) ? 0 : 1;
+            for (int ch = 0; ch < 2; ++ch)
+                mismatches += sameBits (rigs[0].slot->getInputGain (ch), rigs[1].slot->getInputGain (ch)) ? 0 : 1;
+        }
+        EXPECT_EQ (mismatches, 0);
+        EXPECT_GT (settledSamples, 1500);
+    }
+}
+
+namespace
+{
+FilterPair buildHalving (const FilterBuildContext& c)
+{
+    return filterbindings::makePair<ScaleFilter> (c, [] (ScaleFilter& f, ScaleFilter&, const SlotChannelValues& v, int)
+                                                  {
+                                                      f.input = v.input;
+                                                      f.output = v.output;
+                                                  });
+}
+// At the voice's rate, at the host rate and at half the voice's rate.
+const FilterClassBinding halvingRows[] = { { 9, buildHalving, false, 0 },
+                                           { 10, buildHalving, false, 1 },
+                                           { 11, buildHalving, false, 2 } };
+const FilterDSPContainer::BindingTable halvingTable { halvingRows, 3 };
+} // namespace
+
+// The settled mixes against the general sample's arithmetic written out per channel, with its factors
+// of exactly 1 (type-change, power and mid/side gains) in place: the outputs must keep every bit.
+TEST (SlotRenderFingerprint, SettledMixesKeepTheGeneralArithmetic)
+{
+    struct Case
+    {
+        const char* name;
+        int typeId, factor;
+        double midSide, pan, wet, phase, filterIn, filterOut;
+    };
+    const Case cases[] = {
+        { "pass-through, defaults", 63, 2, 0.0, 0.0, 1.0, 1.0, 0.75, 0.75 },
+        { "pass-through, mid/side, panned", 63, 1, 1.0, -0.3, 0.6, 1.0, 0.9, 0.4 },
+        { "pass-through, hard pan, cancelling wet", 63, 8, 0.0, -1.0, 0.5, -1.0, 0.75, 0.75 },
+        { "pass-through, mid/side, gains at zero", 63, 2, 1.0, 1.0, 1.0, 1.0, 0.0, 0.0 },
+        { "pass-through, hard left, inverted, output at zero", 63, 2, 0.0, -1.0, 1.0, -1.0, 0.75, 0.0 },
+        { "pass-through, mid/side, hard right, inverted", 63, 4, 1.0, 1.0, 1.0, -1.0, 0.75, 0.75 },
+        { "halving pair", 9, 4, 0.0, 0.2, 0.8, -1.0, 0.8, 0.7 },
+        { "halving pair, mid/side, hard pan", 9, 2, 1.0, 1.0, 0.3, 1.0, 0.6, 0.9 },
+        { "halving pair at the host rate", 10, 4, 0.0, -0.5, 0.9, 1.0, 0.7, 0.8 },
+        { "halving pair at half rate, mid/side", 11, 8, 1.0, 0.3, 1.0, -1.0, 0.75, 0.75 },
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double values[] = { 0.3, -0.0, 0.0, -0.2, 1e-310, -1e-310, 1e-300, 1e300, -1.7e308, 1.7e308, inf, -inf, nan };
+    const int count = (int) std::size (values);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SlotRig rig (48000.0, c.factor, 64);
+        rig.slot->setBindingTable (&halvingTable);
+        auto& s = rig.storage;
+        s.midSide = c.midSide;
+        s.pan = c.pan;
+        s.wet = c.wet;
+        s.phase = c.phase;
+        s.filterIn = c.filterIn;
+        s.filterOut = c.filterOut;
+        rig.slot->setFilterType (c.typeId);
+        ASSERT_TRUE (rig.settle());
+        rig.holdParameters();
+
+        const double ms = c.midSide, g = 1.0, w = 1.0, a = 1.0, scale = c.typeId == 63 ? 1.0 : 0.5;
+        const int policy = c.typeId == 10 ? 1 : c.typeId == 11 ? 2 : 0;
+        ASSERT_EQ (rig.slot->getFactor(), filterbindings::effectiveFactor (policy, c.factor));
+        ASSERT_EQ (rig.slot->getMidSideMix(), ms);
+        const double panGain[2] = { juce::jmin (1.0 - c.pan, 1.0), juce::jmin (1.0 + c.pan, 1.0) };
+        double inGain[2], outGain[2], wet[2];
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            inGain[ch] = rig.slot->getInputGain (ch);
+            outGain[ch] = rig.slot->getOutputGain (ch);
+            wet[ch] = rig.slot->getWet (ch);
+        }
+
+        int settledSamples = 0, mismatches = 0;
+        for (int i = 0; i < 1000; ++i)
+        {
+            double expected[2][8];
+            for (int j = 0; j < c.factor; ++j)
+            {
+                if ((i / 16) % 2 == 0)
+                {
+                    // Every sign of zero on the four inputs.
+                    const int bits = (i + j) % 16;
+                    rig.inA[j] = bits & 1 ? -0.0 : 0.0;
+                    rig.inB[j] = bits & 2 ? -0.0 : 0.0;
+                    rig.inA[8 + j] = bits & 4 ? -0.0 : 0.0;
+                    rig.inB[8 + j] = bits & 8 ? -0.0 : 0.0;
+                }
+                else
+                {
+                    rig.inA[j] = values[(i + j) % count];
+                    rig.inA[8 + j] = values[(3 * i + 2 * j + 1) % count];
+                    rig.inB[j] = values[(5 * i + j + 2) % count];
+                    rig.inB[8 + j] = i % 3 == 0 ? -0.0 : 0.25 * rig.inA[j];
+                }
+
+                const double raw[2] = { rig.inA[j] + rig.inB[j], rig.inA[8 + j] + rig.inB[8 + j] };
+                const double lr[2] = { raw[0] * inGain[0], raw[1] * inGain[1] };
+                const double v[2] = { g * ((1.0 - ms) * lr[0] + (ms * (lr[0] + lr[1])) * 0.5),
+                                      g * ((1.0 - ms) * lr[1] + (ms * (lr[0] + (-lr[1]))) * 0.5) };
+                double y[2];
+                for (int ch = 0; ch < 2; ++ch)
+                    y[ch] = outGain[ch] * ((wet[ch] * c.phase) * (v[ch] * scale) + (1.0 - wet[ch]) * v[ch]);
+                const double o[2] = { ((1.0 - ms) * y[0] + ms * (y[0] + y[1])) * panGain[0],
+                                      ((1.0 - ms) * y[1] + ms * (y[0] + (-y[1]))) * panGain[1] };
+                for (int ch = 0; ch < 2; ++ch)
+                    expected[ch][j] = g * (w * o[ch] + ((1.0 - w) * a) * raw[ch]);
+            }
+            for (int j = c.factor - 1; j >= 0 && policy != 0; --j) // each rendered sub-sample held
+                for (int ch = 0; ch < 2; ++ch)
+                    expected[ch][j] = expected[ch][policy == 1 ? 0 : j / 2];
+
+            settledSamples += rig.slot->isSettled() ? 1 : 0;
+            ASSERT_TRUE (rig.slot->processPowerFade (true, true));
+            rig.slot->processSample();
+            if (++rig.positionInBlock == rig.blockSize)
+                rig.endBlock();
+
+            for (int j = 0; j < c.factor; ++j)
+                for (int ch = 0; ch < 2; ++ch)
+                    mismatches += sameBits (rig.out[8 * ch + j], expected[ch][j]) ? 0 : 1;
+        }
+        EXPECT_EQ (mismatches, 0);
+        EXPECT_GT (settledSamples, 900);
     }
 }
