@@ -11,6 +11,25 @@ const bool haveAvx = []
     return __builtin_cpu_supports ("avx") != 0;
 }();
 
+/** One section over n samples of the four lanes. With b2 exactly 1 the product b2 x2 is x2 itself. */
+template <bool UnitB2>
+__attribute__ ((target ("avx"), always_inline)) inline void sectionAvx (__m256d b1, __m256d b2, __m256d a1, __m256d a2,
+                                                                       __m256d& x1, __m256d& x2, __m256d& y1,
+                                                                       __m256d& y2, __m256d* x, int n) noexcept
+{
+    for (int j = 0; j < n; ++j)
+    {
+        __m256d ahead = _mm256_add_pd (_mm256_mul_pd (b1, x1), UnitB2 ? x2 : _mm256_mul_pd (b2, x2));
+        ahead = _mm256_add_pd (ahead, _mm256_mul_pd (a2, y2));
+        const __m256d y = _mm256_add_pd (_mm256_add_pd (x[j], ahead), _mm256_mul_pd (a1, y1));
+        x2 = x1;
+        x1 = x[j];
+        y2 = y1;
+        y1 = y;
+        x[j] = y;
+    }
+}
+
 /** Two stereo pairs of one cascade (same coefficients) in the low and high halves of AVX registers;
     each lane does OversamplingPair::process's operations in its order. No FMA: the products are
     rounded as in the SSE2 code. */
@@ -33,17 +52,10 @@ __attribute__ ((target ("avx"))) void processTogetherAvx (double gain, const dou
         __m256d x2 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (stateA[k][1])), _mm_load_pd (stateB[k][1]), 1);
         __m256d y1 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (stateA[k][2])), _mm_load_pd (stateB[k][2]), 1);
         __m256d y2 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (stateA[k][3])), _mm_load_pd (stateB[k][3]), 1);
-        for (int j = 0; j < n; ++j)
-        {
-            __m256d ahead = _mm256_add_pd (_mm256_mul_pd (b1, x1), _mm256_mul_pd (b2, x2));
-            ahead = _mm256_add_pd (ahead, _mm256_mul_pd (a2, y2));
-            const __m256d y = _mm256_add_pd (_mm256_add_pd (x[j], ahead), _mm256_mul_pd (a1, y1));
-            x2 = x1;
-            x1 = x[j];
-            y2 = y1;
-            y1 = y;
-            x[j] = y;
-        }
+        if (coeffs[k][1][0] == 1.0)
+            sectionAvx<true> (b1, b2, a1, a2, x1, x2, y1, y2, x, n);
+        else
+            sectionAvx<false> (b1, b2, a1, a2, x1, x2, y1, y2, x, n);
         _mm_store_pd (stateA[k][0], _mm256_castpd256_pd128 (x1));
         _mm_store_pd (stateB[k][0], _mm256_extractf128_pd (x1, 1));
         _mm_store_pd (stateA[k][1], _mm256_castpd256_pd128 (x2));
@@ -64,6 +76,25 @@ __attribute__ ((target ("avx"))) void processTogetherAvx (double gain, const dou
         bR[j] = out[3];
     }
 }
+/** One section over n samples of both lanes: the scalar cascade's sum, term by term in its order (with b2
+    exactly 1 the product b2 x2 is x2 itself). */
+template <bool UnitB2>
+[[gnu::always_inline]] inline void section (__m128d b1, __m128d b2, __m128d a1, __m128d a2, __m128d& x1, __m128d& x2,
+                                            __m128d& y1, __m128d& y2, __m128d* x, int n) noexcept
+{
+    for (int j = 0; j < n; ++j)
+    {
+        __m128d ahead = _mm_add_pd (_mm_mul_pd (b1, x1), UnitB2 ? x2 : _mm_mul_pd (b2, x2));
+        ahead = _mm_add_pd (ahead, _mm_mul_pd (a2, y2));
+        const __m128d y = _mm_add_pd (_mm_add_pd (x[j], ahead), _mm_mul_pd (a1, y1));
+        x2 = x1;
+        x1 = x[j];
+        y2 = y1;
+        y1 = y;
+        x[j] = y;
+    }
+}
+
 constexpr OversamplingCascade<16>::Coefficients x2Sections { {
     { 1.9903926, 0.99999999, -0.91320856, -0.21157998 },
     { 1.9156958, 1, -0.88724929, -0.22410849 },
@@ -157,18 +188,10 @@ void OversamplingPair<Filter>::process (double* left, double* right, int n) noex
         const __m128d a1 = _mm_load_pd (coeffs[k][2]), a2 = _mm_load_pd (coeffs[k][3]);
         __m128d x1 = _mm_load_pd (state[k][0]), x2 = _mm_load_pd (state[k][1]);
         __m128d y1 = _mm_load_pd (state[k][2]), y2 = _mm_load_pd (state[k][3]);
-        for (int j = 0; j < n; ++j)
-        {
-            // The scalar cascade's sum, term by term in its order.
-            __m128d ahead = _mm_add_pd (_mm_mul_pd (b1, x1), _mm_mul_pd (b2, x2));
-            ahead = _mm_add_pd (ahead, _mm_mul_pd (a2, y2));
-            const __m128d y = _mm_add_pd (_mm_add_pd (x[j], ahead), _mm_mul_pd (a1, y1));
-            x2 = x1;
-            x1 = x[j];
-            y2 = y1;
-            y1 = y;
-            x[j] = y;
-        }
+        if (coeffs[k][1][0] == 1.0)
+            section<true> (b1, b2, a1, a2, x1, x2, y1, y2, x, n);
+        else
+            section<false> (b1, b2, a1, a2, x1, x2, y1, y2, x, n);
         _mm_store_pd (state[k][0], x1);
         _mm_store_pd (state[k][1], x2);
         _mm_store_pd (state[k][2], y1);
