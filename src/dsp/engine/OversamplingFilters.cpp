@@ -3,6 +3,8 @@
 #include <emmintrin.h>
 #include <immintrin.h>
 
+#include <type_traits>
+
 namespace
 {
 const bool haveAvx = []
@@ -11,13 +13,13 @@ const bool haveAvx = []
     return __builtin_cpu_supports ("avx") != 0;
 }();
 
-/** One section over n samples of the four lanes. With b2 exactly 1 the product b2 x2 is x2 itself. */
-template <bool UnitB2>
+/** One section over N samples of the four lanes. With b2 exactly 1 the product b2 x2 is x2 itself. */
+template <int N, bool UnitB2>
 __attribute__ ((target ("avx"), always_inline)) inline void sectionAvx (__m256d b1, __m256d b2, __m256d a1, __m256d a2,
                                                                        __m256d& x1, __m256d& x2, __m256d& y1,
-                                                                       __m256d& y2, __m256d* x, int n) noexcept
+                                                                       __m256d& y2, __m256d* x) noexcept
 {
-    for (int j = 0; j < n; ++j)
+    for (int j = 0; j < N; ++j)
     {
         __m256d ahead = _mm256_add_pd (_mm256_mul_pd (b1, x1), UnitB2 ? x2 : _mm256_mul_pd (b2, x2));
         ahead = _mm256_add_pd (ahead, _mm256_mul_pd (a2, y2));
@@ -32,15 +34,15 @@ __attribute__ ((target ("avx"), always_inline)) inline void sectionAvx (__m256d 
 
 /** Two stereo pairs of one cascade (same coefficients) in the low and high halves of AVX registers;
     each lane does OversamplingPair::process's operations in its order. No FMA: the products are
-    rounded as in the SSE2 code. */
-template <int NumSections>
+    rounded as in the SSE2 code. N samples, known when compiled, so that they stay in registers. */
+template <int NumSections, int N>
 __attribute__ ((target ("avx"))) void processTogetherAvx (double gain, const double (*coeffs)[4][2], double (*stateA)[4][2],
                                                         double (*stateB)[4][2], double* aL, double* aR, double* bL,
-                                                        double* bR, int n) noexcept
+                                                        double* bR) noexcept
 {
-    __m256d x[8];
+    __m256d x[N];
     const __m256d g = _mm256_set1_pd (gain);
-    for (int j = 0; j < n; ++j)
+    for (int j = 0; j < N; ++j)
         x[j] = _mm256_mul_pd (_mm256_set_pd (bR[j], bL[j], aR[j], aL[j]), g);
 
     for (int k = 0; k < NumSections; ++k)
@@ -53,9 +55,9 @@ __attribute__ ((target ("avx"))) void processTogetherAvx (double gain, const dou
         __m256d y1 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (stateA[k][2])), _mm_load_pd (stateB[k][2]), 1);
         __m256d y2 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (stateA[k][3])), _mm_load_pd (stateB[k][3]), 1);
         if (coeffs[k][1][0] == 1.0)
-            sectionAvx<true> (b1, b2, a1, a2, x1, x2, y1, y2, x, n);
+            sectionAvx<N, true> (b1, b2, a1, a2, x1, x2, y1, y2, x);
         else
-            sectionAvx<false> (b1, b2, a1, a2, x1, x2, y1, y2, x, n);
+            sectionAvx<N, false> (b1, b2, a1, a2, x1, x2, y1, y2, x);
         _mm_store_pd (stateA[k][0], _mm256_castpd256_pd128 (x1));
         _mm_store_pd (stateB[k][0], _mm256_extractf128_pd (x1, 1));
         _mm_store_pd (stateA[k][1], _mm256_castpd256_pd128 (x2));
@@ -67,7 +69,7 @@ __attribute__ ((target ("avx"))) void processTogetherAvx (double gain, const dou
     }
 
     alignas (32) double out[4];
-    for (int j = 0; j < n; ++j)
+    for (int j = 0; j < N; ++j)
     {
         _mm256_store_pd (out, x[j]);
         aL[j] = out[0];
@@ -78,11 +80,11 @@ __attribute__ ((target ("avx"))) void processTogetherAvx (double gain, const dou
 }
 /** One section over n samples of both lanes: the scalar cascade's sum, term by term in its order (with b2
     exactly 1 the product b2 x2 is x2 itself). */
-template <bool UnitB2>
+template <int N, bool UnitB2>
 [[gnu::always_inline]] inline void section (__m128d b1, __m128d b2, __m128d a1, __m128d a2, __m128d& x1, __m128d& x2,
-                                            __m128d& y1, __m128d& y2, __m128d* x, int n) noexcept
+                                            __m128d& y1, __m128d& y2, __m128d* x) noexcept
 {
-    for (int j = 0; j < n; ++j)
+    for (int j = 0; j < N; ++j)
     {
         __m128d ahead = _mm_add_pd (_mm_mul_pd (b1, x1), UnitB2 ? x2 : _mm_mul_pd (b2, x2));
         ahead = _mm_add_pd (ahead, _mm_mul_pd (a2, y2));
@@ -174,35 +176,63 @@ OversamplingPair<Filter>::OversamplingPair() noexcept
     }
 }
 
-template <typename Filter>
-void OversamplingPair<Filter>::process (double* left, double* right, int n) noexcept
+namespace
 {
-    __m128d x[8];
+/** OversamplingPair::process for N samples, known when compiled, so that they stay in registers. */
+template <int NumSections, int N>
+void processPair (double gain, const double (*coeffs)[4][2], double (*state)[4][2], double* left, double* right) noexcept
+{
+    __m128d x[N];
     const __m128d g = _mm_set1_pd (gain);
-    for (int j = 0; j < n; ++j)
+    for (int j = 0; j < N; ++j)
         x[j] = _mm_mul_pd (_mm_set_pd (right[j], left[j]), g);
 
-    for (int k = 0; k < numSections; ++k)
+    for (int k = 0; k < NumSections; ++k)
     {
         const __m128d b1 = _mm_load_pd (coeffs[k][0]), b2 = _mm_load_pd (coeffs[k][1]);
         const __m128d a1 = _mm_load_pd (coeffs[k][2]), a2 = _mm_load_pd (coeffs[k][3]);
         __m128d x1 = _mm_load_pd (state[k][0]), x2 = _mm_load_pd (state[k][1]);
         __m128d y1 = _mm_load_pd (state[k][2]), y2 = _mm_load_pd (state[k][3]);
         if (coeffs[k][1][0] == 1.0)
-            section<true> (b1, b2, a1, a2, x1, x2, y1, y2, x, n);
+            section<N, true> (b1, b2, a1, a2, x1, x2, y1, y2, x);
         else
-            section<false> (b1, b2, a1, a2, x1, x2, y1, y2, x, n);
+            section<N, false> (b1, b2, a1, a2, x1, x2, y1, y2, x);
         _mm_store_pd (state[k][0], x1);
         _mm_store_pd (state[k][1], x2);
         _mm_store_pd (state[k][2], y1);
         _mm_store_pd (state[k][3], y2);
     }
 
-    for (int j = 0; j < n; ++j)
+    for (int j = 0; j < N; ++j)
     {
         _mm_storel_pd (left + j, x[j]);
         _mm_storeh_pd (right + j, x[j]);
     }
+}
+
+/** f (std::integral_constant<int, n>) for n in 1..8. */
+template <typename Fn>
+inline void forCount (int n, Fn&& f) noexcept
+{
+    switch (n)
+    {
+        case 1: f (std::integral_constant<int, 1>()); break;
+        case 2: f (std::integral_constant<int, 2>()); break;
+        case 3: f (std::integral_constant<int, 3>()); break;
+        case 4: f (std::integral_constant<int, 4>()); break;
+        case 5: f (std::integral_constant<int, 5>()); break;
+        case 6: f (std::integral_constant<int, 6>()); break;
+        case 7: f (std::integral_constant<int, 7>()); break;
+        case 8: f (std::integral_constant<int, 8>()); break;
+        default: break;
+    }
+}
+} // namespace
+
+template <typename Filter>
+void OversamplingPair<Filter>::process (double* left, double* right, int n) noexcept
+{
+    forCount (n, [&] (auto count) { processPair<numSections, decltype (count)::value> (gain, coeffs, state, left, right); });
     silent = false;
 }
 
@@ -216,7 +246,9 @@ void OversamplingPair<Filter>::processTogether (OversamplingPair& a, double* aLe
         b.process (bLeft, bRight, n);
         return;
     }
-    processTogetherAvx<numSections> (a.gain, a.coeffs, a.state, b.state, aLeft, aRight, bLeft, bRight, n);
+    forCount (n, [&] (auto count) {
+        processTogetherAvx<numSections, decltype (count)::value> (a.gain, a.coeffs, a.state, b.state, aLeft, aRight, bLeft, bRight);
+    });
     a.silent = b.silent = false;
 }
 
