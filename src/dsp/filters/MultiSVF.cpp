@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 MultiSVF::MultiSVF()
     : lowpassTable (lookup::tanTableRef())
@@ -155,8 +156,11 @@ struct SvfKernel
         c.set (&MultiSVF::z2, z2);
     }
 
-    /** One sub-sample: input x, returns the output. */
-    template <typename Channels>
+    /** One sub-sample: input x, returns the output. With DriveOff (drive 0, both drive gains exactly 1) the
+        low bands' terms 0 l1 and 0 l2 are left out of the curve's input and the output: they are zeros
+        while l1 and l2 are finite, which the caller checks after the run (a non-finite l1 or l2 leaves
+        z1 or z2 non-finite for good). */
+    template <bool DriveOff = false, typename Channels>
     [[gnu::always_inline]] inline V step (const Channels& c, V x) noexcept
     {
         using lanes::maxOf;
@@ -179,7 +183,7 @@ struct SvfKernel
         const V l1 = (a * y2 + z1) * divisor;
         z1 = z1 + 2.0 * a * (y2 - l1);
 
-        V q = (y2 - 0.75 * drive * l1) * driveGain - 0.250000906467479;
+        V q = DriveOff ? y2 - 0.250000906467479 : (y2 - 0.75 * drive * l1) * driveGain - 0.250000906467479;
         q = minOf (q, 1.708334239800812);
         q = maxOf (q, -1.208332426865855);
         const V p = 0.5480535820147318 * q;
@@ -189,7 +193,14 @@ struct SvfKernel
         const V l2 = (a * h + z2) * divisor;
         z2 = z2 + 2.0 * a * (h - l2);
 
-        return (h + 2.0 * drive * l2) * outputGain;
+        return DriveOff ? h : (h + 2.0 * drive * l2) * outputGain;
+    }
+
+    /** Whether the drive stage's low-pass states are finite in both lanes (x - x is 0 only for a finite x). */
+    bool lowpassesFinite() const noexcept
+    {
+        const __m128d d = _mm_or_pd (_mm_sub_pd (z1.v, z1.v), _mm_sub_pd (z2.v, z2.v));
+        return _mm_movemask_pd (_mm_cmpeq_pd (d, _mm_setzero_pd())) == 3;
     }
 };
 } // namespace
@@ -213,12 +224,34 @@ void MultiSVF::tickRun (const lanes::TwoChannels<MultiSVF>& c, const StereoRun& 
     }
 
     SvfKernel<lanes::Pair> k (c);
-    lanes::Pair y {};
-    for (int j = 0; j < run.n; ++j)
+    const auto runSteps = [&] (auto driveOff)
     {
-        y = k.step (c, lanes::make (run.in[0][j], run.in[1][j]));
-        _mm_storel_pd (run.out[0] + j, y.v);
-        _mm_storeh_pd (run.out[1] + j, y.v);
+        lanes::Pair y {};
+        for (int j = 0; j < run.n; ++j)
+        {
+            y = k.template step<decltype (driveOff)::value> (c, lanes::make (run.in[0][j], run.in[1][j]));
+            _mm_storel_pd (run.out[0] + j, y.v);
+            _mm_storeh_pd (run.out[1] + j, y.v);
+        }
+        return y;
+    };
+
+    const auto driveOff = [] (const MultiSVF& f) { return f.drive == 0.0 && f.driveGain == 1.0 && f.outputGain == 1.0; };
+    lanes::Pair y {};
+    if (driveOff (c.l) && driveOff (c.r))
+    {
+        const lanes::Pair states[] = { k.s1, k.s2, k.s3, k.s4, k.z1, k.z2 };
+        y = runSteps (std::true_type());
+        if (! k.lowpassesFinite())
+        {
+            // Run again with the low bands' terms, from where the run began.
+            k.s1 = states[0], k.s2 = states[1], k.s3 = states[2], k.s4 = states[3], k.z1 = states[4], k.z2 = states[5];
+            y = runSteps (std::false_type());
+        }
+    }
+    else
+    {
+        y = runSteps (std::false_type());
     }
     k.store (c);
     *run.inputCell[0] = run.in[0][run.n - 1];
