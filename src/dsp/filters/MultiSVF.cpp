@@ -95,6 +95,29 @@ template <typename V>
     return v + (curve * v) * (v * v);
 }
 
+/** The input curve: clamp +-1.25 and v - 0.08192000838 v^5 for x >= 0, clamp +-1.16666666666 and
+    v - 0.05665279428 v^7 below (and for NaN), as the shared quintic and septic curves. */
+inline double shapeInput (double x) noexcept
+{
+    return x >= 0.0 ? softClipQuintic (x) : softClipSeptic (x);
+}
+
+/** The same per lane with one evaluation: each lane takes its curve's clamp and coefficient, and v^4 times
+    1 or v^2 (v^4 times 1 is v^4), so it does the operations of the curve it takes. */
+inline lanes::Pair shapeInput (lanes::Pair x) noexcept
+{
+    const __m128d nonNegative = _mm_cmpge_pd (x.v, _mm_setzero_pd());
+    // Bitwise choices: b ^ (mask & (a ^ b)) is a where the mask is set, else b.
+    const auto choose = [nonNegative] (__m128d a, __m128d b) { return _mm_xor_pd (b, _mm_and_pd (nonNegative, _mm_xor_pd (a, b))); };
+    const __m128d limit = choose (_mm_set1_pd (1.25), _mm_set1_pd (1.16666666666));
+    const __m128d v = _mm_max_pd (_mm_min_pd (x.v, limit), _mm_xor_pd (limit, _mm_set1_pd (-0.0)));
+    const __m128d v2 = _mm_mul_pd (v, v);
+    const __m128d v4 = _mm_mul_pd (v2, v2);
+    const __m128d power = _mm_mul_pd (_mm_mul_pd (v4, choose (_mm_set1_pd (1.0), v2)), v);
+    const __m128d coefficient = choose (_mm_set1_pd (-0.08192000838), _mm_set1_pd (-0.05665279428));
+    return { _mm_add_pd (v, _mm_mul_pd (coefficient, power)) };
+}
+
 template <typename V>
 struct SectionOutputs
 {
@@ -166,7 +189,7 @@ struct SvfKernel
         using lanes::maxOf;
         using lanes::minOf;
 
-        const V u = lanes::ifNonNegative (x, [] (auto v) { return softClipQuintic (v); }, [] (auto v) { return softClipSeptic (v); });
+        const V u = shapeInput (x);
 
         // Section 1, damping fixed at 1.
         const auto [lp1, bp1, hp1] = stepSection (u, s1, s2, g, feedback1, reciprocal1, gain1, clipCurve, gCurve, clipLimit);
