@@ -26,6 +26,8 @@ void MultiSVF::sampleRateChanged (double)
 
 namespace
 {
+constexpr int maxRun = 8; // sub-samples per host sample at the largest factor
+
 /** (1 - f) r[i] + f r[i + 1] of a section's response list { lp, hp + lp, bandGain bp, hp - lp, hp, 0 }. */
 template <typename V>
 inline V morph (int i, V f, V lp, V bp, V hp, double bandGain) noexcept
@@ -200,7 +202,27 @@ struct SvfKernel
         const V e = blend * y1 + (1.0 - blend) * u;
         const auto [lp2, bp2, hp2] = stepSection (e, s3, s4, g, feedback2, reciprocal2, gain2, clipCurve, gCurve, clipLimit);
 
-        const V y2 = c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp2, bp2, hp2, 1.0); });
+        return driveStage<DriveOff> (c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp2, bp2, hp2, 1.0); }));
+    }
+
+    /** The two sections and their morphs: input x, returns the second morph's output. */
+    template <typename Channels>
+    [[gnu::always_inline]] inline V sections (const Channels& c, V x) noexcept
+    {
+        const V u = shapeInput (x);
+        const auto [lp1, bp1, hp1] = stepSection (u, s1, s2, g, feedback1, reciprocal1, gain1, clipCurve, gCurve, clipLimit);
+        const V y1 = c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp1, bp1, hp1, 2.0); });
+        const V e = blend * y1 + (1.0 - blend) * u;
+        const auto [lp2, bp2, hp2] = stepSection (e, s3, s4, g, feedback2, reciprocal2, gain2, clipCurve, gCurve, clipLimit);
+        return c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp2, bp2, hp2, 1.0); });
+    }
+
+    /** The drive stage of one sub-sample: the second morph's output y2 in, the filter's output out. */
+    template <bool DriveOff>
+    [[gnu::always_inline]] inline V driveStage (V y2) noexcept
+    {
+        using lanes::maxOf;
+        using lanes::minOf;
 
         // Drive stage: the low band is taken out before the asymmetric curve and added back after it.
         const V l1 = (a * y2 + z1) * divisor;
@@ -240,7 +262,7 @@ void MultiSVF::tickRun (const lanes::TwoChannels<MultiSVF>& c, const StereoRun& 
 {
     // Only where the pair reads and writes the run's cells may the inputs come from the run directly.
     if (c.l.input != run.inputCell[0] || c.r.input != run.inputCell[1] || c.l.output != run.outputCell[0]
-        || c.r.output != run.outputCell[1] || run.n <= 0)
+        || c.r.output != run.outputCell[1] || run.n <= 0 || run.n > maxRun)
     {
         LaneFilter::tickRun (c, run);
         return;
@@ -249,10 +271,14 @@ void MultiSVF::tickRun (const lanes::TwoChannels<MultiSVF>& c, const StereoRun& 
     SvfKernel<lanes::Pair> k (c);
     const auto runSteps = [&] (auto driveOff)
     {
+        // The sections' chain first, then the drive stage, which holds no state they read.
+        lanes::Pair morphed[maxRun];
+        for (int j = 0; j < run.n; ++j)
+            morphed[j] = k.sections (c, lanes::make (run.in[0][j], run.in[1][j]));
         lanes::Pair y {};
         for (int j = 0; j < run.n; ++j)
         {
-            y = k.template step<decltype (driveOff)::value> (c, lanes::make (run.in[0][j], run.in[1][j]));
+            y = k.template driveStage<decltype (driveOff)::value> (morphed[j]);
             _mm_storel_pd (run.out[0] + j, y.v);
             _mm_storeh_pd (run.out[1] + j, y.v);
         }
