@@ -205,11 +205,10 @@ struct SvfKernel
         return driveStage<DriveOff> (c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp2, bp2, hp2, 1.0); }));
     }
 
-    /** The two sections and their morphs: input x, returns the second morph's output. */
+    /** The two sections and their morphs: shaped input u, returns the second morph's output. */
     template <typename Channels>
-    [[gnu::always_inline]] inline V sections (const Channels& c, V x) noexcept
+    [[gnu::always_inline]] inline V sections (const Channels& c, V u) noexcept
     {
-        const V u = shapeInput (x);
         const auto [lp1, bp1, hp1] = stepSection (u, s1, s2, g, feedback1, reciprocal1, gain1, clipCurve, gCurve, clipLimit);
         const V y1 = c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp1, bp1, hp1, 2.0); });
         const V e = blend * y1 + (1.0 - blend) * u;
@@ -274,7 +273,9 @@ void MultiSVF::tickRun (const lanes::TwoChannels<MultiSVF>& c, const StereoRun& 
         // The sections' chain first, then the drive stage, which holds no state they read.
         lanes::Pair morphed[maxRun];
         for (int j = 0; j < run.n; ++j)
-            morphed[j] = k.sections (c, lanes::make (run.in[0][j], run.in[1][j]));
+            morphed[j] = shapeInput (lanes::make (run.in[0][j], run.in[1][j]));
+        for (int j = 0; j < run.n; ++j)
+            morphed[j] = k.sections (c, morphed[j]);
         lanes::Pair y {};
         for (int j = 0; j < run.n; ++j)
         {
