@@ -181,42 +181,31 @@ struct SvfKernel
         c.set (&MultiSVF::z2, z2);
     }
 
-    /** One sub-sample: input x, returns the output. With DriveOff (drive 0, both drive gains exactly 1) the
-        low bands' terms 0 l1 and 0 l2 are left out of the curve's input and the output: they are zeros
-        while l1 and l2 are finite, which the caller checks after the run (a non-finite l1 or l2 leaves
-        z1 or z2 non-finite for good). */
-    template <bool DriveOff = false, typename Channels>
+    /** One sub-sample: input x, returns the output. */
+    template <typename Channels>
     [[gnu::always_inline]] inline V step (const Channels& c, V x) noexcept
     {
-        using lanes::maxOf;
-        using lanes::minOf;
-
-        const V u = shapeInput (x);
-
-        // Section 1, damping fixed at 1.
-        const auto [lp1, bp1, hp1] = stepSection (u, s1, s2, g, feedback1, reciprocal1, gain1, clipCurve, gCurve, clipLimit);
-
-        const V y1 = c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp1, bp1, hp1, 2.0); });
-
-        // Section 2 with the resonant damping, fed by a blend of section 1 and the shaped input.
-        const V e = blend * y1 + (1.0 - blend) * u;
-        const auto [lp2, bp2, hp2] = stepSection (e, s3, s4, g, feedback2, reciprocal2, gain2, clipCurve, gCurve, clipLimit);
-
-        return driveStage<DriveOff> (c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp2, bp2, hp2, 1.0); }));
+        return driveStage<false> (sections (c, shapeInput (x)));
     }
 
     /** The two sections and their morphs: shaped input u, returns the second morph's output. */
     template <typename Channels>
     [[gnu::always_inline]] inline V sections (const Channels& c, V u) noexcept
     {
+        // Section 1, damping fixed at 1.
         const auto [lp1, bp1, hp1] = stepSection (u, s1, s2, g, feedback1, reciprocal1, gain1, clipCurve, gCurve, clipLimit);
         const V y1 = c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp1, bp1, hp1, 2.0); });
+
+        // Section 2 with the resonant damping, fed by a blend of section 1 and the shaped input.
         const V e = blend * y1 + (1.0 - blend) * u;
         const auto [lp2, bp2, hp2] = stepSection (e, s3, s4, g, feedback2, reciprocal2, gain2, clipCurve, gCurve, clipLimit);
         return c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp2, bp2, hp2, 1.0); });
     }
 
-    /** The drive stage of one sub-sample: the second morph's output y2 in, the filter's output out. */
+    /** The drive stage of one sub-sample: the second morph's output y2 in, the filter's output out. With
+        DriveOff (drive 0, both drive gains exactly 1) the low bands' terms 0 l1 and 0 l2 are left out of
+        the curve's input and the output: they are zeros while l1 and l2 are finite, which the caller
+        checks after the run (a non-finite l1 or l2 leaves z1 or z2 non-finite for good). */
     template <bool DriveOff>
     [[gnu::always_inline]] inline V driveStage (V y2) noexcept
     {
