@@ -3,6 +3,9 @@
 #include <emmintrin.h>
 #include <immintrin.h>
 
+#include <type_traits>
+#include <utility>
+
 namespace
 {
 const bool haveAvx = []
@@ -11,59 +14,44 @@ const bool haveAvx = []
     return __builtin_cpu_supports ("avx") != 0;
 }();
 
-/** Two stereo pairs of one cascade (same coefficients) in the low and high halves of AVX registers;
-    each lane does OversamplingPair::process's operations in its order. No FMA: the products are
-    rounded as in the SSE2 code. */
-template <int NumSections>
-__attribute__ ((target ("avx"))) void processTogetherAvx (double gain, const double (*coeffs)[4][2], double (*stateA)[4][2],
-                                                        double (*stateB)[4][2], double* aL, double* aR, double* bL,
-                                                        double* bR, int n) noexcept
+/** One section over N samples of the four lanes. With b2 exactly 1 the product b2 x2 is x2 itself. */
+template <int N, bool UnitB2>
+__attribute__ ((target ("avx"), always_inline)) inline void sectionAvx (__m256d b1, __m256d b2, __m256d a1, __m256d a2,
+                                                                       __m256d& x1, __m256d& x2, __m256d& y1,
+                                                                       __m256d& y2, __m256d* x) noexcept
 {
-    __m256d x[8];
-    const __m256d g = _mm256_set1_pd (gain);
-    for (int j = 0; j < n; ++j)
-        x[j] = _mm256_mul_pd (_mm256_set_pd (bR[j], bL[j], aR[j], aL[j]), g);
-
-    for (int k = 0; k < NumSections; ++k)
+    for (int j = 0; j < N; ++j)
     {
-        const __m256d b1 = _mm256_set1_pd (coeffs[k][0][0]), b2 = _mm256_set1_pd (coeffs[k][1][0]);
-        const __m256d a1 = _mm256_set1_pd (coeffs[k][2][0]), a2 = _mm256_set1_pd (coeffs[k][3][0]);
-        // (Lambdas would not inherit the target: the halves are joined and split in place.)
-        __m256d x1 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (stateA[k][0])), _mm_load_pd (stateB[k][0]), 1);
-        __m256d x2 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (stateA[k][1])), _mm_load_pd (stateB[k][1]), 1);
-        __m256d y1 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (stateA[k][2])), _mm_load_pd (stateB[k][2]), 1);
-        __m256d y2 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (stateA[k][3])), _mm_load_pd (stateB[k][3]), 1);
-        for (int j = 0; j < n; ++j)
-        {
-            __m256d ahead = _mm256_add_pd (_mm256_mul_pd (b1, x1), _mm256_mul_pd (b2, x2));
-            ahead = _mm256_add_pd (ahead, _mm256_mul_pd (a2, y2));
-            const __m256d y = _mm256_add_pd (_mm256_add_pd (x[j], ahead), _mm256_mul_pd (a1, y1));
-            x2 = x1;
-            x1 = x[j];
-            y2 = y1;
-            y1 = y;
-            x[j] = y;
-        }
-        _mm_store_pd (stateA[k][0], _mm256_castpd256_pd128 (x1));
-        _mm_store_pd (stateB[k][0], _mm256_extractf128_pd (x1, 1));
-        _mm_store_pd (stateA[k][1], _mm256_castpd256_pd128 (x2));
-        _mm_store_pd (stateB[k][1], _mm256_extractf128_pd (x2, 1));
-        _mm_store_pd (stateA[k][2], _mm256_castpd256_pd128 (y1));
-        _mm_store_pd (stateB[k][2], _mm256_extractf128_pd (y1, 1));
-        _mm_store_pd (stateA[k][3], _mm256_castpd256_pd128 (y2));
-        _mm_store_pd (stateB[k][3], _mm256_extractf128_pd (y2, 1));
-    }
-
-    alignas (32) double out[4];
-    for (int j = 0; j < n; ++j)
-    {
-        _mm256_store_pd (out, x[j]);
-        aL[j] = out[0];
-        aR[j] = out[1];
-        bL[j] = out[2];
-        bR[j] = out[3];
+        __m256d ahead = _mm256_add_pd (_mm256_mul_pd (b1, x1), UnitB2 ? x2 : _mm256_mul_pd (b2, x2));
+        ahead = _mm256_add_pd (ahead, _mm256_mul_pd (a2, y2));
+        const __m256d y = _mm256_add_pd (_mm256_add_pd (x[j], ahead), _mm256_mul_pd (a1, y1));
+        x2 = x1;
+        x1 = x[j];
+        y2 = y1;
+        y1 = y;
+        x[j] = y;
     }
 }
+
+/** One section over n samples of both lanes: the scalar cascade's sum, term by term in its order (with b2
+    exactly 1 the product b2 x2 is x2 itself). */
+template <int N, bool UnitB2>
+[[gnu::always_inline]] inline void section (__m128d b1, __m128d b2, __m128d a1, __m128d a2, __m128d& x1, __m128d& x2,
+                                            __m128d& y1, __m128d& y2, __m128d* x) noexcept
+{
+    for (int j = 0; j < N; ++j)
+    {
+        __m128d ahead = _mm_add_pd (_mm_mul_pd (b1, x1), UnitB2 ? x2 : _mm_mul_pd (b2, x2));
+        ahead = _mm_add_pd (ahead, _mm_mul_pd (a2, y2));
+        const __m128d y = _mm_add_pd (_mm_add_pd (x[j], ahead), _mm_mul_pd (a1, y1));
+        x2 = x1;
+        x1 = x[j];
+        y2 = y1;
+        y1 = y;
+        x[j] = y;
+    }
+}
+
 constexpr OversamplingCascade<16>::Coefficients x2Sections { {
     { 1.9903926, 0.99999999, -0.91320856, -0.21157998 },
     { 1.9156958, 1, -0.88724929, -0.22410849 },
@@ -116,6 +104,78 @@ constexpr OversamplingCascade<10>::Coefficients x8Sections { {
 } };
 } // namespace
 
+namespace
+{
+/** The coefficient table of a cascade, known when compiled. */
+template <typename Filter>
+struct SectionTable;
+template <>
+struct SectionTable<OversamplingFilterX2>
+{
+    static constexpr const auto& sections = x2Sections;
+};
+template <>
+struct SectionTable<OversamplingFilterX4>
+{
+    static constexpr const auto& sections = x4Sections;
+};
+template <>
+struct SectionTable<OversamplingFilterX8>
+{
+    static constexpr const auto& sections = x8Sections;
+};
+
+/** Section K of a table over N samples of the four lanes (see processTogetherAvx). */
+template <const auto& Sections, std::size_t K, int N>
+__attribute__ ((target ("avx"), always_inline)) inline void sectionTogether (double (*stateA)[4][2], double (*stateB)[4][2],
+                                                                            __m256d* x) noexcept
+{
+    constexpr OversamplingSection c = Sections[K];
+    const __m256d b1 = _mm256_set1_pd (c.b1), b2 = _mm256_set1_pd (c.b2);
+    const __m256d a1 = _mm256_set1_pd (c.a1), a2 = _mm256_set1_pd (c.a2);
+    // (Lambdas would not inherit the target: the halves are joined and split in place.)
+    __m256d x1 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (stateA[K][0])), _mm_load_pd (stateB[K][0]), 1);
+    __m256d x2 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (stateA[K][1])), _mm_load_pd (stateB[K][1]), 1);
+    __m256d y1 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (stateA[K][2])), _mm_load_pd (stateB[K][2]), 1);
+    __m256d y2 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (stateA[K][3])), _mm_load_pd (stateB[K][3]), 1);
+    sectionAvx<N, c.b2 == 1.0> (b1, b2, a1, a2, x1, x2, y1, y2, x);
+    _mm_store_pd (stateA[K][0], _mm256_castpd256_pd128 (x1));
+    _mm_store_pd (stateB[K][0], _mm256_extractf128_pd (x1, 1));
+    _mm_store_pd (stateA[K][1], _mm256_castpd256_pd128 (x2));
+    _mm_store_pd (stateB[K][1], _mm256_extractf128_pd (x2, 1));
+    _mm_store_pd (stateA[K][2], _mm256_castpd256_pd128 (y1));
+    _mm_store_pd (stateB[K][2], _mm256_extractf128_pd (y1, 1));
+    _mm_store_pd (stateA[K][3], _mm256_castpd256_pd128 (y2));
+    _mm_store_pd (stateB[K][3], _mm256_extractf128_pd (y2, 1));
+}
+
+/** Two stereo pairs of one cascade in the low and high halves of AVX registers; each lane does
+    OversamplingPair::process's operations in its order. No FMA: the products are rounded as in the SSE2
+    code. The sections' coefficients (the same as the pairs hold) and N are known when compiled. */
+template <const auto& Sections, int N, std::size_t... K>
+__attribute__ ((target ("avx"))) void processTogetherAvx (double gain, double (*stateA)[4][2], double (*stateB)[4][2],
+                                                        double* aL, double* aR, double* bL, double* bR,
+                                                        std::index_sequence<K...>) noexcept
+{
+    __m256d x[N];
+    const __m256d g = _mm256_set1_pd (gain);
+    for (int j = 0; j < N; ++j)
+        x[j] = _mm256_mul_pd (_mm256_set_pd (bR[j], bL[j], aR[j], aL[j]), g);
+
+    (sectionTogether<Sections, K, N> (stateA, stateB, x), ...);
+
+    alignas (32) double out[4];
+    for (int j = 0; j < N; ++j)
+    {
+        _mm256_store_pd (out, x[j]);
+        aL[j] = out[0];
+        aR[j] = out[1];
+        bL[j] = out[2];
+        bR[j] = out[3];
+    }
+}
+} // namespace
+
 OversamplingFilterX2::OversamplingFilterX2() noexcept : OversamplingCascade (0.0027474976, x2Sections) {}
 OversamplingFilterX4::OversamplingFilterX4() noexcept : OversamplingCascade (0.00015379536, x4Sections) {}
 OversamplingFilterX8::OversamplingFilterX8() noexcept : OversamplingCascade (0.00027420022, x8Sections) {}
@@ -143,43 +203,68 @@ OversamplingPair<Filter>::OversamplingPair() noexcept
     }
 }
 
-template <typename Filter>
-void OversamplingPair<Filter>::process (double* left, double* right, int n) noexcept
+namespace
 {
-    __m128d x[8];
+/** Section K of a table over N samples of both lanes. */
+template <const auto& Sections, std::size_t K, int N>
+[[gnu::always_inline]] inline void sectionPair (double (*state)[4][2], __m128d* x) noexcept
+{
+    constexpr OversamplingSection c = Sections[K];
+    const __m128d b1 = _mm_set1_pd (c.b1), b2 = _mm_set1_pd (c.b2), a1 = _mm_set1_pd (c.a1), a2 = _mm_set1_pd (c.a2);
+    __m128d x1 = _mm_load_pd (state[K][0]), x2 = _mm_load_pd (state[K][1]);
+    __m128d y1 = _mm_load_pd (state[K][2]), y2 = _mm_load_pd (state[K][3]);
+    section<N, c.b2 == 1.0> (b1, b2, a1, a2, x1, x2, y1, y2, x);
+    _mm_store_pd (state[K][0], x1);
+    _mm_store_pd (state[K][1], x2);
+    _mm_store_pd (state[K][2], y1);
+    _mm_store_pd (state[K][3], y2);
+}
+
+/** OversamplingPair::process with the sections' coefficients (the same as the pair holds) and N known when
+    compiled, so that the samples stay in registers. */
+template <const auto& Sections, int N, std::size_t... K>
+void processPair (double gain, double (*state)[4][2], double* left, double* right, std::index_sequence<K...>) noexcept
+{
+    __m128d x[N];
     const __m128d g = _mm_set1_pd (gain);
-    for (int j = 0; j < n; ++j)
+    for (int j = 0; j < N; ++j)
         x[j] = _mm_mul_pd (_mm_set_pd (right[j], left[j]), g);
 
-    for (int k = 0; k < numSections; ++k)
-    {
-        const __m128d b1 = _mm_load_pd (coeffs[k][0]), b2 = _mm_load_pd (coeffs[k][1]);
-        const __m128d a1 = _mm_load_pd (coeffs[k][2]), a2 = _mm_load_pd (coeffs[k][3]);
-        __m128d x1 = _mm_load_pd (state[k][0]), x2 = _mm_load_pd (state[k][1]);
-        __m128d y1 = _mm_load_pd (state[k][2]), y2 = _mm_load_pd (state[k][3]);
-        for (int j = 0; j < n; ++j)
-        {
-            // The scalar cascade's sum, term by term in its order.
-            __m128d ahead = _mm_add_pd (_mm_mul_pd (b1, x1), _mm_mul_pd (b2, x2));
-            ahead = _mm_add_pd (ahead, _mm_mul_pd (a2, y2));
-            const __m128d y = _mm_add_pd (_mm_add_pd (x[j], ahead), _mm_mul_pd (a1, y1));
-            x2 = x1;
-            x1 = x[j];
-            y2 = y1;
-            y1 = y;
-            x[j] = y;
-        }
-        _mm_store_pd (state[k][0], x1);
-        _mm_store_pd (state[k][1], x2);
-        _mm_store_pd (state[k][2], y1);
-        _mm_store_pd (state[k][3], y2);
-    }
+    (sectionPair<Sections, K, N> (state, x), ...);
 
-    for (int j = 0; j < n; ++j)
+    for (int j = 0; j < N; ++j)
     {
         _mm_storel_pd (left + j, x[j]);
         _mm_storeh_pd (right + j, x[j]);
     }
+}
+
+/** f (std::integral_constant<int, n>) for n in 1..8. */
+template <typename Fn>
+inline void forCount (int n, Fn&& f) noexcept
+{
+    switch (n)
+    {
+        case 1: f (std::integral_constant<int, 1>()); break;
+        case 2: f (std::integral_constant<int, 2>()); break;
+        case 3: f (std::integral_constant<int, 3>()); break;
+        case 4: f (std::integral_constant<int, 4>()); break;
+        case 5: f (std::integral_constant<int, 5>()); break;
+        case 6: f (std::integral_constant<int, 6>()); break;
+        case 7: f (std::integral_constant<int, 7>()); break;
+        case 8: f (std::integral_constant<int, 8>()); break;
+        default: break;
+    }
+}
+} // namespace
+
+template <typename Filter>
+void OversamplingPair<Filter>::process (double* left, double* right, int n) noexcept
+{
+    forCount (n, [&] (auto count) {
+        processPair<SectionTable<Filter>::sections, decltype (count)::value> (gain, state, left, right,
+                                                                               std::make_index_sequence<numSections>());
+    });
     silent = false;
 }
 
@@ -193,7 +278,10 @@ void OversamplingPair<Filter>::processTogether (OversamplingPair& a, double* aLe
         b.process (bLeft, bRight, n);
         return;
     }
-    processTogetherAvx<numSections> (a.gain, a.coeffs, a.state, b.state, aLeft, aRight, bLeft, bRight, n);
+    forCount (n, [&] (auto count) {
+        processTogetherAvx<SectionTable<Filter>::sections, decltype (count)::value> (
+            a.gain, a.state, b.state, aLeft, aRight, bLeft, bRight, std::make_index_sequence<numSections>());
+    });
     a.silent = b.silent = false;
 }
 

@@ -72,10 +72,26 @@ private:
     {
         const __m128d b1 = _mm_load_pd (c[0]), b2 = _mm_load_pd (c[1]), a1 = _mm_load_pd (c[2]), a2 = _mm_load_pd (c[3]);
         __m128d x1 = _mm_load_pd (s[0]), x2 = _mm_load_pd (s[1]), y1 = _mm_load_pd (s[2]), y2 = _mm_load_pd (s[3]);
+        if (c[1][0] == 1.0 && c[1][1] == 1.0)
+            runPairSteps<true> (b1, b2, a1, a2, x1, x2, y1, y2, x, n);
+        else
+            runPairSteps<false> (b1, b2, a1, a2, x1, x2, y1, y2, x, n);
+        _mm_store_pd (s[0], x1);
+        _mm_store_pd (s[1], x2);
+        _mm_store_pd (s[2], y1);
+        _mm_store_pd (s[3], y2);
+    }
+
+    /** runPair's steps; with both sections' b2 exactly 1 the product b2 x2 is x2 itself. */
+    template <bool UnitB2>
+    [[gnu::always_inline]] static inline void runPairSteps (__m128d b1, __m128d b2, __m128d a1, __m128d a2, __m128d& x1,
+                                                           __m128d& x2, __m128d& y1, __m128d& y2, double* x, int n) noexcept
+    {
         const auto step = [&] (__m128d in) noexcept
         {
             // The terms known a sample ahead first: only two steps wait for the new input and the last output.
-            const __m128d ahead = _mm_add_pd (_mm_add_pd (_mm_mul_pd (b1, x1), _mm_mul_pd (b2, x2)), _mm_mul_pd (a2, y2));
+            const __m128d ahead = _mm_add_pd (_mm_add_pd (_mm_mul_pd (b1, x1), UnitB2 ? x2 : _mm_mul_pd (b2, x2)),
+                                              _mm_mul_pd (a2, y2));
             return _mm_add_pd (_mm_add_pd (in, ahead), _mm_mul_pd (a1, y1));
         };
 
@@ -106,11 +122,6 @@ private:
         y2 = _mm_move_sd (y1, y2);
         y1 = _mm_move_sd (y, y1);
         _mm_storeh_pd (x + n - 1, y);
-
-        _mm_store_pd (s[0], x1);
-        _mm_store_pd (s[1], x2);
-        _mm_store_pd (s[2], y1);
-        _mm_store_pd (s[3], y2);
     }
 
     double gain;

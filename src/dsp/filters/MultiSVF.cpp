@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 MultiSVF::MultiSVF()
     : lowpassTable (lookup::tanTableRef())
@@ -25,6 +26,8 @@ void MultiSVF::sampleRateChanged (double)
 
 namespace
 {
+constexpr int maxRun = 8; // sub-samples per host sample at the largest factor
+
 /** (1 - f) r[i] + f r[i + 1] of a section's response list { lp, hp + lp, bandGain bp, hp - lp, hp, 0 }. */
 template <typename V>
 inline V morph (int i, V f, V lp, V bp, V hp, double bandGain) noexcept
@@ -94,6 +97,29 @@ template <typename V>
     return v + (curve * v) * (v * v);
 }
 
+/** The input curve: clamp +-1.25 and v - 0.08192000838 v^5 for x >= 0, clamp +-1.16666666666 and
+    v - 0.05665279428 v^7 below (and for NaN), as the shared quintic and septic curves. */
+inline double shapeInput (double x) noexcept
+{
+    return x >= 0.0 ? softClipQuintic (x) : softClipSeptic (x);
+}
+
+/** The same per lane with one evaluation: each lane takes its curve's clamp and coefficient, and v^4 times
+    1 or v^2 (v^4 times 1 is v^4), so it does the operations of the curve it takes. */
+inline lanes::Pair shapeInput (lanes::Pair x) noexcept
+{
+    const __m128d nonNegative = _mm_cmpge_pd (x.v, _mm_setzero_pd());
+    // Bitwise choices: b ^ (mask & (a ^ b)) is a where the mask is set, else b.
+    const auto choose = [nonNegative] (__m128d a, __m128d b) { return _mm_xor_pd (b, _mm_and_pd (nonNegative, _mm_xor_pd (a, b))); };
+    const __m128d limit = choose (_mm_set1_pd (1.25), _mm_set1_pd (1.16666666666));
+    const __m128d v = _mm_max_pd (_mm_min_pd (x.v, limit), _mm_xor_pd (limit, _mm_set1_pd (-0.0)));
+    const __m128d v2 = _mm_mul_pd (v, v);
+    const __m128d v4 = _mm_mul_pd (v2, v2);
+    const __m128d power = _mm_mul_pd (_mm_mul_pd (v4, choose (_mm_set1_pd (1.0), v2)), v);
+    const __m128d coefficient = choose (_mm_set1_pd (-0.08192000838), _mm_set1_pd (-0.05665279428));
+    return { _mm_add_pd (v, _mm_mul_pd (coefficient, power)) };
+}
+
 template <typename V>
 struct SectionOutputs
 {
@@ -159,27 +185,38 @@ struct SvfKernel
     template <typename Channels>
     [[gnu::always_inline]] inline V step (const Channels& c, V x) noexcept
     {
-        using lanes::maxOf;
-        using lanes::minOf;
+        return driveStage<false> (sections (c, shapeInput (x)));
+    }
 
-        const V u = lanes::ifNonNegative (x, [] (auto v) { return softClipQuintic (v); }, [] (auto v) { return softClipSeptic (v); });
-
+    /** The two sections and their morphs: shaped input u, returns the second morph's output. */
+    template <typename Channels>
+    [[gnu::always_inline]] inline V sections (const Channels& c, V u) noexcept
+    {
         // Section 1, damping fixed at 1.
         const auto [lp1, bp1, hp1] = stepSection (u, s1, s2, g, feedback1, reciprocal1, gain1, clipCurve, gCurve, clipLimit);
-
         const V y1 = c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp1, bp1, hp1, 2.0); });
 
         // Section 2 with the resonant damping, fed by a blend of section 1 and the shaped input.
         const V e = blend * y1 + (1.0 - blend) * u;
         const auto [lp2, bp2, hp2] = stepSection (e, s3, s4, g, feedback2, reciprocal2, gain2, clipCurve, gCurve, clipLimit);
+        return c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp2, bp2, hp2, 1.0); });
+    }
 
-        const V y2 = c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp2, bp2, hp2, 1.0); });
+    /** The drive stage of one sub-sample: the second morph's output y2 in, the filter's output out. With
+        DriveOff (drive 0, both drive gains exactly 1) the low bands' terms 0 l1 and 0 l2 are left out of
+        the curve's input and the output: they are zeros while l1 and l2 are finite, which the caller
+        checks after the run (a non-finite l1 or l2 leaves z1 or z2 non-finite for good). */
+    template <bool DriveOff>
+    [[gnu::always_inline]] inline V driveStage (V y2) noexcept
+    {
+        using lanes::maxOf;
+        using lanes::minOf;
 
         // Drive stage: the low band is taken out before the asymmetric curve and added back after it.
         const V l1 = (a * y2 + z1) * divisor;
         z1 = z1 + 2.0 * a * (y2 - l1);
 
-        V q = (y2 - 0.75 * drive * l1) * driveGain - 0.250000906467479;
+        V q = DriveOff ? y2 - 0.250000906467479 : (y2 - 0.75 * drive * l1) * driveGain - 0.250000906467479;
         q = minOf (q, 1.708334239800812);
         q = maxOf (q, -1.208332426865855);
         const V p = 0.5480535820147318 * q;
@@ -189,7 +226,14 @@ struct SvfKernel
         const V l2 = (a * h + z2) * divisor;
         z2 = z2 + 2.0 * a * (h - l2);
 
-        return (h + 2.0 * drive * l2) * outputGain;
+        return DriveOff ? h : (h + 2.0 * drive * l2) * outputGain;
+    }
+
+    /** Whether the drive stage's low-pass states are finite in both lanes (x - x is 0 only for a finite x). */
+    bool lowpassesFinite() const noexcept
+    {
+        const __m128d d = _mm_or_pd (_mm_sub_pd (z1.v, z1.v), _mm_sub_pd (z2.v, z2.v));
+        return _mm_movemask_pd (_mm_cmpeq_pd (d, _mm_setzero_pd())) == 3;
     }
 };
 } // namespace
@@ -206,19 +250,47 @@ void MultiSVF::tickRun (const lanes::TwoChannels<MultiSVF>& c, const StereoRun& 
 {
     // Only where the pair reads and writes the run's cells may the inputs come from the run directly.
     if (c.l.input != run.inputCell[0] || c.r.input != run.inputCell[1] || c.l.output != run.outputCell[0]
-        || c.r.output != run.outputCell[1] || run.n <= 0)
+        || c.r.output != run.outputCell[1] || run.n <= 0 || run.n > maxRun)
     {
         LaneFilter::tickRun (c, run);
         return;
     }
 
     SvfKernel<lanes::Pair> k (c);
-    lanes::Pair y {};
-    for (int j = 0; j < run.n; ++j)
+    const auto runSteps = [&] (auto driveOff)
     {
-        y = k.step (c, lanes::make (run.in[0][j], run.in[1][j]));
-        _mm_storel_pd (run.out[0] + j, y.v);
-        _mm_storeh_pd (run.out[1] + j, y.v);
+        // The sections' chain first, then the drive stage, which holds no state they read.
+        lanes::Pair morphed[maxRun];
+        for (int j = 0; j < run.n; ++j)
+            morphed[j] = shapeInput (lanes::make (run.in[0][j], run.in[1][j]));
+        for (int j = 0; j < run.n; ++j)
+            morphed[j] = k.sections (c, morphed[j]);
+        lanes::Pair y {};
+        for (int j = 0; j < run.n; ++j)
+        {
+            y = k.template driveStage<decltype (driveOff)::value> (morphed[j]);
+            _mm_storel_pd (run.out[0] + j, y.v);
+            _mm_storeh_pd (run.out[1] + j, y.v);
+        }
+        return y;
+    };
+
+    const auto driveOff = [] (const MultiSVF& f) { return f.drive == 0.0 && f.driveGain == 1.0 && f.outputGain == 1.0; };
+    lanes::Pair y {};
+    if (driveOff (c.l) && driveOff (c.r))
+    {
+        const lanes::Pair states[] = { k.s1, k.s2, k.s3, k.s4, k.z1, k.z2 };
+        y = runSteps (std::true_type());
+        if (! k.lowpassesFinite())
+        {
+            // Run again with the low bands' terms, from where the run began.
+            k.s1 = states[0], k.s2 = states[1], k.s3 = states[2], k.s4 = states[3], k.z1 = states[4], k.z2 = states[5];
+            y = runSteps (std::false_type());
+        }
+    }
+    else
+    {
+        y = runSteps (std::false_type());
     }
     k.store (c);
     *run.inputCell[0] = run.in[0][run.n - 1];

@@ -1,11 +1,14 @@
 #include "FilterTestSignals.h"
 
 #include "dsp/filters/MultiSVF.h"
+#include "harness/TypePairRig.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
+#include <cstring>
+#include <limits>
 
 using namespace filtertest;
 
@@ -162,4 +165,48 @@ TEST (MultiSVF, StaysFiniteAndBoundedEverywhere)
                                         if (signal == "impulse" && s.resonance < 1.0 && s.knob > 0.0)
                                             EXPECT_LT (peak (out, out.getNumSamples() - 64), 0.5 * peak (out) + 1e-9) << what;
                                     });
+}
+
+TEST (MultiSVF, RunWithTheDriveOffMatchesSubSampleStepsAlsoPastABrokenLowBand)
+{
+    // The run leaves the drive stage's zero terms out while its low bands are finite; a non-finite one
+    // (set here by hand) must give what the full terms give, in both channels, from that run on.
+    TypePairRig::Pool pools[2];
+    TypePairRig steps, run;
+    steps.build (0, 48000.0, 4, pools[0], 64);
+    run.build (0, 48000.0, 4, pools[1], 64);
+    for (auto* rig : { &steps, &run })
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            rig->setCutoffKnob (ch, 0.4 + 0.2 * ch);
+            rig->channel[ch].resonance = 0.6;
+            rig->channel[ch].slider[0] = 0.3 * ch; // TYPE apart, POLES and DRIVE at 0
+            rig->updateCoefficients (ch);
+        }
+
+    const auto identical = [] (double a, double b) { return std::memcmp (&a, &b, sizeof a) == 0 || (std::isnan (a) && std::isnan (b)); };
+    double in[2][4], expected[2][4], got[2][4];
+    for (int i = 0; i < 300; ++i)
+    {
+        if (i == 100 || i == 200)
+            for (auto* rig : { &steps, &run })
+            {
+                auto& svf = static_cast<MultiSVF&> (*rig->filters[i == 100 ? 0 : 1]);
+                (i == 100 ? svf.z1 : svf.z2) = i == 100 ? std::numeric_limits<double>::infinity() : std::nan ("");
+            }
+        for (int j = 0; j < 4; ++j)
+        {
+            in[0][j] = std::sin (0.05 * (4 * i + j));
+            in[1][j] = -0.7 * std::cos (0.031 * (4 * i + j));
+            steps.processSubSample (in[0][j], in[1][j]);
+            expected[0][j] = steps.channel[0].output;
+            expected[1][j] = steps.channel[1].output;
+        }
+        run.processRun (in[0], in[1], got[0], got[1], 4);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int j = 0; j < 4; ++j)
+                ASSERT_TRUE (identical (got[ch][j], expected[ch][j]))
+                    << "sample " << i << "." << j << " channel " << ch << ": " << got[ch][j] << " vs " << expected[ch][j];
+    }
+    EXPECT_FALSE (std::isfinite (run.channel[1].output)); // the NaN low band reaches the output
 }
