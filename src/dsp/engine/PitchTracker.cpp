@@ -110,51 +110,58 @@ int PitchTracker::dist (int a, int b) const noexcept
 
 namespace
 {
-/** 2 num / den of lag t over the history newest first (h), k ascending. */
-double plainCorrelation (const double* h, int t, int kFrom, double num, double den) noexcept
+/** The sum of x y over the window of lag t (k ascending from kFrom) over the history newest first (h). */
+double lagProducts (const double* h, int t, int kFrom, double num) noexcept
 {
     for (int k = kFrom; k < t; ++k)
+        num += h[k] * h[k + t];
+    return num;
+}
+
+/** The window energy of lags t = 1, 2, ... in turn: a lag's terms x^2 + y^2 cover the 2t newest
+    samples, so each lag adds the next two squares to the one before. */
+struct WindowEnergy
+{
+    const double* h;
+    int lag = 0;
+    double sum = 0.0;
+
+    double at (int t) noexcept
     {
-        const double x = h[k], y = h[k + t];
-        num += x * y;
-        den += x * x + y * y;
+        for (; lag < t; ++lag)
+            sum += h[2 * lag] * h[2 * lag] + h[2 * lag + 1] * h[2 * lag + 1];
+        return sum;
     }
+};
+
+double normalised (double num, double den) noexcept
+{
     return den > 0.0 ? 2.0 * num / den : 0.0;
 }
-} // namespace
 
-namespace
-{
-/** num and den of lags t .. t + 2 Pairs - 1 over the k all of them sum (k < t), two lags per SSE2
+/** The products of lags t .. t + 2 Pairs - 1 over the k all of them sum (k < t), two lags per SSE2
     register, each lane in the plain order. */
 template <int Pairs>
-void correlateGroup (const double* h, int t, double* num, double* den) noexcept
+void correlateGroup (const double* h, int t, double* num) noexcept
 {
-    __m128d n[Pairs], d[Pairs];
+    __m128d n[Pairs];
     for (int p = 0; p < Pairs; ++p)
-        n[p] = d[p] = _mm_setzero_pd();
+        n[p] = _mm_setzero_pd();
     for (int k = 0; k < t; ++k)
     {
         const __m128d x = _mm_set1_pd (h[k]);
-        const __m128d xx = _mm_mul_pd (x, x);
         for (int p = 0; p < Pairs; ++p)
-        {
-            const __m128d y = _mm_loadu_pd (h + k + t + 2 * p);
-            n[p] = _mm_add_pd (n[p], _mm_mul_pd (x, y));
-            d[p] = _mm_add_pd (d[p], _mm_add_pd (xx, _mm_mul_pd (y, y)));
-        }
+            n[p] = _mm_add_pd (n[p], _mm_mul_pd (x, _mm_loadu_pd (h + k + t + 2 * p)));
     }
     for (int p = 0; p < Pairs; ++p)
-    {
         _mm_storeu_pd (num + 2 * p, n[p]);
-        _mm_storeu_pd (den + 2 * p, d[p]);
-    }
 }
 } // namespace
 
 void PitchTracker::correlateLags (int from, int to) noexcept
 {
     const double* h = recent.data();
+    WindowEnergy energy { h };
     int t = from;
     // Eight (or, for the last few, four) lags side by side; the longer lags then finish their own last
     // terms one by one. A group may reach past `to` (those lanes are dropped) while its reads stay in
@@ -164,17 +171,17 @@ void PitchTracker::correlateLags (int from, int to) noexcept
         const int wide = to - t >= 4 ? 8 : 4;
         if (2 * t + wide - 1 > historySize)
             break;
-        double num[8], den[8];
+        double num[8];
         if (wide == 8)
-            correlateGroup<4> (h, t, num, den);
+            correlateGroup<4> (h, t, num);
         else
-            correlateGroup<2> (h, t, num, den);
+            correlateGroup<2> (h, t, num);
         for (int lane = 0; lane < wide && t + lane <= to; ++lane)
-            correlation[(size_t) (t + lane)] = plainCorrelation (h, t + lane, t, num[lane], den[lane]);
+            correlation[(size_t) (t + lane)] = normalised (lagProducts (h, t + lane, t, num[lane]), energy.at (t + lane));
         t += wide;
     }
     for (; t <= to; ++t)
-        correlation[(size_t) t] = plainCorrelation (h, t, 0, 0.0, 0.0);
+        correlation[(size_t) t] = normalised (lagProducts (h, t, 0, 0.0), energy.at (t));
 }
 
 std::pair<double, int> PitchTracker::normalisedAutocorrelation (int first, int end) noexcept
@@ -197,7 +204,10 @@ std::pair<double, int> PitchTracker::normalisedAutocorrelation (int first, int e
         else
             for (const int t : { first - 1, end })
                 if (valid (t))
-                    correlation[(size_t) t] = plainCorrelation (recent.data(), t, 0, 0.0, 0.0);
+                {
+                    WindowEnergy energy { recent.data() };
+                    correlation[(size_t) t] = normalised (lagProducts (recent.data(), t, 0, 0.0), energy.at (t));
+                }
     }
 
     const auto store = [this, &valid] (int t) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -77,7 +76,7 @@ TEST (PitchTracker, LagsStayInsideTheConfiguredRange)
     }
 }
 
-TEST (PitchTracker, AutocorrelationMatchesPlainSumsBitForBit)
+TEST (PitchTracker, AutocorrelationMatchesPlainSums)
 {
     // A history that wraps the ring; lag ranges of every length, empty and reversed ones, and ranges that
     // run into the invalid lags (below 1, from half the history on).
@@ -105,7 +104,8 @@ TEST (PitchTracker, AutocorrelationMatchesPlainSumsBitForBit)
         }
         return den > 0.0 ? 2.0 * num / den : 0.0;
     };
-    const auto same = [] (double a, double b) { return std::memcmp (&a, &b, sizeof a) == 0 || (std::isnan (a) && std::isnan (b)); };
+    // The window energy is summed in another order than the plain loop: equal to rounding.
+    const auto same = [] (double a, double b) { return std::abs (a - b) <= 1.0e-13 || (std::isnan (a) && std::isnan (b)); };
 
     const std::pair<int, int> ranges[] = { { 30, 40 }, { 45, 46 }, { 50, 53 }, { 60, 61 }, { 71, 76 }, { 1, 9 },
                                           { 0, 5 }, { -3, 2 }, { 4090, 4100 }, { 4097, 4099 }, { 20, 18 }, { 4200, 12 },
