@@ -110,11 +110,13 @@ int PitchTracker::dist (int a, int b) const noexcept
 
 namespace
 {
-/** The sum of x y over the window of lag t (k ascending from kFrom) over the history newest first (h). */
-double lagProducts (const double* h, int t, int kFrom, double num) noexcept
+// The history is read backwards from its newest sample (top): h(k) = top[-k].
+
+/** The sum of h(k) h(k + t) over the window of lag t, k ascending from kFrom. */
+double lagProducts (const double* top, int t, int kFrom, double num) noexcept
 {
     for (int k = kFrom; k < t; ++k)
-        num += h[k] * h[k + t];
+        num += top[-k] * top[-k - t];
     return num;
 }
 
@@ -122,14 +124,17 @@ double lagProducts (const double* h, int t, int kFrom, double num) noexcept
     samples, so each lag adds the next two squares to the one before. */
 struct WindowEnergy
 {
-    const double* h;
+    const double* top;
     int lag = 0;
     double sum = 0.0;
 
     double at (int t) noexcept
     {
         for (; lag < t; ++lag)
-            sum += h[2 * lag] * h[2 * lag] + h[2 * lag + 1] * h[2 * lag + 1];
+        {
+            const double a = top[-2 * lag], b = top[-2 * lag - 1];
+            sum += a * a + b * b;
+        }
         return sum;
     }
 };
@@ -140,28 +145,27 @@ double normalised (double num, double den) noexcept
 }
 
 /** The products of lags t .. t + 2 Pairs - 1 over the k all of them sum (k < t), two lags per SSE2
-    register, each lane in the plain order. */
+    register (the higher lag in the low lane), each lane in the plain order. */
 template <int Pairs>
-void correlateGroup (const double* h, int t, double* num) noexcept
+void correlateGroup (const double* top, int t, double* num) noexcept
 {
     __m128d n[Pairs];
     for (int p = 0; p < Pairs; ++p)
         n[p] = _mm_setzero_pd();
     for (int k = 0; k < t; ++k)
     {
-        const __m128d x = _mm_set1_pd (h[k]);
+        const __m128d x = _mm_set1_pd (top[-k]);
         for (int p = 0; p < Pairs; ++p)
-            n[p] = _mm_add_pd (n[p], _mm_mul_pd (x, _mm_loadu_pd (h + k + t + 2 * p)));
+            n[p] = _mm_add_pd (n[p], _mm_mul_pd (x, _mm_loadu_pd (top - k - t - 2 * p - 1)));
     }
     for (int p = 0; p < Pairs; ++p)
-        _mm_storeu_pd (num + 2 * p, n[p]);
+        _mm_storeu_pd (num + 2 * p, _mm_shuffle_pd (n[p], n[p], 1));
 }
 } // namespace
 
-void PitchTracker::correlateLags (int from, int to) noexcept
+void PitchTracker::correlateLags (const double* top, int from, int to) noexcept
 {
-    const double* h = recent.data();
-    WindowEnergy energy { h };
+    WindowEnergy energy { top };
     int t = from;
     // Eight (or, for the last few, four) lags side by side; the longer lags then finish their own last
     // terms one by one. A group may reach past `to` (those lanes are dropped) while its reads stay in
@@ -173,15 +177,15 @@ void PitchTracker::correlateLags (int from, int to) noexcept
             break;
         double num[8];
         if (wide == 8)
-            correlateGroup<4> (h, t, num);
+            correlateGroup<4> (top, t, num);
         else
-            correlateGroup<2> (h, t, num);
+            correlateGroup<2> (top, t, num);
         for (int lane = 0; lane < wide && t + lane <= to; ++lane)
-            correlation[(size_t) (t + lane)] = normalised (lagProducts (h, t + lane, t, num[lane]), energy.at (t + lane));
+            correlation[(size_t) (t + lane)] = normalised (lagProducts (top, t + lane, t, num[lane]), energy.at (t + lane));
         t += wide;
     }
     for (; t <= to; ++t)
-        correlation[(size_t) t] = normalised (lagProducts (h, t, 0, 0.0), energy.at (t));
+        correlation[(size_t) t] = normalised (lagProducts (top, t, 0, 0.0), energy.at (t));
 }
 
 std::pair<double, int> PitchTracker::normalisedAutocorrelation (int first, int end) noexcept
@@ -195,18 +199,25 @@ std::pair<double, int> PitchTracker::normalisedAutocorrelation (int first, int e
 
     if (from <= to)
     {
-        // The history newest first, unwrapped, as far back as the longest lag reads.
+        // The lags read back 2 to + 6 samples from the newest one (a group's dropped lanes included): in
+        // place unless that wraps the ring, else from an unwrapped copy.
         const int w = (writeIndex - 1 + historySize) % historySize;
-        for (int k = 0; k < 2 * to; ++k)
-            recent[(size_t) k] = history[(size_t) ((w - k) & (historySize - 1))];
+        const int reach = std::min (2 * to + 7, historySize);
+        const double* top = history.data() + w;
+        if (w < reach)
+        {
+            for (int k = 0; k < reach; ++k)
+                unwrapped[(size_t) (reach - 1 - k)] = history[(size_t) ((w - k) & (historySize - 1))];
+            top = unwrapped.data() + reach - 1;
+        }
         if (range)
-            correlateLags (from, to);
+            correlateLags (top, from, to);
         else
             for (const int t : { first - 1, end })
                 if (valid (t))
                 {
-                    WindowEnergy energy { recent.data() };
-                    correlation[(size_t) t] = normalised (lagProducts (recent.data(), t, 0, 0.0), energy.at (t));
+                    WindowEnergy energy { top };
+                    correlation[(size_t) t] = normalised (lagProducts (top, t, 0, 0.0), energy.at (t));
                 }
     }
 

@@ -78,8 +78,8 @@ TEST (PitchTracker, LagsStayInsideTheConfiguredRange)
 
 TEST (PitchTracker, AutocorrelationMatchesPlainSums)
 {
-    // A history that wraps the ring; lag ranges of every length, empty and reversed ones, and ranges that
-    // run into the invalid lags (below 1, from half the history on).
+    // Lag ranges of every length, empty and reversed ones, and ranges that run into the invalid lags
+    // (below 1, from half the history on), over a window that wraps the ring and one that does not.
     auto t = std::make_unique<PitchTracker>();
     std::uint32_t seed = 99;
     for (auto& v : t->history)
@@ -87,7 +87,6 @@ TEST (PitchTracker, AutocorrelationMatchesPlainSums)
         seed = seed * 1664525u + 1013904223u;
         v = (double) (std::int32_t) seed / 2147483648.0;
     }
-    t->writeIndex = 37;
     const int n = PitchTracker::historySize;
 
     const auto plain = [&] (int lag) {
@@ -110,29 +109,33 @@ TEST (PitchTracker, AutocorrelationMatchesPlainSums)
     const std::pair<int, int> ranges[] = { { 30, 40 }, { 45, 46 }, { 50, 53 }, { 60, 61 }, { 71, 76 }, { 1, 9 },
                                           { 0, 5 }, { -3, 2 }, { 4090, 4100 }, { 4097, 4099 }, { 20, 18 }, { 4200, 12 },
                                           { 9, 9 }, { 8190, 8194 } };
-    for (const auto& [first, end] : ranges)
+    for (const int writeIndex : { 37, 6000 })
     {
-        std::fill (t->correlation.begin(), t->correlation.end(), -7.0);
-        double best = 0.0;
-        int bestLag = 0;
-        for (int lag = first; lag < end; ++lag)
+        t->writeIndex = writeIndex;
+        for (const auto& [first, end] : ranges)
         {
-            const double v = plain (lag);
-            if (v > 0.0 && v > best)
+            std::fill (t->correlation.begin(), t->correlation.end(), -7.0);
+            double best = 0.0;
+            int bestLag = 0;
+            for (int lag = first; lag < end; ++lag)
             {
-                best = v;
-                bestLag = lag;
+                const double v = plain (lag);
+                if (v > 0.0 && v > best)
+                {
+                    best = v;
+                    bestLag = lag;
+                }
             }
-        }
-        const auto [c, l] = t->normalisedAutocorrelation (first, end);
-        EXPECT_TRUE (same (c, best)) << first << ".." << end;
-        EXPECT_EQ (l, bestLag) << first << ".." << end;
+            const auto [c, l] = t->normalisedAutocorrelation (first, end);
+            EXPECT_TRUE (same (c, best)) << first << ".." << end << " at " << writeIndex;
+            EXPECT_EQ (l, bestLag) << first << ".." << end << " at " << writeIndex;
 
-        std::vector<int> written { first - 1, end };
-        for (int lag = first; lag < end; ++lag)
-            written.push_back (lag);
-        for (const int lag : written)
-            if (lag >= 0 && lag < n)
-                EXPECT_TRUE (same (t->correlation[(size_t) lag], plain (lag))) << "lag " << lag << " of " << first << ".." << end;
+            std::vector<int> written { first - 1, end };
+            for (int lag = first; lag < end; ++lag)
+                written.push_back (lag);
+            for (const int lag : written)
+                if (lag >= 0 && lag < n)
+                    EXPECT_TRUE (same (t->correlation[(size_t) lag], plain (lag))) << "lag " << lag << " of " << first << ".." << end << " at " << writeIndex;
+        }
     }
 }
