@@ -68,6 +68,9 @@ struct PitchTracker
     int lastLag = 0;
     bool strict = true;
     int period = 0;
+    /** The correlation takes sixteen lags at a time in AVX registers (where the CPU has them), else eight
+        in SSE2 registers; the sums are the same. */
+    bool avxLanes;
 
 private:
     void designFilters() noexcept;

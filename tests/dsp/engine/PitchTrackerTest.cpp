@@ -79,7 +79,8 @@ TEST (PitchTracker, LagsStayInsideTheConfiguredRange)
 TEST (PitchTracker, AutocorrelationMatchesPlainSums)
 {
     // Lag ranges of every length, empty and reversed ones, and ranges that run into the invalid lags
-    // (below 1, from half the history on), over a window that wraps the ring and one that does not.
+    // (below 1, from half the history on), over a window that wraps the ring and one that does not, with
+    // and without AVX.
     auto t = std::make_unique<PitchTracker>();
     std::uint32_t seed = 99;
     for (auto& v : t->history)
@@ -109,9 +110,11 @@ TEST (PitchTracker, AutocorrelationMatchesPlainSums)
     const std::pair<int, int> ranges[] = { { 30, 40 }, { 45, 46 }, { 50, 53 }, { 60, 61 }, { 71, 76 }, { 1, 9 },
                                           { 0, 5 }, { -3, 2 }, { 4090, 4100 }, { 4097, 4099 }, { 20, 18 }, { 4200, 12 },
                                           { 9, 9 }, { 8190, 8194 } };
-    for (const int writeIndex : { 37, 6000 })
+    const bool cpuHasAvx = t->avxLanes;
+    for (const auto [writeIndex, avx] : { std::pair { 37, false }, { 6000, false }, { 37, cpuHasAvx }, { 6000, cpuHasAvx } })
     {
         t->writeIndex = writeIndex;
+        t->avxLanes = avx;
         for (const auto& [first, end] : ranges)
         {
             std::fill (t->correlation.begin(), t->correlation.end(), -7.0);
@@ -127,15 +130,15 @@ TEST (PitchTracker, AutocorrelationMatchesPlainSums)
                 }
             }
             const auto [c, l] = t->normalisedAutocorrelation (first, end);
-            EXPECT_TRUE (same (c, best)) << first << ".." << end << " at " << writeIndex;
-            EXPECT_EQ (l, bestLag) << first << ".." << end << " at " << writeIndex;
+            EXPECT_TRUE (same (c, best)) << first << ".." << end << " at " << writeIndex << (avx ? " AVX" : "");
+            EXPECT_EQ (l, bestLag) << first << ".." << end << " at " << writeIndex << (avx ? " AVX" : "");
 
             std::vector<int> written { first - 1, end };
             for (int lag = first; lag < end; ++lag)
                 written.push_back (lag);
             for (const int lag : written)
                 if (lag >= 0 && lag < n)
-                    EXPECT_TRUE (same (t->correlation[(size_t) lag], plain (lag))) << "lag " << lag << " of " << first << ".." << end << " at " << writeIndex;
+                    EXPECT_TRUE (same (t->correlation[(size_t) lag], plain (lag))) << "lag " << lag << " of " << first << ".." << end << " at " << writeIndex << (avx ? " AVX" : "");
         }
     }
 }
