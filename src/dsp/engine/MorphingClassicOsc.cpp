@@ -1,5 +1,6 @@
 #include "MorphingClassicOsc.h"
 
+#include "dsp/engine/CpuFeatures.h"
 #include "dsp/engine/TempoSync.h"
 
 #include <algorithm>
@@ -9,12 +10,6 @@
 
 namespace
 {
-const bool haveAvx = []
-{
-    __builtin_cpu_init(); // may run before the runtime's own initialisation
-    return __builtin_cpu_supports ("avx") != 0;
-}();
-
 /** Four Lagrange reads of frame y at the indices j: the taps j - 1 .. j + 2 of each sub-sample loaded as a
     row, then transposed so that each register holds one tap of all four. */
 __attribute__ ((target ("avx"))) inline __m256d readFourAvx (const double* y, const int* j, __m256d w0, __m256d w1, __m256d w2, __m256d w3) noexcept
@@ -78,7 +73,7 @@ MorphingClassicOsc::MorphingClassicOsc()
     : wavetable (OscillatorWavetable::get()),
       tanTable (lookup::tanTableRef())
 {
-    avxLanes = haveAvx;
+    avxLanes = cpuHasAvx();
 }
 
 double MorphingClassicOsc::startIncrement() const noexcept

@@ -1,5 +1,6 @@
 #include "PitchTracker.h"
 
+#include "dsp/engine/CpuFeatures.h"
 #include "dsp/filters/LookupTables.h"
 
 #include <algorithm>
@@ -23,12 +24,6 @@ double sectionK (double frequency, double sampleRate) noexcept
 }
 
 constexpr double sectionQ = 0.733;
-
-const bool haveAvx = []
-{
-    __builtin_cpu_init(); // may run before the runtime's own initialisation
-    return __builtin_cpu_supports ("avx") != 0;
-}();
 } // namespace
 
 void PitchTracker::Biquad::designLowPass (double frequency, double rate) noexcept
@@ -51,7 +46,7 @@ void PitchTracker::Biquad::designHighPass (double frequency, double rate) noexce
     a2 = (1.0 - k / sectionQ + k * k) * v;
 }
 
-PitchTracker::PitchTracker() : avxLanes (haveAvx)
+PitchTracker::PitchTracker() : avxLanes (cpuHasAvx())
 {
     configure (4, 4000.0, 100.0, 700.0, 25.0);
 }
