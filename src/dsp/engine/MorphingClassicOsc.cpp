@@ -1,15 +1,79 @@
 #include "MorphingClassicOsc.h"
 
+#include "dsp/engine/CpuFeatures.h"
 #include "dsp/engine/TempoSync.h"
 
 #include <algorithm>
-#include <emmintrin.h>
 #include <cmath>
+#include <emmintrin.h>
+#include <immintrin.h>
+
+namespace
+{
+/** Four Lagrange reads of frame y at the indices j: the taps j - 1 .. j + 2 of each sub-sample loaded as a
+    row, then transposed so that each register holds one tap of all four. */
+__attribute__ ((target ("avx"))) inline __m256d readFourAvx (const double* y, const int* j, __m256d w0, __m256d w1, __m256d w2, __m256d w3) noexcept
+{
+    const __m256d r0 = _mm256_loadu_pd (y + j[0] - 1), r1 = _mm256_loadu_pd (y + j[1] - 1);
+    const __m256d r2 = _mm256_loadu_pd (y + j[2] - 1), r3 = _mm256_loadu_pd (y + j[3] - 1);
+    const __m256d lo01 = _mm256_unpacklo_pd (r0, r1), hi01 = _mm256_unpackhi_pd (r0, r1);
+    const __m256d lo23 = _mm256_unpacklo_pd (r2, r3), hi23 = _mm256_unpackhi_pd (r2, r3);
+    const __m256d y0 = _mm256_permute2f128_pd (lo01, lo23, 0x20), y1 = _mm256_permute2f128_pd (hi01, hi23, 0x20);
+    const __m256d y2 = _mm256_permute2f128_pd (lo01, lo23, 0x31), y3 = _mm256_permute2f128_pd (hi01, hi23, 0x31);
+    __m256d v = _mm256_add_pd (_mm256_mul_pd (w0, y0), _mm256_mul_pd (w1, y1));
+    v = _mm256_sub_pd (v, _mm256_mul_pd (w2, y2));
+    return _mm256_add_pd (v, _mm256_mul_pd (w3, y3));
+}
+
+/** The eight table reads of renderWavetable, four sub-samples per AVX register: each lane does the SSE2
+    loop's operations in its order, so the results are the same bit for bit. */
+__attribute__ ((target ("avx"))) void readEightAvx (const double* readPhase, const double* amplitude, const double* frame0,
+                                                  const double* frame1, double morph, double offsetValue, double sixth,
+                                                  bool secondFrame, bool muted, double* subSamples) noexcept
+{
+    const __m256d morph1 = _mm256_set1_pd (morph), morph0 = _mm256_set1_pd (1.0 - morph);
+    const __m256d offset = _mm256_set1_pd (offsetValue);
+    const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd (1.0), minusOne = _mm256_set1_pd (-1.0);
+    const __m256d two = _mm256_set1_pd (2.0), half = _mm256_set1_pd (0.5);
+    const __m256d sixthV = _mm256_set1_pd (sixth), length = _mm256_set1_pd ((double) OscillatorWavetable::frameLength);
+    const __m256d signBit = _mm256_set1_pd (-0.0);
+
+    for (int i = 0; i < 8; i += 4)
+    {
+        __m256d p = _mm256_add_pd (offset, _mm256_loadu_pd (readPhase + i));
+        const __m256d above = _mm256_cmp_pd (p, one, _CMP_GE_OQ), below = _mm256_cmp_pd (p, zero, _CMP_LT_OQ);
+        p = _mm256_sub_pd (p, _mm256_or_pd (_mm256_and_pd (above, one), _mm256_and_pd (below, minusOne)));
+        p = _mm256_min_pd (one, _mm256_max_pd (zero, p));
+
+        const __m256d r = _mm256_mul_pd (length, p);
+        const __m128i index = _mm256_cvttpd_epi32 (r);
+        const __m256d e = _mm256_sub_pd (r, _mm256_cvtepi32_pd (index));
+        const __m256d ePlus1 = _mm256_add_pd (e, one), eMinus1 = _mm256_sub_pd (e, one), eMinus2 = _mm256_sub_pd (e, two);
+        const __m256d ePlus1TimesE = _mm256_mul_pd (ePlus1, e);
+        const __m256d w0 = _mm256_mul_pd (_mm256_mul_pd (_mm256_mul_pd (_mm256_xor_pd (e, signBit), eMinus1), eMinus2), sixthV);
+        const __m256d w1 = _mm256_mul_pd (_mm256_mul_pd (_mm256_mul_pd (ePlus1, eMinus1), eMinus2), half);
+        const __m256d w2 = _mm256_mul_pd (_mm256_mul_pd (ePlus1TimesE, eMinus2), half);
+        const __m256d w3 = _mm256_mul_pd (_mm256_mul_pd (ePlus1TimesE, eMinus1), sixthV);
+
+        alignas (16) int j[4];
+        _mm_store_si128 ((__m128i*) j, index);
+        for (int& v : j)
+            v = (unsigned) v <= (unsigned) OscillatorWavetable::frameLength ? v : 0; // a NaN phase reads at 0
+        __m256d mixed = _mm256_mul_pd (morph0, readFourAvx (frame0, j, w0, w1, w2, w3));
+        if (secondFrame)
+            mixed = _mm256_add_pd (mixed, _mm256_mul_pd (morph1, readFourAvx (frame1, j, w0, w1, w2, w3)));
+        if (muted)
+            mixed = _mm256_mul_pd (mixed, _mm256_loadu_pd (amplitude + i));
+        _mm256_storeu_pd (subSamples + i, mixed);
+    }
+}
+} // namespace
 
 MorphingClassicOsc::MorphingClassicOsc()
     : wavetable (OscillatorWavetable::get()),
       tanTable (lookup::tanTableRef())
 {
+    avxLanes = cpuHasAvx();
 }
 
 double MorphingClassicOsc::startIncrement() const noexcept
@@ -185,6 +249,12 @@ void MorphingClassicOsc::renderWavetable (double* subSamples, int mode, double s
     // On a frame (shape 0, 1, or k / 255) the second frame's weight is 0 and its term a zero of either sign,
     // which the decimator's output cannot show (a zero input's sign reaches only zeros in its state).
     const bool secondFrame = morph != 0.0;
+
+    if (avxLanes)
+    {
+        readEightAvx (readPhase, amplitude, frame0, frame1, morph, 2.0 * *phaseControl - 1.0, sixth, secondFrame, muted, subSamples);
+        return;
+    }
 
     // Two sub-samples at a time, one per lane; each lane does the single read's operations (see tableReadAt
     // and readFrame), clamps as max (0, p) and min (1, p) in the operand order of std::clamp.

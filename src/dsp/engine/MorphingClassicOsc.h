@@ -79,6 +79,9 @@ public:
     double feedback = 0.0;
     double noiseGain = 0.0;
     double sounding = 1.0;
+    /** The wavetable's reads run four sub-samples per AVX register (where the CPU has them), else two per
+        SSE2 register; the results are the same bit for bit. */
+    bool avxLanes = false;
 
 private:
     /** Where the phase reads the frames: band, sample index and the four interpolation weights. */

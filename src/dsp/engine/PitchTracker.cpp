@@ -1,10 +1,12 @@
 #include "PitchTracker.h"
 
+#include "dsp/engine/CpuFeatures.h"
 #include "dsp/filters/LookupTables.h"
 
 #include <algorithm>
 #include <cmath>
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <limits>
 #include <tuple>
 
@@ -44,7 +46,7 @@ void PitchTracker::Biquad::designHighPass (double frequency, double rate) noexce
     a2 = (1.0 - k / sectionQ + k * k) * v;
 }
 
-PitchTracker::PitchTracker()
+PitchTracker::PitchTracker() : avxLanes (cpuHasAvx())
 {
     configure (4, 4000.0, 100.0, 700.0, 25.0);
 }
@@ -110,71 +112,163 @@ int PitchTracker::dist (int a, int b) const noexcept
 
 namespace
 {
-/** 2 num / den of lag t over the history newest first (h), k ascending. */
-double plainCorrelation (const double* h, int t, int kFrom, double num, double den) noexcept
+// The history is read backwards from its newest sample (top): h(k) = top[-k].
+
+/** The sum of h(k) h(k + t) over the window of lag t, k ascending from kFrom. */
+double lagProducts (const double* top, int t, int kFrom, double num) noexcept
 {
     for (int k = kFrom; k < t; ++k)
+        num += top[-k] * top[-k - t];
+    return num;
+}
+
+/** The window energy of lags t = 1, 2, ... in turn: a lag's terms x^2 + y^2 cover the 2t newest
+    samples, so each lag adds the next two squares to the one before. The squares of sample pair m go to
+    sum m mod 4 (four chains of additions instead of one), added up the same way for every t. */
+struct WindowEnergy
+{
+    const double* top;
+    int lag = 0;
+    __m128d sum0 = _mm_setzero_pd(), sum1 = _mm_setzero_pd(), sum2 = _mm_setzero_pd(), sum3 = _mm_setzero_pd();
+
+    static __m128d squares (const double* pair) noexcept
     {
-        const double x = h[k], y = h[k + t];
-        num += x * y;
-        den += x * x + y * y;
+        const __m128d v = _mm_loadu_pd (pair);
+        return _mm_mul_pd (v, v);
     }
+
+    void addPair() noexcept
+    {
+        const __m128d q = squares (top - 2 * lag - 1);
+        switch (lag & 3)
+        {
+            case 0: sum0 = _mm_add_pd (sum0, q); break;
+            case 1: sum1 = _mm_add_pd (sum1, q); break;
+            case 2: sum2 = _mm_add_pd (sum2, q); break;
+            default: sum3 = _mm_add_pd (sum3, q); break;
+        }
+        ++lag;
+    }
+
+    double at (int t) noexcept
+    {
+        while (lag < t && (lag & 3) != 0)
+            addPair();
+        for (; lag + 4 <= t; lag += 4)
+        {
+            const double* p = top - 2 * lag - 1;
+            sum0 = _mm_add_pd (sum0, squares (p));
+            sum1 = _mm_add_pd (sum1, squares (p - 2));
+            sum2 = _mm_add_pd (sum2, squares (p - 4));
+            sum3 = _mm_add_pd (sum3, squares (p - 6));
+        }
+        while (lag < t)
+            addPair();
+        const __m128d s = _mm_add_pd (_mm_add_pd (sum0, sum1), _mm_add_pd (sum2, sum3));
+        return _mm_cvtsd_f64 (s) + _mm_cvtsd_f64 (_mm_unpackhi_pd (s, s));
+    }
+};
+
+double normalised (double num, double den) noexcept
+{
     return den > 0.0 ? 2.0 * num / den : 0.0;
 }
-} // namespace
 
-namespace
-{
-/** num and den of lags t .. t + 2 Pairs - 1 over the k all of them sum (k < t), two lags per SSE2
-    register, each lane in the plain order. */
+/** The products of lags t .. t + 2 Pairs - 1 over the k all of them sum (k < t), two lags per SSE2
+    register (the higher lag in the low lane), each lane in the plain order. */
 template <int Pairs>
-void correlateGroup (const double* h, int t, double* num, double* den) noexcept
+void correlateGroup (const double* top, int t, double* num) noexcept
 {
-    __m128d n[Pairs], d[Pairs];
+    __m128d n[Pairs];
     for (int p = 0; p < Pairs; ++p)
-        n[p] = d[p] = _mm_setzero_pd();
+        n[p] = _mm_setzero_pd();
     for (int k = 0; k < t; ++k)
     {
-        const __m128d x = _mm_set1_pd (h[k]);
-        const __m128d xx = _mm_mul_pd (x, x);
+        const __m128d x = _mm_set1_pd (top[-k]);
         for (int p = 0; p < Pairs; ++p)
-        {
-            const __m128d y = _mm_loadu_pd (h + k + t + 2 * p);
-            n[p] = _mm_add_pd (n[p], _mm_mul_pd (x, y));
-            d[p] = _mm_add_pd (d[p], _mm_add_pd (xx, _mm_mul_pd (y, y)));
-        }
+            n[p] = _mm_add_pd (n[p], _mm_mul_pd (x, _mm_loadu_pd (top - k - t - 2 * p - 1)));
     }
     for (int p = 0; p < Pairs; ++p)
+        _mm_storeu_pd (num + 2 * p, _mm_shuffle_pd (n[p], n[p], 1));
+}
+
+
+/** n + x y in the lanes whose lag is above k, n + 0 in the others (equal but for a zero's sign). */
+__attribute__ ((target ("avx"))) inline __m256d addWhileInWindow (__m256d n, __m256d x, const double* y, __m256d k, __m256d lag) noexcept
+{
+    return _mm256_add_pd (n, _mm256_and_pd (_mm256_mul_pd (x, _mm256_loadu_pd (y)), _mm256_cmp_pd (k, lag, _CMP_LT_OQ)));
+}
+
+/** The whole sums of lags t .. t + 15, four lags per AVX register: four chains of additions, so the
+    multiplications and additions, not the chains, set the pace. Each lane in the plain order (a lane
+    whose window has ended adds zeros through the last terms), no FMA. Reads back to 2 t + 30. */
+__attribute__ ((target ("avx"))) void correlateSixteenAvx (const double* top, int t, double* num) noexcept
+{
+    __m256d n0 = _mm256_setzero_pd(), n1 = n0, n2 = n0, n3 = n0;
+    for (int k = 0; k < t; ++k)
     {
-        _mm_storeu_pd (num + 2 * p, n[p]);
-        _mm_storeu_pd (den + 2 * p, d[p]);
+        const __m256d x = _mm256_broadcast_sd (top - k);
+        const double* y = top - k - t - 3; // lags t + 3 .. t in the lanes of the first register
+        n0 = _mm256_add_pd (n0, _mm256_mul_pd (x, _mm256_loadu_pd (y)));
+        n1 = _mm256_add_pd (n1, _mm256_mul_pd (x, _mm256_loadu_pd (y - 4)));
+        n2 = _mm256_add_pd (n2, _mm256_mul_pd (x, _mm256_loadu_pd (y - 8)));
+        n3 = _mm256_add_pd (n3, _mm256_mul_pd (x, _mm256_loadu_pd (y - 12)));
     }
+    const double d = t;
+    const __m256d lag0 = _mm256_set_pd (d, d + 1, d + 2, d + 3), four = _mm256_set1_pd (4.0);
+    const __m256d lag1 = _mm256_add_pd (lag0, four), lag2 = _mm256_add_pd (lag1, four), lag3 = _mm256_add_pd (lag2, four);
+    for (int k = t; k < t + 15; ++k)
+    {
+        const __m256d x = _mm256_broadcast_sd (top - k), kk = _mm256_set1_pd ((double) k);
+        const double* y = top - k - t - 3;
+        n0 = addWhileInWindow (n0, x, y, kk, lag0);
+        n1 = addWhileInWindow (n1, x, y - 4, kk, lag1);
+        n2 = addWhileInWindow (n2, x, y - 8, kk, lag2);
+        n3 = addWhileInWindow (n3, x, y - 12, kk, lag3);
+    }
+    alignas (32) double lanes[16];
+    _mm256_store_pd (lanes, n0);
+    _mm256_store_pd (lanes + 4, n1);
+    _mm256_store_pd (lanes + 8, n2);
+    _mm256_store_pd (lanes + 12, n3);
+    for (int i = 0; i < 16; ++i)
+        num[i] = lanes[(i & ~3) + 3 - (i & 3)];
 }
 } // namespace
 
-void PitchTracker::correlateLags (int from, int to) noexcept
+void PitchTracker::correlateLags (const double* top, int from, int to) noexcept
 {
-    const double* h = recent.data();
+    WindowEnergy energy { top };
     int t = from;
-    // Eight (or, for the last few, four) lags side by side; the longer lags then finish their own last
-    // terms one by one. A group may reach past `to` (those lanes are dropped) while its reads stay in
-    // the table.
+    // Sixteen lags side by side (with AVX), else eight or, for the last few, four, whose longer lags then
+    // finish their own last terms one by one. A group may reach past `to` (those lanes are dropped) while
+    // its reads stay in the table.
     while (t <= to)
     {
+        double num[16];
+        if (avxLanes)
+        {
+            if (2 * t + 31 > historySize)
+                break;
+            correlateSixteenAvx (top, t, num);
+            for (int lane = 0; lane < 16 && t + lane <= to; ++lane)
+                correlation[(size_t) (t + lane)] = normalised (num[lane], energy.at (t + lane));
+            t += 16;
+            continue;
+        }
         const int wide = to - t >= 4 ? 8 : 4;
         if (2 * t + wide - 1 > historySize)
             break;
-        double num[8], den[8];
         if (wide == 8)
-            correlateGroup<4> (h, t, num, den);
+            correlateGroup<4> (top, t, num);
         else
-            correlateGroup<2> (h, t, num, den);
+            correlateGroup<2> (top, t, num);
         for (int lane = 0; lane < wide && t + lane <= to; ++lane)
-            correlation[(size_t) (t + lane)] = plainCorrelation (h, t + lane, t, num[lane], den[lane]);
+            correlation[(size_t) (t + lane)] = normalised (lagProducts (top, t + lane, t, num[lane]), energy.at (t + lane));
         t += wide;
     }
     for (; t <= to; ++t)
-        correlation[(size_t) t] = plainCorrelation (h, t, 0, 0.0, 0.0);
+        correlation[(size_t) t] = normalised (lagProducts (top, t, 0, 0.0), energy.at (t));
 }
 
 std::pair<double, int> PitchTracker::normalisedAutocorrelation (int first, int end) noexcept
@@ -188,16 +282,26 @@ std::pair<double, int> PitchTracker::normalisedAutocorrelation (int first, int e
 
     if (from <= to)
     {
-        // The history newest first, unwrapped, as far back as the longest lag reads.
+        // The lags read back 2 to + 30 samples from the newest one (a group's dropped lanes included): in
+        // place unless that wraps the ring, else from an unwrapped copy.
         const int w = (writeIndex - 1 + historySize) % historySize;
-        for (int k = 0; k < 2 * to; ++k)
-            recent[(size_t) k] = history[(size_t) ((w - k) & (historySize - 1))];
+        const int reach = std::min (2 * to + 31, historySize);
+        const double* top = history.data() + w;
+        if (w < reach)
+        {
+            for (int k = 0; k < reach; ++k)
+                unwrapped[(size_t) (reach - 1 - k)] = history[(size_t) ((w - k) & (historySize - 1))];
+            top = unwrapped.data() + reach - 1;
+        }
         if (range)
-            correlateLags (from, to);
+            correlateLags (top, from, to);
         else
             for (const int t : { first - 1, end })
                 if (valid (t))
-                    correlation[(size_t) t] = plainCorrelation (recent.data(), t, 0, 0.0, 0.0);
+                {
+                    WindowEnergy energy { top };
+                    correlation[(size_t) t] = normalised (lagProducts (top, t, 0, 0.0), energy.at (t));
+                }
     }
 
     const auto store = [this, &valid] (int t) {

@@ -58,7 +58,7 @@ struct PitchTracker
     int crossingHead = 0, crossingCount = 0;
     std::array<int, maxCrossings> crossings {};
     std::array<double, historySize> correlation {};
-    std::array<double, historySize> recent {}; // the history newest first while correlating
+    std::array<double, historySize> unwrapped {}; // the history in order, oldest first, when a correlation wraps the ring
     double frequencyOut = 0.0;
     double threshold = 0.7;
     int countdown = 0;
@@ -68,6 +68,9 @@ struct PitchTracker
     int lastLag = 0;
     bool strict = true;
     int period = 0;
+    /** The correlation takes sixteen lags at a time in AVX registers (where the CPU has them), else eight
+        in SSE2 registers; the sums are the same. */
+    bool avxLanes;
 
 private:
     void designFilters() noexcept;
@@ -77,6 +80,7 @@ private:
     int dist (int a, int b) const noexcept;
     std::pair<int, double> halfPeriodTest (int lag, double corr) noexcept;
     void analyse (bool candidate) noexcept;
-    /** correlation[t] for every lag from .. to (1 <= from, to < historySize / 2). */
-    void correlateLags (int from, int to) noexcept;
+    /** correlation[t] for every lag from .. to (1 <= from, to < historySize / 2), over the history read
+        backwards from its newest sample, top. */
+    void correlateLags (const double* top, int from, int to) noexcept;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 namespace
@@ -199,4 +200,42 @@ TEST (MorphingClassicOsc, DecimatorFollowsTheX8CascadeToRounding)
     }
     EXPECT_GT (peak, 0.5);
     EXPECT_LT (largest, 1e-12);
+}
+
+TEST (MorphingClassicOsc, AvxReadsMatchTheSse2ReadsBitForBit)
+{
+    // Shapes on a frame and between frames, phase offsets that wrap either way, a one-cycle note waiting
+    // (muted sub-samples), a moving shape and pitch, and a NaN phase control.
+    if (! MorphingClassicOsc().avxLanes)
+        GTEST_SKIP() << "no AVX on this CPU";
+    const struct
+    {
+        double shape, phase, mode;
+    } cases[] = { { 0.0, 0.5, 0.0 }, { 0.3, 0.95, 0.0 }, { 102.0 / 255.0, 0.02, 1.0 }, { 1.0, 0.7, 2.0 }, { 0.61, std::nan (""), 0.0 } };
+    for (const auto& c : cases)
+    {
+        double shape = c.shape, phase = c.phase, mode = c.mode, gate = 0.0, coarse = 0.0;
+        MorphingClassicOsc sse, avx;
+        for (auto* o : { &sse, &avx })
+        {
+            o->shape = &shape;
+            o->phaseControl = &phase;
+            o->retriggerMode = &mode;
+            o->gate = &gate;
+            o->coarse = &coarse;
+            o->prepare (44100.0);
+        }
+        sse.avxLanes = false;
+        for (int i = 0; i < 6000; ++i)
+        {
+            gate = (i / 1500) % 2 == 1 ? 1.0 : 0.0;
+            if (i >= 3000)
+            {
+                shape = std::fmod (c.shape + i * 1.0e-4, 1.0);
+                coarse = -10.0 + (i % 500) * 0.04;
+            }
+            const double a = sse.process(), b = avx.process();
+            ASSERT_EQ (std::memcmp (&a, &b, sizeof a), 0) << "shape " << c.shape << " phase " << c.phase << " mode " << c.mode << " at " << i << ": " << a << " / " << b;
+        }
+    }
 }

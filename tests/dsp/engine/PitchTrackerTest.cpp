@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -77,10 +76,11 @@ TEST (PitchTracker, LagsStayInsideTheConfiguredRange)
     }
 }
 
-TEST (PitchTracker, AutocorrelationMatchesPlainSumsBitForBit)
+TEST (PitchTracker, AutocorrelationMatchesPlainSums)
 {
-    // A history that wraps the ring; lag ranges of every length, empty and reversed ones, and ranges that
-    // run into the invalid lags (below 1, from half the history on).
+    // Lag ranges of every length, empty and reversed ones, and ranges that run into the invalid lags
+    // (below 1, from half the history on), over a window that wraps the ring and one that does not, with
+    // and without AVX.
     auto t = std::make_unique<PitchTracker>();
     std::uint32_t seed = 99;
     for (auto& v : t->history)
@@ -88,7 +88,6 @@ TEST (PitchTracker, AutocorrelationMatchesPlainSumsBitForBit)
         seed = seed * 1664525u + 1013904223u;
         v = (double) (std::int32_t) seed / 2147483648.0;
     }
-    t->writeIndex = 37;
     const int n = PitchTracker::historySize;
 
     const auto plain = [&] (int lag) {
@@ -105,34 +104,41 @@ TEST (PitchTracker, AutocorrelationMatchesPlainSumsBitForBit)
         }
         return den > 0.0 ? 2.0 * num / den : 0.0;
     };
-    const auto same = [] (double a, double b) { return std::memcmp (&a, &b, sizeof a) == 0 || (std::isnan (a) && std::isnan (b)); };
+    // The window energy is summed in another order than the plain loop: equal to rounding.
+    const auto same = [] (double a, double b) { return std::abs (a - b) <= 1.0e-13 || (std::isnan (a) && std::isnan (b)); };
 
     const std::pair<int, int> ranges[] = { { 30, 40 }, { 45, 46 }, { 50, 53 }, { 60, 61 }, { 71, 76 }, { 1, 9 },
                                           { 0, 5 }, { -3, 2 }, { 4090, 4100 }, { 4097, 4099 }, { 20, 18 }, { 4200, 12 },
                                           { 9, 9 }, { 8190, 8194 } };
-    for (const auto& [first, end] : ranges)
+    const bool cpuHasAvx = t->avxLanes;
+    for (const auto [writeIndex, avx] : { std::pair { 37, false }, { 6000, false }, { 37, cpuHasAvx }, { 6000, cpuHasAvx } })
     {
-        std::fill (t->correlation.begin(), t->correlation.end(), -7.0);
-        double best = 0.0;
-        int bestLag = 0;
-        for (int lag = first; lag < end; ++lag)
+        t->writeIndex = writeIndex;
+        t->avxLanes = avx;
+        for (const auto& [first, end] : ranges)
         {
-            const double v = plain (lag);
-            if (v > 0.0 && v > best)
+            std::fill (t->correlation.begin(), t->correlation.end(), -7.0);
+            double best = 0.0;
+            int bestLag = 0;
+            for (int lag = first; lag < end; ++lag)
             {
-                best = v;
-                bestLag = lag;
+                const double v = plain (lag);
+                if (v > 0.0 && v > best)
+                {
+                    best = v;
+                    bestLag = lag;
+                }
             }
-        }
-        const auto [c, l] = t->normalisedAutocorrelation (first, end);
-        EXPECT_TRUE (same (c, best)) << first << ".." << end;
-        EXPECT_EQ (l, bestLag) << first << ".." << end;
+            const auto [c, l] = t->normalisedAutocorrelation (first, end);
+            EXPECT_TRUE (same (c, best)) << first << ".." << end << " at " << writeIndex << (avx ? " AVX" : "");
+            EXPECT_EQ (l, bestLag) << first << ".." << end << " at " << writeIndex << (avx ? " AVX" : "");
 
-        std::vector<int> written { first - 1, end };
-        for (int lag = first; lag < end; ++lag)
-            written.push_back (lag);
-        for (const int lag : written)
-            if (lag >= 0 && lag < n)
-                EXPECT_TRUE (same (t->correlation[(size_t) lag], plain (lag))) << "lag " << lag << " of " << first << ".." << end;
+            std::vector<int> written { first - 1, end };
+            for (int lag = first; lag < end; ++lag)
+                written.push_back (lag);
+            for (const int lag : written)
+                if (lag >= 0 && lag < n)
+                    EXPECT_TRUE (same (t->correlation[(size_t) lag], plain (lag))) << "lag " << lag << " of " << first << ".." << end << " at " << writeIndex << (avx ? " AVX" : "");
+        }
     }
 }
