@@ -1,5 +1,7 @@
 #include "OversamplingFilters.h"
 
+#include "dsp/engine/CpuFeatures.h"
+
 #include <emmintrin.h>
 #include <immintrin.h>
 
@@ -8,12 +10,6 @@
 
 namespace
 {
-const bool haveAvx = []
-{
-    __builtin_cpu_init(); // may run before the runtime's own initialisation
-    return __builtin_cpu_supports ("avx") != 0;
-}();
-
 /** One section over N samples of the four lanes. With b2 exactly 1 the product b2 x2 is x2 itself. */
 template <int N, bool UnitB2>
 __attribute__ ((target ("avx"), always_inline)) inline void sectionAvx (__m256d b1, __m256d b2, __m256d a1, __m256d a2,
@@ -272,7 +268,7 @@ template <typename Filter>
 void OversamplingPair<Filter>::processTogether (OversamplingPair& a, double* aLeft, double* aRight, OversamplingPair& b,
                                                 double* bLeft, double* bRight, int n) noexcept
 {
-    if (! haveAvx || n > 8)
+    if (! cpuHasAvx() || n > 8)
     {
         a.process (aLeft, aRight, n);
         b.process (bLeft, bRight, n);
