@@ -6,6 +6,7 @@
 #include "dsp/filters/SoftClippers.h"
 
 #include <limits>
+#include <type_traits>
 
 namespace
 {
@@ -250,8 +251,51 @@ double CrossFDNReverb::process()
 bool CrossFDNReverb::lanesReady() noexcept
 {
     if (! linesSteady)
-        linesSteady = delaylanes::allSteady (lines, numLines);
+        linesSteady = delaylanes::allSteady (lines, numLines) && delaylanes::inStep (lines, numLines);
     return linesSteady;
+}
+
+bool CrossFDNReverb::lanesReadyWith (CrossFDNReverb& other) noexcept
+{
+    return lanesReady() && other.lanesReady() && lines[0].getLength() == other.lines[0].getLength()
+        && lines[0].getWriteIndex() == other.lines[0].getWriteIndex();
+}
+
+namespace
+{
+using delaylanes::Weights;
+template <Weights mode>
+using WeightsMode = std::integral_constant<Weights, mode>;
+
+/** fn (WeightsMode<mode>) with the mode known at compile time. */
+template <typename Fn>
+inline void withMode (Weights mode, Fn&& fn) noexcept
+{
+    switch (mode)
+    {
+        case Weights::kept: fn (WeightsMode<Weights::kept> {}); break;
+        case Weights::computeAndKeep: fn (WeightsMode<Weights::computeAndKeep> {}); break;
+        default: fn (WeightsMode<Weights::compute> {}); break;
+    }
+}
+} // namespace
+
+Weights CrossFDNReverb::WeightGroup::modeFor (lanes::Pair scale, int length) noexcept
+{
+    Weights mode = Weights::compute;
+    if (_mm_movemask_pd (_mm_cmpeq_pd (scale.v, _mm_load_pd (kept))) == 3 && length == keptLength)
+    {
+        mode = Weights::kept;
+    }
+    else if (_mm_movemask_pd (_mm_cmpeq_pd (scale.v, _mm_load_pd (last))) == 3)
+    {
+        // Held for a second sample: keep this one's weights for the samples to come.
+        mode = Weights::computeAndKeep;
+        _mm_store_pd (kept, scale.v);
+        keptLength = length;
+    }
+    _mm_store_pd (last, scale.v);
+    return mode;
 }
 
 void CrossFDNReverb::processWith (CrossFDNReverb& other) noexcept
@@ -276,63 +320,76 @@ void CrossFDNReverb::processWith (CrossFDNReverb& other) noexcept
         offset[d] = smoothed * c.get (&CrossFDNReverb::depth, osc);
     }
 
+    // Every line of both networks shares one length and write position (lanesReadyWith).
+    const int length = lines[0].getLength();
+    const int written = lines[0].getWriteIndex();
+    const delaylanes::InStep set { written + 1 >= length ? 0 : written + 1, length, _mm_set1_pd (lines[0].getMaxDelay()) };
+
     // Line n of both networks: z written, then the read at the delays (as readFractionalAhead on a steady line).
-    const auto writeThenRead = [&] (int n, Pair z, Pair delay) noexcept
+    const auto writeThenRead = [&] (auto mode, int n, Pair z, Pair delay) noexcept
     {
-        DelayLine& a = lines[n];
-        DelayLine& bLine = other.lines[n];
-        a.write (lanes::left (z));
-        bLine.write (lanes::right (z));
-        return delaylanes::read<true> (a, bLine, delay, heldWeights[n]);
+        lines[n].writeSteady (written, set.next, lanes::left (z));
+        other.lines[n].writeSteady (written, set.next, lanes::right (z));
+        return delaylanes::readInStep<decltype (mode)::value> (lines[n].getBuffer(), other.lines[n].getBuffer(), set, delay,
+                                                               heldWeights[n]);
     };
 
-    const auto dampedAllPassLanes = [&] (int n, double (CrossFDNReverb::*zs)[3], double (CrossFDNReverb::*lps)[3], int i, Pair q,
-                                         Pair delay) noexcept
-    {
-        const Pair rd = writeThenRead (n, c.get (zs, i), delay);
-        const Pair lp = e1Rest * rd + e1 * c.get (lps, i);
-        c.set (lps, i, lp);
-        const Pair z = q - b * lp;
-        c.set (zs, i, z);
-        return b * z + lp;
-    };
+    // The diffusion lines' delays follow the diffusion scale, the units' first and outer lines' the room scale:
+    // when a scale holds, so do those lines' weights.
+    const Pair diffusion = c.get (&CrossFDNReverb::diffusionScale);
+    const Pair room = c.get (&CrossFDNReverb::roomScale);
 
     Pair u = x;
-    for (int i = 0; i < 3; ++i)
-        u = dampedAllPassLanes (i, &CrossFDNReverb::diffusionZ, &CrossFDNReverb::diffusionLp, i, u,
-                                lanes::make (diffusionFactors[i] * diffusionScale, other.diffusionFactors[i] * other.diffusionScale));
+    withMode (diffusionWeights.modeFor (diffusion, length), [&] (auto mode) noexcept
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            const Pair delay = lanes::make (diffusionFactors[i], other.diffusionFactors[i]) * diffusion;
+            const Pair rd = writeThenRead (mode, i, c.get (&CrossFDNReverb::diffusionZ, i), delay);
+            const Pair lp = e1Rest * rd + e1 * c.get (&CrossFDNReverb::diffusionLp, i);
+            c.set (&CrossFDNReverb::diffusionLp, i, lp);
+            const Pair z = u - b * lp;
+            c.set (&CrossFDNReverb::diffusionZ, i, z);
+            u = b * z + lp;
+        }
+    });
 
     Pair sum = lanes::make (0.0, 0.0);
     Pair unit[numUnits];
-    for (int d = 0; d < numUnits; ++d)
+    withMode (roomWeights.modeFor (room, length), [&] (auto mode) noexcept
     {
-        const int n = 3 + 3 * d;
-        const Pair a = u + c.get (&CrossFDNReverb::returns, d);
+        // Inner delays also follow DETUNE: while the room holds they are compared line by line.
+        constexpr Weights innerMode = decltype (mode)::value == Weights::compute ? Weights::compute : Weights::compare;
+        for (int d = 0; d < numUnits; ++d)
+        {
+            const int n = 3 + 3 * d;
+            const Pair a = u + c.get (&CrossFDNReverb::returns, d);
 
-        // The unit's first damped all-pass.
-        const Pair rd = writeThenRead (n, c.get (&CrossFDNReverb::firstZ, d),
-                                       lanes::make (unitFactors[d][0] * roomScale, other.unitFactors[d][0] * other.roomScale));
-        const Pair firstLpNow = e1Rest * rd + e1 * c.get (&CrossFDNReverb::firstLp, d);
-        c.set (&CrossFDNReverb::firstLp, d, firstLpNow);
-        const Pair firstZNow = a - b * firstLpNow;
-        c.set (&CrossFDNReverb::firstZ, d, firstZNow);
-        const Pair y1 = b * firstZNow + firstLpNow;
+            // The unit's first damped all-pass.
+            const Pair rd = writeThenRead (mode, n, c.get (&CrossFDNReverb::firstZ, d),
+                                           lanes::make (unitFactors[d][0], other.unitFactors[d][0]) * room);
+            const Pair firstLpNow = e1Rest * rd + e1 * c.get (&CrossFDNReverb::firstLp, d);
+            c.set (&CrossFDNReverb::firstLp, d, firstLpNow);
+            const Pair firstZNow = a - b * firstLpNow;
+            c.set (&CrossFDNReverb::firstZ, d, firstZNow);
+            const Pair y1 = b * firstZNow + firstLpNow;
 
-        const Pair r2 = writeThenRead (n + 1, c.get (&CrossFDNReverb::outerZ, d),
-                                       lanes::make (unitFactors[d][1] * roomScale, other.unitFactors[d][1] * other.roomScale));
-        const Pair outerLpNow = e1Rest * r2 + e1 * c.get (&CrossFDNReverb::outerLp, d);
-        c.set (&CrossFDNReverb::outerLp, d, outerLpNow);
-        const Pair r3 = writeThenRead (n + 2, c.get (&CrossFDNReverb::innerZ, d),
-                                       lanes::make (unitFactors[d][2] * roomScale, other.unitFactors[d][2] * other.roomScale) + offset[d]);
-        const Pair innerZNow = outerLpNow - b * r3;
-        c.set (&CrossFDNReverb::innerZ, d, innerZNow);
-        const Pair y3 = r3 + b * innerZNow;
-        const Pair outerZNow = y1 - b * y3;
-        c.set (&CrossFDNReverb::outerZ, d, outerZNow);
-        unit[d] = y3 + b * outerZNow;
-        c.set (&CrossFDNReverb::unitOut, d, unit[d]);
-        sum = sum + unit[d];
-    }
+            const Pair r2 = writeThenRead (mode, n + 1, c.get (&CrossFDNReverb::outerZ, d),
+                                           lanes::make (unitFactors[d][1], other.unitFactors[d][1]) * room);
+            const Pair outerLpNow = e1Rest * r2 + e1 * c.get (&CrossFDNReverb::outerLp, d);
+            c.set (&CrossFDNReverb::outerLp, d, outerLpNow);
+            const Pair r3 = writeThenRead (WeightsMode<innerMode> {}, n + 2, c.get (&CrossFDNReverb::innerZ, d),
+                                           lanes::make (unitFactors[d][2], other.unitFactors[d][2]) * room + offset[d]);
+            const Pair innerZNow = outerLpNow - b * r3;
+            c.set (&CrossFDNReverb::innerZ, d, innerZNow);
+            const Pair y3 = r3 + b * innerZNow;
+            const Pair outerZNow = y1 - b * y3;
+            c.set (&CrossFDNReverb::outerZ, d, outerZNow);
+            unit[d] = y3 + b * outerZNow;
+            c.set (&CrossFDNReverb::unitOut, d, unit[d]);
+            sum = sum + unit[d];
+        }
+    });
 
     // The exchange in the order of this network's process, then the other's.
     exported = lanes::left (unit[4]);

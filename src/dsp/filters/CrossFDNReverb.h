@@ -27,6 +27,8 @@ public:
     void processWith (CrossFDNReverb& right) noexcept;
     /** Every line has wrapped once (lanes read without the first pass's guard). */
     bool lanesReady() noexcept;
+    /** Both networks lanesReady(), their lines of one length and at one write position. */
+    bool lanesReadyWith (CrossFDNReverb& right) noexcept;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;
@@ -64,6 +66,19 @@ private:
     void updateDamping() noexcept;
 
     delaylanes::HeldWeights heldWeights[numLines]; // of each line and the right network's
+
+    /** Lines whose delays follow one scale (both lanes): the scale their kept weights were worked out from,
+        at which line length, and the scale of the sample before. */
+    struct WeightGroup
+    {
+        alignas (16) double kept[2] { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN() };
+        alignas (16) double last[2] { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN() };
+        int keptLength = 0;
+
+        /** Kept weights when the scale is the kept one, else worked out (and kept once it held a sample). */
+        delaylanes::Weights modeFor (lanes::Pair scale, int length) noexcept;
+    };
+    WeightGroup diffusionWeights, roomWeights;
     bool linesSteady = false;
 
     DelayLine lines[numLines]; // diffusion 0..2, then per unit: first, outer, inner

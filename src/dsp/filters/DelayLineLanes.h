@@ -4,6 +4,7 @@
 #include "dsp/filters/StereoLanes.h"
 
 #include <emmintrin.h>
+#include <cstdint>
 #include <limits>
 
 /** Fractional reads of a left and a right DelayLine in the two SSE2 lanes, for pairs whose lines have
@@ -72,11 +73,128 @@ inline lanes::Pair read (const DelayLine& a, const DelayLine& b, lanes::Pair del
     return term (0) + term (1) + term (2) + term (3);
 }
 
+/** A set of steady lines of one length written in step: they share the write position. `next` is the
+    position after this sample's write (where the newest sample sits). */
+struct InStep
+{
+    int next;
+    int length;
+    __m128d maxDelay;
+};
+
+/** How a read finds its weights: worked out and dropped, worked out and kept, the kept ones taken as they
+    are (the caller knows the delays held), or the clamped delays compared with the kept ones first. */
+enum class Weights
+{
+    compute,
+    computeAndKeep,
+    kept,
+    compare
+};
+
+/** read<true> of two steady lines of a set written in step, `a` and `b` their buffers. */
+template <Weights mode>
+inline lanes::Pair readInStep (const double* a, const double* b, const InStep& set, lanes::Pair delay, HeldWeights& held) noexcept
+{
+    __m128d w0, w1, w2, w3;
+    int wholeA, wholeB;
+    const auto takeKept = [&]
+    {
+        w0 = _mm_load_pd (held.w[0]);
+        w1 = _mm_load_pd (held.w[1]);
+        w2 = _mm_load_pd (held.w[2]);
+        w3 = _mm_load_pd (held.w[3]);
+        wholeA = held.whole[0];
+        wholeB = held.whole[1];
+    };
+    if constexpr (mode == Weights::kept)
+    {
+        takeKept();
+    }
+    else
+    {
+        // delayread::clampDelay per lane: NaN reads 0, then min (max delay), then max (min delay).
+        __m128d d = _mm_and_pd (_mm_cmpeq_pd (delay.v, delay.v), delay.v);
+        d = _mm_min_pd (d, set.maxDelay);
+        d = _mm_max_pd (d, _mm_set1_pd (delayread::minDelay));
+
+        bool fresh = true;
+        if constexpr (mode == Weights::compare)
+            fresh = _mm_movemask_pd (_mm_cmpeq_pd (d, _mm_load_pd (held.delay))) != 3;
+        if (fresh)
+        {
+            // delayread::weightsFor in lanes.
+            const __m128i whole = _mm_cvttpd_epi32 (d);
+            const lanes::Pair t { _mm_sub_pd (_mm_cvtepi32_pd (_mm_add_epi32 (whole, _mm_set1_epi32 (1))), d) };
+            constexpr double sixth = 1.0 / 6.0;
+            w0 = (sixth * (t + 1.0) * t * (t - 1.0)).v;
+            w1 = (-0.5 * t * (t + 1.0) * (t - 2.0)).v;
+            w2 = (0.5 * (t + 1.0) * (t - 1.0) * (t - 2.0)).v;
+            w3 = (-sixth * t * (t - 1.0) * (t - 2.0)).v;
+            wholeA = _mm_cvtsi128_si32 (whole);
+            wholeB = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, 1));
+            if constexpr (mode != Weights::compute)
+            {
+                _mm_store_pd (held.w[0], w0);
+                _mm_store_pd (held.w[1], w1);
+                _mm_store_pd (held.w[2], w2);
+                _mm_store_pd (held.w[3], w3);
+                held.whole[0] = wholeA;
+                held.whole[1] = wholeB;
+                _mm_store_pd (held.delay, d);
+            }
+        }
+        else
+        {
+            takeKept();
+        }
+    }
+
+    // delayread::tapsAt per line: the newest tap, then three older ones below it unless they wrap.
+    int ia = set.next - wholeA, ib = set.next - wholeB;
+    ia += ia < 0 ? set.length : 0;
+    ib += ib < 0 ? set.length : 0;
+    // readFractionalAhead's cache hint (an address past the line only warms memory nobody reads).
+    constexpr int ahead = 64;
+    __builtin_prefetch (reinterpret_cast<const void*> (reinterpret_cast<std::uintptr_t> (a + ia) + ahead * sizeof (double)));
+    __builtin_prefetch (reinterpret_cast<const void*> (reinterpret_cast<std::uintptr_t> (b + ib) + ahead * sizeof (double)));
+    const auto pair = [] (const double* left, const double* right) noexcept { return _mm_loadh_pd (_mm_load_sd (left), right); };
+    __m128d t0, t1, t2, t3;
+    if (ia >= 3 && ib >= 3)
+    {
+        const double* pa = a + ia;
+        const double* pb = b + ib;
+        t0 = pair (pa, pb);
+        t1 = pair (pa - 1, pb - 1);
+        t2 = pair (pa - 2, pb - 2);
+        t3 = pair (pa - 3, pb - 3);
+    }
+    else
+    {
+        const auto older = [&set] (int i, int k) noexcept { return i - k < 0 ? i - k + set.length : i - k; };
+        t0 = pair (a + ia, b + ib);
+        t1 = pair (a + older (ia, 1), b + older (ib, 1));
+        t2 = pair (a + older (ia, 2), b + older (ib, 2));
+        t3 = pair (a + older (ia, 3), b + older (ib, 3));
+    }
+    const lanes::Pair term0 { _mm_mul_pd (w0, t0) }, term1 { _mm_mul_pd (w1, t1) };
+    const lanes::Pair term2 { _mm_mul_pd (w2, t2) }, term3 { _mm_mul_pd (w3, t3) };
+    return term0 + term1 + term2 + term3;
+}
+
 /** Every line of a set has wrapped once. */
 inline bool allSteady (const DelayLine* lines, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
         if (! lines[i].isSteady())
+            return false;
+    return true;
+}
+/** Every line of a set has one length and write position (written in step since they took memory). */
+inline bool inStep (const DelayLine* lines, int count) noexcept
+{
+    for (int i = 1; i < count; ++i)
+        if (lines[i].getLength() != lines[0].getLength() || lines[i].getWriteIndex() != lines[0].getWriteIndex())
             return false;
     return true;
 }

@@ -38,7 +38,7 @@ public:
             if (typeid (right) == typeid (MiniSkeld<CrossFDNReverbR>))
             {
                 auto& other = static_cast<MiniSkeld<CrossFDNReverbR>&> (right);
-                if (network.lanesReady() && other.network.lanesReady())
+                if (network.lanesReadyWith (other.network))
                 {
                     preDelay();
                     other.preDelay();
