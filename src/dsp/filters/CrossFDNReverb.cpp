@@ -71,20 +71,20 @@ void CrossFDNReverb::sampleRateChanged (double)
 void CrossFDNReverb::setDelayPool (DelayMemoryPool* newPool)
 {
     pool = newPool;
-    linesSteady = false;
+    linesSteady = linesChecked = false;
     for (auto& l : lines)
         l.setPool (newPool);
 }
 
 void CrossFDNReverb::allocateDelayLines (int factor, double newSampleRate)
 {
-    linesSteady = false;
+    linesSteady = linesChecked = false;
     delaylineset::allocate (lines, numLines, DelayLine::lengthFor (factor, newSampleRate, 1.5), pool);
 }
 
 void CrossFDNReverb::clearDelayLines()
 {
-    linesSteady = false;
+    linesSteady = linesChecked = false;
     delaylineset::takeMemory (lines, numLines, pool);
 }
 
@@ -99,7 +99,7 @@ void CrossFDNReverb::playStateChanged (bool playing)
     for (int d = 0; d < numUnits; ++d)
     {
         firstZ[d] = firstLp[d] = outerZ[d] = outerLp[d] = innerZ[d] = 0.0;
-        unitOut[d] = returns[d] = matrixState[d] = 0.0;
+        returns[d] = matrixState[d] = 0.0;
         taps[d] = smoothedTaps[d] = 0.0;
     }
     phase[0] = phase[1] = 0.0;
@@ -199,6 +199,7 @@ double CrossFDNReverb::process()
         u = dampedAllPass (lines[i], diffusionZ[i], diffusionLp[i], u, diffusionFactors[i] * diffusionScale);
 
     double sum = 0.0;
+    double unitOut[numUnits];
     for (int d = 0; d < numUnits; ++d)
     {
         DelayLine* unitLines = lines + 3 + 3 * d;
@@ -255,10 +256,20 @@ bool CrossFDNReverb::lanesReady() noexcept
     return linesSteady;
 }
 
+bool CrossFDNReverb::linesInStep() noexcept
+{
+    if (! linesChecked)
+    {
+        linesUsable = delaylanes::allHaveMemory (lines, numLines) && delaylanes::inStep (lines, numLines);
+        linesChecked = true;
+    }
+    return linesUsable;
+}
+
 bool CrossFDNReverb::lanesReadyWith (CrossFDNReverb& other) noexcept
 {
-    return lanesReady() && other.lanesReady() && lines[0].getLength() == other.lines[0].getLength()
-        && lines[0].getWriteIndex() == other.lines[0].getWriteIndex();
+    return linesInStep() && other.linesInStep() && lines[0].getLength() == other.lines[0].getLength()
+        && lines[0].getWriteIndex() == other.lines[0].getWriteIndex() && lines[0].isSteady() == other.lines[0].isSteady();
 }
 
 namespace
@@ -300,6 +311,15 @@ Weights CrossFDNReverb::WeightGroup::modeFor (lanes::Pair scale, int length) noe
 
 void CrossFDNReverb::processWith (CrossFDNReverb& other) noexcept
 {
+    if (lines[0].isSteady())
+        processLanes<true> (other);
+    else
+        processLanes<false> (other);
+}
+
+template <bool steady>
+void CrossFDNReverb::processLanes (CrossFDNReverb& other) noexcept
+{
     using lanes::Pair;
     const lanes::TwoChannels<CrossFDNReverb> c { *this, other };
     updateDamping();
@@ -325,13 +345,21 @@ void CrossFDNReverb::processWith (CrossFDNReverb& other) noexcept
     const int written = lines[0].getWriteIndex();
     const delaylanes::InStep set { written + 1 >= length ? 0 : written + 1, length, _mm_set1_pd (lines[0].getMaxDelay()) };
 
-    // Line n of both networks: z written, then the read at the delays (as readFractionalAhead on a steady line).
+    // Line n of both networks: z written, then the read at the delays (as readFractionalAhead).
     const auto writeThenRead = [&] (auto mode, int n, Pair z, Pair delay) noexcept
     {
-        lines[n].writeSteady (written, set.next, lanes::left (z));
-        other.lines[n].writeSteady (written, set.next, lanes::right (z));
-        return delaylanes::readInStep<decltype (mode)::value> (lines[n].getBuffer(), other.lines[n].getBuffer(), set, delay,
-                                                               heldWeights[n]);
+        if constexpr (steady)
+        {
+            lines[n].writeSteady (written, set.next, lanes::left (z));
+            other.lines[n].writeSteady (written, set.next, lanes::right (z));
+        }
+        else
+        {
+            lines[n].write (lanes::left (z));
+            other.lines[n].write (lanes::right (z));
+        }
+        return delaylanes::readInStep<decltype (mode)::value, ! steady> (lines[n].getBuffer(), other.lines[n].getBuffer(), set, delay,
+                                                                          heldWeights[n]);
     };
 
     // The diffusion lines' delays follow the diffusion scale, the units' first and outer lines' the room scale:
@@ -386,7 +414,6 @@ void CrossFDNReverb::processWith (CrossFDNReverb& other) noexcept
             const Pair outerZNow = y1 - b * y3;
             c.set (&CrossFDNReverb::outerZ, d, outerZNow);
             unit[d] = y3 + b * outerZNow;
-            c.set (&CrossFDNReverb::unitOut, d, unit[d]);
             sum = sum + unit[d];
         }
     });

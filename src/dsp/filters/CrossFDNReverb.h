@@ -22,12 +22,13 @@ public:
 
     double process() override;
     /** One sample of this network (left lane) and `right` (right lane), each lane with the arithmetic of
-        process(), the unit-4 exchange as running this network and then `right` gives. Both must be
-        lanesReady(). */
+        process(), the unit-4 exchange as running this network and then `right` gives. Needs
+        lanesReadyWith (right). */
     void processWith (CrossFDNReverb& right) noexcept;
-    /** Every line has wrapped once (lanes read without the first pass's guard). */
+    /** Every line has wrapped once. */
     bool lanesReady() noexcept;
-    /** Both networks lanesReady(), their lines of one length and at one write position. */
+    /** Every line of both networks has memory, one length and one write position, and both are in their
+        first pass or both past it. */
     bool lanesReadyWith (CrossFDNReverb& right) noexcept;
     void reset() override;
     void updateCoefficients() override;
@@ -80,6 +81,11 @@ private:
     };
     WeightGroup diffusionWeights, roomWeights;
     bool linesSteady = false;
+    bool linesChecked = false, linesUsable = false; // every line has memory, all written in step
+
+    bool linesInStep() noexcept;
+    template <bool steady>
+    void processLanes (CrossFDNReverb& right) noexcept;
 
     DelayLine lines[numLines]; // diffusion 0..2, then per unit: first, outer, inner
     DelayMemoryPool* pool = nullptr;
@@ -88,7 +94,7 @@ private:
     double diffusionZ[3] {}, diffusionLp[3] {};
     double firstZ[numUnits] {}, firstLp[numUnits] {};
     double outerZ[numUnits] {}, outerLp[numUnits] {}, innerZ[numUnits] {};
-    double unitOut[numUnits] {}, returns[numUnits] {}, matrixState[numUnits] {};
+    double returns[numUnits] {}, matrixState[numUnits] {};
     double phase[2] {}, taps[numUnits] {}, smoothedTaps[numUnits] {};
     double smoothingPole[2] {};
     double inverseResonance1 = 1.0, dampFactor = 1.0, toneFactor = 2.0;

@@ -92,8 +92,9 @@ enum class Weights
     compare
 };
 
-/** read<true> of two steady lines of a set written in step, `a` and `b` their buffers. */
-template <Weights mode>
+/** read<true> of two lines of a set written in step, `a` and `b` their buffers: steady lines, or (firstPass)
+    lines in their first pass, whose taps not written yet read as 0 (as DelayLine's guarded read). */
+template <Weights mode, bool firstPass = false>
 inline lanes::Pair readInStep (const double* a, const double* b, const InStep& set, lanes::Pair delay, HeldWeights& held) noexcept
 {
     __m128d w0, w1, w2, w3;
@@ -151,16 +152,17 @@ inline lanes::Pair readInStep (const double* a, const double* b, const InStep& s
     }
 
     // delayread::tapsAt per line: the newest tap, then three older ones below it unless they wrap.
-    int ia = set.next - wholeA, ib = set.next - wholeB;
-    ia += ia < 0 ? set.length : 0;
-    ib += ib < 0 ? set.length : 0;
+    const int baseA = set.next - wholeA, baseB = set.next - wholeB;
+    const int ia = baseA < 0 ? baseA + set.length : baseA;
+    const int ib = baseB < 0 ? baseB + set.length : baseB;
     // readFractionalAhead's cache hint (an address past the line only warms memory nobody reads).
     constexpr int ahead = 64;
     __builtin_prefetch (reinterpret_cast<const void*> (reinterpret_cast<std::uintptr_t> (a + ia) + ahead * sizeof (double)));
     __builtin_prefetch (reinterpret_cast<const void*> (reinterpret_cast<std::uintptr_t> (b + ib) + ahead * sizeof (double)));
     const auto pair = [] (const double* left, const double* right) noexcept { return _mm_loadh_pd (_mm_load_sd (left), right); };
     __m128d t0, t1, t2, t3;
-    if (ia >= 3 && ib >= 3)
+    // In the first pass a tap that wraps was not written yet: those reads take the slower path.
+    if (firstPass ? baseA >= 3 && baseB >= 3 : ia >= 3 && ib >= 3)
     {
         const double* pa = a + ia;
         const double* pb = b + ib;
@@ -177,8 +179,22 @@ inline lanes::Pair readInStep (const double* a, const double* b, const InStep& s
         t2 = pair (a + older (ia, 2), b + older (ib, 2));
         t3 = pair (a + older (ia, 3), b + older (ib, 3));
     }
-    const lanes::Pair term0 { _mm_mul_pd (w0, t0) }, term1 { _mm_mul_pd (w1, t1) };
-    const lanes::Pair term2 { _mm_mul_pd (w2, t2) }, term3 { _mm_mul_pd (w3, t3) };
+    lanes::Pair term0 { _mm_mul_pd (w0, t0) }, term1 { _mm_mul_pd (w1, t1) };
+    lanes::Pair term2 { _mm_mul_pd (w2, t2) }, term3 { _mm_mul_pd (w3, t3) };
+    if constexpr (firstPass)
+    {
+        // The first pass's guard: slots past the write position (a tap that wrapped) read as 0. Once the
+        // write has wrapped (next is 0) the lines are steady.
+        if (set.next != 0 && (baseA < 3 || baseB < 3))
+        {
+            const auto written = [baseA, baseB] (int k) noexcept
+            { return _mm_castsi128_pd (_mm_set_epi64x (baseB - k >= 0 ? -1 : 0, baseA - k >= 0 ? -1 : 0)); };
+            term0.v = _mm_and_pd (written (0), term0.v);
+            term1.v = _mm_and_pd (written (1), term1.v);
+            term2.v = _mm_and_pd (written (2), term2.v);
+            term3.v = _mm_and_pd (written (3), term3.v);
+        }
+    }
     return term0 + term1 + term2 + term3;
 }
 
@@ -190,6 +206,15 @@ inline bool allSteady (const DelayLine* lines, int count) noexcept
             return false;
     return true;
 }
+/** Every line of a set has memory. */
+inline bool allHaveMemory (const DelayLine* lines, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        if (! lines[i].hasMemory())
+            return false;
+    return true;
+}
+
 /** Every line of a set has one length and write position (written in step since they took memory). */
 inline bool inStep (const DelayLine* lines, int count) noexcept
 {

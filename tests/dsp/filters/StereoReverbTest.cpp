@@ -256,11 +256,11 @@ TEST (StereoReverb, StressAllRatesAndSettings)
     stressPair ([] { return std::make_unique<ReverbPair>(); }, settings, options);
 }
 
-// Once every line has wrapped, the pair runs both networks in lanes: each channel must get exactly what
-// running the left network and then the right one gives, with the channels' settings apart (one room
+// The pair runs both networks in lanes, in the lines' first pass and past it: each channel must get exactly
+// what running the left network and then the right one gives, with the channels' settings apart (one room
 // beyond the lines, DETUNE moving one channel's inner delays only), rooms and diffusion moving and then
 // holding (the lanes keep their weights), DETUNE off on both sides while the room holds, a NaN input,
-// and a restart of the transport that sends the lines back to their first pass.
+// and a restart of the transport that sends the lines back to their first pass over stale memory.
 TEST (StereoReverb, LanesMatchChannelByChannelPastTheFirstPass)
 {
     constexpr double sr = 8000.0; // short lines: the first pass ends after 12,005 samples
