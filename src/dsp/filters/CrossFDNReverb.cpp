@@ -348,7 +348,8 @@ void CrossFDNReverb::processLanes (CrossFDNReverb& other) noexcept
     // Line n of both networks: z written, then the read at the delays (as readFractionalAhead).
     const auto writeThenRead = [&] (auto mode, int n, Pair z, Pair delay) noexcept
     {
-        if constexpr (steady)
+        // In the first pass only the write that wraps differs from a steady one: it ends the pass.
+        if (steady || set.next != 0)
         {
             lines[n].writeSteady (written, set.next, lanes::left (z));
             other.lines[n].writeSteady (written, set.next, lanes::right (z));

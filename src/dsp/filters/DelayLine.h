@@ -106,8 +106,9 @@ public:
         }
     }
 
-    /** write() of a steady line whose write position the caller follows (a set of lines written in step):
-        `index` is getWriteIndex(), `next` the position after it. */
+    /** write() of a line with memory whose write position the caller follows (a set of lines written in
+        step), for any write but the one that ends the first pass: `index` is getWriteIndex(), `next` the
+        position after it. */
     inline void writeSteady (int index, int next, double x) noexcept
     {
         buffer[index] = x;
