@@ -252,7 +252,7 @@ double CrossFDNReverb::process()
 bool CrossFDNReverb::lanesReady() noexcept
 {
     if (! linesSteady)
-        linesSteady = delaylanes::allSteady (lines, numLines) && delaylanes::inStep (lines, numLines);
+        linesSteady = delaylanes::allSteady (lines, numLines);
     return linesSteady;
 }
 
