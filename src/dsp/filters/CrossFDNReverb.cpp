@@ -286,7 +286,7 @@ inline void withMode (Weights mode, Fn&& fn) noexcept
     {
         case Weights::kept: fn (WeightsMode<Weights::kept> {}); break;
         case Weights::computeAndKeep: fn (WeightsMode<Weights::computeAndKeep> {}); break;
-        default: fn (WeightsMode<Weights::compute> {}); break;
+        default: fn (WeightsMode<Weights::clamped> {}); break;
     }
 }
 } // namespace
@@ -346,6 +346,7 @@ void CrossFDNReverb::processLanes (CrossFDNReverb& other) noexcept
     const delaylanes::InStep set { written + 1 >= length ? 0 : written + 1, length, _mm_set1_pd (lines[0].getMaxDelay()) };
 
     // Line n of both networks: z written, then the read at the delays (as readFractionalAhead).
+    __m128i wholes[numLines];
     const auto writeThenRead = [&] (auto mode, int n, Pair z, Pair delay) noexcept
     {
         // In the first pass only the write that wraps differs from a steady one: it ends the pass.
@@ -360,7 +361,7 @@ void CrossFDNReverb::processLanes (CrossFDNReverb& other) noexcept
             other.lines[n].write (lanes::right (z));
         }
         return delaylanes::readInStep<decltype (mode)::value, ! steady> (lines[n].getBuffer(), other.lines[n].getBuffer(), set, delay,
-                                                                          heldWeights[n]);
+                                                                          heldWeights[n], wholes[n]);
     };
 
     // The diffusion lines' delays follow the diffusion scale, the units' first and outer lines' the room scale:
@@ -368,12 +369,30 @@ void CrossFDNReverb::processLanes (CrossFDNReverb& other) noexcept
     const Pair diffusion = c.get (&CrossFDNReverb::diffusionScale);
     const Pair room = c.get (&CrossFDNReverb::roomScale);
 
+    // Moving delays are clamped and cut into whole samples first: the reads' addresses then wait for nothing
+    // of the weights' arithmetic.
+    const Weights diffusionMode = diffusionWeights.modeFor (diffusion, length);
+    const Weights roomMode = roomWeights.modeFor (room, length);
+    Pair delays[numLines];
+    const auto clamp = [&] (int n, Pair delay) noexcept { delays[n].v = delaylanes::clampDelays (delay, set.maxDelay, wholes[n]); };
+    if (diffusionMode == Weights::compute)
+        for (int i = 0; i < 3; ++i)
+            clamp (i, lanes::make (diffusionFactors[i], other.diffusionFactors[i]) * diffusion);
+    if (roomMode == Weights::compute)
+        for (int d = 0; d < numUnits; ++d)
+        {
+            clamp (3 + 3 * d, lanes::make (unitFactors[d][0], other.unitFactors[d][0]) * room);
+            clamp (4 + 3 * d, lanes::make (unitFactors[d][1], other.unitFactors[d][1]) * room);
+            clamp (5 + 3 * d, lanes::make (unitFactors[d][2], other.unitFactors[d][2]) * room + offset[d]);
+        }
+
     Pair u = x;
-    withMode (diffusionWeights.modeFor (diffusion, length), [&] (auto mode) noexcept
+    withMode (diffusionMode, [&] (auto mode) noexcept
     {
         for (int i = 0; i < 3; ++i)
         {
-            const Pair delay = lanes::make (diffusionFactors[i], other.diffusionFactors[i]) * diffusion;
+            const Pair delay = decltype (mode)::value == Weights::clamped ? delays[i]
+                                                                          : lanes::make (diffusionFactors[i], other.diffusionFactors[i]) * diffusion;
             const Pair rd = writeThenRead (mode, i, c.get (&CrossFDNReverb::diffusionZ, i), delay);
             const Pair lp = e1Rest * rd + e1 * c.get (&CrossFDNReverb::diffusionLp, i);
             c.set (&CrossFDNReverb::diffusionLp, i, lp);
@@ -385,18 +404,19 @@ void CrossFDNReverb::processLanes (CrossFDNReverb& other) noexcept
 
     Pair sum = lanes::make (0.0, 0.0);
     Pair unit[numUnits];
-    withMode (roomWeights.modeFor (room, length), [&] (auto mode) noexcept
+    withMode (roomMode, [&] (auto mode) noexcept
     {
         // Inner delays also follow DETUNE: while the room holds they are compared line by line.
-        constexpr Weights innerMode = decltype (mode)::value == Weights::compute ? Weights::compute : Weights::compare;
+        constexpr Weights innerMode = decltype (mode)::value == Weights::clamped ? Weights::clamped : Weights::compare;
         for (int d = 0; d < numUnits; ++d)
         {
             const int n = 3 + 3 * d;
             const Pair a = u + c.get (&CrossFDNReverb::returns, d);
 
             // The unit's first damped all-pass.
+            constexpr bool clamped = decltype (mode)::value == Weights::clamped;
             const Pair rd = writeThenRead (mode, n, c.get (&CrossFDNReverb::firstZ, d),
-                                           lanes::make (unitFactors[d][0], other.unitFactors[d][0]) * room);
+                                           clamped ? delays[n] : lanes::make (unitFactors[d][0], other.unitFactors[d][0]) * room);
             const Pair firstLpNow = e1Rest * rd + e1 * c.get (&CrossFDNReverb::firstLp, d);
             c.set (&CrossFDNReverb::firstLp, d, firstLpNow);
             const Pair firstZNow = a - b * firstLpNow;
@@ -404,11 +424,12 @@ void CrossFDNReverb::processLanes (CrossFDNReverb& other) noexcept
             const Pair y1 = b * firstZNow + firstLpNow;
 
             const Pair r2 = writeThenRead (mode, n + 1, c.get (&CrossFDNReverb::outerZ, d),
-                                           lanes::make (unitFactors[d][1], other.unitFactors[d][1]) * room);
+                                           clamped ? delays[n + 1] : lanes::make (unitFactors[d][1], other.unitFactors[d][1]) * room);
             const Pair outerLpNow = e1Rest * r2 + e1 * c.get (&CrossFDNReverb::outerLp, d);
             c.set (&CrossFDNReverb::outerLp, d, outerLpNow);
-            const Pair r3 = writeThenRead (WeightsMode<innerMode> {}, n + 2, c.get (&CrossFDNReverb::innerZ, d),
-                                           lanes::make (unitFactors[d][2], other.unitFactors[d][2]) * room + offset[d]);
+            const Pair innerDelay = clamped ? delays[n + 2]
+                                        : lanes::make (unitFactors[d][2], other.unitFactors[d][2]) * room + offset[d];
+            const Pair r3 = writeThenRead (WeightsMode<innerMode> {}, n + 2, c.get (&CrossFDNReverb::innerZ, d), innerDelay);
             const Pair innerZNow = outerLpNow - b * r3;
             c.set (&CrossFDNReverb::innerZ, d, innerZNow);
             const Pair y3 = r3 + b * innerZNow;

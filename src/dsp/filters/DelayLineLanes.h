@@ -35,13 +35,26 @@ enum class Weights
     compute,
     computeAndKeep,
     kept,
-    compare
+    compare,
+    clamped // as compute, for a delay already clamped (clampDelays) with its whole samples
 };
+
+/** delayread::clampDelay per lane (NaN reads 0, then min (max delay), then max (min delay)), and the
+    whole samples of the clamped delays. */
+inline __m128d clampDelays (lanes::Pair delay, __m128d maxDelay, __m128i& whole) noexcept
+{
+    __m128d d = _mm_and_pd (_mm_cmpeq_pd (delay.v, delay.v), delay.v);
+    d = _mm_min_pd (d, maxDelay);
+    d = _mm_max_pd (d, _mm_set1_pd (delayread::minDelay));
+    whole = _mm_cvttpd_epi32 (d);
+    return d;
+}
 
 /** read<true> of two lines of a set written in step, `a` and `b` their buffers: steady lines, or (firstPass)
     lines in their first pass, whose taps not written yet read as 0 (as DelayLine's guarded read). */
 template <Weights mode, bool firstPass = false>
-inline lanes::Pair readInStep (const double* a, const double* b, const InStep& set, lanes::Pair delay, HeldWeights& held) noexcept
+inline lanes::Pair readInStep (const double* a, const double* b, const InStep& set, lanes::Pair delay, HeldWeights& held,
+                               __m128i clampedWhole = _mm_setzero_si128()) noexcept
 {
     __m128d w0, w1, w2, w3;
     int wholeA, wholeB;
@@ -60,10 +73,8 @@ inline lanes::Pair readInStep (const double* a, const double* b, const InStep& s
     }
     else
     {
-        // delayread::clampDelay per lane: NaN reads 0, then min (max delay), then max (min delay).
-        __m128d d = _mm_and_pd (_mm_cmpeq_pd (delay.v, delay.v), delay.v);
-        d = _mm_min_pd (d, set.maxDelay);
-        d = _mm_max_pd (d, _mm_set1_pd (delayread::minDelay));
+        __m128i whole = clampedWhole;
+        const __m128d d = mode == Weights::clamped ? delay.v : clampDelays (delay, set.maxDelay, whole);
 
         bool fresh = true;
         if constexpr (mode == Weights::compare)
@@ -71,7 +82,6 @@ inline lanes::Pair readInStep (const double* a, const double* b, const InStep& s
         if (fresh)
         {
             // delayread::weightsFor in lanes.
-            const __m128i whole = _mm_cvttpd_epi32 (d);
             const lanes::Pair t { _mm_sub_pd (_mm_cvtepi32_pd (_mm_add_epi32 (whole, _mm_set1_epi32 (1))), d) };
             constexpr double sixth = 1.0 / 6.0;
             w0 = (sixth * (t + 1.0) * t * (t - 1.0)).v;
@@ -80,7 +90,7 @@ inline lanes::Pair readInStep (const double* a, const double* b, const InStep& s
             w3 = (-sixth * t * (t - 1.0) * (t - 2.0)).v;
             wholeA = _mm_cvtsi128_si32 (whole);
             wholeB = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, 1));
-            if constexpr (mode != Weights::compute)
+            if constexpr (mode != Weights::compute && mode != Weights::clamped)
             {
                 _mm_store_pd (held.w[0], w0);
                 _mm_store_pd (held.w[1], w1);
