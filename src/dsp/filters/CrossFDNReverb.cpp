@@ -6,6 +6,7 @@
 #include "dsp/filters/SoftClippers.h"
 
 #include <limits>
+#include <type_traits>
 
 namespace
 {
@@ -70,20 +71,20 @@ void CrossFDNReverb::sampleRateChanged (double)
 void CrossFDNReverb::setDelayPool (DelayMemoryPool* newPool)
 {
     pool = newPool;
-    linesSteady = false;
+    linesSteady = linesChecked = false;
     for (auto& l : lines)
         l.setPool (newPool);
 }
 
 void CrossFDNReverb::allocateDelayLines (int factor, double newSampleRate)
 {
-    linesSteady = false;
+    linesSteady = linesChecked = false;
     delaylineset::allocate (lines, numLines, DelayLine::lengthFor (factor, newSampleRate, 1.5), pool);
 }
 
 void CrossFDNReverb::clearDelayLines()
 {
-    linesSteady = false;
+    linesSteady = linesChecked = false;
     delaylineset::takeMemory (lines, numLines, pool);
 }
 
@@ -98,7 +99,7 @@ void CrossFDNReverb::playStateChanged (bool playing)
     for (int d = 0; d < numUnits; ++d)
     {
         firstZ[d] = firstLp[d] = outerZ[d] = outerLp[d] = innerZ[d] = 0.0;
-        unitOut[d] = returns[d] = matrixState[d] = 0.0;
+        returns[d] = matrixState[d] = 0.0;
         taps[d] = smoothedTaps[d] = 0.0;
     }
     phase[0] = phase[1] = 0.0;
@@ -198,6 +199,7 @@ double CrossFDNReverb::process()
         u = dampedAllPass (lines[i], diffusionZ[i], diffusionLp[i], u, diffusionFactors[i] * diffusionScale);
 
     double sum = 0.0;
+    double unitOut[numUnits];
     for (int d = 0; d < numUnits; ++d)
     {
         DelayLine* unitLines = lines + 3 + 3 * d;
@@ -254,7 +256,69 @@ bool CrossFDNReverb::lanesReady() noexcept
     return linesSteady;
 }
 
+bool CrossFDNReverb::linesInStep() noexcept
+{
+    if (! linesChecked)
+    {
+        linesUsable = delaylanes::allHaveMemory (lines, numLines) && delaylanes::inStep (lines, numLines);
+        linesChecked = true;
+    }
+    return linesUsable;
+}
+
+bool CrossFDNReverb::lanesReadyWith (CrossFDNReverb& other) noexcept
+{
+    return linesInStep() && other.linesInStep() && lines[0].getLength() == other.lines[0].getLength()
+        && lines[0].getWriteIndex() == other.lines[0].getWriteIndex() && lines[0].isSteady() == other.lines[0].isSteady();
+}
+
+namespace
+{
+using delaylanes::Weights;
+template <Weights mode>
+using WeightsMode = std::integral_constant<Weights, mode>;
+
+/** fn (WeightsMode<mode>) with the mode known at compile time. */
+template <typename Fn>
+inline void withMode (Weights mode, Fn&& fn) noexcept
+{
+    switch (mode)
+    {
+        case Weights::kept: fn (WeightsMode<Weights::kept> {}); break;
+        case Weights::computeAndKeep: fn (WeightsMode<Weights::computeAndKeep> {}); break;
+        default: fn (WeightsMode<Weights::clamped> {}); break;
+    }
+}
+} // namespace
+
+Weights CrossFDNReverb::WeightGroup::modeFor (lanes::Pair scale, int length) noexcept
+{
+    Weights mode = Weights::compute;
+    if (_mm_movemask_pd (_mm_cmpeq_pd (scale.v, _mm_load_pd (kept))) == 3 && length == keptLength)
+    {
+        mode = Weights::kept;
+    }
+    else if (_mm_movemask_pd (_mm_cmpeq_pd (scale.v, _mm_load_pd (last))) == 3)
+    {
+        // Held for a second sample: keep this one's weights for the samples to come.
+        mode = Weights::computeAndKeep;
+        _mm_store_pd (kept, scale.v);
+        keptLength = length;
+    }
+    _mm_store_pd (last, scale.v);
+    return mode;
+}
+
 void CrossFDNReverb::processWith (CrossFDNReverb& other) noexcept
+{
+    if (lines[0].isSteady())
+        processLanes<true> (other);
+    else
+        processLanes<false> (other);
+}
+
+template <bool steady>
+void CrossFDNReverb::processLanes (CrossFDNReverb& other) noexcept
 {
     using lanes::Pair;
     const lanes::TwoChannels<CrossFDNReverb> c { *this, other };
@@ -276,63 +340,105 @@ void CrossFDNReverb::processWith (CrossFDNReverb& other) noexcept
         offset[d] = smoothed * c.get (&CrossFDNReverb::depth, osc);
     }
 
-    // Line n of both networks: z written, then the read at the delays (as readFractionalAhead on a steady line).
-    const auto writeThenRead = [&] (int n, Pair z, Pair delay) noexcept
+    // Every line of both networks shares one length and write position (lanesReadyWith).
+    const int length = lines[0].getLength();
+    const int written = lines[0].getWriteIndex();
+    const delaylanes::InStep set { written + 1 >= length ? 0 : written + 1, length, _mm_set1_pd (lines[0].getMaxDelay()) };
+
+    // Line n of both networks: z written, then the read at the delays (as readFractionalAhead).
+    __m128i wholes[numLines];
+    const auto writeThenRead = [&] (auto mode, int n, Pair z, Pair delay) noexcept
     {
-        DelayLine& a = lines[n];
-        DelayLine& bLine = other.lines[n];
-        a.write (lanes::left (z));
-        bLine.write (lanes::right (z));
-        return delaylanes::read<true> (a, bLine, delay, heldWeights[n]);
+        // In the first pass only the write that wraps differs from a steady one: it ends the pass.
+        if (steady || set.next != 0)
+        {
+            lines[n].writeSteady (written, set.next, lanes::left (z));
+            other.lines[n].writeSteady (written, set.next, lanes::right (z));
+        }
+        else
+        {
+            lines[n].write (lanes::left (z));
+            other.lines[n].write (lanes::right (z));
+        }
+        return delaylanes::readInStep<decltype (mode)::value, ! steady> (lines[n].getBuffer(), other.lines[n].getBuffer(), set, delay,
+                                                                          heldWeights[n], wholes[n]);
     };
 
-    const auto dampedAllPassLanes = [&] (int n, double (CrossFDNReverb::*zs)[3], double (CrossFDNReverb::*lps)[3], int i, Pair q,
-                                         Pair delay) noexcept
-    {
-        const Pair rd = writeThenRead (n, c.get (zs, i), delay);
-        const Pair lp = e1Rest * rd + e1 * c.get (lps, i);
-        c.set (lps, i, lp);
-        const Pair z = q - b * lp;
-        c.set (zs, i, z);
-        return b * z + lp;
-    };
+    // The diffusion lines' delays follow the diffusion scale, the units' first and outer lines' the room scale:
+    // when a scale holds, so do those lines' weights.
+    const Pair diffusion = c.get (&CrossFDNReverb::diffusionScale);
+    const Pair room = c.get (&CrossFDNReverb::roomScale);
+
+    // Moving delays are clamped and cut into whole samples first: the reads' addresses then wait for nothing
+    // of the weights' arithmetic.
+    const Weights diffusionMode = diffusionWeights.modeFor (diffusion, length);
+    const Weights roomMode = roomWeights.modeFor (room, length);
+    Pair delays[numLines];
+    const auto clamp = [&] (int n, Pair delay) noexcept { delays[n].v = delaylanes::clampDelays (delay, set.maxDelay, wholes[n]); };
+    if (diffusionMode == Weights::compute)
+        for (int i = 0; i < 3; ++i)
+            clamp (i, lanes::make (diffusionFactors[i], other.diffusionFactors[i]) * diffusion);
+    if (roomMode == Weights::compute)
+        for (int d = 0; d < numUnits; ++d)
+        {
+            clamp (3 + 3 * d, lanes::make (unitFactors[d][0], other.unitFactors[d][0]) * room);
+            clamp (4 + 3 * d, lanes::make (unitFactors[d][1], other.unitFactors[d][1]) * room);
+            clamp (5 + 3 * d, lanes::make (unitFactors[d][2], other.unitFactors[d][2]) * room + offset[d]);
+        }
 
     Pair u = x;
-    for (int i = 0; i < 3; ++i)
-        u = dampedAllPassLanes (i, &CrossFDNReverb::diffusionZ, &CrossFDNReverb::diffusionLp, i, u,
-                                lanes::make (diffusionFactors[i] * diffusionScale, other.diffusionFactors[i] * other.diffusionScale));
+    withMode (diffusionMode, [&] (auto mode) noexcept
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            const Pair delay = decltype (mode)::value == Weights::clamped ? delays[i]
+                                                                          : lanes::make (diffusionFactors[i], other.diffusionFactors[i]) * diffusion;
+            const Pair rd = writeThenRead (mode, i, c.get (&CrossFDNReverb::diffusionZ, i), delay);
+            const Pair lp = e1Rest * rd + e1 * c.get (&CrossFDNReverb::diffusionLp, i);
+            c.set (&CrossFDNReverb::diffusionLp, i, lp);
+            const Pair z = u - b * lp;
+            c.set (&CrossFDNReverb::diffusionZ, i, z);
+            u = b * z + lp;
+        }
+    });
 
     Pair sum = lanes::make (0.0, 0.0);
     Pair unit[numUnits];
-    for (int d = 0; d < numUnits; ++d)
+    withMode (roomMode, [&] (auto mode) noexcept
     {
-        const int n = 3 + 3 * d;
-        const Pair a = u + c.get (&CrossFDNReverb::returns, d);
+        // Inner delays also follow DETUNE: while the room holds they are compared line by line.
+        constexpr Weights innerMode = decltype (mode)::value == Weights::clamped ? Weights::clamped : Weights::compare;
+        for (int d = 0; d < numUnits; ++d)
+        {
+            const int n = 3 + 3 * d;
+            const Pair a = u + c.get (&CrossFDNReverb::returns, d);
 
-        // The unit's first damped all-pass.
-        const Pair rd = writeThenRead (n, c.get (&CrossFDNReverb::firstZ, d),
-                                       lanes::make (unitFactors[d][0] * roomScale, other.unitFactors[d][0] * other.roomScale));
-        const Pair firstLpNow = e1Rest * rd + e1 * c.get (&CrossFDNReverb::firstLp, d);
-        c.set (&CrossFDNReverb::firstLp, d, firstLpNow);
-        const Pair firstZNow = a - b * firstLpNow;
-        c.set (&CrossFDNReverb::firstZ, d, firstZNow);
-        const Pair y1 = b * firstZNow + firstLpNow;
+            // The unit's first damped all-pass.
+            constexpr bool clamped = decltype (mode)::value == Weights::clamped;
+            const Pair rd = writeThenRead (mode, n, c.get (&CrossFDNReverb::firstZ, d),
+                                           clamped ? delays[n] : lanes::make (unitFactors[d][0], other.unitFactors[d][0]) * room);
+            const Pair firstLpNow = e1Rest * rd + e1 * c.get (&CrossFDNReverb::firstLp, d);
+            c.set (&CrossFDNReverb::firstLp, d, firstLpNow);
+            const Pair firstZNow = a - b * firstLpNow;
+            c.set (&CrossFDNReverb::firstZ, d, firstZNow);
+            const Pair y1 = b * firstZNow + firstLpNow;
 
-        const Pair r2 = writeThenRead (n + 1, c.get (&CrossFDNReverb::outerZ, d),
-                                       lanes::make (unitFactors[d][1] * roomScale, other.unitFactors[d][1] * other.roomScale));
-        const Pair outerLpNow = e1Rest * r2 + e1 * c.get (&CrossFDNReverb::outerLp, d);
-        c.set (&CrossFDNReverb::outerLp, d, outerLpNow);
-        const Pair r3 = writeThenRead (n + 2, c.get (&CrossFDNReverb::innerZ, d),
-                                       lanes::make (unitFactors[d][2] * roomScale, other.unitFactors[d][2] * other.roomScale) + offset[d]);
-        const Pair innerZNow = outerLpNow - b * r3;
-        c.set (&CrossFDNReverb::innerZ, d, innerZNow);
-        const Pair y3 = r3 + b * innerZNow;
-        const Pair outerZNow = y1 - b * y3;
-        c.set (&CrossFDNReverb::outerZ, d, outerZNow);
-        unit[d] = y3 + b * outerZNow;
-        c.set (&CrossFDNReverb::unitOut, d, unit[d]);
-        sum = sum + unit[d];
-    }
+            const Pair r2 = writeThenRead (mode, n + 1, c.get (&CrossFDNReverb::outerZ, d),
+                                           clamped ? delays[n + 1] : lanes::make (unitFactors[d][1], other.unitFactors[d][1]) * room);
+            const Pair outerLpNow = e1Rest * r2 + e1 * c.get (&CrossFDNReverb::outerLp, d);
+            c.set (&CrossFDNReverb::outerLp, d, outerLpNow);
+            const Pair innerDelay = clamped ? delays[n + 2]
+                                        : lanes::make (unitFactors[d][2], other.unitFactors[d][2]) * room + offset[d];
+            const Pair r3 = writeThenRead (WeightsMode<innerMode> {}, n + 2, c.get (&CrossFDNReverb::innerZ, d), innerDelay);
+            const Pair innerZNow = outerLpNow - b * r3;
+            c.set (&CrossFDNReverb::innerZ, d, innerZNow);
+            const Pair y3 = r3 + b * innerZNow;
+            const Pair outerZNow = y1 - b * y3;
+            c.set (&CrossFDNReverb::outerZ, d, outerZNow);
+            unit[d] = y3 + b * outerZNow;
+            sum = sum + unit[d];
+        }
+    });
 
     // The exchange in the order of this network's process, then the other's.
     exported = lanes::left (unit[4]);

@@ -22,11 +22,14 @@ public:
 
     double process() override;
     /** One sample of this network (left lane) and `right` (right lane), each lane with the arithmetic of
-        process(), the unit-4 exchange as running this network and then `right` gives. Both must be
-        lanesReady(). */
+        process(), the unit-4 exchange as running this network and then `right` gives. Needs
+        lanesReadyWith (right). */
     void processWith (CrossFDNReverb& right) noexcept;
-    /** Every line has wrapped once (lanes read without the first pass's guard). */
+    /** Every line has wrapped once. */
     bool lanesReady() noexcept;
+    /** Every line of both networks has memory, one length and one write position, and both are in their
+        first pass or both past it. */
+    bool lanesReadyWith (CrossFDNReverb& right) noexcept;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;
@@ -64,7 +67,25 @@ private:
     void updateDamping() noexcept;
 
     delaylanes::HeldWeights heldWeights[numLines]; // of each line and the right network's
+
+    /** Lines whose delays follow one scale (both lanes): the scale their kept weights were worked out from,
+        at which line length, and the scale of the sample before. */
+    struct WeightGroup
+    {
+        alignas (16) double kept[2] { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN() };
+        alignas (16) double last[2] { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN() };
+        int keptLength = 0;
+
+        /** Kept weights when the scale is the kept one, else worked out (and kept once it held a sample). */
+        delaylanes::Weights modeFor (lanes::Pair scale, int length) noexcept;
+    };
+    WeightGroup diffusionWeights, roomWeights;
     bool linesSteady = false;
+    bool linesChecked = false, linesUsable = false; // every line has memory, all written in step
+
+    bool linesInStep() noexcept;
+    template <bool steady>
+    void processLanes (CrossFDNReverb& right) noexcept;
 
     DelayLine lines[numLines]; // diffusion 0..2, then per unit: first, outer, inner
     DelayMemoryPool* pool = nullptr;
@@ -73,7 +94,7 @@ private:
     double diffusionZ[3] {}, diffusionLp[3] {};
     double firstZ[numUnits] {}, firstLp[numUnits] {};
     double outerZ[numUnits] {}, outerLp[numUnits] {}, innerZ[numUnits] {};
-    double unitOut[numUnits] {}, returns[numUnits] {}, matrixState[numUnits] {};
+    double returns[numUnits] {}, matrixState[numUnits] {};
     double phase[2] {}, taps[numUnits] {}, smoothedTaps[numUnits] {};
     double smoothingPole[2] {};
     double inverseResonance1 = 1.0, dampFactor = 1.0, toneFactor = 2.0;

@@ -108,6 +108,16 @@ public:
         }
     }
 
+    /** write() of a line with memory whose write position the caller follows (a set of lines written in
+        step), for any write but the one that ends the first pass: `index` is getWriteIndex(), `next` the
+        position after it. */
+    inline void writeSteady (int index, int next, double x) noexcept
+    {
+        buffer[index] = x;
+        buffer[next] = x;
+        writeIndex = next;
+    }
+
     /** The sample `delay` samples back; whole delays are exact (0 = newest). NaN reads as 0 delay,
         delays above maxDelay read as maxDelay, delays at or below -1 read as just above -1. */
     inline double readFractional (double delay) const noexcept;

@@ -4,10 +4,11 @@
 #include "dsp/filters/StereoLanes.h"
 
 #include <emmintrin.h>
+#include <cstdint>
 #include <limits>
 
-/** Fractional reads of a left and a right DelayLine in the two SSE2 lanes, for pairs whose lines have
-    both wrapped once (DelayLine::isSteady). Each lane does the operations of readFractional. */
+/** Fractional reads of a left and a right DelayLine in the two SSE2 lanes, for sets of lines written in
+    step. Each lane does the operations of readFractionalAhead. */
 namespace delaylanes
 {
 /** The interpolation weights of one line pair, kept while the clamped delays hold. */
@@ -18,58 +19,139 @@ struct HeldWeights
     int whole[2] {};
 };
 
-/** readFractional (or, with Ahead, readFractionalAhead) of two steady lines at the lanes' delays. */
-template <bool Ahead>
-inline lanes::Pair read (const DelayLine& a, const DelayLine& b, lanes::Pair delay, HeldWeights& held) noexcept
+/** A set of lines of one length written in step: they share the write position. `next` is the
+    position after this sample's write (where the newest sample sits). */
+struct InStep
 {
-    // delayread::clampDelay per lane: NaN reads 0, then min (max delay), then max (min delay).
-    __m128d d = _mm_and_pd (_mm_cmpeq_pd (delay.v, delay.v), delay.v);
-    d = _mm_min_pd (d, _mm_set_pd (b.getMaxDelay(), a.getMaxDelay()));
-    d = _mm_max_pd (d, _mm_set1_pd (delayread::minDelay));
+    int next;
+    int length;
+    __m128d maxDelay;
+};
 
-    if (_mm_movemask_pd (_mm_cmpeq_pd (d, _mm_load_pd (held.delay))) != 3)
+/** How a read finds its weights: worked out and dropped, worked out and kept, the kept ones taken as they
+    are (the caller knows the delays held), or the clamped delays compared with the kept ones first. */
+enum class Weights
+{
+    compute,
+    computeAndKeep,
+    kept,
+    compare,
+    clamped // as compute, for a delay already clamped (clampDelays) with its whole samples
+};
+
+/** delayread::clampDelay per lane (NaN reads 0, then min (max delay), then max (min delay)), and the
+    whole samples of the clamped delays. */
+inline __m128d clampDelays (lanes::Pair delay, __m128d maxDelay, __m128i& whole) noexcept
+{
+    __m128d d = _mm_and_pd (_mm_cmpeq_pd (delay.v, delay.v), delay.v);
+    d = _mm_min_pd (d, maxDelay);
+    d = _mm_max_pd (d, _mm_set1_pd (delayread::minDelay));
+    whole = _mm_cvttpd_epi32 (d);
+    return d;
+}
+
+/** read<true> of two lines of a set written in step, `a` and `b` their buffers: steady lines, or (firstPass)
+    lines in their first pass, whose taps not written yet read as 0 (as DelayLine's guarded read). */
+template <Weights mode, bool firstPass = false>
+inline lanes::Pair readInStep (const double* a, const double* b, const InStep& set, lanes::Pair delay, HeldWeights& held,
+                               __m128i clampedWhole = _mm_setzero_si128()) noexcept
+{
+    __m128d w0, w1, w2, w3;
+    int wholeA, wholeB;
+    const auto takeKept = [&]
     {
-        // delayread::weightsFor in lanes.
-        const __m128i whole = _mm_cvttpd_epi32 (d);
-        const lanes::Pair t { _mm_sub_pd (_mm_cvtepi32_pd (_mm_add_epi32 (whole, _mm_set1_epi32 (1))), d) };
-        constexpr double sixth = 1.0 / 6.0;
-        _mm_store_pd (held.w[0], (sixth * (t + 1.0) * t * (t - 1.0)).v);
-        _mm_store_pd (held.w[1], (-0.5 * t * (t + 1.0) * (t - 2.0)).v);
-        _mm_store_pd (held.w[2], (0.5 * (t + 1.0) * (t - 1.0) * (t - 2.0)).v);
-        _mm_store_pd (held.w[3], (-sixth * t * (t - 1.0) * (t - 2.0)).v);
-        held.whole[0] = _mm_cvtsi128_si32 (whole);
-        held.whole[1] = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, 1));
-        _mm_store_pd (held.delay, d);
+        w0 = _mm_load_pd (held.w[0]);
+        w1 = _mm_load_pd (held.w[1]);
+        w2 = _mm_load_pd (held.w[2]);
+        w3 = _mm_load_pd (held.w[3]);
+        wholeA = held.whole[0];
+        wholeB = held.whole[1];
+    };
+    if constexpr (mode == Weights::kept)
+    {
+        takeKept();
+    }
+    else
+    {
+        __m128i whole = clampedWhole;
+        const __m128d d = mode == Weights::clamped ? delay.v : clampDelays (delay, set.maxDelay, whole);
+
+        bool fresh = true;
+        if constexpr (mode == Weights::compare)
+            fresh = _mm_movemask_pd (_mm_cmpeq_pd (d, _mm_load_pd (held.delay))) != 3;
+        if (fresh)
+        {
+            // delayread::weightsFor in lanes.
+            const lanes::Pair t { _mm_sub_pd (_mm_cvtepi32_pd (_mm_add_epi32 (whole, _mm_set1_epi32 (1))), d) };
+            constexpr double sixth = 1.0 / 6.0;
+            w0 = (sixth * (t + 1.0) * t * (t - 1.0)).v;
+            w1 = (-0.5 * t * (t + 1.0) * (t - 2.0)).v;
+            w2 = (0.5 * (t + 1.0) * (t - 1.0) * (t - 2.0)).v;
+            w3 = (-sixth * t * (t - 1.0) * (t - 2.0)).v;
+            wholeA = _mm_cvtsi128_si32 (whole);
+            wholeB = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, 1));
+            if constexpr (mode != Weights::compute && mode != Weights::clamped)
+            {
+                _mm_store_pd (held.w[0], w0);
+                _mm_store_pd (held.w[1], w1);
+                _mm_store_pd (held.w[2], w2);
+                _mm_store_pd (held.w[3], w3);
+                held.whole[0] = wholeA;
+                held.whole[1] = wholeB;
+                _mm_store_pd (held.delay, d);
+            }
+        }
+        else
+        {
+            takeKept();
+        }
     }
 
-    // delayread::tapsAt (and readFractionalAhead's cache hint) per line.
-    struct Taps
+    // delayread::tapsAt per line: the newest tap, then three older ones below it unless they wrap.
+    const int baseA = set.next - wholeA, baseB = set.next - wholeB;
+    const int ia = baseA < 0 ? baseA + set.length : baseA;
+    const int ib = baseB < 0 ? baseB + set.length : baseB;
+    // readFractionalAhead's cache hint (an address past the line only warms memory nobody reads).
+    constexpr int ahead = 64;
+    __builtin_prefetch (reinterpret_cast<const void*> (reinterpret_cast<std::uintptr_t> (a + ia) + ahead * sizeof (double)));
+    __builtin_prefetch (reinterpret_cast<const void*> (reinterpret_cast<std::uintptr_t> (b + ib) + ahead * sizeof (double)));
+    const auto pair = [] (const double* left, const double* right) noexcept { return _mm_loadh_pd (_mm_load_sd (left), right); };
+    __m128d t0, t1, t2, t3;
+    // In the first pass a tap that wraps was not written yet: those reads take the slower path.
+    if (firstPass ? baseA >= 3 && baseB >= 3 : ia >= 3 && ib >= 3)
     {
-        int i[4];
-    };
-    const auto taps = [] (const DelayLine& line, int whole) noexcept
+        const double* pa = a + ia;
+        const double* pb = b + ib;
+        t0 = pair (pa, pb);
+        t1 = pair (pa - 1, pb - 1);
+        t2 = pair (pa - 2, pb - 2);
+        t3 = pair (pa - 3, pb - 3);
+    }
+    else
     {
-        const int length = line.getLength();
-        const int base = line.getWriteIndex() - whole;
-        Taps r;
-        for (int k = 0; k < 4; ++k)
-            r.i[k] = base - k < 0 ? base - k + length : base - k;
-        if constexpr (Ahead)
+        const auto older = [&set] (int i, int k) noexcept { return i - k < 0 ? i - k + set.length : i - k; };
+        t0 = pair (a + ia, b + ib);
+        t1 = pair (a + older (ia, 1), b + older (ib, 1));
+        t2 = pair (a + older (ia, 2), b + older (ib, 2));
+        t3 = pair (a + older (ia, 3), b + older (ib, 3));
+    }
+    lanes::Pair term0 { _mm_mul_pd (w0, t0) }, term1 { _mm_mul_pd (w1, t1) };
+    lanes::Pair term2 { _mm_mul_pd (w2, t2) }, term3 { _mm_mul_pd (w3, t3) };
+    if constexpr (firstPass)
+    {
+        // The first pass's guard: slots past the write position (a tap that wrapped) read as 0. Once the
+        // write has wrapped (next is 0) the lines are steady.
+        if (set.next != 0 && (baseA < 3 || baseB < 3))
         {
-            constexpr int ahead = 64;
-            if (length > ahead)
-                __builtin_prefetch (line.getBuffer() + (r.i[0] + ahead >= length ? r.i[0] + ahead - length : r.i[0] + ahead));
+            const auto written = [baseA, baseB] (int k) noexcept
+            { return _mm_castsi128_pd (_mm_set_epi64x (baseB - k >= 0 ? -1 : 0, baseA - k >= 0 ? -1 : 0)); };
+            term0.v = _mm_and_pd (written (0), term0.v);
+            term1.v = _mm_and_pd (written (1), term1.v);
+            term2.v = _mm_and_pd (written (2), term2.v);
+            term3.v = _mm_and_pd (written (3), term3.v);
         }
-        return r;
-    };
-    const Taps ta = taps (a, held.whole[0]), tb = taps (b, held.whole[1]);
-    const double* bufferA = a.getBuffer();
-    const double* bufferB = b.getBuffer();
-    const auto term = [&] (int k) noexcept
-    {
-        return lanes::Pair { _mm_mul_pd (_mm_load_pd (held.w[k]), _mm_loadh_pd (_mm_load_sd (bufferA + ta.i[k]), bufferB + tb.i[k])) };
-    };
-    return term (0) + term (1) + term (2) + term (3);
+    }
+    return term0 + term1 + term2 + term3;
 }
 
 /** Every line of a set has wrapped once. */
@@ -77,6 +159,23 @@ inline bool allSteady (const DelayLine* lines, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
         if (! lines[i].isSteady())
+            return false;
+    return true;
+}
+/** Every line of a set has memory. */
+inline bool allHaveMemory (const DelayLine* lines, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        if (! lines[i].hasMemory())
+            return false;
+    return true;
+}
+
+/** Every line of a set has one length and write position (written in step since they took memory). */
+inline bool inStep (const DelayLine* lines, int count) noexcept
+{
+    for (int i = 1; i < count; ++i)
+        if (lines[i].getLength() != lines[0].getLength() || lines[i].getWriteIndex() != lines[0].getWriteIndex())
             return false;
     return true;
 }

@@ -30,7 +30,7 @@ public:
         return 0.0;
     }
 
-    /** Both channels' pre-delays, then both networks in lanes once their lines are past the first pass. */
+    /** Both channels' pre-delays, then both networks in lanes while their lines are written in step. */
     void processStereo (FilterBaseClass& right) override
     {
         if constexpr (std::is_same_v<Network, CrossFDNReverb>)
@@ -38,7 +38,7 @@ public:
             if (typeid (right) == typeid (MiniSkeld<CrossFDNReverbR>))
             {
                 auto& other = static_cast<MiniSkeld<CrossFDNReverbR>&> (right);
-                if (network.lanesReady() && other.network.lanesReady())
+                if (network.lanesReadyWith (other.network))
                 {
                     preDelay();
                     other.preDelay();

@@ -256,10 +256,11 @@ TEST (StereoReverb, StressAllRatesAndSettings)
     stressPair ([] { return std::make_unique<ReverbPair>(); }, settings, options);
 }
 
-// Once every line has wrapped, the pair runs both networks in lanes: each channel must get exactly what
-// running the left network and then the right one gives, with the channels' settings apart (one room
-// beyond the lines, DETUNE moving one channel's inner delays only), a NaN input, and a restart of the
-// transport that sends the lines back to their first pass.
+// The pair runs both networks in lanes, in the lines' first pass and past it: each channel must get exactly
+// what running the left network and then the right one gives, with the channels' settings apart (one room
+// beyond the lines, DETUNE moving one channel's inner delays only), rooms and diffusion moving and then
+// holding (the lanes keep their weights), DETUNE off on both sides while the room holds, a NaN input,
+// and a restart of the transport that sends the lines back to their first pass over stale memory.
 TEST (StereoReverb, LanesMatchChannelByChannelPastTheFirstPass)
 {
     constexpr double sr = 8000.0; // short lines: the first pass ends after 12,005 samples
@@ -292,15 +293,16 @@ TEST (StereoReverb, LanesMatchChannelByChannelPastTheFirstPass)
             auto& rig = p->rig;
             const double phase = i / 3000.0;
             rig.left.cutoffNormalised = i < 15000 ? 0.02 + 0.015 * std::sin (phase) : 1.0e-4; // later past the lines
-            rig.right.cutoffNormalised = 0.05 + 0.03 * std::sin (1.7 * phase);
+            const bool held = i >= 15000 && i < 19000;
+            rig.right.cutoffNormalised = held ? 0.05 : 0.05 + 0.03 * std::sin (1.7 * phase);
             rig.left.resonance = 0.9;
             rig.right.resonance = 0.5 + 0.4 * std::sin (phase);
             rig.left.sliderA = 0.6;
-            rig.right.sliderA = 0.5 + 0.5 * std::sin (2.3 * phase);
+            rig.right.sliderA = held ? 0.4 : 0.5 + 0.5 * std::sin (2.3 * phase);
             rig.left.sliderB = 0.3;
             rig.right.sliderB = i < 30000 ? 0.7 : 0.2;
             rig.left.sliderC = 0.0;
-            rig.right.sliderC = 0.8; // modulated inner delays on the right only
+            rig.right.sliderC = i >= 17000 && i < 19000 ? 0.0 : 0.8; // modulated inner delays on the right only
             p->l.updateCoefficients();
             p->r.updateCoefficients();
             rig.left.input = l;
