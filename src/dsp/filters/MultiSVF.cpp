@@ -64,7 +64,7 @@ void MultiSVF::updateCoefficients()
         // The sections' divisions become multiplications by reciprocals held with the coefficients.
         const double divisor1 = (1.0 + g) * (1.0 + g);
         reciprocal1 = 1.0 / divisor1;
-        gain1 = g / divisor1;
+        gain1 = g * reciprocal1;
         feedback1 = g + 2.0;
     }
 
@@ -76,7 +76,7 @@ void MultiSVF::updateCoefficients()
     {
         const double divisor2 = 1.0 + g * g + 2.0 * g * damping;
         reciprocal2 = 1.0 / divisor2;
-        gain2 = g / divisor2;
+        gain2 = g * reciprocal2;
         feedback2 = g + 2.0 * damping;
     }
 
