@@ -45,29 +45,40 @@ inline V morph (int i, V f, V lp, V bp, V hp, double bandGain) noexcept
 
 void MultiSVF::updateCoefficients()
 {
-    // Nothing to do while every input holds.
+    // Nothing to do while every input holds; otherwise only the parts whose inputs moved (in a modulated
+    // patch the cutoff moves every sample, the resonance and the drive seldom).
     if (! coefficientInputs.changed ({ *cutoff, *sliderB, *resonance, *sliderA, *sliderC }))
         return;
 
-    const double fc = *cutoff;
     poleBlend = *sliderB;
-    g = tanLookup (fc);
-    const double clipScale = 6.0 * fc;
-    clipCurve = -0.148148148148 * clipScale;
-    clipLimit = clipScale > 0.0 ? std::sqrt (1.0 / (0.444444444444 * clipScale)) : std::numeric_limits<double>::infinity();
 
-    // The sections' divisions become multiplications by reciprocals held with the coefficients.
-    const double divisor1 = (1.0 + g) * (1.0 + g);
-    reciprocal1 = 1.0 / divisor1;
-    gain1 = g / divisor1;
-    feedback1 = g + 2.0;
+    const double fc = *cutoff;
+    const bool cutoffMoved = cutoffInput.changed ({ fc });
+    if (cutoffMoved)
+    {
+        g = tanLookup (fc);
+        const double clipScale = 6.0 * fc;
+        clipCurve = -0.148148148148 * clipScale;
+        clipLimit = clipScale > 0.0 ? std::sqrt (1.0 / (0.444444444444 * clipScale)) : std::numeric_limits<double>::infinity();
+
+        // The sections' divisions become multiplications by reciprocals held with the coefficients.
+        const double divisor1 = (1.0 + g) * (1.0 + g);
+        reciprocal1 = 1.0 / divisor1;
+        gain1 = g * reciprocal1;
+        feedback1 = g + 2.0;
+    }
 
     const double res = *resonance;
-    damping = 1.0 - 6.0 * res / (5.0 * res + 1.0);
-    const double divisor2 = 1.0 + g * g + 2.0 * g * damping;
-    reciprocal2 = 1.0 / divisor2;
-    gain2 = g / divisor2;
-    feedback2 = g + 2.0 * damping;
+    const bool resonanceMoved = resonanceInput.changed ({ res });
+    if (resonanceMoved)
+        damping = 1.0 - 6.0 * res / (5.0 * res + 1.0);
+    if (cutoffMoved || resonanceMoved)
+    {
+        const double divisor2 = 1.0 + g * g + 2.0 * g * damping;
+        reciprocal2 = 1.0 / divisor2;
+        gain2 = g * reciprocal2;
+        feedback2 = g + 2.0 * damping;
+    }
 
     // Clamped so the morph pair always lies inside the response list.
     double m = 4.0 * *sliderA;
@@ -75,9 +86,12 @@ void MultiSVF::updateCoefficients()
     modeIndex = (int) m;
     modeFraction = m - modeIndex;
 
-    drive = *sliderC;
-    driveGain = 1.0 + 31.0 * drive * drive;
-    outputGain = 1.0 + 0.87 * (-7.5 * drive) / (6.5 * drive + 1.0);
+    if (driveInput.changed ({ *sliderC }))
+    {
+        drive = *sliderC;
+        driveGain = 1.0 + 31.0 * drive * drive;
+        outputGain = 1.0 + 0.87 * (-7.5 * drive) / (6.5 * drive + 1.0);
+    }
 }
 
 namespace

@@ -48,6 +48,7 @@ private:
     void tickRun (const lanes::TwoChannels<MultiSVF>& channels, const StereoRun& run) noexcept;
 
     CoefficientInputs<5> coefficientInputs; // cutoff, slider B, resonance, sliders A and C
+    CoefficientInputs<1> cutoffInput, resonanceInput, driveInput; // the parts each of them moves
 
     TableRef lowpassTable; // same tan table, for the fixed drive-stage corner
 };

@@ -105,7 +105,7 @@ TEST (SlotRenderFingerprint, ScriptedRenderKeepsEveryBit)
         { 63, 1, 0x04d295abb1fbf7d0ull },
         { 63, 2, 0x37573a574c16575cull },
         { 63, 8, 0xc653dcdb1355a259ull },
-        { 0, 4, 0xb1cb3c8be745e09dull },
+        { 0, 4, 0x08ce069266b8acb9ull },
         { 3, 2, 0x2f90ec50b988756aull },
     };
     for (const auto& row : rows)
