@@ -128,6 +128,13 @@ public:
         previous call's delay are kept. Lines read at several delays should use readFractional. */
     inline double readHeld (double delay) const noexcept;
 
+    /** readFractionalAhead with weights the caller worked out for a delay clamped by clampDelay (the
+        reverb's own, shorter form of the weights). */
+    double readWeightsAhead (const delayread::Weights& w) const noexcept
+    {
+        return mode == Mode::noMemory ? 0.0 : readWeights<true> (w);
+    }
+
     double* getBuffer() const noexcept { return buffer; }
     int getLength() const noexcept { return length; }
     double getMaxDelay() const noexcept { return maxDelay; }
