@@ -174,7 +174,7 @@ void CrossFDNReverb::updateDamping() noexcept
 double CrossFDNReverb::dampedAllPass (DelayLine& line, double& z, double& lp, double q, double delay) const noexcept
 {
     line.write (z);
-    const double rd = line.readFractionalAhead (delay);
+    const double rd = delaylanes::readAhead (line, delay);
     lp = (1.0 - E1) * rd + E1 * lp;
     z = q - allPassCoefficient * lp;
     return allPassCoefficient * z + lp;
@@ -207,10 +207,10 @@ double CrossFDNReverb::process()
         const double y1 = dampedAllPass (unitLines[0], firstZ[d], firstLp[d], a, unitFactors[d][0] * roomScale);
 
         unitLines[1].write (outerZ[d]);
-        const double r2 = unitLines[1].readFractionalAhead (unitFactors[d][1] * roomScale);
+        const double r2 = delaylanes::readAhead (unitLines[1], unitFactors[d][1] * roomScale);
         outerLp[d] = (1.0 - E1) * r2 + E1 * outerLp[d];
         unitLines[2].write (innerZ[d]);
-        const double r3 = unitLines[2].readFractionalAhead (unitFactors[d][2] * roomScale + offset[d]);
+        const double r3 = delaylanes::readAhead (unitLines[2], unitFactors[d][2] * roomScale + offset[d]);
         innerZ[d] = outerLp[d] - b * r3;
         const double y3 = r3 + b * innerZ[d];
         outerZ[d] = y1 - b * y3;
@@ -345,7 +345,7 @@ void CrossFDNReverb::processLanes (CrossFDNReverb& other) noexcept
     const int written = lines[0].getWriteIndex();
     const delaylanes::InStep set { written + 1 >= length ? 0 : written + 1, length, _mm_set1_pd (lines[0].getMaxDelay()) };
 
-    // Line n of both networks: z written, then the read at the delays (as readFractionalAhead).
+    // Line n of both networks: z written, then the read at the delays (as readAhead).
     __m128i wholes[numLines];
     const auto writeThenRead = [&] (auto mode, int n, Pair z, Pair delay) noexcept
     {

@@ -138,6 +138,13 @@ public:
     /** n writes in one go: the line ends as n write calls leave it. */
     inline void writeRun (const double* x, int n) noexcept;
 
+    /** readFractionalAhead with weights the caller worked out for a delay clamped by clampDelay (the
+        reverb's own, shorter form of the weights). */
+    double readWeightsAhead (const delayread::Weights& w) const noexcept
+    {
+        return mode == Mode::noMemory ? 0.0 : readWeights<true> (w);
+    }
+
     double* getBuffer() const noexcept { return buffer; }
     int getLength() const noexcept { return length; }
     double getMaxDelay() const noexcept { return maxDelay; }

@@ -8,9 +8,36 @@
 #include <limits>
 
 /** Fractional reads of a left and a right DelayLine in the two SSE2 lanes, for sets of lines written in
-    step. Each lane does the operations of readFractionalAhead. */
+    step. Each lane does the operations of readAhead. */
 namespace delaylanes
 {
+/** delayread::weightsFor's Lagrange weights with 7 products instead of 12, for a double or a lane pair:
+    with t = whole + 1 - d, its fraction u = 1 - t and m = t u, the weights are -m (t + 1) / 6, t (m / 2 + 1),
+    u (m / 2 + 1) and -m (2 - t) / 6. They differ from weightsFor's by rounding only. */
+template <typename T>
+inline void lagrangeWeights (T t, T& w0, T& w1, T& w2, T& w3) noexcept
+{
+    const T u = 1.0 - t;
+    const T m = t * u;
+    const T g = m * (-1.0 / 6.0);
+    const T h = m * 0.5 + 1.0;
+    w0 = g * (t + 1.0);
+    w1 = h * t;
+    w2 = h * u;
+    w3 = g * (2.0 - t);
+}
+
+/** The reverb's scalar read: readFractionalAhead with lagrangeWeights, so a line read alone gives the
+    bits of the same line read in lanes. */
+inline double readAhead (const DelayLine& line, double delay) noexcept
+{
+    const double d = delayread::clampDelay (delay, line.getMaxDelay());
+    delayread::Weights w;
+    w.whole = (int) d;
+    lagrangeWeights ((double) (w.whole + 1) - d, w.w0, w.w1, w.w2, w.w3);
+    return line.readWeightsAhead (w);
+}
+
 /** The interpolation weights of one line pair, kept while the clamped delays hold. */
 struct HeldWeights
 {
@@ -81,13 +108,13 @@ inline lanes::Pair readInStep (const double* a, const double* b, const InStep& s
             fresh = _mm_movemask_pd (_mm_cmpeq_pd (d, _mm_load_pd (held.delay))) != 3;
         if (fresh)
         {
-            // delayread::weightsFor in lanes.
             const lanes::Pair t { _mm_sub_pd (_mm_cvtepi32_pd (_mm_add_epi32 (whole, _mm_set1_epi32 (1))), d) };
-            constexpr double sixth = 1.0 / 6.0;
-            w0 = (sixth * (t + 1.0) * t * (t - 1.0)).v;
-            w1 = (-0.5 * t * (t + 1.0) * (t - 2.0)).v;
-            w2 = (0.5 * (t + 1.0) * (t - 1.0) * (t - 2.0)).v;
-            w3 = (-sixth * t * (t - 1.0) * (t - 2.0)).v;
+            lanes::Pair p0, p1, p2, p3;
+            lagrangeWeights (t, p0, p1, p2, p3);
+            w0 = p0.v;
+            w1 = p1.v;
+            w2 = p2.v;
+            w3 = p3.v;
             wholeA = _mm_cvtsi128_si32 (whole);
             wholeB = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, 1));
             if constexpr (mode != Weights::compute && mode != Weights::clamped)
