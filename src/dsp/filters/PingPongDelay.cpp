@@ -76,7 +76,8 @@ void PingPongDelay::reset()
 
 void PingPongDelay::updateCoefficients()
 {
-    targetDelay = computeTargetDelay();
+    if (targetInputs.changed ({ *cutoffPosition, loadShared (*bpm), *sliderD, oversampledRate }))
+        targetDelay = computeTargetDelay();
     feedbackGain = *resonance;
     stereo = *sliderC;
     stereoInverse = 1.0 - stereo;
@@ -87,8 +88,11 @@ void PingPongDelay::updateCoefficients()
     blend = position - pattern;
     blendInverse = 1.0 - blend;
 
-    dampR = fastExp2 (lookup::exp2Lookup (exp2Table, -6.0 * *sliderB) * dampScale * minusTwoPiOverLn2);
-    dampOneMinusR = 1.0 - dampR;
+    if (dampInputs.changed ({ *sliderB, dampScale }))
+    {
+        dampR = fastExp2 (lookup::exp2Lookup (exp2Table, -6.0 * *sliderB) * dampScale * minusTwoPiOverLn2);
+        dampOneMinusR = 1.0 - dampR;
+    }
 }
 
 void PingPongDelay::sampleRateChanged (double)
