@@ -51,6 +51,8 @@ void ContraryBPF::reset()
 
 void ContraryBPF::updateCoefficients()
 {
+    if (! coefficientInputs.changed ({ *cutoff, *resonance, *sliderA, *sliderB, *sliderC }))
+        return;
     const double x = *cutoff;
     const double r = *resonance;
     const double d = *sliderC;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/filters/ChebyshevTables.h"
+#include "dsp/filters/CoefficientInputs.h"
 #include "dsp/filters/FilterBaseClass.h"
 
 /** Linear Chebyshev cascade with a fixed shallow ripple (1 % dip) followed by a resonant
@@ -23,10 +24,13 @@ public:
         resonantS1 = resonantS2 = 0.0;
         responseMode = 1;
         outputSign = -1.0;
+        coefficientInputs.invalidate();
     }
 
     void updateCoefficients() override
     {
+        if (! coefficientInputs.changed ({ *cutoff, *resonance, (double) responseMode }))
+            return;
         g = tanLookup (*cutoff);
         for (auto& s : sections)
             s.setGain (g, responseMode);
@@ -98,6 +102,7 @@ private:
     double prototypeA[numSections] {}, prototypeB[numSections] {};
     double sectionGain;
     double resonantInverseD = 1.0;
+    CoefficientInputs<3> coefficientInputs; // cutoff, resonance, response mode
 };
 
 /** Six Chebyshev poles plus the resonant section. */
