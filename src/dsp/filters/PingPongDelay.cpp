@@ -71,6 +71,7 @@ double PingPongDelay::computeTargetDelay() const noexcept
 void PingPongDelay::reset()
 {
     targetDelay = currentDelay = startDelay = previousTarget = computeTargetDelay();
+    targetInputs.invalidate();
     glideProgress = 1.0;
 }
 
