@@ -23,14 +23,14 @@ void setChain (ContraryBPF::Chain& c, double frequency, double g, double damping
 }
 
 /** One saturating state-variable step; returns the band output, leaves the low output in lp. */
-inline double stage (double e, double g, double divisor, double feedback, double scale, double limit, double& b, double& l,
-                     double& lp) noexcept
+template <typename V>
+inline V stage (V e, V g, V divisor, V feedback, V scale, V limit, V& b, V& l, V& lp) noexcept
 {
-    const double hp = (e - l - feedback * b) * divisor;
-    const double v = g * hp;
-    const double bp = softClipCubicScaled (b + v, scale, limit);
+    const V hp = (e - l - feedback * b) * divisor;
+    const V v = g * hp;
+    const V bp = softClipCubicScaled (b + v, scale, limit);
     b = v + bp;
-    const double w = g * bp;
+    const V w = g * bp;
     lp = softClipCubicScaled (l + w, scale, limit);
     l = lp + w;
     return bp;
@@ -51,6 +51,8 @@ void ContraryBPF::reset()
 
 void ContraryBPF::updateCoefficients()
 {
+    if (! coefficientInputs.changed ({ *cutoff, *resonance, *sliderA, *sliderB, *sliderC }))
+        return;
     const double x = *cutoff;
     const double r = *resonance;
     const double d = *sliderC;
@@ -80,20 +82,31 @@ double ContraryBPF::process()
     const int m = poleIndex;
     const double phi = poleFraction;
 
-    double morphed[2];
-    int index = 0;
-    for (Chain* c : { &low, &high })
+    // The low chain in the left lane, the high chain in the right one.
+    using lanes::Pair;
+    const auto both = [this] (double Chain::*member) { return lanes::make (low.*member, high.*member); };
+    Pair b1 = both (&Chain::b1), l1 = both (&Chain::l1), b2 = both (&Chain::b2), l2 = both (&Chain::l2);
+    const Pair g = both (&Chain::g), scale = both (&Chain::scale), limit = both (&Chain::limit);
+    const Pair uu = lanes::make (u, u);
+    Pair lp1, lp2;
+    const Pair bp1 = stage (uu, g, both (&Chain::firstDivisor), both (&Chain::firstFeedback), scale, limit, b1, l1, lp1);
+    const Pair zero = lanes::make (0.0, 0.0);
+    const Pair secondIn[5] = { uu, uu, bp1, bp1, zero };
+    const Pair e = (1.0 - phi) * secondIn[m] + phi * secondIn[m + 1];
+    const Pair bp2 = stage (e, g, both (&Chain::secondDivisor), both (&Chain::secondFeedback), scale, limit, b2, l2, lp2);
+    const Pair outputs[5] = { bp2, lp2, bp2, lp2, zero };
+    const Pair morphed = (1.0 - phi) * outputs[m] + phi * outputs[m + 1];
+    const auto store = [] (double Chain::*member, Chain& lowChain, Chain& highChain, Pair v)
     {
-        double lp1 = 0.0, lp2 = 0.0;
-        const double bp1 = stage (u, c->g, c->firstDivisor, c->firstFeedback, c->scale, c->limit, c->b1, c->l1, lp1);
-        const double secondIn[5] = { u, u, bp1, bp1, 0.0 };
-        const double e = (1.0 - phi) * secondIn[m] + phi * secondIn[m + 1];
-        const double bp2 = stage (e, c->g, c->secondDivisor, c->secondFeedback, c->scale, c->limit, c->b2, c->l2, lp2);
-        const double outputs[5] = { bp2, lp2, bp2, lp2, 0.0 };
-        morphed[index++] = (1.0 - phi) * outputs[m] + phi * outputs[m + 1];
-    }
+        lowChain.*member = lanes::left (v);
+        highChain.*member = lanes::right (v);
+    };
+    store (&Chain::b1, low, high, b1);
+    store (&Chain::l1, low, high, l1);
+    store (&Chain::b2, low, high, b2);
+    store (&Chain::l2, low, high, l2);
 
-    const double y = (morphed[0] - morphed[1]) * outputDrive;
+    const double y = (lanes::left (morphed) - lanes::right (morphed)) * outputDrive;
     const double out = softClipRational2 (y) * outputCompensation;
     *output = out;
     return out;

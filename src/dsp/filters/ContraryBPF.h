@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/filters/CoefficientInputs.h"
 #include "dsp/filters/FilterBaseClass.h"
 
 /** "Dueling Bands": two band filters a spread factor below and above the cutoff, the upper one
@@ -41,4 +42,7 @@ public:
     double inputDrive = 1.0;
     double outputDrive = 1.0;
     double outputCompensation = 1.0;
+
+private:
+    CoefficientInputs<5> coefficientInputs; // cutoff, resonance, sliders A-C
 };

@@ -21,6 +21,8 @@ void EvilFirstOrderCore::reset()
 
 void EvilFirstOrderCore::setCoefficients (double fc) noexcept
 {
+    if (! coefficientInputs.changed ({ fc, *shapeConstant, *resonanceShape, *cutoff }))
+        return;
     g = tanLookup (fc);
     // The shape constants in use (0.5, 0.06, 0.1647712) keep h well away from 0.
     const double h = -0.5 * *shapeConstant - 0.5;
@@ -40,27 +42,13 @@ void EvilFirstOrderCore::setCoefficients (double fc) noexcept
 
 double EvilFirstOrderCore::runLoop (double& y1, double& y3) noexcept
 {
-    const double x = *input;
-    const double u = (6.0 * x - (((feedback1 * state1 + feedback2 * state2) + feedback3 * state3) + state4)) / denominator;
-
-    double gx = g * u;
-    y1 = evil::quinticStage (state1 + gx, curvature, quinticLimit);
-    state1 = gx + y1;
-    gx = g * y1;
-    const double y2 = softClipCubicScaled (state2 + gx, curvature, cubicLimit);
-    state2 = gx + y2;
-    gx = g * y2;
-    y3 = evil::quinticStage (state3 + gx, curvature, quinticLimit);
-    state3 = gx + y3;
-    gx = g * y3;
-    const double y4 = softClipCubicScaled (state4 + gx, curvature, cubicLimit);
-    state4 = gx + y4;
-
-    const double low = 0.5 * (y4 * third + ((y1 * third + y2) + y3));
-    *lowOut = low;
-    *bandOut = 0.5 * ((y1 * third + y2) + y3 * third);
-    *highOut = 0.5 * (((u * third + y1) + y2) + y3 * third);
-    return low;
+    const auto t = loop (lanes::OneChannel<EvilFirstOrderCore> { *this }, *input);
+    *lowOut = t.low;
+    *bandOut = t.band;
+    *highOut = t.high;
+    y1 = t.y1;
+    y3 = t.y3;
+    return t.low;
 }
 
 double EvilFirstOrderCore::process()

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "dsp/filters/CoefficientInputs.h"
+#include "dsp/filters/EvilShapes.h"
 #include "dsp/filters/FilterBaseClass.h"
+#include "dsp/filters/SoftClippers.h"
+#include "dsp/filters/StereoLanes.h"
 #include "dsp/filters/ZFOnePole.h"
 
 #include <cstdint>
@@ -25,6 +29,43 @@ public:
     double state1 = 0.0, state2 = 0.0, state3 = 0.0, state4 = 0.0;
     double denominator = 1.0, feedback1 = 0.0, feedback2 = 0.0, feedback3 = 0.0;
     double g = 0.0, curvature = 0.0, cubicLimit = 0.0, quinticLimit = 0.0;
+    CoefficientInputs<4> coefficientInputs; // fc, shape constant, resonance shape, cutoff
+
+    template <typename V>
+    struct Taps
+    {
+        V low, band, high, y1, y3;
+    };
+    /** The loop on input x over one core (lanes::OneChannel) or two (lanes::TwoChannels): states move,
+        the taps come back. */
+    template <typename Channels>
+    static Taps<typename Channels::Value> loop (const Channels& c, typename Channels::Value x) noexcept
+    {
+        using V = typename Channels::Value;
+        using Core = EvilFirstOrderCore;
+        constexpr double third = 0.3333333333333333;
+        const V g = c.get (&Core::g), curvature = c.get (&Core::curvature);
+        const V cubicLimit = c.get (&Core::cubicLimit), quinticLimit = c.get (&Core::quinticLimit);
+        const V s1 = c.get (&Core::state1), s2 = c.get (&Core::state2), s3 = c.get (&Core::state3), s4 = c.get (&Core::state4);
+        const V u = (6.0 * x - (((c.get (&Core::feedback1) * s1 + c.get (&Core::feedback2) * s2) + c.get (&Core::feedback3) * s3) + s4))
+                    / c.get (&Core::denominator);
+
+        V gx = g * u;
+        const V y1 = evil::quinticStage (s1 + gx, curvature, quinticLimit);
+        c.set (&Core::state1, gx + y1);
+        gx = g * y1;
+        const V y2 = softClipCubicScaled (s2 + gx, curvature, cubicLimit);
+        c.set (&Core::state2, gx + y2);
+        gx = g * y2;
+        const V y3 = evil::quinticStage (s3 + gx, curvature, quinticLimit);
+        c.set (&Core::state3, gx + y3);
+        gx = g * y3;
+        const V y4 = softClipCubicScaled (s4 + gx, curvature, cubicLimit);
+        c.set (&Core::state4, gx + y4);
+
+        return { 0.5 * (y4 * third + ((y1 * third + y2) + y3)), 0.5 * ((y1 * third + y2) + y3 * third),
+                 0.5 * (((u * third + y1) + y2) + y3 * third), y1, y3 };
+    }
 
 protected:
     EvilFirstOrderCore() = default;

@@ -1,5 +1,7 @@
 #include "EvilFilter.h"
 
+#include <typeinfo>
+
 EvilFilter::EvilFilter()
     : models { &fizz, &spit, &howl, &glug, &phat, &warp }
 {
@@ -44,4 +46,23 @@ double EvilFilter::process()
     const double y = models[(size_t) crossfade.activeIndex]->process() * crossfade.fadeGain;
     *output = y;
     return y;
+}
+
+void EvilFilter::processStereo (FilterBaseClass& right)
+{
+    constexpr int glugIndex = 3;
+    if (typeid (right) == typeid (EvilFilter))
+    {
+        auto& other = static_cast<EvilFilter&> (right);
+        if (crossfade.activeIndex == glugIndex && other.crossfade.activeIndex == glugIndex
+            && glug.typeIndex == other.glug.typeIndex)
+        {
+            const auto y = glug.tick (lanes::TwoChannels<EvilFilter4> { glug, other.glug })
+                           * lanes::make (crossfade.fadeGain, other.crossfade.fadeGain);
+            _mm_storel_pd (output, y.v);
+            _mm_storeh_pd (other.output, y.v);
+            return;
+        }
+    }
+    FilterBaseClass::processStereo (right);
 }

@@ -26,6 +26,8 @@ public:
                          const double* partner);
 
     double process() override;
+    /** Both channels in lanes while both play "Glug" at one TYPE index. */
+    void processStereo (FilterBaseClass& right) override;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;

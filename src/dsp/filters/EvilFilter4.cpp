@@ -40,56 +40,105 @@ void EvilFilter4::updateCoefficients()
     const double m = evil::cutoffMultiplier (-0.5 * a);
     const double fc = *cutoff;
     modulatedCutoff = std::min (0.999, m * fc);
-    cutoffPole.setGain (tanLookup (fc));
     const double r = *resonance;
-    resonanceShape = r * 9.0 / (r * 8.0 + 1.0);
+    if (poleInputs.changed ({ fc, r }))
+    {
+        cutoffPole.setGain (tanLookup (fc));
+        resonanceShape = r * 9.0 / (r * 8.0 + 1.0);
+    }
     core.updateCoefficients();
     evil::morphPosition (*sliderA, 2.0, typeIndex, typeFraction);
 }
 
-double EvilFilter4::process()
+void EvilFilter4::runDivider() noexcept
 {
-    const double in = *input;
-    const double drv = *sliderC;
+    // Toggles on every rising zero crossing of both channels' sum.
     const double dmg = *sliderD;
-
-    // Divider: toggles on every rising zero crossing of both channels' sum.
-    const double x0 = std::min (0.0, dmg) * zPrev + in;
+    const double x0 = std::min (0.0, dmg) * zPrev + *input;
     const double sum = x0 + *partner;
     const double b = dmg < 0.0 ? 0.0 : (sum > 0.0 ? -1.0 : 1.0);
     if (prevSum <= 0.0 && sum > 0.0)
         toggle = -toggle;
     prevSum = sum;
     octave = onePole1000.lowpass (dividerState, toggle + b);
+}
 
-    const double t = evil::clampTo (in, 2.25);
-    const double x1 = (1.0 - 0.75 * resonanceShape) * (t - 0.065843625 * t * t * t);
+namespace
+{
+lanes::OneChannel<EvilFirstOrderCore> coresOf (const lanes::OneChannel<EvilFilter4>& c) noexcept { return { c.f.core }; }
+lanes::TwoChannels<EvilFirstOrderCore> coresOf (const lanes::TwoChannels<EvilFilter4>& c) noexcept
+{
+    return { c.l.core, c.r.core };
+}
+} // namespace
 
-    const auto p1 = cutoffPole.step (preStates[0], x1);
-    const double hh = cutoffPole.highpass (preStates[1], p1.highpass);
-    const auto p2 = cutoffPole.step (preStates[2], p1.lowpass);
-    const double shaped[4] = { p2.lowpass, p2.highpass, hh, hh };
-    coreInput = evil::morph (shaped, typeIndex, typeFraction);
+template <typename Channels>
+typename Channels::Value EvilFilter4::tick (const Channels& c) noexcept
+{
+    using V = typename Channels::Value;
+    using F = EvilFilter4;
+    c.each ([] (F& f) { f.runDivider(); });
 
-    core.process();
-    taps[3] = taps[2];
-    const double y = evil::morph (taps, typeIndex, typeFraction);
+    const V in = c.read ([] (F& f) { return *f.input; });
+    const V drv = c.read ([] (F& f) { return *f.sliderC; });
+    const V g = c.read ([] (F& f) { return f.cutoffPole.g; }), G = c.read ([] (F& f) { return f.cutoffPole.G; });
+    const V g1000 = c.read ([] (F& f) { return f.onePole1000.g; }), G1000 = c.read ([] (F& f) { return f.onePole1000.G; });
+    const int index = c.lead().typeIndex;
+    const V fraction = c.get (&F::typeFraction);
 
-    const double K = 48.0 * drv * drv + 1.0;
-    double w1 = evil::clampTo ((p2.highpass - taps[1]) * K, 1.875);
-    const double w1sq = w1 * w1;
+    const V t = evil::clampTo (in, 2.25);
+    const V x1 = (1.0 - 0.75 * c.get (&F::resonanceShape)) * (t - 0.065843625 * t * t * t);
+
+    V pre[3] = { c.get (&F::preStates, 0), c.get (&F::preStates, 1), c.get (&F::preStates, 2) };
+    const auto p1 = ZFOnePole::stepWith (g, G, pre[0], x1);
+    const V hh = ZFOnePole::stepWith (g, G, pre[1], p1.highpass).highpass;
+    const auto p2 = ZFOnePole::stepWith (g, G, pre[2], p1.lowpass);
+    for (int i = 0; i < 3; ++i)
+        c.set (&F::preStates, i, pre[i]);
+    const V shaped[4] = { p2.lowpass, p2.highpass, hh, hh };
+    const V coreIn = evil::morph (shaped, index, fraction);
+    c.set (&F::coreInput, coreIn);
+
+    const auto core = EvilFirstOrderCore::loop (coresOf (c), coreIn);
+    const V tapValues[4] = { core.low, core.band, core.high, core.high };
+    for (int i = 0; i < 4; ++i)
+        c.set (&F::taps, i, tapValues[i]);
+    const V y = evil::morph (tapValues, index, fraction);
+
+    const V K = 48.0 * drv * drv + 1.0;
+    V w1 = evil::clampTo ((p2.highpass - core.band) * K, 1.875);
+    const V w1sq = w1 * w1;
     w1 = w1 - 0.01618173 * (w1sq * w1sq) * w1;
-    const double o = onePole1000.lowpass (bandState, 2.0 * taps[1]);
-    const double w2 = 0.6 * softClipRational (K * o) + 0.4 * w1;
-    const double l = drv * onePole1000.lowpass (mixState, w2);
+    V band = c.get (&F::bandState), mix = c.get (&F::mixState);
+    const V o = ZFOnePole::stepWith (g1000, G1000, band, 2.0 * core.band).lowpass;
+    const V w2 = 0.6 * softclip_detail::rational (K * o) + 0.4 * w1;
+    const V l = drv * ZFOnePole::stepWith (g1000, G1000, mix, w2).lowpass;
+    c.set (&F::bandState, band);
+    c.set (&F::mixState, mix);
 
-    const double p = onePole1000.allpass (allpassStates[1], onePole1000.allpass (allpassStates[0], y));
-    const double v = (1.0 - 0.5 * drv) * p + 2.0 * l;
+    V ap[2] = { c.get (&F::allpassStates, 0), c.get (&F::allpassStates, 1) };
+    const auto a1 = ZFOnePole::stepWith (g1000, G1000, ap[0], y);
+    const auto a2 = ZFOnePole::stepWith (g1000, G1000, ap[1], a1.lowpass - a1.highpass);
+    const V p = a2.lowpass - a2.highpass;
+    c.set (&F::allpassStates, 0, ap[0]);
+    c.set (&F::allpassStates, 1, ap[1]);
+    const V v = (1.0 - 0.5 * drv) * p + 2.0 * l;
 
-    const auto q1 = cutoffPole.step (postStates[0], v);
-    const double bq = cutoffPole.highpass (postStates[1], q1.lowpass);
-    const double post[4] = { q1.lowpass, bq, q1.highpass, q1.highpass };
-    const double z = evil::morph (post, typeIndex, typeFraction);
-    zPrev = z;
-    return softClipCubic (z);
+    V post[2] = { c.get (&F::postStates, 0), c.get (&F::postStates, 1) };
+    const auto q1 = ZFOnePole::stepWith (g, G, post[0], v);
+    const V bq = ZFOnePole::stepWith (g, G, post[1], q1.lowpass).highpass;
+    c.set (&F::postStates, 0, post[0]);
+    c.set (&F::postStates, 1, post[1]);
+    const V postValues[4] = { q1.lowpass, bq, q1.highpass, q1.highpass };
+    const V z = evil::morph (postValues, index, fraction);
+    c.set (&F::zPrev, z);
+    return softclip_detail::cubic (z);
+}
+
+template double EvilFilter4::tick (const lanes::OneChannel<EvilFilter4>&) noexcept;
+template lanes::Pair EvilFilter4::tick (const lanes::TwoChannels<EvilFilter4>&) noexcept;
+
+double EvilFilter4::process()
+{
+    return tick (lanes::OneChannel<EvilFilter4> { *this });
 }

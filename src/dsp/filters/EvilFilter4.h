@@ -1,7 +1,9 @@
 #pragma once
 
+#include "dsp/filters/CoefficientInputs.h"
 #include "dsp/filters/EvilCores.h"
 #include "dsp/filters/EvilModel.h"
+#include "dsp/filters/StereoLanes.h"
 #include "dsp/filters/ZFOnePole.h"
 
 /** "Glug": a zero-crossing divider on the sum of both channels makes a square wave an octave down,
@@ -16,6 +18,11 @@ public:
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;
 
+    /** One sub-sample of one instance (lanes::OneChannel) or of a pair in lanes (lanes::TwoChannels,
+        both at the same TYPE index); returns the output before the model fade. */
+    template <typename Channels>
+    typename Channels::Value tick (const Channels& c) noexcept;
+
     const double* partner = &silentPartner; // the other channel's input sample
 
     Evil4ZFSKAP2 core;
@@ -29,6 +36,7 @@ public:
     double dividerState = 0.0, bandState = 0.0, mixState = 0.0, allpassStates[2] {};
     double preStates[3] {}, postStates[2] {};
     double prevSum = 0.0, toggle = -1.0, octave = 0.0, zPrev = 0.0;
+    CoefficientInputs<2> poleInputs; // cutoff, resonance
     int typeIndex = 0;
     double typeFraction = 0.0;
 
@@ -36,5 +44,6 @@ protected:
     void bindCore() override;
 
 private:
+    void runDivider() noexcept;
     static constexpr double silentPartner = 0.0;
 };

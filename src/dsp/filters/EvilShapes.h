@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/filters/StereoLanes.h"
+
 #include <cstdint>
 
 /** Small pieces shared by the Evil type's blocks and models: the cutoff multiplier, the stage limiters,
@@ -12,17 +14,19 @@ inline double cutoffMultiplier (double t) noexcept
     return t > 0.0 ? (t + 1.0) * (0.5 * t) + 1.0 : 1.0 / (1.0 - t);
 }
 
-inline double clampTo (double t, double limit) noexcept
+/** t < limit ? t : limit, then t > -limit ? t : -limit; also per lane. */
+template <typename V, typename L>
+inline V clampTo (V t, L limit) noexcept
 {
-    t = t < limit ? t : limit;
-    return t > -limit ? t : -limit;
+    return lanes::maxOf (lanes::minOf (t, limit), -limit);
 }
 
-/** Clamp +-limit, then t (1 - 0.08192000838 K t^4). */
-inline double quinticStage (double t, double curvature, double limit) noexcept
+/** Clamp +-limit, then t (1 - 0.08192000838 K t^4); also per lane. */
+template <typename V, typename C>
+inline V quinticStage (V t, C curvature, C limit) noexcept
 {
     t = clampTo (t, limit);
-    const double t2 = t * t;
+    const V t2 = t * t;
     return t * (1.0 + (-0.08192000838 * curvature) * t2 * t2);
 }
 
@@ -60,8 +64,10 @@ inline void morphPosition (double value, double span, int& index, double& fracti
     fraction = t - index;
 }
 
-/** (1 - f) v[i] + f v[i + 1] over a list whose last entry repeats the one before. */
-inline double morph (const double* values, int index, double fraction) noexcept
+/** (1 - f) v[i] + f v[i + 1] over a list whose last entry repeats the one before; also per lane (one
+    index for both). */
+template <typename V, typename F>
+inline V morph (const V* values, int index, F fraction) noexcept
 {
     return (1.0 - fraction) * values[index] + fraction * values[index + 1];
 }

@@ -72,10 +72,16 @@ void GranularTempoDelay::updateCoefficients()
     computeDelay();
     feedbackGain = *resonance;
     crossFeedback = *sliderC;
-    lowR = fastExp2 (lookup::exp2Lookup (exp2Table, -5.0 * *sliderB) * dampScale * minusTwoPiOverLn2);
-    lowOneMinusR = 1.0 - lowR;
-    highA = fastExp2 (lookup::exp2Lookup (exp2Table, 7.0 * *sliderA) * nyquistScale * minusTwoPiOverLn2);
-    highOneMinusA = 1.0 - highA;
+    if (lowInputs.changed ({ *sliderB, dampScale }))
+    {
+        lowR = fastExp2 (lookup::exp2Lookup (exp2Table, -5.0 * *sliderB) * dampScale * minusTwoPiOverLn2);
+        lowOneMinusR = 1.0 - lowR;
+    }
+    if (highInputs.changed ({ *sliderA, nyquistScale }))
+    {
+        highA = fastExp2 (lookup::exp2Lookup (exp2Table, 7.0 * *sliderA) * nyquistScale * minusTwoPiOverLn2);
+        highOneMinusA = 1.0 - highA;
+    }
 }
 
 void GranularTempoDelay::sampleRateChanged (double)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/filters/CoefficientInputs.h"
 #include "dsp/filters/DelayLine.h"
 #include "dsp/filters/FilterBaseClass.h"
 #include "dsp/filters/HostSyncedPhase.h"
@@ -88,6 +89,7 @@ private:
     double delay = 0.0;
     double oversampledRate = 44100.0;
     double dampScale = 22000.0 * 2.0 / 44100.0;
+    CoefficientInputs<2> lowInputs, highInputs; // slider and rate term of each damping pole
     double grainRate = 12.0 * 2.0 / 44100.0;
     double lowOneMinusR = 1.0, lowR = 0.0;
     double highOneMinusA = 1.0, highA = 0.0;

@@ -56,6 +56,8 @@ void HighpassComb::playStateChanged (bool playing)
 
 void HighpassComb::updateCoefficients()
 {
+    if (! coefficientInputs.changed ({ *resonance, *cutoffNormalised, *sliderA, *sliderB, dampingScale }))
+        return;
     const double r = *resonance > 0.0 ? *resonance : 0.0;
     k = 3.0 * r / (2.0 * r + 1.0);
 

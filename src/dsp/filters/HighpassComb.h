@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/filters/CoefficientInputs.h"
 #include "dsp/filters/DelayLine.h"
 #include "dsp/filters/FilterBaseClass.h"
 
@@ -42,4 +43,5 @@ private:
     TableRef exp2Table;
     double dampingState = 0.0, feedback = 0.0;
     double dampingScale = 0.0;
+    CoefficientInputs<5> coefficientInputs; // resonance, cutoff, sliders A and B, damping scale
 };

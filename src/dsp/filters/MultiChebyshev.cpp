@@ -2,6 +2,8 @@
 
 #include "dsp/filters/SoftClippers.h"
 
+#include <typeinfo>
+
 MultiChebyshev::MultiChebyshev()
     : children { &lowPass4, &lowPass6, &lowPass8, &lowPass10, &lowPass12,
                  &highPass4, &highPass6, &highPass8, &highPass10, &highPass12 }
@@ -66,7 +68,27 @@ void MultiChebyshev::updateCoefficients()
 double MultiChebyshev::process()
 {
     driveInput = softClipQuintic (*input);
-    const double y = children[crossfade.activeIndex]->process();
+    return finish (children[crossfade.activeIndex]->process());
+}
+
+void MultiChebyshev::processStereo (FilterBaseClass& right)
+{
+    if (typeid (right) != typeid (MultiChebyshev) || static_cast<MultiChebyshev&> (right).crossfade.activeIndex != crossfade.activeIndex)
+    {
+        FilterBaseClass::processStereo (right);
+        return;
+    }
+    auto& other = static_cast<MultiChebyshev&> (right);
+    driveInput = softClipQuintic (*input);
+    other.driveInput = softClipQuintic (*other.input);
+    // The cascades write their outputs to the slot's cells.
+    children[crossfade.activeIndex]->processStereo (*other.children[crossfade.activeIndex]);
+    finish (*lowPass4.output);
+    other.finish (*other.lowPass4.output);
+}
+
+double MultiChebyshev::finish (double y) noexcept
+{
     const double out = softClipRational2 (y * crossfade.fadeGain * postGain) * makeupGain;
     *output = out;
     return out;

@@ -14,6 +14,8 @@ public:
     MultiChebyshev();
 
     double process() override;
+    /** The active cascades of both channels in lanes when both run the same one. */
+    void processStereo (FilterBaseClass& right) override;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;
@@ -47,5 +49,8 @@ public:
     ZFChebyshev12 highPass12;
 
 private:
+    /** Drive, fade and curve of one channel on its cascade's output. */
+    double finish (double y) noexcept;
+
     FilterBaseClass* children[numChildren];
 };

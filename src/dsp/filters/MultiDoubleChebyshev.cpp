@@ -3,6 +3,8 @@
 #include "dsp/filters/FiniteInput.h"
 #include "dsp/filters/SoftClippers.h"
 
+#include <limits>
+#include <typeinfo>
 
 MultiDoubleChebyshev::MultiDoubleChebyshev()
     : exp2Table (lookup::exp2TableRef()),
@@ -38,6 +40,7 @@ void MultiDoubleChebyshev::reset()
     highPass4.responseMode = highPass6.responseMode = highPass8.responseMode = 0;
     crossfade.restart (sampleRate);
     mappedResonance = 0.0;
+    lastResonance = lastDrive = std::numeric_limits<double>::quiet_NaN();
 }
 
 void MultiDoubleChebyshev::sampleRateChanged (double)
@@ -48,7 +51,11 @@ void MultiDoubleChebyshev::sampleRateChanged (double)
 void MultiDoubleChebyshev::updateCoefficients()
 {
     const double r = clampOrLow (*resonance, 0.0, 0.999);
-    mappedResonance = 2.5 * r / (1.5 * r + 1.0);
+    if (r != lastResonance)
+    {
+        lastResonance = r;
+        mappedResonance = 2.5 * r / (1.5 * r + 1.0);
+    }
 
     crossfade.advance (ModelCrossfade::selectorIndex (*sliderB, 2.0, 3));
     lowChild = crossfade.activeIndex;
@@ -69,8 +76,12 @@ void MultiDoubleChebyshev::updateCoefficients()
     children[highChild]->updateCoefficients();
 
     const double d = *sliderC;
-    postGain = 16.0 * d + 1.0;
-    makeupGain = 1.0 + 0.75 * (-9.0 * d / (8.0 * d + 1.0));
+    if (d != lastDrive)
+    {
+        lastDrive = d;
+        postGain = 16.0 * d + 1.0;
+        makeupGain = 1.0 + 0.75 * (-9.0 * d / (8.0 * d + 1.0));
+    }
 }
 
 double MultiDoubleChebyshev::process()
@@ -78,6 +89,35 @@ double MultiDoubleChebyshev::process()
     driveInput = softClipQuintic (*input);
     const double lp = children[lowChild]->process();
     const double hp = children[highChild]->process();
+    return finish (lp, hp);
+}
+
+void MultiDoubleChebyshev::processStereo (FilterBaseClass& right)
+{
+    if (typeid (right) != typeid (MultiDoubleChebyshev))
+    {
+        FilterBaseClass::processStereo (right);
+        return;
+    }
+    auto& other = static_cast<MultiDoubleChebyshev&> (right);
+    if (other.lowChild != lowChild || other.highChild != highChild)
+    {
+        FilterBaseClass::processStereo (right);
+        return;
+    }
+    // The cascades write their outputs to the slot's cells.
+    driveInput = softClipQuintic (*input);
+    other.driveInput = softClipQuintic (*other.input);
+    children[lowChild]->processStereo (*other.children[lowChild]);
+    const double lp[2] { *lowPass4.output, *other.lowPass4.output };
+    children[highChild]->processStereo (*other.children[highChild]);
+    const double hp[2] { *highPass4.output, *other.highPass4.output };
+    finish (lp[0], hp[0]);
+    other.finish (lp[1], hp[1]);
+}
+
+double MultiDoubleChebyshev::finish (double lp, double hp) noexcept
+{
     const double dry = driveInput * pairGain;
 
     const double responses[6] = { (lp - hp + dry) * 0.5, (lp + hp + dry) * 0.5, (dry - lp - hp) * 0.5,

@@ -12,6 +12,8 @@ public:
     MultiDoubleChebyshev();
 
     double process() override;
+    /** The active cascades of both channels in lanes when both run the same orders and TYPE index. */
+    void processStereo (FilterBaseClass& right) override;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;
@@ -38,6 +40,7 @@ public:
     int typeIndex = 0;
     double typeFraction = 0.0;
     double postGain = 1.0, makeupGain = 1.0;
+    double lastResonance = 0.0, lastDrive = 0.0; // what mappedResonance and the gains were computed from
     TableRef exp2Table;
 
     ZFChebyshev4 lowPass4;
@@ -48,5 +51,8 @@ public:
     ZFChebyshev8 highPass8;
 
 private:
+    /** The morph, drive and fade of one channel on its low-pass and high-pass outputs. */
+    double finish (double lp, double hp) noexcept;
+
     FilterBaseClass* children[6];
 };

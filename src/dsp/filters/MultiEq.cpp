@@ -25,9 +25,8 @@ void MultiEq::reset()
     peak.reset();
 }
 
-void MultiEq::updateCoefficients()
+void MultiEq::computeBands (double r) noexcept
 {
-    const double r = *resonance;
     shelfGain = *sliderD * 0.5 + 0.5;
     shelfShape = r * 0.666 - 0.5;
     peakGain = fastExp2 (6.0 * shelfGain - 3.0);
@@ -37,6 +36,13 @@ void MultiEq::updateCoefficients()
     highShelf.computeCoefficients (g, shelfGain, shelfShape);
     lowShelf.computeCoefficients (g, shelfGain, shelfShape);
     peak.computeCoefficients (g, peakGain, peakBandwidth);
+}
+
+void MultiEq::updateCoefficients()
+{
+    const double r = *resonance;
+    if (coefficientInputs.changed ({ r, *sliderD, *cutoff }))
+        computeBands (r);
 
     double t = 2.0 * *sliderA;
     t = t > 0.0 ? (t < 2.0 ? t : 2.0) : 0.0;

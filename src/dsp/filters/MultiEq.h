@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/filters/CoefficientInputs.h"
 #include "dsp/filters/FilterBaseClass.h"
 #include "dsp/filters/ZFPeakingEq.h"
 #include "dsp/filters/ZFShelfEq.h"
@@ -36,4 +37,9 @@ public:
     double highShelfOutput = 0.0, lowShelfOutput = 0.0, peakOutput = 0.0;
     int typeIndex = 0;
     double typeFraction = 0.0;
+
+private:
+    void computeBands (double r) noexcept;
+
+    CoefficientInputs<3> coefficientInputs; // resonance, gain, cutoff
 };

@@ -1,5 +1,7 @@
 #include "MultiExtremeChebyshev.h"
 
+#include <typeinfo>
+
 MultiExtremeChebyshev::MultiExtremeChebyshev()
     : children { &lowPass6, &lowPass12, &highPass6, &highPass12 }
 {
@@ -55,4 +57,21 @@ double MultiExtremeChebyshev::process()
     const double y = children[crossfade.activeIndex]->process() * crossfade.fadeGain;
     *output = y;
     return y;
+}
+
+void MultiExtremeChebyshev::processStereo (FilterBaseClass& right)
+{
+    if (typeid (right) != typeid (MultiExtremeChebyshev)
+        || static_cast<MultiExtremeChebyshev&> (right).crossfade.activeIndex != crossfade.activeIndex)
+    {
+        FilterBaseClass::processStereo (right);
+        return;
+    }
+    auto& other = static_cast<MultiExtremeChebyshev&> (right);
+    driveInput = *input;
+    other.driveInput = *other.input;
+    // The cascades write their outputs to the slot's cells.
+    children[crossfade.activeIndex]->processStereo (*other.children[crossfade.activeIndex]);
+    for (auto* f : { this, &other })
+        *f->output = *f->lowPass6.output * f->crossfade.fadeGain;
 }

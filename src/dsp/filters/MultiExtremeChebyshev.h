@@ -12,6 +12,8 @@ public:
     MultiExtremeChebyshev();
 
     double process() override;
+    /** The active cascades of both channels in lanes when both run the same one. */
+    void processStereo (FilterBaseClass& right) override;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;

@@ -21,6 +21,8 @@ void MultiLadder4::updateCoefficients()
     const double r = *resonance;
     const double P = *sliderB;
     const double d = *sliderC;
+    if (! coefficientInputs.changed ({ x, r, P, d, *sliderA }))
+        return;
 
     g = tanLookup (x);
     G = 1.0 / (1.0 + g);

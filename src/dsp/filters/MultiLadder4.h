@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/filters/CoefficientInputs.h"
 #include "dsp/filters/LaneFilter.h"
 
 /** "Bread & Butter": a four-pole zero-delay ladder with resonance feedback. Low-pass, band-pass and
@@ -27,6 +28,7 @@ public:
     double feedback = 0.0, inputCompensation = 1.0;
     double lowpassSolve = 1.0, highpassSolve = 1.0;
     double lowpassWeights[4] {}, highpassWeights[4] {};
+    CoefficientInputs<5> coefficientInputs; // cutoff, resonance, sliders B, C, A
     double clipScale = 0.0, clipLimit = 0.0;
     double inputDrive = 1.0, outputDrive = 1.0, outputCompensation = 1.0;
 

@@ -63,12 +63,17 @@ void NestedComb::playStateChanged (bool playing)
 void NestedComb::updateCoefficients()
 {
     r = clampOrLow (*resonance, 0.0, 1.0);
-    pole = fastExp2 (lookup::exp2Lookup (exp2Table, -4.0 * clampOrLow (*sliderB, 0.0, 1.0)) * dampingScale * minusTwoPiOverLn2);
+    if (poleInputs.changed ({ *sliderB, dampingScale }))
+        pole = fastExp2 (lookup::exp2Lookup (exp2Table, -4.0 * clampOrLow (*sliderB, 0.0, 1.0)) * dampingScale * minusTwoPiOverLn2);
     requestedTopology = (int) (clampOrLow (*sliderA, 0.0, 1.0) * 19.0 + 0.5);
 
-    const double fc = clampOrLow (*cutoffNormalised, 0.0, 1.0);
-    const double t = 1.0 / (fc > smallestCutoff ? fc : smallestCutoff) - 2.0;
-    const double total = t > 0.0 ? t : 0.0;
+    if (delayInputs.changed ({ *cutoffNormalised }))
+    {
+        const double fc = clampOrLow (*cutoffNormalised, 0.0, 1.0);
+        const double t = 1.0 / (fc > smallestCutoff ? fc : smallestCutoff) - 2.0;
+        totalDelay = t > 0.0 ? t : 0.0;
+    }
+    const double total = totalDelay;
     const double symmetry = clampOrLow (*sliderC, 0.0, 1.0);
     outerDelay = (1.0 - symmetry) * total;
     innerDelay = symmetry * total;

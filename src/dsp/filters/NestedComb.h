@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/filters/CoefficientInputs.h"
 #include "dsp/filters/DelayLine.h"
 #include "dsp/filters/FilterBaseClass.h"
 
@@ -53,4 +54,7 @@ private:
     DelayMemoryPool* pool = nullptr;
     TableRef exp2Table;
     double dampingScale = 0.0;
+    CoefficientInputs<2> poleInputs; // damping slider, damping scale
+    CoefficientInputs<1> delayInputs; // cutoff
+    double totalDelay = 0.0;
 };

@@ -71,12 +71,14 @@ double PingPongDelay::computeTargetDelay() const noexcept
 void PingPongDelay::reset()
 {
     targetDelay = currentDelay = startDelay = previousTarget = computeTargetDelay();
+    targetInputs.invalidate();
     glideProgress = 1.0;
 }
 
 void PingPongDelay::updateCoefficients()
 {
-    targetDelay = computeTargetDelay();
+    if (targetInputs.changed ({ *cutoffPosition, loadShared (*bpm), *sliderD, oversampledRate }))
+        targetDelay = computeTargetDelay();
     feedbackGain = *resonance;
     stereo = *sliderC;
     stereoInverse = 1.0 - stereo;
@@ -87,8 +89,11 @@ void PingPongDelay::updateCoefficients()
     blend = position - pattern;
     blendInverse = 1.0 - blend;
 
-    dampR = fastExp2 (lookup::exp2Lookup (exp2Table, -6.0 * *sliderB) * dampScale * minusTwoPiOverLn2);
-    dampOneMinusR = 1.0 - dampR;
+    if (dampInputs.changed ({ *sliderB, dampScale }))
+    {
+        dampR = fastExp2 (lookup::exp2Lookup (exp2Table, -6.0 * *sliderB) * dampScale * minusTwoPiOverLn2);
+        dampOneMinusR = 1.0 - dampR;
+    }
 }
 
 void PingPongDelay::sampleRateChanged (double)

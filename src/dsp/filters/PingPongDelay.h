@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/filters/CoefficientInputs.h"
 #include "dsp/filters/DelayLine.h"
 #include "dsp/filters/FilterBaseClass.h"
 
@@ -73,6 +74,8 @@ private:
     double oversampledRate = 44100.0;
     TableRef exp2Table;
     double dampOneMinusR = 1.0, dampR = 0.0;
+    CoefficientInputs<4> targetInputs; // what targetDelay was last computed from in updateCoefficients
+    CoefficientInputs<2> dampInputs;
     double dampScale = 22000.0 * 2.0 / 44100.0;
     int pattern = 0;
     double blend = 0.0, blendInverse = 1.0;

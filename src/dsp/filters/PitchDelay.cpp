@@ -35,16 +35,21 @@ void PitchDelay::computeRateAndSlope() noexcept
 void PitchDelay::reset()
 {
     computeRateAndSlope();
+    rateInputs.invalidate();
 }
 
 void PitchDelay::updateCoefficients()
 {
-    computeRateAndSlope();
+    if (rateInputs.changed ({ *cutoffPosition, transport->sharedBpm(), *sliderD, *sliderA, nyquistScale }))
+        computeRateAndSlope();
     feedbackGain = *resonance;
     crossK = *sliderC;
     crossOneMinusK = 1.0 - crossK;
-    dampR = fastExp2 (lookup::exp2Lookup (exp2Table, -6.0 * *sliderB) * dampScale * minusTwoPiOverLn2);
-    dampOneMinusR = 1.0 - dampR;
+    if (dampInputs.changed ({ *sliderB, dampScale }))
+    {
+        dampR = fastExp2 (lookup::exp2Lookup (exp2Table, -6.0 * *sliderB) * dampScale * minusTwoPiOverLn2);
+        dampOneMinusR = 1.0 - dampR;
+    }
 }
 
 void PitchDelay::sampleRateChanged (double)

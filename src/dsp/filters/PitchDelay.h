@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/filters/CoefficientInputs.h"
 #include "dsp/filters/DelayLine.h"
 #include "dsp/filters/FilterBaseClass.h"
 #include "dsp/filters/HostSyncedPhase.h"
@@ -64,6 +65,8 @@ private:
     double oversampledRate = 44100.0;
     double feedbackGain = 0.0;
     double dampR = 0.0, dampOneMinusR = 1.0;
+    CoefficientInputs<5> rateInputs; // what computeRateAndSlope last ran on in updateCoefficients
+    CoefficientInputs<2> dampInputs;
     double dcA = 0.0, dcOneMinusA = 1.0;
     double crossK = 0.0, crossOneMinusK = 1.0;
     double dampScale = 22000.0 * 2.0 / 44100.0;

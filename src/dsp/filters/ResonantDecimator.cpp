@@ -40,8 +40,11 @@ void ResonantDecimator::updateCoefficients()
 {
     cutoff = clamp01 (*cutoffNormalised);
     crush = clamp01 (*sliderC);
-    if (crush > 0.0)
+    if (crush > 0.0 && crush != levelsCrush)
+    {
+        levelsCrush = crush;
         levels = std::exp2 ((1.0 - crush) * 15.0 + 1.0);
+    }
 
     const double pos = *sliderD;
     placement = (int) (2.5 * (pos > -1.0 ? (pos < 1.0 ? pos : 1.0) : -1.0) + 3.0);
@@ -53,11 +56,19 @@ void ResonantDecimator::updateCoefficients()
     preFilter = (samplingMode & 1) != 0;
     averaging = samplingMode >= 2;
 
-    g = tanLookup (cutoff);
-    inverseG1 = 1.0 / (g + 1.0);
+    if (cutoff != gCutoff)
+    {
+        gCutoff = cutoff;
+        g = tanLookup (cutoff);
+        inverseG1 = 1.0 / (g + 1.0);
+    }
 
     const double r = *resonance > 0.0 ? *resonance : 0.0;
-    k = 4.0 * r / (3.0 * r + 1.0);
+    if (r != kResonance)
+    {
+        kResonance = r;
+        k = 4.0 * r / (3.0 * r + 1.0);
+    }
 
     const double position = 9.0 * clamp01 (*sliderA);
     mode = (int) position;

@@ -2,6 +2,8 @@
 
 #include "dsp/filters/FilterBaseClass.h"
 
+#include <limits>
+
 /** Sample-rate and bit-depth reducer with resonance: the (optionally low-passed) input is held at twice the
     cutoff, rebuilt by one of ten reconstruction modes, fed back inverted, and optionally quantised. */
 class ResonantDecimator : public FilterBaseClass
@@ -48,6 +50,10 @@ private:
     double h0 = 0.0, h1 = 0.0, h2 = 0.0, h3 = 0.0;
     double stage[4] {};
     double g = 0.0, inverseG1 = 1.0;
+    // What levels, g and k were last computed from (NaN: not yet).
+    double levelsCrush = std::numeric_limits<double>::quiet_NaN();
+    double gCutoff = std::numeric_limits<double>::quiet_NaN();
+    double kResonance = std::numeric_limits<double>::quiet_NaN();
     double crush = 0.0;
     double cutoff = 0.0;
     double fraction = 0.0, oneMinusFraction = 1.0;

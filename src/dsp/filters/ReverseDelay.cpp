@@ -38,6 +38,7 @@ void ReverseDelay::computeRate() noexcept
 void ReverseDelay::reset()
 {
     computeRate();
+    rateInputs.invalidate();
     // Heads latch their speed only when they restart; a fresh pair starts them at the current speed so
     // the first cycle reads the (silent) line rather than the newest input at zero delay.
     speed1 = speed2 = speed;
@@ -45,10 +46,14 @@ void ReverseDelay::reset()
 
 void ReverseDelay::updateCoefficients()
 {
-    computeRate();
+    if (rateInputs.changed ({ *cutoffPosition, transport->sharedBpm(), *sliderD, *sliderA, nyquistScale, oversampledRate }))
+        computeRate();
     gain = *resonance;
-    dampR = fastExp2 (lookup::exp2Lookup (exp2Table, -6.0 * *sliderB) * dampScale * minusTwoPiOverLn2);
-    dampOneMinusR = 1.0 - dampR;
+    if (dampInputs.changed ({ *sliderB, dampScale }))
+    {
+        dampR = fastExp2 (lookup::exp2Lookup (exp2Table, -6.0 * *sliderB) * dampScale * minusTwoPiOverLn2);
+        dampOneMinusR = 1.0 - dampR;
+    }
 }
 
 void ReverseDelay::sampleRateChanged (double)
@@ -56,6 +61,8 @@ void ReverseDelay::sampleRateChanged (double)
     oversampledRate = oversamplingFactor * sampleRate;
     phase.setOversampledRate (oversampledRate);
     dampScale = 22000.0 * nyquistScale;
+    rateInputs.invalidate();
+    dampInputs.invalidate();
     // A fresh pair is reset before it knows its rate; its heads start at the speed of the real rate.
     computeRate();
     speed1 = speed2 = speed;
@@ -73,6 +80,7 @@ void ReverseDelay::playStateChanged (bool playing)
     clearDelayLines();
     sweep = 0.0; // the heads sit on the newest samples until the next updateCoefficients
     speed = 0.0;
+    rateInputs.invalidate();
 }
 
 void ReverseDelay::setDelayPool (DelayMemoryPool* pool)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/filters/CoefficientInputs.h"
 #include "dsp/filters/DelayLine.h"
 #include "dsp/filters/FilterBaseClass.h"
 #include "dsp/filters/HostSyncedPhase.h"
@@ -63,6 +64,8 @@ private:
     double feedbackValue = 0.0;
     double gain = 0.0;
     double dampR = 0.0, dampOneMinusR = 1.0;
+    CoefficientInputs<6> rateInputs; // what computeRate last ran on in updateCoefficients
+    CoefficientInputs<2> dampInputs;
     double oversampledRate = 44100.0;
     double dampScale = 22000.0 * 2.0 / 44100.0;
     HostSyncedPhase phase;

@@ -53,6 +53,8 @@ void StableComb::playStateChanged (bool playing)
 
 void StableComb::updateCoefficients()
 {
+    if (! coefficientInputs.changed ({ *resonance, *cutoffNormalised, *sliderA, *sliderB, *sliderC, dampingScale }))
+        return;
     const double r = *resonance > 0.0 ? *resonance : 0.0;
     feedbackGain = 4.0 * r / (3.0 * r + 1.0);
     halfFeedbackGain = 0.5 * feedbackGain;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/filters/DelayLine.h"
+#include "dsp/filters/CoefficientInputs.h"
 #include "dsp/filters/FilterBaseClass.h"
 
 /** Flanger from one damped feedback comb, tuned by the damping filter's phase delay; the left and right
@@ -46,4 +47,5 @@ private:
     double fb = 0.0, y = 0.0, s = 0.0;
     double type = 0.0, cross = 0.0, outputScale = 1.0;
     double dampingScale = 0.0;
+    CoefficientInputs<6> coefficientInputs; // resonance, cutoff, sliders A-C, damping scale
 };

@@ -65,6 +65,10 @@ void StringComb::playStateChanged (bool playing)
 
 void StringComb::updateCoefficients()
 {
+    if (! coefficientInputs.changed ({ *resonance, *cutoffNormalised, *sliderA, *sliderB, *sliderC, *sliderD, detuneSign,
+                                       dampingScale }))
+        return;
+
     const auto& tables = StringModelTables::get();
     const double r = clamp (*resonance, 0.0, 1.0);
     loopGain = 16.0 * r / (15.0 * r + 1.0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/filters/CoefficientInputs.h"
 #include "dsp/filters/DelayLine.h"
 #include "dsp/filters/FilterBaseClass.h"
 
@@ -54,4 +55,5 @@ private:
     DelayMemoryPool* pool = nullptr;
     TableRef exp2Table;
     double dampingScale = 0.0;
+    CoefficientInputs<8> coefficientInputs;
 };

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "dsp/filters/ChebyshevTables.h"
+#include "dsp/filters/CoefficientInputs.h"
 #include "dsp/filters/FilterBaseClass.h"
+#include "dsp/filters/StereoLanes.h"
 
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 /** Saturating Chebyshev (type I) cascade of Order poles, low-pass or high-pass, whose resonance
     input (0..1) sets the depth of the pass-band ripple through the prototype tables. */
@@ -30,6 +33,8 @@ public:
     void updateCoefficients() override
     {
         const double x = *cutoff;
+        if (! coefficientInputs.changed ({ x, *resonance, (double) responseMode }))
+            return;
         g = tanLookup (x);
 
         double row[Order + 2];
@@ -53,24 +58,17 @@ public:
         curvature = 0.25 * x;
     }
 
-    double process() override
+    double process() override { return run (lanes::OneChannel<ZFChebyshevCascade> { *this }); }
+
+    /** Both channels in lanes when `right` is a cascade of this class in the same response mode. */
+    void processStereo (FilterBaseClass& right) override
     {
-        double y = *input * cascadeGain;
-        for (auto& s : sections)
+        if (typeid (right) != typeid (*this) || static_cast<ZFChebyshevCascade&> (right).responseMode != responseMode)
         {
-            const double hp = (y - s.Q * s.s2 - s.P * s.s1) * s.inverseD;
-            const double u = g * hp;
-            const double e = clampToLimit (s.s1 + u);
-            const double bp = e * (1.0 - curvature * std::abs (e));
-            s.s1 = u + bp;
-            const double w = g * bp;
-            const double l = clampToLimit (s.s2 + w);
-            const double lp = l * (1.0 - curvature * std::abs (l));
-            s.s2 = w + lp;
-            y = responseMode == 1 ? lp : hp;
+            FilterBaseClass::processStereo (right);
+            return;
         }
-        *output = y;
-        return y;
+        run (lanes::TwoChannels<ZFChebyshevCascade> { *this, static_cast<ZFChebyshevCascade&> (right) });
     }
 
     const double* input = nullptr;
@@ -88,9 +86,48 @@ public:
     ChebyshevSection sections[numSections];
 
 private:
-    double clampToLimit (double v) const noexcept { return v < -limit ? -limit : (v > limit ? limit : v); }
+    template <typename Channels>
+    typename Channels::Value run (const Channels& c) noexcept
+    {
+        using V = typename Channels::Value;
+        using C = ZFChebyshevCascade;
+        V y = c.read ([] (C& f) { return *f.input; }) * c.get (&C::cascadeGain);
+        const V gain = c.get (&C::g), lim = c.get (&C::limit), k = c.get (&C::curvature);
+        const bool lowPass = c.lead().responseMode == 1;
+        for (int i = 0; i < numSections; ++i)
+        {
+            V s1 = c.read ([i] (C& f) { return f.sections[i].s1; });
+            V s2 = c.read ([i] (C& f) { return f.sections[i].s2; });
+            const V hp = (y - c.read ([i] (C& f) { return f.sections[i].Q; }) * s2 - c.read ([i] (C& f) { return f.sections[i].P; }) * s1)
+                         * c.read ([i] (C& f) { return f.sections[i].inverseD; });
+            const V u = gain * hp;
+            const V e = clampToLimit (s1 + u, lim);
+            const V bp = e * (1.0 - k * magnitude (e));
+            s1 = u + bp;
+            const V w = gain * bp;
+            const V l = clampToLimit (s2 + w, lim);
+            const V lp = l * (1.0 - k * magnitude (l));
+            s2 = w + lp;
+            c.write ([i] (C& f) -> double& { return f.sections[i].s1; }, s1);
+            c.write ([i] (C& f) -> double& { return f.sections[i].s2; }, s2);
+            y = lowPass ? lp : hp;
+        }
+        c.output (y);
+        return y;
+    }
+
+    static double clampToLimit (double v, double lim) noexcept { return v < -lim ? -lim : (v > lim ? lim : v); }
+    static lanes::Pair clampToLimit (lanes::Pair v, lanes::Pair lim) noexcept
+    {
+        const lanes::Pair low = -lim;
+        const lanes::Pair upper = lanes::choose (lanes::Mask { _mm_cmpgt_pd (v.v, lim.v) }, lim, v);
+        return lanes::choose (lanes::Mask { _mm_cmplt_pd (v.v, low.v) }, low, upper);
+    }
+    static double magnitude (double v) noexcept { return std::abs (v); }
+    static lanes::Pair magnitude (lanes::Pair v) noexcept { return { _mm_andnot_pd (_mm_set1_pd (-0.0), v.v) }; }
 
     const ChebyshevTables& tables;
+    CoefficientInputs<3> coefficientInputs; // cutoff, resonance, response mode
     double limit = std::numeric_limits<double>::infinity();
     double curvature = 0.0;
 };

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "dsp/filters/ChebyshevTables.h"
+#include "dsp/filters/CoefficientInputs.h"
 #include "dsp/filters/FilterBaseClass.h"
+#include "dsp/filters/StereoLanes.h"
+
+#include <typeinfo>
 
 /** Linear Chebyshev cascade with a fixed shallow ripple (1 % dip) followed by a resonant
     section that peaks by 1 / (1 - resonance) at the cutoff and passes the far pass band at +1.
@@ -23,10 +27,13 @@ public:
         resonantS1 = resonantS2 = 0.0;
         responseMode = 1;
         outputSign = -1.0;
+        coefficientInputs.invalidate();
     }
 
     void updateCoefficients() override
     {
+        if (! coefficientInputs.changed ({ *cutoff, *resonance, (double) responseMode }))
+            return;
         g = tanLookup (*cutoff);
         for (auto& s : sections)
             s.setGain (g, responseMode);
@@ -39,35 +46,17 @@ public:
         resonantInverseD = 1.0 / resonantD;
     }
 
-    double process() override
+    double process() override { return run (lanes::OneChannel<ZFChebyshevResonant> { *this }); }
+
+    /** Both channels in lanes when `right` is a cascade of this class in the same response mode. */
+    void processStereo (FilterBaseClass& right) override
     {
-        double y = *input * 1.1 * sectionGain;
-        for (int i = 0; i < numSections; ++i)
+        if (typeid (right) != typeid (*this) || static_cast<ZFChebyshevResonant&> (right).responseMode != responseMode)
         {
-            auto& s = sections[i];
-            const double hp = (y - s.Q * s.s2 - s.P * s.s1) * s.inverseD;
-            const double u = g * hp;
-            const double bp = s.s1 + u;
-            s.s1 = u + bp;
-            const double w = g * bp;
-            const double lp = s.s2 + w;
-            s.s2 = w + lp;
-            y = responseMode == 1 ? lp : hp;
-            if (i < numSections - 1)
-                y *= sectionGain;
+            FilterBaseClass::processStereo (right);
+            return;
         }
-
-        const double hp = (y - resonantS2 - resonantP * resonantS1) * resonantInverseD;
-        const double u = g * hp;
-        const double bp = resonantS1 + u;
-        resonantS1 = u + bp;
-        const double w = g * bp;
-        const double lp = resonantS2 + w;
-        resonantS2 = w + lp;
-
-        const double out = (hp - lp) * outputSign;
-        *output = out;
-        return out;
+        run (lanes::TwoChannels<ZFChebyshevResonant> { *this, static_cast<ZFChebyshevResonant&> (right) });
     }
 
     const double* input = nullptr;
@@ -95,9 +84,53 @@ protected:
     }
 
 private:
+    template <typename Channels>
+    typename Channels::Value run (const Channels& c) noexcept
+    {
+        using V = typename Channels::Value;
+        using C = ZFChebyshevResonant;
+        const V gain = c.get (&C::g), perSection = c.get (&C::sectionGain);
+        const bool lowPass = c.lead().responseMode == 1;
+        V y = c.read ([] (C& f) { return *f.input; }) * 1.1 * perSection;
+        for (int i = 0; i < numSections; ++i)
+        {
+            V s1 = c.read ([i] (C& f) { return f.sections[i].s1; });
+            V s2 = c.read ([i] (C& f) { return f.sections[i].s2; });
+            const V hp = (y - c.read ([i] (C& f) { return f.sections[i].Q; }) * s2 - c.read ([i] (C& f) { return f.sections[i].P; }) * s1)
+                         * c.read ([i] (C& f) { return f.sections[i].inverseD; });
+            const V u = gain * hp;
+            const V bp = s1 + u;
+            s1 = u + bp;
+            const V w = gain * bp;
+            const V lp = s2 + w;
+            s2 = w + lp;
+            c.write ([i] (C& f) -> double& { return f.sections[i].s1; }, s1);
+            c.write ([i] (C& f) -> double& { return f.sections[i].s2; }, s2);
+            y = lowPass ? lp : hp;
+            if (i < numSections - 1)
+                y = y * perSection;
+        }
+
+        V r1 = c.get (&C::resonantS1), r2 = c.get (&C::resonantS2);
+        const V hp = (y - r2 - c.get (&C::resonantP) * r1) * c.get (&C::resonantInverseD);
+        const V u = gain * hp;
+        const V bp = r1 + u;
+        r1 = u + bp;
+        const V w = gain * bp;
+        const V lp = r2 + w;
+        r2 = w + lp;
+        c.set (&C::resonantS1, r1);
+        c.set (&C::resonantS2, r2);
+
+        const V out = (hp - lp) * c.get (&C::outputSign);
+        c.output (out);
+        return out;
+    }
+
     double prototypeA[numSections] {}, prototypeB[numSections] {};
     double sectionGain;
     double resonantInverseD = 1.0;
+    CoefficientInputs<3> coefficientInputs; // cutoff, resonance, response mode
 };
 
 /** Six Chebyshev poles plus the resonant section. */

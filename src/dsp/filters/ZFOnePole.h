@@ -18,13 +18,27 @@ struct ZFOnePole
         double lowpass, highpass;
     };
 
-    Outputs step (double& state, double x) const noexcept
+    template <typename V>
+    struct OutputsOf
     {
-        const double hp = x - (g * x + state) * G;
-        const double v = g * hp;
-        const double lp = state + v;
+        V lowpass, highpass;
+    };
+
+    /** The step on explicit gains: also per lane. */
+    template <typename V>
+    static OutputsOf<V> stepWith (V g, V G, V& state, V x) noexcept
+    {
+        const V hp = x - (g * x + state) * G;
+        const V v = g * hp;
+        const V lp = state + v;
         state = v + lp;
         return { lp, hp };
+    }
+
+    Outputs step (double& state, double x) const noexcept
+    {
+        const auto o = stepWith (g, G, state, x);
+        return { o.lowpass, o.highpass };
     }
 
     double lowpass (double& state, double x) const noexcept { return step (state, x).lowpass; }

@@ -21,6 +21,16 @@ void ZFPeakingShelf::updateCoefficients()
 {
     const double x = *cutoff;
     const double hz = nyquistScale; // one hertz in normalised units
+    if (coefficientInputs.changed ({ x, *resonance, hz }))
+        computeSections (x, hz);
+
+    const double t = 2.0 * clamp01 (*sliderA);
+    typeIndex = (int) t;
+    typeFraction = t - typeIndex;
+}
+
+void ZFPeakingShelf::computeSections (double x, double hz) noexcept
+{
     g = tanLookup (x);
 
     // The high-pass opens between 20 and 50 Hz, the low-pass between 19 and 21 kHz.
@@ -45,10 +55,6 @@ void ZFPeakingShelf::updateCoefficients()
     peakBandGain = fastExp2 (a);
     peakP1 = g + k;
     peakA0 = 1.0 / (k * g + g2 + 1.0);
-
-    const double t = 2.0 * clamp01 (*sliderA);
-    typeIndex = (int) t;
-    typeFraction = t - typeIndex;
 }
 
 double ZFPeakingShelf::process()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/filters/CoefficientInputs.h"
 #include "dsp/filters/FilterBaseClass.h"
 
 /** "Clear Glass": a 12 dB/oct low-pass or high-pass that opens to flat at the edges of the audio
@@ -31,4 +32,9 @@ public:
     double typeFraction = 0.0;
 
     double s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0, s5 = 0.0, s6 = 0.0;
+
+private:
+    void computeSections (double x, double hz) noexcept;
+
+    CoefficientInputs<3> coefficientInputs; // cutoff, resonance, rate
 };
