@@ -98,9 +98,14 @@ TEST_F (PresetManager, LoadWithUndoAndRedo)
     auto b = storePreset ("Locked", 5, 0.7f);
     proc().loadPresetWithUndo (b);
     EXPECT_EQ (param (5).getValue(), 0.1f);
-    pumpMessages (50);
-    for (auto* p : proc().getFlatParameterList())
-        EXPECT_FALSE (p->hostNotifyPending.load());
+    const auto nonePending = [this]
+    {
+        for (auto* p : proc().getFlatParameterList())
+            if (p->hostNotifyPending.load())
+                return false;
+        return true;
+    };
+    EXPECT_TRUE (pumpUntil (nonePending));
 }
 
 TEST_F (PresetManager, SaveAsNewPresetAndUndo)
