@@ -138,6 +138,12 @@ public:
     /** n writes in one go: the line ends as n write calls leave it. */
     inline void writeRun (const double* x, int n) noexcept;
 
+    /** readFractional (delay) of two lines with memory in step (one length, write position and pass), the
+        weights worked out once and the two sums in SIMD lanes, bit for bit as two readFractional calls;
+        false (nothing read) when the lines are not in step. */
+    static inline bool readFractionalPair (const DelayLine& a, const DelayLine& b, double delay, double& outA,
+                                           double& outB) noexcept;
+
     /** readFractionalAhead with weights the caller worked out for a delay clamped by clampDelay (the
         reverb's own, shorter form of the weights). */
     double readWeightsAhead (const delayread::Weights& w) const noexcept
@@ -245,6 +251,31 @@ inline void DelayLine::writeRun (const double* x, int n) noexcept
     }
     for (int j = 0; j < n; ++j)
         write (x[j]);
+}
+
+inline bool DelayLine::readFractionalPair (const DelayLine& a, const DelayLine& b, double delay, double& outA,
+                                           double& outB) noexcept
+{
+    if (a.mode != b.mode || a.mode == Mode::noMemory || a.writeIndex != b.writeIndex || a.length != b.length
+        || a.maxDelay != b.maxDelay || a.lagrangeSixth != b.lagrangeSixth)
+        return false;
+    if (a.mode == Mode::firstPass && a.writeIndex == 0)
+    {
+        outA = outB = 0.0;
+        return true;
+    }
+    const auto t = delayread::compute (delayread::clampDelay (delay, a.maxDelay), a.writeIndex, a.length, a.lagrangeSixth);
+    // In the first pass taps past the write position read 0, as readTapsGuarded does.
+    const bool guarded = a.mode == Mode::firstPass;
+    const auto tap = [&] (int i, double w)
+    {
+        return guarded && i > a.writeIndex ? _mm_setzero_pd()
+                                           : _mm_mul_pd (_mm_set1_pd (w), _mm_setr_pd (a.buffer[i], b.buffer[i]));
+    };
+    const __m128d sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (t.i0, t.w0), tap (t.i1, t.w1)), tap (t.i2, t.w2)), tap (t.i3, t.w3));
+    outA = _mm_cvtsd_f64 (sum);
+    outB = _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum));
+    return true;
 }
 
 inline double DelayLine::readFractionalAhead (double delay) const noexcept

@@ -4,6 +4,7 @@
 #include "plugin/TransportInfo.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 using namespace tempodelay;
 
@@ -128,11 +129,8 @@ void PingPongDelay::clearDelayLines()
     secondTap = 0.0;
 }
 
-double PingPongDelay::process()
+double PingPongDelay::advance() noexcept
 {
-    const double pe = *partnerExported;
-    const double pt = *partnerSecondTap;
-
     double y = finiteOrZero ((feedbackValue * feedbackGain + *input) * dampOneMinusR + dampState * dampR);
     dampState = y;
     line.write (kneeLimit (y));
@@ -146,13 +144,12 @@ double PingPongDelay::process()
     glideProgress = std::min (1.0, glideProgress + glideStep);
     const double q = 1.0 - glideProgress;
     currentDelay = q * q * startDelay + (1.0 - q * q) * targetDelay;
+    return currentDelay;
+}
 
-    const double d = currentDelay;
-    const double a4 = line.readFractional (std::max (0.0, 4.0 * d - 1.0));
-    const double a3 = line.readFractional (3.0 * d);
-    const double a2 = line.readFractional (2.0 * d);
-    const double a1 = line.readFractional (d);
-
+double PingPongDelay::mixTaps (const double (&taps)[4], double pe, double pt) noexcept
+{
+    const double a4 = taps[0], a3 = taps[1], a2 = taps[2], a1 = taps[3];
     const auto mix = [&] (int set)
     {
         const Route lo = route (set, pattern, a1, a2, a3, a4, pe, pt);
@@ -170,4 +167,39 @@ double PingPongDelay::process()
     const double out = own.out * stereoInverse + mirrored.out * stereo;
     *output = out;
     return out;
+}
+
+double PingPongDelay::process()
+{
+    const double pe = *partnerExported;
+    const double pt = *partnerSecondTap;
+    const double d = advance();
+    const double taps[4] { line.readFractional (tapDelay (d, 0)), line.readFractional (tapDelay (d, 1)),
+                           line.readFractional (tapDelay (d, 2)), line.readFractional (tapDelay (d, 3)) };
+    return mixTaps (taps, pe, pt);
+}
+
+void PingPongDelay::processStereo (FilterBaseClass& right)
+{
+    if (typeid (right) != typeid (PingPongDelay))
+    {
+        FilterBaseClass::processStereo (right);
+        return;
+    }
+    auto& other = static_cast<PingPongDelay&> (right);
+    // The left channel takes what its partner exported a sub-sample ago, the right one what the left
+    // exports now; the lines' writes and reads do not touch either.
+    const double pe = *partnerExported;
+    const double pt = *partnerSecondTap;
+    const double d = advance();
+    const double e = other.advance();
+    double taps[2][4];
+    for (int k = 0; k < 4; ++k)
+        if (! (d == e && DelayLine::readFractionalPair (line, other.line, tapDelay (d, k), taps[0][k], taps[1][k])))
+        {
+            taps[0][k] = line.readFractional (tapDelay (d, k));
+            taps[1][k] = other.line.readFractional (tapDelay (e, k));
+        }
+    mixTaps (taps[0], pe, pt);
+    other.mixTaps (taps[1], *other.partnerExported, *other.partnerSecondTap);
 }

@@ -4,6 +4,8 @@
 #include "dsp/filters/DelayLine.h"
 #include "dsp/filters/FilterBaseClass.h"
 
+#include <algorithm>
+
 /** Tempo-synced feedback delay with taps at one to four delay times. One of eight routing patterns
     sends the taps to the output, the own feedback and the other channel; the left and right instances
     use mirrored routing sets and exchange signals through their partner pointers. PATTERN blends
@@ -28,6 +30,8 @@ public:
     ~PingPongDelay() override = default;
 
     double process() override;
+    /** Reads both channels' line in SIMD lanes while their delays agree. */
+    void processStereo (FilterBaseClass& right) override;
     void reset() override;
     void perBlockUpdate() override {}
     void updateCoefficients() override;
@@ -64,6 +68,12 @@ public:
 
 private:
     double computeTargetDelay() const noexcept;
+    /** Writes the input into the line and glides the delay; returns the delay. */
+    double advance() noexcept;
+    /** The four taps at 4d - 1 (not below 0), 3d, 2d and d, by their index 0..3. */
+    static double tapDelay (double d, int k) noexcept { return k == 0 ? std::max (0.0, 4.0 * d - 1.0) : (4 - k) * d; }
+    /** Routes the taps (a4, a3, a2, a1) with the partner's exported value and second tap. */
+    double mixTaps (const double (&taps)[4], double pe, double pt) noexcept;
 
     int ownSet = 0, mirroredSet = 1;
     DelayLine line;

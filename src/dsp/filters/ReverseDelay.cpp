@@ -4,6 +4,7 @@
 #include "plugin/TransportInfo.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 using namespace tempodelay;
 
@@ -105,7 +106,7 @@ void ReverseDelay::clearDelayLines()
     lastOutput = 0.0;
 }
 
-double ReverseDelay::process()
+ReverseDelay::Heads ReverseDelay::advanceHeads() noexcept
 {
     const double p = phase.advance (rate);
     const double p1 = wrapPhase (p + 2.0 * (0.5 - *sliderC));
@@ -122,20 +123,62 @@ double ReverseDelay::process()
         speed2 = speed;
     phase1 = p1;
     phase2 = p2;
-    const double d1 = (p1 + 1.0) * speed1 - 0.5;
-    const double d2 = (p2 + 1.0) * speed2 - 0.5;
+    return { (p1 + 1.0) * speed1 - 0.5, (p2 + 1.0) * speed2 - 0.5, e1, e2 };
+}
 
+void ReverseDelay::writeInput() noexcept
+{
     double y = finiteOrZero ((*input - feedbackValue * gain) * dampOneMinusR + dampState * dampR);
     dampState = y;
-    y = kneeLimit (y);
+    inputLine.write (kneeLimit (y));
+}
 
-    inputLine.write (y);
-    const double out = inputLine.readFractional (d1) * window + inputLine.readFractional (d2) * windowInverse;
-
-    feedbackLine.write (lastOutput * gain);
-    feedbackValue = (feedbackLine.readFractional (e1) * window + feedbackLine.readFractional (e2) * windowInverse) * gain;
-
+void ReverseDelay::finish (double in1, double in2, double fb1, double fb2) noexcept
+{
+    const double out = in1 * window + in2 * windowInverse;
+    feedbackValue = (fb1 * window + fb2 * windowInverse) * gain;
     lastOutput = out;
     *output = out;
-    return out;
+}
+
+double ReverseDelay::process()
+{
+    const auto h = advanceHeads();
+    writeInput();
+    const double in1 = inputLine.readFractional (h.d1), in2 = inputLine.readFractional (h.d2);
+    feedbackLine.write (lastOutput * gain);
+    finish (in1, in2, feedbackLine.readFractional (h.e1), feedbackLine.readFractional (h.e2));
+    return *output;
+}
+
+void ReverseDelay::processStereo (FilterBaseClass& right)
+{
+    if (typeid (right) != typeid (ReverseDelay))
+    {
+        FilterBaseClass::processStereo (right);
+        return;
+    }
+    auto& other = static_cast<ReverseDelay&> (right);
+    const auto a = advanceHeads();
+    const auto b = other.advanceHeads();
+    writeInput();
+    other.writeInput();
+    feedbackLine.write (lastOutput * gain);
+    other.feedbackLine.write (other.lastOutput * other.gain);
+
+    double in[2][2], fb[2][2];
+    const auto readBoth = [] (const DelayLine& l, const DelayLine& r, double dl, double dr, double (&v)[2][2], int head)
+    {
+        if (! (dl == dr && DelayLine::readFractionalPair (l, r, dl, v[0][head], v[1][head])))
+        {
+            v[0][head] = l.readFractional (dl);
+            v[1][head] = r.readFractional (dr);
+        }
+    };
+    readBoth (inputLine, other.inputLine, a.d1, b.d1, in, 0);
+    readBoth (inputLine, other.inputLine, a.d2, b.d2, in, 1);
+    readBoth (feedbackLine, other.feedbackLine, a.e1, b.e1, fb, 0);
+    readBoth (feedbackLine, other.feedbackLine, a.e2, b.e2, fb, 1);
+    finish (in[0][0], in[0][1], fb[0][0], fb[0][1]);
+    other.finish (in[1][0], in[1][1], fb[1][0], fb[1][1]);
 }

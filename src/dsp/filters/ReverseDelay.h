@@ -21,6 +21,8 @@ public:
     ~ReverseDelay() override = default;
 
     double process() override;
+    /** Reads both channels' lines in SIMD lanes while their heads sit at the same delays. */
+    void processStereo (FilterBaseClass& right) override;
     void reset() override;
     void perBlockUpdate() override;
     void updateCoefficients() override;
@@ -54,6 +56,17 @@ public:
 
 private:
     void computeRate() noexcept;
+
+    struct Heads
+    {
+        double d1, d2, e1, e2;
+    };
+    /** Advances the cycle and the heads; returns their delays in the input and feedback lines. */
+    Heads advanceHeads() noexcept;
+    /** The damped, limited input into the input line. */
+    void writeInput() noexcept;
+    /** Takes the four head reads: out = the input line's cross-fade. */
+    void finish (double in1, double in2, double fb1, double fb2) noexcept;
 
     DelayLine inputLine, feedbackLine;
     double dampState = 0.0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -249,4 +250,44 @@ TEST (PrivateDelayLine, ClearSwapsOnlyAfterWrites)
     EXPECT_EQ (p.getActiveBank(), 0);
     EXPECT_DOUBLE_EQ (p.readFractionalCubic (0.0), 0.0);
     EXPECT_DOUBLE_EQ (p.readFractionalCubic (999.0), 0.0);
+}
+
+TEST_F (PoolFixture, PairReadMatchesTwoReadsBitForBit)
+{
+    DelayLine other;
+    other.setPool (&pool);
+    line.allocate (100);
+    other.allocate (100);
+    double a = 0.0, b = 0.0;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto check = [&] (const char* when)
+    {
+        for (double d : { 0.0, -0.0, 0.25, 1.0, 2.5, 17.731, 48.5, 94.9, 95.0, 500.0, -0.999, -3.0, nan })
+        {
+            ASSERT_TRUE (DelayLine::readFractionalPair (line, other, d, a, b)) << when << " " << d;
+            const double expectA = line.readFractional (d), expectB = other.readFractional (d);
+            EXPECT_EQ (std::memcmp (&a, &expectA, sizeof a), 0) << when << " " << d;
+            EXPECT_EQ (std::memcmp (&b, &expectB, sizeof b), 0) << when << " " << d;
+        }
+    };
+    const auto fill = [&] (int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            line.write (std::sin (0.37 * i));
+            other.write (-std::cos (0.21 * i));
+        }
+    };
+    check ("empty");
+    fill (1);
+    check ("one write");
+    fill (49);
+    check ("first pass");
+    fill (200);
+    check ("wrapped");
+
+    line.write (0.5); // one write apart
+    EXPECT_FALSE (DelayLine::readFractionalPair (line, other, 3.5, a, b));
+    DelayLine none;
+    EXPECT_FALSE (DelayLine::readFractionalPair (none, none, 3.5, a, b));
 }

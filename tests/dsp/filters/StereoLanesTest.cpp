@@ -20,17 +20,22 @@ bool identical (double a, double b)
     return std::memcmp (&a, &b, sizeof (double)) == 0 || (std::isnan (a) && std::isnan (b));
 }
 
-/** Sets both channels of a rig apart: cutoff, resonance and sliders move on their own paths (with shared
-    sliders, only cutoff and resonance: stage counts and modes then agree, as when the sliders are linked). */
-void setChannels (TypePairRig& rig, int i, double ceiling, bool sharedSliders)
+enum class Settings
+{
+    apart,         // cutoff, resonance and sliders move on their own paths
+    sharedSliders, // only cutoff and resonance apart: stage counts and modes agree, as with linked sliders
+    same           // both channels alike (lanes that need equal settings run), only the inputs differ
+};
+
+void setChannels (TypePairRig& rig, int i, double ceiling, Settings settings)
 {
     for (int ch = 0; ch < 2; ++ch)
     {
-        const double phase = i / 97.0 + ch * 0.37;
+        const double phase = i / 97.0 + (settings == Settings::same ? 0 : ch) * 0.37;
         rig.setCutoffKnob (ch, 0.5 + 0.45 * std::sin (phase));
         auto& v = rig.channel[ch];
         v.resonance = ceiling * (0.5 + 0.5 * std::sin (1.3 * phase));
-        const int apart = sharedSliders ? 0 : ch;
+        const int apart = settings == Settings::apart ? ch : 0;
         for (int k = 0; k < 3; ++k)
             v.slider[k] = std::fmod (i / (150.0 + 40.0 * k) + apart * (0.3 + 0.2 * k), 1.0);
         v.slider[3] = 2.0 * std::fmod (i / 210.0 + apart * 0.45, 1.0) - 1.0;
@@ -50,10 +55,10 @@ TEST (StereoLanes, StereoCallMatchesChannelByChannelForEveryType)
         return 3.0 * ((double) seed / 4294967296.0 - 0.5);
     };
 
-    for (const bool sharedSliders : { false, true })
+    for (const auto settings : { Settings::apart, Settings::sharedSliders, Settings::same })
     for (const auto& record : catalogue.definedTypes)
     {
-        SCOPED_TRACE (std::to_string (record.id) + (sharedSliders ? " shared sliders" : ""));
+        SCOPED_TRACE (std::to_string (record.id) + " settings " + std::to_string ((int) settings));
         const double ceiling = resonanceCeilingFor (record.selfResonating);
         // A run of sub-samples in one call (the slot's way) must match too, also where its length varies.
         TypePairRig stereo, separate, run;
@@ -70,9 +75,9 @@ TEST (StereoLanes, StereoCallMatchesChannelByChannelForEveryType)
                 separate.perBlock();
                 run.perBlock();
             }
-            setChannels (stereo, i, ceiling, sharedSliders);
-            setChannels (separate, i, ceiling, sharedSliders);
-            setChannels (run, i, ceiling, sharedSliders);
+            setChannels (stereo, i, ceiling, settings);
+            setChannels (separate, i, ceiling, settings);
+            setChannels (run, i, ceiling, settings);
             double in[2][4], out[2][4];
             const int n = i % 5 == 4 ? 1 + i % 3 : stereo.factor;
             for (int j = 0; j < n; ++j)
@@ -142,4 +147,58 @@ TEST (StereoLanes, LaneCurvesMatchTheScalarCurves)
             check (picked, a >= 0.0 ? softClipQuintic (a) : softClipSeptic (a), b >= 0.0 ? softClipQuintic (b) : softClipSeptic (b),
                    "picked");
         }
+}
+
+TEST (StereoLanes, DelayTypesMatchPastTheirLinesWrap)
+{
+    // Lanes over two lines read in step only run once both lines wrapped: a low host rate gets there soon.
+    std::uint32_t seed = 7u;
+    const auto noise = [&seed]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return 2.0 * ((double) seed / 4294967296.0 - 0.5);
+    };
+    for (const int type : { 41, 42, 45, 46 })
+    {
+        SCOPED_TRACE (type);
+        TypePairRig::Pool pools[2];
+        TypePairRig stereo, separate;
+        stereo.build (type, 1000.0, 2, pools[0], 64);
+        separate.build (type, 1000.0, 2, pools[1], 64);
+        int mismatches = 0;
+        for (int i = 0; i < 30000 && mismatches == 0; ++i)
+        {
+            if (i % 64 == 0)
+            {
+                stereo.perBlock();
+                separate.perBlock();
+            }
+            for (auto* rig : { &stereo, &separate })
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    rig->setCutoffKnob (ch, 0.5 + 0.3 * std::sin (i / 3000.0));
+                    rig->channel[ch].resonance = 0.6;
+                    for (int k = 0; k < 3; ++k)
+                        rig->channel[ch].slider[k] = 0.5 + 0.4 * std::sin (i / (2000.0 + 500.0 * k));
+                    rig->updateCoefficients (ch);
+                }
+            }
+            for (int j = 0; j < stereo.factor; ++j)
+            {
+                const double l = noise(), r = noise();
+                stereo.processSubSample (l, r);
+                separate.channel[0].input = l;
+                separate.channel[1].input = r;
+                separate.filters[0]->process();
+                separate.filters[1]->process();
+                for (int ch = 0; ch < 2; ++ch)
+                    if (! identical (stereo.channel[ch].output, separate.channel[ch].output))
+                    {
+                        ++mismatches;
+                        ADD_FAILURE() << "sample " << i << " channel " << ch;
+                    }
+            }
+        }
+    }
 }
