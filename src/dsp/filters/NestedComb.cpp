@@ -118,39 +118,10 @@ double NestedComb::runChain (int chain, double q) noexcept
 
     const int inner = innerCounts[chain][currentTopology];
     const double m = allPassCoefficient;
-    // Inner lines written in step (all but just after a topology change) share one set of tap positions.
-    delayread::Taps taps {};
-    int tapsNext = -1, tapsLength = -1;
     for (int i = first + 1; i <= first + inner; ++i)
     {
-        auto& line = lines[i];
-        double o;
-        if (line.isSteady())
-        {
-            const int index = line.getWriteIndex(), length = line.getLength();
-            const int next = index + 1 >= length ? 0 : index + 1;
-            line.writeSteady (index, next, stageValue[i]);
-            if (! (innerDelay == heldInnerDelay && line.getMaxDelay() == heldMaxDelay))
-            {
-                heldInnerDelay = innerDelay;
-                heldMaxDelay = line.getMaxDelay();
-                innerWeights = delayread::weightsFor (delayread::clampDelay (innerDelay, heldMaxDelay), 1.0 / 6.0);
-                tapsNext = -1;
-            }
-            if (next != tapsNext || length != tapsLength)
-            {
-                taps = delayread::tapsAt (innerWeights, next, length);
-                tapsNext = next;
-                tapsLength = length;
-            }
-            const double* b = line.getBuffer();
-            o = taps.w0 * b[taps.i0] + taps.w1 * b[taps.i1] + taps.w2 * b[taps.i2] + taps.w3 * b[taps.i3];
-        }
-        else
-        {
-            line.write (stageValue[i]);
-            o = line.readHeld (innerDelay);
-        }
+        lines[i].write (stageValue[i]);
+        const double o = lines[i].readHeld (innerDelay);
         stageValue[i] = t - m * o;
         t = m * stageValue[i] + o;
     }

@@ -4,8 +4,6 @@
 #include "dsp/filters/DelayLine.h"
 #include "dsp/filters/FilterBaseClass.h"
 
-#include <limits>
-
 /** Two comb chains in series; each is an outer comb whose feedback path holds up to five inner all-pass
     combs, a damping low-pass and a soft clipper. TYPE picks one of 20 topologies (inner all-pass counts);
     a topology change fades the output through silence. */
@@ -59,7 +57,4 @@ private:
     CoefficientInputs<2> poleInputs; // damping slider, damping scale
     CoefficientInputs<1> delayInputs; // cutoff
     double totalDelay = 0.0;
-    // The inner reads' weights, kept while the inner delay and the lines' maximum hold (NaN: none yet).
-    double heldInnerDelay = std::numeric_limits<double>::quiet_NaN(), heldMaxDelay = 0.0;
-    delayread::Weights innerWeights {};
 };
