@@ -79,19 +79,54 @@ double HighpassComb::process()
     const double x = softClipQuintic (finiteOrZero (*input) + feedback);
 
     double taps[5];
-    double v = x;
-    for (int n = 0; n < numCombs; ++n)
+    // Lines written in step share one set of tap positions.
+    const int index = lines[0].getWriteIndex();
+    const int length = lines[0].getLength();
+    bool inStep = true;
+    for (const auto& l : lines)
+        inStep = inStep && l.isSteady() && l.getWriteIndex() == index && l.getLength() == length;
+    if (inStep)
     {
-        lines[n].write (v);
-        v = (v - lines[n].readHeld (combDelay)) * 0.5;
-        if (n == 0)
-            taps[0] = v;
-        else if (n == 1)
-            taps[1] = v;
-        else if (n == 3)
-            taps[2] = v;
+        const int next = index + 1 >= length ? 0 : index + 1;
+        if (! (combDelay == heldDelay && lines[0].getMaxDelay() == heldMaxDelay))
+        {
+            heldDelay = combDelay;
+            heldMaxDelay = lines[0].getMaxDelay();
+            heldWeights = delayread::weightsFor (delayread::clampDelay (combDelay, heldMaxDelay), 1.0 / 6.0);
+        }
+        const auto t = delayread::tapsAt (heldWeights, next, length);
+        double v = x;
+        for (int n = 0; n < numCombs; ++n)
+        {
+            lines[n].writeSteady (index, next, v);
+            const double* b = lines[n].getBuffer();
+            v = (v - (t.w0 * b[t.i0] + t.w1 * b[t.i1] + t.w2 * b[t.i2] + t.w3 * b[t.i3])) * 0.5;
+            if (n == 0)
+                taps[0] = v;
+            else if (n == 1)
+                taps[1] = v;
+            else if (n == 3)
+                taps[2] = v;
+        }
+        taps[3] = taps[4] = v;
     }
-    taps[3] = taps[4] = v;
+    else
+    {
+        double v = x;
+        for (int n = 0; n < numCombs; ++n)
+        {
+            lines[n].write (v);
+            v = (v - lines[n].readHeld (combDelay)) * 0.5;
+            if (n == 0)
+                taps[0] = v;
+            else if (n == 1)
+                taps[1] = v;
+            else if (n == 3)
+                taps[2] = v;
+        }
+        taps[3] = taps[4] = v;
+    }
+    const double v = taps[4];
 
     dampingState = v * oneMinusDamping + dampingState * damping;
     feedback = dampingState * k;

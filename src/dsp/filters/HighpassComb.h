@@ -4,6 +4,8 @@
 #include "dsp/filters/DelayLine.h"
 #include "dsp/filters/FilterBaseClass.h"
 
+#include <limits>
+
 /** Eight feed-forward difference combs in series, output after 1, 2, 4 or 8 of them, with the eighth fed
     back through a damping low-pass; the comb delay is half a cutoff period corrected for the damping. */
 class HighpassComb : public FilterBaseClass
@@ -44,4 +46,8 @@ private:
     double dampingState = 0.0, feedback = 0.0;
     double dampingScale = 0.0;
     CoefficientInputs<5> coefficientInputs; // resonance, cutoff, sliders A and B, damping scale
+    // The lines' common read weights, kept while the delay and the lines' maximum hold (NaN: none yet).
+    double heldDelay = std::numeric_limits<double>::quiet_NaN(), heldMaxDelay = 0.0;
+    delayread::Weights heldWeights {};
+
 };

@@ -26,6 +26,7 @@ void MultiLadder4::updateCoefficients()
 
     g = tanLookup (x);
     G = 1.0 / (1.0 + g);
+    gG = g * G;
 
     // Morph positions clamped so each pair of responses exists.
     double t = 2.0 * *sliderA;
@@ -79,9 +80,10 @@ void MultiLadder4::tick (const Channels& c) noexcept
                             + c.get (&M::lowpassWeights, 2) * S[2] + c.get (&M::lowpassWeights, 3) * S[3]))
           * c.get (&M::lowpassSolve);
     V L[5];
+    const V gG = c.get (&M::gG);
     for (int n = 0; n < 4; ++n)
     {
-        const V v = g * (u - G * (g * u + S[n]));
+        const V v = gG * (u - S[n]);
         const V out = softClipCubicScaled (S[n] + v, clipScale, clipLimit);
         c.set (&M::S, n, v + out);
         L[n] = u = out;

@@ -23,6 +23,7 @@ public:
 
     // Coefficients
     double g = 0.0, G = 1.0;
+    double gG = 0.0; // g G = g - g G g: a low-pass stage's step is gG (u - S)
     int typeIndex = 0, poleIndex = 0;
     double typeFraction = 0.0, poleFraction = 0.0;
     double feedback = 0.0, inputCompensation = 1.0;

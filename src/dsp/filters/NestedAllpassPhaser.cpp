@@ -1,6 +1,7 @@
 #include "NestedAllpassPhaser.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace
 {
@@ -57,12 +58,10 @@ void NestedAllpassPhaser::reset()
         v = 0.0;
     for (int i = 0; i < maxOuter; ++i)
     {
-        outerState[i] = 0.0;
         for (auto& v : outerHistory[i])
             v = 0.0;
         for (int j = 0; j < maxInner; ++j)
         {
-            innerState[i][j] = 0.0;
             for (auto& v : innerHistory[i][j])
                 v = 0.0;
         }
@@ -112,7 +111,7 @@ double NestedAllpassPhaser::process()
 
 void NestedAllpassPhaser::processStereo (FilterBaseClass& right)
 {
-    auto* other = dynamic_cast<NestedAllpassPhaser*> (&right);
+    auto* other = typeid (right) == typeid (NestedAllpassPhaser) ? static_cast<NestedAllpassPhaser*> (&right) : nullptr;
     if (other == nullptr || other->outerCount != outerCount || other->innerCount != innerCount
         || other->position != position || other->tapIndex != tapIndex)
     {
@@ -146,24 +145,22 @@ void NestedAllpassPhaser::tick (const Channels& c) noexcept
     const V a = c.get (&F::innerCoefficient);
     const V b = c.get (&F::outerCoefficient);
     const int outer = c.lead().outerCount, inner = c.lead().innerCount;
+    const int next = (at + 1) & (historyLength - 1);
     for (int i = 0; i < outer; ++i)
     {
         V f = s;
-        c.write ([at, i] (F& g) -> double& { return g.outerHistory[i][at]; }, c.read ([i] (const F& g) { return g.outerState[i]; }));
         const V h = softLimit (c.read ([tap, i] (const F& g) { return g.outerHistory[i][tap]; }));
         const V G = b * (f - h);
         s = G + h;
         f = f + G;
         for (int j = 0; j < inner; ++j)
         {
-            c.write ([at, i, j] (F& g) -> double& { return g.innerHistory[i][j][at]; },
-                     c.read ([i, j] (const F& g) { return g.innerState[i][j]; }));
             const V m = softLimit (c.read ([tap, i, j] (const F& g) { return g.innerHistory[i][j][tap]; }));
             const V L = a * (f - m);
-            c.write ([i, j] (F& g) -> double& { return g.innerState[i][j]; }, f + L);
+            c.write ([next, i, j] (F& g) -> double& { return g.innerHistory[i][j][next]; }, f + L);
             f = L + m;
         }
-        c.write ([i] (F& g) -> double& { return g.outerState[i]; }, f);
+        c.write ([next, i] (F& g) -> double& { return g.outerHistory[i][next]; }, f);
     }
     c.write ([] (F& g) -> double& { return g.loopSignal; }, softLimit (s));
 

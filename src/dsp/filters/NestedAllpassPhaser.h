@@ -54,9 +54,8 @@ private:
 
     double loopSignal = 0.0;
     double loopHistory[historyLength] {};
-    double outerState[maxOuter] {};
+    // Each allpass's state goes straight into its history at the next write position.
     double outerHistory[maxOuter][historyLength] {};
-    double innerState[maxOuter][maxInner] {};
     double innerHistory[maxOuter][maxInner][historyLength] {};
     int position = 0;
 };

@@ -79,8 +79,15 @@ double StableComb::process()
 {
     const double q = softClipQuintic (finiteOrZero (*input) + feedbackGain * fb);
     line.write (q);
-    const double u = line.readFractional (0.5 * loopDelay);
-    const double v = line.readFractional (loopDelay);
+    if (! (loopDelay == heldDelay && line.getMaxDelay() == heldMaxDelay))
+    {
+        heldDelay = loopDelay;
+        heldMaxDelay = line.getMaxDelay();
+        halfWeights = delayread::weightsFor (delayread::clampDelay (0.5 * loopDelay, heldMaxDelay), 1.0 / 6.0);
+        fullWeights = delayread::weightsFor (delayread::clampDelay (loopDelay, heldMaxDelay), 1.0 / 6.0);
+    }
+    const double u = line.readWeightsAhead (halfWeights);
+    const double v = line.readWeightsAhead (fullWeights);
     exported = v;
 
     const double m = (1.0 - cross) * v + cross * *partner;

@@ -4,6 +4,8 @@
 #include "dsp/filters/CoefficientInputs.h"
 #include "dsp/filters/FilterBaseClass.h"
 
+#include <limits>
+
 /** Flanger from one damped feedback comb, tuned by the damping filter's phase delay; the left and right
     instances cross-couple through each other's delayed signal. */
 class StableComb : public FilterBaseClass
@@ -48,4 +50,7 @@ private:
     double type = 0.0, cross = 0.0, outputScale = 1.0;
     double dampingScale = 0.0;
     CoefficientInputs<6> coefficientInputs; // resonance, cutoff, sliders A-C, damping scale
+    // The two reads' weights, kept while the loop delay and the line's maximum hold (NaN: none yet).
+    double heldDelay = std::numeric_limits<double>::quiet_NaN(), heldMaxDelay = 0.0;
+    delayread::Weights halfWeights {}, fullWeights {};
 };

@@ -47,6 +47,9 @@ void ZFPhaser::updateCoefficients()
     // Each section's output is l v + (1 - l) s2 + q s1 (states before the step).
     const double l = (g2 + 1.0 - g * damping) * inverseDivisor;
     const double q = g - damping - (g + damping) * l;
+    sectionL = l;
+    sectionOneMinusL = 1.0 - l;
+    sectionQ = q;
     const int n = peakCount < maxLoopSections ? peakCount : maxLoopSections;
     double power = 1.0;
     for (int j = 0; j < n; ++j)
@@ -85,7 +88,8 @@ void ZFPhaser::tick (const Channels& c) noexcept
     u = softClipCubic (u);
 
     const V gain = c.get (&ZFPhaser::g), feedbackValue = c.get (&ZFPhaser::feedbackFactor);
-    const V divisor = c.get (&ZFPhaser::inverseDivisor), dampingValue = c.get (&ZFPhaser::damping);
+    const V divisor = c.get (&ZFPhaser::inverseDivisor);
+    const V l = c.get (&ZFPhaser::sectionL), oneMinusL = c.get (&ZFPhaser::sectionOneMinusL), q = c.get (&ZFPhaser::sectionQ);
     V y = u;
     const int stages = c.lead().stageCount;
     for (int i = 0; i < stages; ++i)
@@ -96,7 +100,7 @@ void ZFPhaser::tick (const Channels& c) noexcept
         c.set (&ZFPhaser::s1, i, bp + gain * hp);
         const V lp = state2 + gain * bp;
         c.set (&ZFPhaser::s2, i, lp + gain * bp);
-        y = lp - dampingValue * bp + hp;
+        y = l * y + (oneMinusL * state2 + q * state1);
     }
 
     c.output (softClipQuintic ((c.get (&ZFPhaser::depthValue) * w + y) * levelValue));

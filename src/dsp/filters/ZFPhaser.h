@@ -42,6 +42,8 @@ public:
     double damping = 0.2; // e = 2R
     double inverseDivisor = 1.0, feedbackFactor = 0.0;
     double loopNormaliser = 1.0;
+    // A section's output as l v + (1 - l) s2 + q s1, so the chain waits on one multiply-add per section.
+    double sectionL = 1.0, sectionOneMinusL = 0.0, sectionQ = -0.2;
     double alpha[maxLoopSections] {};
     double beta[maxLoopSections] {};
 
