@@ -9,6 +9,16 @@ namespace
 {
 constexpr double smallestCutoff = 1.0e-9;
 
+/** The outputs of combs 0, 1 and 3 are the first three taps of the output blend. */
+inline void keepTap (double* taps, int n, double v) noexcept
+{
+    if (n == 0)
+        taps[0] = v;
+    else if (n == 1)
+        taps[1] = v;
+    else if (n == 3)
+        taps[2] = v;
+}
 } // namespace
 
 HighpassComb::HighpassComb()
@@ -101,12 +111,7 @@ double HighpassComb::process()
             lines[n].writeSteady (index, next, v);
             const double* b = lines[n].getBuffer();
             v = (v - (t.w0 * b[t.i0] + t.w1 * b[t.i1] + t.w2 * b[t.i2] + t.w3 * b[t.i3])) * 0.5;
-            if (n == 0)
-                taps[0] = v;
-            else if (n == 1)
-                taps[1] = v;
-            else if (n == 3)
-                taps[2] = v;
+            keepTap (taps, n, v);
         }
         taps[3] = taps[4] = v;
     }
@@ -117,12 +122,7 @@ double HighpassComb::process()
         {
             lines[n].write (v);
             v = (v - lines[n].readHeld (combDelay)) * 0.5;
-            if (n == 0)
-                taps[0] = v;
-            else if (n == 1)
-                taps[1] = v;
-            else if (n == 3)
-                taps[2] = v;
+            keepTap (taps, n, v);
         }
         taps[3] = taps[4] = v;
     }
