@@ -291,7 +291,8 @@ void MultiSVF::tickRun (const lanes::TwoChannels<MultiSVF>& c, const StereoRun& 
 
     const auto driveOff = [] (const MultiSVF& f) { return f.drive == 0.0 && f.driveGain == 1.0 && f.outputGain == 1.0; };
     lanes::Pair y {};
-    if (driveOff (c.l) && driveOff (c.r))
+    // A low band already broken stays broken: take the full terms at once instead of running twice.
+    if (driveOff (c.l) && driveOff (c.r) && k.lowpassesFinite())
     {
         const lanes::Pair states[] = { k.s1, k.s2, k.s3, k.s4, k.z1, k.z2 };
         y = runSteps (std::true_type());
