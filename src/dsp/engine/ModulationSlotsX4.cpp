@@ -36,6 +36,7 @@ void ModulationSlotsX4::updateSlotType (int k) noexcept
     if (kind == slotTypes[k])
         return;
     slotTypes[k] = kind;
+    kindsMoved = true;
     collectSlotLists();
 
     for (int j = 0; j < numSlots; ++j)
@@ -111,7 +112,8 @@ void ModulationSlotsX4::updateBlock() noexcept
     if (! wired)
         return;
 
-    mirror.refresh();
+    const bool valuesMoved = mirror.refresh() || retargetAll;
+    retargetAll = false;
 
     const int retrig = (int) (*voiceRetrig + 0.5);
     if (retrig != lastVoiceRetrig)
@@ -135,17 +137,21 @@ void ModulationSlotsX4::updateBlock() noexcept
         if (slotTypes[k] == randomKind)
             randoms[k].syncToHost();
 
-    for (int k = 0; k < numSlots; ++k)
-        for (int j = 0; j < numSlots; ++j)
-            if (j != k)
-                crossModAmount[k][j].setTarget (*slotParams[k].crossMod[j]);
-
-    for (int k = 0; k < numSlots; ++k)
+    // Retargeting with the values of the last block would change no ramp.
+    if (valuesMoved)
     {
-        for (int f = 0; f < numFamilies; ++f)
-            retargetFamily (f, k);
-        for (int f = randRate; f <= oscShape; ++f)
-            retargetBase (f, k);
+        for (int k = 0; k < numSlots; ++k)
+            for (int j = 0; j < numSlots; ++j)
+                if (j != k)
+                    crossModAmount[k][j].setTarget (*slotParams[k].crossMod[j]);
+
+        for (int k = 0; k < numSlots; ++k)
+        {
+            for (int f = 0; f < numFamilies; ++f)
+                retargetFamily (f, k);
+            for (int f = randRate; f <= oscShape; ++f)
+                retargetBase (f, k);
+        }
     }
 
     const double up = *wheelUp / 1200.0;
@@ -181,7 +187,9 @@ void ModulationSlotsX4::updateBlock() noexcept
     for (int k = 0; k < numSlots; ++k)
         updateSlotType (k);
 
-    collectActiveAmounts();
+    // Unchanged targets, kinds and settled ramps give the same active sources as the last collection.
+    if (valuesMoved || kindsMoved || ! amountsSettled)
+        collectActiveAmounts();
 }
 
 //==============================================================================
@@ -218,8 +226,18 @@ double ModulationSlotsX4::familySum (int family, int k, const double* modulated)
 void ModulationSlotsX4::collectActiveAmounts() noexcept
 {
     const auto settledAtZero = [] (const LinearSmoother& s) { return s.remaining == 0 && s.target == 0.0 && s.current == 0.0; };
+    const auto settled = [] (const LinearSmoother& s) { return s.remaining == 0 && s.current == s.target; };
+    bool allSettled = true;
     for (int k = 0; k < numSlots; ++k)
     {
+        if (slotTypes[k] != off)
+            for (int j = 0; j < numSlots; ++j)
+            {
+                allSettled = allSettled && (j == k || settled (crossModAmount[k][j]));
+                for (const auto& f : families)
+                    allSettled = allSettled && settled (f.amount[k][j]);
+            }
+
         auto& cross = crossSources[k];
         cross.count = 0;
         for (int j = 0; j < numSlots; ++j)
@@ -235,6 +253,8 @@ void ModulationSlotsX4::collectActiveAmounts() noexcept
                     active.source[active.count++] = j;
         }
     }
+    amountsSettled = allSettled;
+    kindsMoved = false;
     collectSlotLists();
 }
 

@@ -176,6 +176,12 @@ private:
     ActiveSources crossSources[numSlots];
     ActiveSources familySources[numFamilies][numSlots];
 
+    // When the mirror's values, the kinds and the ramps of the slots on all held since the last block, every
+    // retarget of the next block is a repeat (it changes nothing) and the active sources stay what they were.
+    bool retargetAll = true;     // after wiring and prepare: no block has set the targets yet
+    bool kindsMoved = true;      // a slot's kind changed since the last collection
+    bool amountsSettled = false; // at the last collection, no amount of a slot on was ramping
+
     /** Kept with the kinds (after every kind change and every block): the slots on and off, the oscillator
         slots, and each slot's active cross sources split into those that are on (their factors apply) and
         those that are off (their ramps only advance). */

@@ -203,6 +203,7 @@ void ModulationSlotsX4::wire (const std::array<const double*, numTaps>& taps, do
     }
 
     lastVoiceRetrig = -1;
+    retargetAll = kindsMoved = true;
     controllerScale = 1.0 / 127.0;
     pitchWheelScale = 1.0 / 8192.0;
     sampleRate = 44100.0;
@@ -259,6 +260,7 @@ void ModulationSlotsX4::prepare (double newSampleRate, int blockSize)
     }
     pitchDetector.prepare (newSampleRate, blockSize);
 
+    retargetAll = true;
     const int steps = (int) (0.05 * newSampleRate);
     for (auto& row : crossModAmount)
         for (auto& s : row)

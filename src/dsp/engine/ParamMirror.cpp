@@ -2,6 +2,11 @@
 
 #include "params/VelaParam.h"
 
+#include <cstdint>
+#include <cstring>
+
+const std::atomic<double> ParamMirror::nullSource { 0.0 };
+
 ParamMirror::ParamMirror (int capacity)
 {
     entries.reserve ((size_t) capacity);
@@ -22,9 +27,11 @@ const double* ParamMirror::bind (const VelaParam* p, double lo, double hi)
         jassertfalse; // capacity too small for the wiring
         return &overflow;
     }
-    Entry e { p != nullptr ? &p->value : nullptr, lo, hi, p != nullptr ? p->defaultValue : 0.0 };
+    Entry e { p != nullptr ? &p->value : &nullSource, lo, hi, p != nullptr ? p->defaultValue : 0.0 };
     if (e.fallback < lo || e.fallback > hi || e.fallback != e.fallback)
         e.fallback = lo;
+    if (p == nullptr)
+        e.lo = e.hi = e.fallback; // the source reads 0, clamped to the fallback
     entries.push_back (e);
     values.push_back (read (e));
     return &values.back();
@@ -32,21 +39,25 @@ const double* ParamMirror::bind (const VelaParam* p, double lo, double hi)
 
 double ParamMirror::read (const Entry& e) noexcept
 {
-    if (e.source == nullptr)
-        return e.fallback;
+    // Without branches: v inside the range, else the bound it passed, a NaN the fallback.
     const double v = e.source->load (std::memory_order_relaxed);
-    if (v >= e.lo && v <= e.hi)
-        return v;
-    if (v < e.lo)
-        return e.lo;
-    if (v > e.hi)
-        return e.hi;
-    return e.fallback; // NaN
+    double c = v > e.hi ? e.hi : v;
+    c = v < e.lo ? e.lo : c;
+    return v == v ? c : e.fallback;
 }
 
-void ParamMirror::refresh() noexcept
+bool ParamMirror::refresh() noexcept
 {
     const size_t n = entries.size();
+    std::uint64_t changed = 0;
     for (size_t i = 0; i < n; ++i)
-        values[i] = read (entries[i]);
+    {
+        const double v = read (entries[i]);
+        std::uint64_t now, before;
+        std::memcpy (&now, &v, sizeof now);
+        std::memcpy (&before, &values[i], sizeof before);
+        changed |= now ^ before;
+        values[i] = v;
+    }
+    return changed != 0;
 }

@@ -20,7 +20,8 @@ public:
     /** As bind (p), clamped to [lo, hi] instead of the parameter's range. */
     const double* bind (const VelaParam* p, double lo, double hi);
 
-    void refresh() noexcept;
+    /** Copies every value; true when any copy changed (bitwise) since the last refresh or bind. */
+    bool refresh() noexcept;
 
     int size() const noexcept { return (int) values.size(); }
 
@@ -32,6 +33,8 @@ private:
     };
 
     static double read (const Entry& e) noexcept;
+
+    static const std::atomic<double> nullSource; // reads 0: what an entry without a parameter gives
 
     std::vector<Entry> entries;
     std::vector<double> values; // reserved once: addresses never move

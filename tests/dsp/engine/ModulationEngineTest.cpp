@@ -118,6 +118,42 @@ TEST (ModulationEngine, CrossModulationAmountRampsOnlyWhileTheSlotRuns)
     EXPECT_NEAR (amount.current, 1000.0 / 2205.0, 1e-12);
 }
 
+TEST (ModulationEngine, ChangesAfterSettledBlocksStillReachTheRamps)
+{
+    // Blocks with nothing moving skip their retargets; a later change must still start its ramp.
+    using E = ModulationSlotsX4;
+    struct Case
+    {
+        const char* name;
+        bool slot0OnFirst;
+        double crossAmount, metaAmount;
+        double expectedOutput, expectedOffset;
+    };
+    const Case cases[] = {
+        { "cross amount", true, 1.0, 0.0, 0.15, 0.0 },
+        { "family amount", true, 0.0, 0.5, 0.55, 0.25 },
+        { "amount moved while the slot was off", false, 1.0, 0.0, 0.15, 0.0 },
+    };
+    for (const auto& c : cases)
+    {
+        EngineRig rig;
+        rig.setKind (0, 0);
+        rig.setKind (1, 0);
+        EngineRig::set (rig.params.modPower[0], c.slot0OnFirst ? 1.0 : 0.0);
+        EngineRig::set (rig.params.metaKnob[0], 0.3);
+        EngineRig::set (rig.params.metaKnob[1], 0.5);
+        rig.run (9600);
+        EngineRig::set (rig.params.crossMod[0][1], c.crossAmount);
+        EngineRig::set (rig.params.metaKnobMod[0][1], c.metaAmount);
+        rig.run (1280);
+        EngineRig::set (rig.params.modPower[0], 1.0);
+        rig.run (4800); // past the 50 ms ramps
+        EXPECT_NEAR (rig.outputs[0], c.expectedOutput, 1e-12) << c.name;
+        EXPECT_NEAR (rig.engine->families[E::metaKnob].result[0], c.expectedOffset, 1e-12) << c.name;
+        EXPECT_EQ (rig.engine->crossModAmount[0][1].current, c.crossAmount) << c.name;
+    }
+}
+
 TEST (ModulationEngine, DepthCurveTargets)
 {
     EXPECT_DOUBLE_EQ (outputstage::depthCurve (0.2), 0.128);
