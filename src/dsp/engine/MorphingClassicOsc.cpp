@@ -340,5 +340,5 @@ double MorphingClassicOsc::process()
         renderNoise (subSamples, mode, shapeValue, previousIncrement);
     else
         renderWavetable (subSamples, mode, shapeValue);
-    return decimator.processEight (subSamples);
+    return avxLanes ? decimator.processEightAvx (subSamples) : decimator.processEight (subSamples);
 }

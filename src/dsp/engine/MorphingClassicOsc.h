@@ -80,7 +80,8 @@ public:
     double noiseGain = 0.0;
     double sounding = 1.0;
     /** The wavetable's reads run four sub-samples per AVX register (where the CPU has them), else two per
-        SSE2 register; the results are the same bit for bit. */
+        SSE2 register, and the decimator four sections per AVX register, else two; the results are the same
+        bit for bit. */
     bool avxLanes = false;
 
 private:

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <immintrin.h>
 
 OscillatorDecimator::OscillatorDecimator() noexcept
 {
@@ -18,7 +19,6 @@ OscillatorDecimator::OscillatorDecimator() noexcept
     const auto denominator = [&s] (int j, Complex q) { return 1.0L - (long double) s[(size_t) j].a1 * q - (long double) s[(size_t) j].a2 * q * q; };
 
     long double directTerm = gain;
-    alignas (16) double values[4][numSections];
     for (int k = 0; k < numSections; ++k)
     {
         const long double a1k = s[(size_t) k].a1, a2k = s[(size_t) k].a2;
@@ -33,25 +33,63 @@ OscillatorDecimator::OscillatorDecimator() noexcept
             if (j != k)
                 t *= numerator (j, q) / denominator (j, q);
         const long double c1k = t.imag() / q.imag();
-        values[0][k] = (double) a1k;
-        values[1][k] = (double) a2k;
-        values[2][k] = (double) (t.real() - c1k * q.real());
-        values[3][k] = (double) c1k;
+        feedback1[k] = (double) a1k;
+        feedback2[k] = (double) a2k;
+        numerator0[k] = (double) (t.real() - c1k * q.real());
+        numerator1[k] = (double) c1k;
     }
     direct = (double) directTerm;
+}
 
-    for (int p = 0; p < numPairs; ++p)
+__attribute__ ((target ("avx"))) double OscillatorDecimator::processEightAvx (const double* x) noexcept
+{
+    const __m256d a1A = _mm256_load_pd (feedback1), a1B = _mm256_load_pd (feedback1 + 4);
+    const __m256d a2A = _mm256_load_pd (feedback2), a2B = _mm256_load_pd (feedback2 + 4);
+    const __m128d a1C = _mm_load_pd (feedback1 + 8), a2C = _mm_load_pd (feedback2 + 8);
+    __m256d w1A = _mm256_load_pd (state1), w1B = _mm256_load_pd (state1 + 4);
+    __m256d w2A = _mm256_load_pd (state2), w2B = _mm256_load_pd (state2 + 4);
+    __m128d w1C = _mm_load_pd (state1 + 8), w2C = _mm_load_pd (state2 + 8);
+
+    double y = 0.0;
+    for (int i = 0; i < 8; ++i)
     {
-        a1[p] = _mm_loadu_pd (&values[0][2 * p]);
-        a2[p] = _mm_loadu_pd (&values[1][2 * p]);
-        c0[p] = _mm_loadu_pd (&values[2][2 * p]);
-        c1[p] = _mm_loadu_pd (&values[3][2 * p]);
+        const __m256d u = _mm256_set1_pd (x[i]);
+        const __m128d uC = _mm256_castpd256_pd128 (u);
+        const __m256d wA = _mm256_add_pd (_mm256_add_pd (u, _mm256_mul_pd (a2A, w2A)), _mm256_mul_pd (a1A, w1A));
+        const __m256d wB = _mm256_add_pd (_mm256_add_pd (u, _mm256_mul_pd (a2B, w2B)), _mm256_mul_pd (a1B, w1B));
+        const __m128d wC = _mm_add_pd (_mm_add_pd (uC, _mm_mul_pd (a2C, w2C)), _mm_mul_pd (a1C, w1C));
+        if (i == 0)
+        {
+            // The output: each section's c0 w + c1 w[n - 1], summed pair by pair in processEight's order.
+            const __m256d tA = _mm256_add_pd (_mm256_mul_pd (_mm256_load_pd (numerator0), wA), _mm256_mul_pd (_mm256_load_pd (numerator1), w1A));
+            const __m256d tB = _mm256_add_pd (_mm256_mul_pd (_mm256_load_pd (numerator0 + 4), wB), _mm256_mul_pd (_mm256_load_pd (numerator1 + 4), w1B));
+            const __m128d tC = _mm_add_pd (_mm_mul_pd (_mm_load_pd (numerator0 + 8), wC), _mm_mul_pd (_mm_load_pd (numerator1 + 8), w1C));
+            __m128d sum = _mm_add_pd (_mm_setzero_pd(), _mm256_castpd256_pd128 (tA));
+            sum = _mm_add_pd (sum, _mm256_extractf128_pd (tA, 1));
+            sum = _mm_add_pd (sum, _mm256_castpd256_pd128 (tB));
+            sum = _mm_add_pd (sum, _mm256_extractf128_pd (tB, 1));
+            sum = _mm_add_pd (sum, tC);
+            y = direct * x[0] + (_mm_cvtsd_f64 (sum) + _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum)));
+        }
+        w2A = w1A;
+        w2B = w1B;
+        w2C = w1C;
+        w1A = wA;
+        w1B = wB;
+        w1C = wC;
     }
+
+    _mm256_store_pd (state1, w1A);
+    _mm256_store_pd (state1 + 4, w1B);
+    _mm_store_pd (state1 + 8, w1C);
+    _mm256_store_pd (state2, w2A);
+    _mm256_store_pd (state2 + 4, w2B);
+    _mm_store_pd (state2 + 8, w2C);
+    return y;
 }
 
 void OscillatorDecimator::reset() noexcept
 {
-    for (auto& pair : state)
-        for (auto& value : pair)
-            value[0] = value[1] = 0.0;
+    for (int k = 0; k < padded; ++k)
+        state1[k] = state2[k] = 0.0;
 }
