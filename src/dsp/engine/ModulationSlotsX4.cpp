@@ -190,6 +190,29 @@ void ModulationSlotsX4::updateBlock() noexcept
     // Unchanged targets, kinds and settled ramps give the same active sources as the last collection.
     if (valuesMoved || kindsMoved || ! amountsSettled)
         collectActiveAmounts();
+    collectHeldFamilies();
+}
+
+void ModulationSlotsX4::collectHeldFamilies() noexcept
+{
+    // A family without active amounts sums to 0; a base that is not ramping gives its target every sample.
+    const auto held = [this] (int family, int k, bool withBase)
+    { return familySources[family][k].count == 0 && (! withBase || families[family].base[k].remaining == 0); };
+    for (int k = 0; k < numSlots; ++k)
+    {
+        switch (slotTypes[k])
+        {
+            case metaKnobKind: familiesHeld[k] = held (metaKnob, k, false); break;
+            case sequencerKind: familiesHeld[k] = held (seqRate, k, false); break;
+            case randomKind: familiesHeld[k] = held (randRate, k, true); break;
+            case oscillatorKind:
+                familiesHeld[k] = held (oscCoarse, k, true) && held (oscSend, k, true) && held (oscPanSend, k, true)
+                                  && held (oscPhase, k, true) && held (oscShape, k, true);
+                break;
+            default: familiesHeld[k] = false; break;
+        }
+    }
+    firstSampleOfBlock = true;
 }
 
 //==============================================================================
@@ -332,9 +355,13 @@ double ModulationSlotsX4::process() noexcept
         outputs[k] = out;
     }
 
+    const bool firstSample = firstSampleOfBlock;
+    firstSampleOfBlock = false;
     for (int n = 0; n < onSlots.count; ++n)
     {
         const int k = onSlots.slot[n];
+        if (familiesHeld[k] && ! firstSample)
+            continue; // the same results as the block's first sample
         switch (slotTypes[k])
         {
             case metaKnobKind:

@@ -182,6 +182,12 @@ private:
     bool kindsMoved = true;      // a slot's kind changed since the last collection
     bool amountsSettled = false; // at the last collection, no amount of a slot on was ramping
 
+    /** Per block: slot k's modulated parameters hold for the whole block (no active amount, every base on its
+        target), so the first sample's results stand for the rest. */
+    void collectHeldFamilies() noexcept;
+    bool familiesHeld[numSlots] {};
+    bool firstSampleOfBlock = false;
+
     /** Kept with the kinds (after every kind change and every block): the slots on and off, the oscillator
         slots, and each slot's active cross sources split into those that are on (their factors apply) and
         those that are off (their ramps only advance). */

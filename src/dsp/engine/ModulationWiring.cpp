@@ -261,6 +261,8 @@ void ModulationSlotsX4::prepare (double newSampleRate, int blockSize)
     pitchDetector.prepare (newSampleRate, blockSize);
 
     retargetAll = true;
+    for (bool& held : familiesHeld)
+        held = false;
     const int steps = (int) (0.05 * newSampleRate);
     for (auto& row : crossModAmount)
         for (auto& s : row)

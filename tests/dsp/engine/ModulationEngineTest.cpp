@@ -154,6 +154,46 @@ TEST (ModulationEngine, ChangesAfterSettledBlocksStillReachTheRamps)
     }
 }
 
+TEST (ModulationEngine, ModulatedParametersMoveWithinABlockWhileRampingOrModulated)
+{
+    // A block whose oscillator parameters hold computes them once; a ramping base or a moving source must
+    // still move them sample by sample.
+    using E = ModulationSlotsX4;
+    struct Case
+    {
+        const char* name;
+        bool ramp, envelopeSource;
+    };
+    const Case cases[] = { { "base ramping", true, false }, { "amount from a moving source", false, true }, { "held", false, false } };
+    for (const auto& c : cases)
+    {
+        EngineRig rig;
+        rig.setKind (0, 6);
+        if (c.envelopeSource)
+        {
+            rig.setKind (1, 2);
+            EngineRig::set (rig.params.envAttack[1], 1.0); // a long attack: the envelope rises through the block
+            EngineRig::set (rig.params.oscSendMod[0][1], 0.5);
+        }
+        rig.run (9600);
+        if (c.ramp)
+            EngineRig::set (rig.params.oscSend[0], 0.9);
+        if (c.envelopeSource)
+            rig.notes.noteOn (1, 60, 0.8);
+        rig.block (256);
+        rig.engine->updateBlock();
+        rig.engine->process();
+        const double first = rig.engine->families[E::oscSend].result[0];
+        for (int i = 1; i < 128; ++i)
+            rig.engine->process();
+        const double last = rig.engine->families[E::oscSend].result[0];
+        if (c.ramp || c.envelopeSource)
+            EXPECT_GT (last, first) << c.name;
+        else
+            EXPECT_EQ (last, first) << c.name;
+    }
+}
+
 TEST (ModulationEngine, DepthCurveTargets)
 {
     EXPECT_DOUBLE_EQ (outputstage::depthCurve (0.2), 0.128);
