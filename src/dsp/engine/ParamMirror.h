@@ -26,17 +26,12 @@ public:
     int size() const noexcept { return (int) values.size(); }
 
 private:
-    struct Entry
-    {
-        const std::atomic<double>* source;
-        double lo, hi, fallback;
-    };
-
-    static double read (const Entry& e) noexcept;
-
     static const std::atomic<double> nullSource; // reads 0: what an entry without a parameter gives
 
-    std::vector<Entry> entries;
+    // Entry i: its parameter's value, the range it is clamped to and what a NaN reads as. Kept apart so that
+    // refresh takes two entries per SSE2 register.
+    std::vector<const std::atomic<double>*> sources;
+    std::vector<double> lows, highs, fallbacks;
     std::vector<double> values; // reserved once: addresses never move
     double overflow = 0.0;
 };
