@@ -50,20 +50,22 @@ __attribute__ ((target ("avx"))) double OscillatorDecimator::processEightAvx (co
     __m256d w2A = _mm256_load_pd (state2), w2B = _mm256_load_pd (state2 + 4);
     __m128d w1C = _mm_load_pd (state1 + 8), w2C = _mm_load_pd (state2 + 8);
 
+    // Two sub-samples per pass: the first writes its w over w[n - 2], the second over the first's w[n - 1],
+    // so no register is copied. Each w = (u + a2 w[n - 2]) + a1 w[n - 1].
     double y = 0.0;
-    for (int i = 0; i < 8; ++i)
+#pragma GCC unroll 4
+    for (int i = 0; i < 8; i += 2)
     {
-        const __m256d u = _mm256_set1_pd (x[i]);
-        const __m128d uC = _mm256_castpd256_pd128 (u);
-        const __m256d wA = _mm256_add_pd (_mm256_add_pd (u, _mm256_mul_pd (a2A, w2A)), _mm256_mul_pd (a1A, w1A));
-        const __m256d wB = _mm256_add_pd (_mm256_add_pd (u, _mm256_mul_pd (a2B, w2B)), _mm256_mul_pd (a1B, w1B));
-        const __m128d wC = _mm_add_pd (_mm_add_pd (uC, _mm_mul_pd (a2C, w2C)), _mm_mul_pd (a1C, w1C));
+        __m256d u = _mm256_set1_pd (x[i]);
+        w2A = _mm256_add_pd (_mm256_add_pd (u, _mm256_mul_pd (a2A, w2A)), _mm256_mul_pd (a1A, w1A));
+        w2B = _mm256_add_pd (_mm256_add_pd (u, _mm256_mul_pd (a2B, w2B)), _mm256_mul_pd (a1B, w1B));
+        w2C = _mm_add_pd (_mm_add_pd (_mm256_castpd256_pd128 (u), _mm_mul_pd (a2C, w2C)), _mm_mul_pd (a1C, w1C));
         if (i == 0)
         {
             // The output: each section's c0 w + c1 w[n - 1], summed pair by pair in processEight's order.
-            const __m256d tA = _mm256_add_pd (_mm256_mul_pd (_mm256_load_pd (numerator0), wA), _mm256_mul_pd (_mm256_load_pd (numerator1), w1A));
-            const __m256d tB = _mm256_add_pd (_mm256_mul_pd (_mm256_load_pd (numerator0 + 4), wB), _mm256_mul_pd (_mm256_load_pd (numerator1 + 4), w1B));
-            const __m128d tC = _mm_add_pd (_mm_mul_pd (_mm_load_pd (numerator0 + 8), wC), _mm_mul_pd (_mm_load_pd (numerator1 + 8), w1C));
+            const __m256d tA = _mm256_add_pd (_mm256_mul_pd (_mm256_load_pd (numerator0), w2A), _mm256_mul_pd (_mm256_load_pd (numerator1), w1A));
+            const __m256d tB = _mm256_add_pd (_mm256_mul_pd (_mm256_load_pd (numerator0 + 4), w2B), _mm256_mul_pd (_mm256_load_pd (numerator1 + 4), w1B));
+            const __m128d tC = _mm_add_pd (_mm_mul_pd (_mm_load_pd (numerator0 + 8), w2C), _mm_mul_pd (_mm_load_pd (numerator1 + 8), w1C));
             __m128d sum = _mm_add_pd (_mm_setzero_pd(), _mm256_castpd256_pd128 (tA));
             sum = _mm_add_pd (sum, _mm256_extractf128_pd (tA, 1));
             sum = _mm_add_pd (sum, _mm256_castpd256_pd128 (tB));
@@ -71,12 +73,10 @@ __attribute__ ((target ("avx"))) double OscillatorDecimator::processEightAvx (co
             sum = _mm_add_pd (sum, tC);
             y = direct * x[0] + (_mm_cvtsd_f64 (sum) + _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum)));
         }
-        w2A = w1A;
-        w2B = w1B;
-        w2C = w1C;
-        w1A = wA;
-        w1B = wB;
-        w1C = wC;
+        u = _mm256_set1_pd (x[i + 1]);
+        w1A = _mm256_add_pd (_mm256_add_pd (u, _mm256_mul_pd (a2A, w1A)), _mm256_mul_pd (a1A, w2A));
+        w1B = _mm256_add_pd (_mm256_add_pd (u, _mm256_mul_pd (a2B, w1B)), _mm256_mul_pd (a1B, w2B));
+        w1C = _mm_add_pd (_mm_add_pd (_mm256_castpd256_pd128 (u), _mm_mul_pd (a2C, w1C)), _mm_mul_pd (a1C, w2C));
     }
 
     _mm256_store_pd (state1, w1A);
