@@ -25,6 +25,10 @@ public:
 
     int size() const noexcept { return (int) values.size(); }
 
+    /** refresh takes four entries per AVX register where the CPU has them, else two per SSE2 register; the
+        copies are the same. */
+    bool avxLanes = false;
+
 private:
     static const std::atomic<double> nullSource; // reads 0: what an entry without a parameter gives
 
