@@ -55,10 +55,11 @@ __attribute__ ((target ("avx"))) void readEightAvx (const double* readPhase, con
         const __m256d w2 = _mm256_mul_pd (_mm256_mul_pd (ePlus1TimesE, eMinus2), half);
         const __m256d w3 = _mm256_mul_pd (_mm256_mul_pd (ePlus1TimesE, eMinus1), sixthV);
 
+        // An index outside 0..frameLength (only from a NaN phase) reads at 0: kept where min (j, frameLength)
+        // taken unsigned is j itself.
+        const __m128i valid = _mm_cmpeq_epi32 (_mm_min_epu32 (index, _mm_set1_epi32 (OscillatorWavetable::frameLength)), index);
         alignas (16) int j[4];
-        _mm_store_si128 ((__m128i*) j, index);
-        for (int& v : j)
-            v = (unsigned) v <= (unsigned) OscillatorWavetable::frameLength ? v : 0; // a NaN phase reads at 0
+        _mm_store_si128 ((__m128i*) j, _mm_and_si128 (index, valid));
         __m256d mixed = _mm256_mul_pd (morph0, readFourAvx (frame0, j, w0, w1, w2, w3));
         if (secondFrame)
             mixed = _mm256_add_pd (mixed, _mm256_mul_pd (morph1, readFourAvx (frame1, j, w0, w1, w2, w3)));
@@ -201,7 +202,6 @@ void MorphingClassicOsc::renderWavetable (double* subSamples, int mode, double s
     for (int i = 0; i < 8; ++i)
     {
         readPhase[i] = phase;
-        amplitude[i] = 1.0;
         phase += increment * 0.5;
         if (phase >= 1.0)
         {
@@ -218,6 +218,7 @@ void MorphingClassicOsc::renderWavetable (double* subSamples, int mode, double s
         else if (mode == 2)
         {
             sounding = 1.0;
+            amplitude[i] = 1.0; // read only for these notes (muted below)
             if (! oneShotRunning)
             {
                 sounding = 0.0;
@@ -239,12 +240,6 @@ void MorphingClassicOsc::renderWavetable (double* subSamples, int mode, double s
     const double* frame0 = frameFor (f);
     const double* frame1 = frameFor (f + 1);
     const double morph = position - f;
-    const __m128d morph1 = _mm_set1_pd (morph), morph0 = _mm_set1_pd (1.0 - morph);
-    const __m128d offset = _mm_set1_pd (2.0 * *phaseControl - 1.0);
-    const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd (1.0), minusOne = _mm_set1_pd (-1.0);
-    const __m128d two = _mm_set1_pd (2.0), half = _mm_set1_pd (0.5);
-    const __m128d sixthV = _mm_set1_pd (sixth), length = _mm_set1_pd ((double) frameLength);
-    const __m128d signBit = _mm_set1_pd (-0.0);
     const bool muted = mode == 2; // only a waiting one-cycle note has sub-samples of amplitude 0
     // On a frame (shape 0, 1, or k / 255) the second frame's weight is 0 and its term a zero of either sign,
     // which the decimator's output cannot show (a zero input's sign reaches only zeros in its state).
@@ -255,6 +250,13 @@ void MorphingClassicOsc::renderWavetable (double* subSamples, int mode, double s
         readEightAvx (readPhase, amplitude, frame0, frame1, morph, 2.0 * *phaseControl - 1.0, sixth, secondFrame, muted, subSamples);
         return;
     }
+
+    const __m128d morph1 = _mm_set1_pd (morph), morph0 = _mm_set1_pd (1.0 - morph);
+    const __m128d offset = _mm_set1_pd (2.0 * *phaseControl - 1.0);
+    const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd (1.0), minusOne = _mm_set1_pd (-1.0);
+    const __m128d two = _mm_set1_pd (2.0), half = _mm_set1_pd (0.5);
+    const __m128d sixthV = _mm_set1_pd (sixth), length = _mm_set1_pd ((double) frameLength);
+    const __m128d signBit = _mm_set1_pd (-0.0);
 
     // Two sub-samples at a time, one per lane; each lane does the single read's operations (see tableReadAt
     // and readFrame), clamps as max (0, p) and min (1, p) in the operand order of std::clamp.
@@ -304,10 +306,7 @@ double MorphingClassicOsc::process()
     noteStarted = gateState == 1 && previousGateState == 0;
     previousGateState = gateState;
 
-    phaseSeed = (int) (*phaseControl * 720.0);
-
     const double shapeValue = std::clamp (*shape, 0.0, 1.0);
-    feedback = 0.99 * shapeValue;
 
     smoothedWheel = oneMinusSmoothing * smoothedWheel + smoothing * *pitchWheel;
     const double bend = modulator::wheelBend (smoothedWheel, bendUp, bendDown);
@@ -337,7 +336,11 @@ double MorphingClassicOsc::process()
 
     double subSamples[8];
     if ((int) (*table + 0.5) == 1)
+    {
+        phaseSeed = (int) (*phaseControl * 720.0);
+        feedback = 0.99 * shapeValue;
         renderNoise (subSamples, mode, shapeValue, previousIncrement);
+    }
     else
         renderWavetable (subSamples, mode, shapeValue);
     return avxLanes ? decimator.processEightAvx (subSamples) : decimator.processEight (subSamples);
