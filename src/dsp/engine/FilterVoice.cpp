@@ -188,9 +188,20 @@ void FilterVoice::blockStep() noexcept
         depthRamp[k][2].setTarget (depthCurve (depth (params->wetMod[k][0])));
         depthRamp[k][3].setTarget (depthCurve (depth (params->wetMod[k][we.side])) * we.multiplier);
     }
+
+    // A slot whose four depths sit at zero adds only zeros to the sums (its output is finite): it is
+    // left out of them until the next block.
+    const auto atZero = [] (const LinearSmoother& r) { return r.remaining == 0 && r.target == 0.0 && r.current == 0.0; };
+    outputModulators.count = 0;
+    for (int k = 0; k < numModSlots; ++k)
+    {
+        const auto* ramps = depthRamp[k];
+        if (slotTypes[k] >= 0 && ! (atZero (ramps[0]) && atZero (ramps[1]) && atZero (ramps[2]) && atZero (ramps[3])))
+            outputModulators.slot[outputModulators.count++] = k;
+    }
 }
 
-void FilterVoice::modulateOutputStage() noexcept
+void FilterVoice::readOutputStereoModes() noexcept
 {
     // Mode 2 takes the right channel's own depth, mode 1 the left one's inverted, any other the left one's.
     const auto setSource = [] (RightSource& source, const VelaParam* mode)
@@ -199,11 +210,22 @@ void FilterVoice::modulateOutputStage() noexcept
         source.multiplier = m == 1 ? -1.0 : 1.0;
         source.side = m == 2 ? 1 : 0;
     };
-
-    // The sums run in locals (the ramps' stores would otherwise reload them every slot), in slot order.
-    double mainLeft = 0.0, mainRight = 0.0, wetLeft = 0.0, wetRight = 0.0;
     for (int k = 0; k < numModSlots; ++k)
     {
+        if (slotTypes[k] < 0)
+            continue;
+        setSource (mainOutRightSource[k], params->mainOutModStereo[k]);
+        setSource (wetRightSource[k], params->wetModStereo[k]);
+    }
+}
+
+void FilterVoice::modulateOutputStage() noexcept
+{
+    // The sums run in locals (the ramps' stores would otherwise reload them every slot), in slot order.
+    double mainLeft = 0.0, mainRight = 0.0, wetLeft = 0.0, wetRight = 0.0;
+    for (int n = 0; n < outputModulators.count; ++n)
+    {
+        const int k = outputModulators.slot[n];
         if (slotTypes[k] < 0)
             continue;
         const double m = modOutputs[k];
@@ -212,8 +234,6 @@ void FilterVoice::modulateOutputStage() noexcept
         mainRight += m * ramps[1].getNextValue();
         wetLeft += m * ramps[2].getNextValue();
         wetRight += m * ramps[3].getNextValue();
-        setSource (mainOutRightSource[k], params->mainOutModStereo[k]);
-        setSource (wetRightSource[k], params->wetModStereo[k]);
     }
     mainOutSum[0] = mainLeft;
     mainOutSum[1] = mainRight;
@@ -610,6 +630,10 @@ void FilterVoice::render (juce::AudioBuffer<Sample>& buffer, int startSample, in
         backStages (io, i + length - 1, pending[(length - 1) & 1], true);
         i += length;
     }
+
+    // The stereo modes of the slots that were on steer the next block's targets.
+    if (numSamples > 0)
+        readOutputStereoModes();
 
     if (startSample + numSamples == buffer.getNumSamples())
         endOfBlock();
