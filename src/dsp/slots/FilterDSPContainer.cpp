@@ -666,6 +666,24 @@ void FilterDSPContainer::updateChannelValues (int ch, const double* s, const dou
     displayValues[P::displayPan][ch] = pan;
 }
 
+void FilterDSPContainer::copyLeftChannelValues() noexcept
+{
+    // The right channel's sums and inputs are the left one's, bit for bit: so are its values (a pure
+    // function of them), and so are the sums they were last worked out from.
+    channelSums[1] = channelSums[0];
+    inputGain[1] = inputGain[0];
+    outputGain[1] = outputGain[0];
+    cutoffKnob[1] = cutoffKnob[0];
+    cutoffBipolar[1] = cutoffBipolar[0];
+    cutoffNormalised[1] = cutoffNormalised[0];
+    resonance[1] = resonance[0];
+    for (auto& slider : sliderValues)
+        slider[1] = slider[0];
+    wet[1] = wet[0];
+    for (auto& display : displayValues)
+        display[1] = display[0];
+}
+
 inline void FilterDSPContainer::spreadOutput() noexcept
 {
     if (oversamplingPolicy == 1)
@@ -715,6 +733,7 @@ void FilterDSPContainer::processSampleInFull() noexcept
     double sum[2][P::numStereo];
     double panSum = 0.0;
     bool modulated = false;
+    bool rightTakesLeft = true; // no listed destination takes the right amount: the right sums are the left ones
 
     for (int k = 0; anyModulator && k < P::numModSlots; ++k)
     {
@@ -743,6 +762,7 @@ void FilterDSPContainer::processSampleInFull() noexcept
             const double right = amountSmoothers[d][k][1].getNextValue();
             sum[0][d] += m * left;
             sum[1][d] += m * (active.takesRight[n] ? right : left);
+            rightTakesLeft = rightTakesLeft && ! active.takesRight[n];
         }
     }
 
@@ -798,13 +818,16 @@ void FilterDSPContainer::processSampleInFull() noexcept
     channelInputsHeld = follow && ! modulated;
 
     FilterBaseClass* filters[2] = { active.left.get(), active.right.get() };
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        if (update)
-            updateChannelValues (ch, modulated ? sum[ch] : noModulation[ch], inputs);
-        if (! passThroughPair)
-            filters[ch]->updateCoefficients();
-    }
+    if (update)
+        updateChannelValues (0, modulated ? sum[0] : noModulation[0], inputs);
+    if (! passThroughPair)
+        filters[0]->updateCoefficients();
+    if (update && rightTakesLeft)
+        copyLeftChannelValues();
+    else if (update)
+        updateChannelValues (1, modulated ? sum[1] : noModulation[1], inputs);
+    if (! passThroughPair)
+        filters[1]->updateCoefficients();
     if (update)
     {
         channelSumsValid = true;

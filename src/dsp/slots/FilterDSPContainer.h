@@ -189,6 +189,7 @@ private:
                             bool anyModulator) noexcept;
     void spreadOutput() noexcept;
     void updateChannelValues (int channel, const double* sum, const double (&inputs)[numChannelInputs]) noexcept;
+    void copyLeftChannelValues() noexcept;
     void noteActivePair() noexcept;
     void collectActiveAmounts() noexcept;
     void retargetParameters() noexcept;
