@@ -515,8 +515,44 @@ void FilterDSPContainer::readActiveStereoModes (int k) noexcept
     active.modesRead = true;
 }
 
+bool FilterDSPContainer::modulatorListHolds() const noexcept
+{
+    static_assert (FilterSlotParams::numModSlots == 8, "two loads of four slot types");
+    const auto* types = reinterpret_cast<const __m128i*> (modTypes);
+    const auto* listed = reinterpret_cast<const __m128i*> (modulators.types);
+    const __m128i same = _mm_and_si128 (_mm_cmpeq_epi32 (_mm_loadu_si128 (types), _mm_load_si128 (listed)),
+                                        _mm_cmpeq_epi32 (_mm_loadu_si128 (types + 1), _mm_load_si128 (listed + 1)));
+    return _mm_movemask_epi8 (same) == 0xffff;
+}
+
+void FilterDSPContainer::listModulators() noexcept
+{
+    // The stereo modes of every slot that is on are read at the next retarget, which lists again.
+    auto& list = modulators;
+    list.count = 0;
+    list.anyOn = false;
+    list.rightTakesLeft = true;
+    for (int k = 0; k < FilterSlotParams::numModSlots; ++k)
+    {
+        list.types[k] = modTypes[k];
+        if (modTypes[k] == -1)
+            continue;
+        list.anyOn = true;
+        stereoModesDue[k] = true;
+        auto& active = activeAmounts[k];
+        if (active.count == 0 && ! active.pan)
+            continue;
+        if (! active.modesRead)
+            readActiveStereoModes (k);
+        for (int n = 0; n < active.count; ++n)
+            list.rightTakesLeft = list.rightTakesLeft && ! active.takesRight[n];
+        list.slot[list.count++] = k;
+    }
+}
+
 void FilterDSPContainer::collectActiveAmounts() noexcept
 {
+    modulators.types[0] = unlisted; // the lists change: list the modulators again at the next sample
     const auto settledAtZero = [] (const LinearSmoother& s) { return s.remaining == 0 && s.target == 0.0 && s.current == 0.0; };
     for (int k = 0; k < FilterSlotParams::numModSlots; ++k)
     {
@@ -720,9 +756,9 @@ void FilterDSPContainer::processSampleInFull() noexcept
 
     // While every smoother sits on its target (bit for bit) its next value is its current one, so a
     // settled slot skips the ramps; with no modulation slot on, the modulation sums are skipped too.
-    bool anyModulator = false;
-    for (int k = 0; k < P::numModSlots; ++k)
-        anyModulator = anyModulator || modTypes[k] != -1;
+    if (! modulatorListHolds())
+        listModulators();
+    const bool anyModulator = modulators.anyOn;
     const bool settled = smoothersSettled;
     const auto next = [settled] (LinearSmoother& s) noexcept { return settled ? s.current : s.getNextValue(); };
 
@@ -732,25 +768,17 @@ void FilterDSPContainer::processSampleInFull() noexcept
     static constexpr double noModulation[2][P::numStereo] {};
     double sum[2][P::numStereo];
     double panSum = 0.0;
-    bool modulated = false;
-    bool rightTakesLeft = true; // no listed destination takes the right amount: the right sums are the left ones
+    const bool modulated = modulators.count > 0;
+    const bool rightTakesLeft = modulators.rightTakesLeft;
+    if (modulated)
+        for (auto& side : sum)
+            for (auto& v : side)
+                v = 0.0;
 
-    for (int k = 0; anyModulator && k < P::numModSlots; ++k)
+    for (int i = 0; i < modulators.count; ++i)
     {
-        if (modTypes[k] == -1)
-            continue;
-        auto& active = activeAmounts[k];
-        stereoModesDue[k] = true;
-        if (active.count == 0 && ! active.pan)
-            continue;
-        if (! modulated)
-            for (auto& side : sum)
-                for (auto& v : side)
-                    v = 0.0;
-        modulated = true;
-        if (! active.modesRead)
-            readActiveStereoModes (k);
-
+        const int k = modulators.slot[i];
+        const auto& active = activeAmounts[k];
         const double m = modOutputs[k];
         if (active.pan)
             panSum += m * panAmountSmoothers[k].getNextValue();
@@ -762,7 +790,6 @@ void FilterDSPContainer::processSampleInFull() noexcept
             const double right = amountSmoothers[d][k][1].getNextValue();
             sum[0][d] += m * left;
             sum[1][d] += m * (active.takesRight[n] ? right : left);
-            rightTakesLeft = rightTakesLeft && ! active.takesRight[n];
         }
     }
 

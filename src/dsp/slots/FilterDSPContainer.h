@@ -313,6 +313,21 @@ private:
     };
     ActiveDestinations activeAmounts[FilterSlotParams::numModSlots];
     bool stereoModesDue[FilterSlotParams::numModSlots] {};
+    /** The modulation slots' types when last listed, and of the slots that were on, the ones with a listed
+        destination or pan amount, in slot order. Listed again when a type moves or the lists are
+        collected again (each block). */
+    static constexpr int unlisted = -2; // no slot's type
+    struct Modulators
+    {
+        alignas (16) int types[FilterSlotParams::numModSlots] { unlisted, unlisted, unlisted, unlisted,
+                                                                 unlisted, unlisted, unlisted, unlisted };
+        int slot[FilterSlotParams::numModSlots] {};
+        int count = 0;
+        bool anyOn = false;
+        bool rightTakesLeft = true; // no listed destination takes the right amount
+    } modulators;
+    bool modulatorListHolds() const noexcept;
+    void listModulators() noexcept;
 
     // The per-channel factors of a sample's sub-sample mixes (left, right).
     struct MixFactors
