@@ -2,6 +2,7 @@
 
 #include "dsp/filters/BlankFilter.h"
 #include "dsp/filters/FiniteInput.h"
+#include "dsp/engine/CpuFeatures.h"
 #include "dsp/engine/DisplayStore.h"
 #include "dsp/engine/ModulatorRules.h"
 #include "dsp/engine/OutputStage.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <emmintrin.h>
+#include <immintrin.h>
 
 namespace
 {
@@ -1121,9 +1123,135 @@ void FilterDSPContainer::runPassThroughMix (const MixFactors& factors) noexcept
     _mm_store_pd (outputPeaks, outPeak);
 }
 
+namespace
+{
+/** The settled mixes of four sub-samples of each channel in AVX registers (left, right): every lane with
+    the operations SettledMix gives a lane (see there). */
+template <bool midSideOn>
+struct SettledMixAvx
+{
+    __attribute__ ((target ("avx"), always_inline)) static void input (__m256d l, __m256d r, __m256d& vl, __m256d& vr) noexcept
+    {
+        const __m256d zero = _mm256_setzero_pd();
+        const __m256d sum = _mm256_add_pd (l, r), difference = _mm256_add_pd (l, _mm256_xor_pd (r, _mm256_set1_pd (-0.0)));
+        if constexpr (midSideOn)
+        {
+            const __m256d half = _mm256_set1_pd (0.5);
+            vl = _mm256_add_pd (_mm256_mul_pd (zero, l), _mm256_mul_pd (sum, half));
+            vr = _mm256_add_pd (_mm256_mul_pd (zero, r), _mm256_mul_pd (difference, half));
+        }
+        else
+        {
+            vl = _mm256_add_pd (l, _mm256_mul_pd (zero, sum));
+            vr = _mm256_add_pd (r, _mm256_mul_pd (zero, difference));
+        }
+    }
+
+    __attribute__ ((target ("avx"), always_inline)) static void output (__m256d yl, __m256d yr, __m256d panL, __m256d panR,
+                                                                        __m256d& ol, __m256d& orr) noexcept
+    {
+        const __m256d zero = _mm256_setzero_pd();
+        const __m256d sum = _mm256_add_pd (yl, yr), difference = _mm256_add_pd (yl, _mm256_xor_pd (yr, _mm256_set1_pd (-0.0)));
+        if constexpr (midSideOn)
+        {
+            ol = _mm256_mul_pd (_mm256_add_pd (_mm256_mul_pd (zero, yl), sum), panL);
+            orr = _mm256_mul_pd (_mm256_add_pd (_mm256_mul_pd (zero, yr), difference), panR);
+        }
+        else
+        {
+            ol = _mm256_mul_pd (_mm256_add_pd (yl, _mm256_mul_pd (zero, sum)), panL);
+            orr = _mm256_mul_pd (_mm256_add_pd (yr, _mm256_mul_pd (zero, difference)), panR);
+        }
+    }
+
+    __attribute__ ((target ("avx"), always_inline)) static __m256d peak (__m256d x, __m256d peakSoFar) noexcept
+    {
+        return _mm256_max_pd (_mm256_and_pd (x, _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffLL))), peakSoFar);
+    }
+
+    /** The left and right lanes' peaks into the block's peaks (never NaN, so the order of the lanes does
+        not matter). */
+    __attribute__ ((target ("avx"), always_inline)) static void storePeaks (double* peaks, __m256d left, __m256d right) noexcept
+    {
+        const __m256d pairs = _mm256_max_pd (_mm256_unpacklo_pd (left, right), _mm256_unpackhi_pd (left, right));
+        _mm_storeu_pd (peaks, _mm_max_pd (_mm256_castpd256_pd128 (pairs), _mm256_extractf128_pd (pairs, 1)));
+    }
+};
+} // namespace
+
+template <bool midSideOn>
+__attribute__ ((target ("avx"))) void FilterDSPContainer::runFilteringMixAvx (const MixFactors& mix) noexcept
+{
+    // Whole registers of four sub-samples per channel: the factor is a multiple of four.
+    using Mix = SettledMixAvx<midSideOn>;
+    alignas (16) double raw[2][maxFactor], in[2][maxFactor], out[2][maxFactor];
+    const int n = factor;
+    const double* a = inputA;
+    const double* b = inputB;
+    {
+        const __m256d gainL = _mm256_broadcast_sd (&mix.inputGain[0]), gainR = _mm256_broadcast_sd (&mix.inputGain[1]);
+        __m256d peakL = _mm256_broadcast_sd (&inputPeaks[0]), peakR = _mm256_broadcast_sd (&inputPeaks[1]);
+        for (int j = 0; j < n; j += 4)
+        {
+            const __m256d rawL = _mm256_add_pd (_mm256_loadu_pd (a + j), _mm256_loadu_pd (b + j));
+            const __m256d rawR = _mm256_add_pd (_mm256_loadu_pd (a + maxFactor + j), _mm256_loadu_pd (b + maxFactor + j));
+            _mm256_storeu_pd (raw[0] + j, rawL);
+            _mm256_storeu_pd (raw[1] + j, rawR);
+            const __m256d l = _mm256_mul_pd (rawL, gainL), r = _mm256_mul_pd (rawR, gainR);
+            peakL = Mix::peak (l, peakL);
+            peakR = Mix::peak (r, peakR);
+            __m256d vl, vr;
+            Mix::input (l, r, vl, vr);
+            _mm256_storeu_pd (in[0] + j, vl);
+            _mm256_storeu_pd (in[1] + j, vr);
+        }
+        Mix::storePeaks (inputPeaks, peakL, peakR);
+    }
+
+    active.left->processStereoRun (*active.right, { { &filterInput[0], &filterInput[1] },
+                                                    { &filterOutput[0], &filterOutput[1] },
+                                                    { in[0], in[1] },
+                                                    { out[0], out[1] },
+                                                    n });
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        filterInput[ch] = in[ch][n - 1];
+        filterOutput[ch] = out[ch][n - 1];
+    }
+
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d outGainL = _mm256_broadcast_sd (&mix.outputGain[0]), outGainR = _mm256_broadcast_sd (&mix.outputGain[1]);
+    const __m256d wetL = _mm256_broadcast_sd (&mix.wetPhase[0]), wetR = _mm256_broadcast_sd (&mix.wetPhase[1]);
+    const __m256d dryL = _mm256_broadcast_sd (&mix.dryPart[0]), dryR = _mm256_broadcast_sd (&mix.dryPart[1]);
+    const __m256d panL = _mm256_broadcast_sd (&mix.panGain[0]), panR = _mm256_broadcast_sd (&mix.panGain[1]);
+    __m256d peakL = _mm256_broadcast_sd (&outputPeaks[0]), peakR = _mm256_broadcast_sd (&outputPeaks[1]);
+    double* output = outputBuffer;
+    for (int j = 0; j < n; j += 4)
+    {
+        const __m256d yl = _mm256_mul_pd (outGainL, _mm256_add_pd (_mm256_mul_pd (wetL, _mm256_loadu_pd (out[0] + j)),
+                                                                   _mm256_mul_pd (dryL, _mm256_loadu_pd (in[0] + j))));
+        const __m256d yr = _mm256_mul_pd (outGainR, _mm256_add_pd (_mm256_mul_pd (wetR, _mm256_loadu_pd (out[1] + j)),
+                                                                   _mm256_mul_pd (dryR, _mm256_loadu_pd (in[1] + j))));
+        __m256d ol, orr;
+        Mix::output (yl, yr, panL, panR, ol, orr);
+        peakL = Mix::peak (ol, peakL);
+        peakR = Mix::peak (orr, peakR);
+        // The pass-through part is exactly 0.
+        _mm256_storeu_pd (output + j, _mm256_add_pd (ol, _mm256_mul_pd (zero, _mm256_loadu_pd (raw[0] + j))));
+        _mm256_storeu_pd (output + maxFactor + j, _mm256_add_pd (orr, _mm256_mul_pd (zero, _mm256_loadu_pd (raw[1] + j))));
+    }
+    Mix::storePeaks (outputPeaks, peakL, peakR);
+}
+
 template <bool midSideOn>
 void FilterDSPContainer::runFilteringMix (const MixFactors& factors) noexcept
 {
+    if (avx && factor > 0 && (factor & 3) == 0)
+    {
+        runFilteringMixAvx<midSideOn> (factors);
+        return;
+    }
+
     const SettledMix<midSideOn> mix (factors);
     alignas (16) double raw[maxFactor][2];
     double in[2][maxFactor], out[2][maxFactor];

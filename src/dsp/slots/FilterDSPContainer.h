@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/engine/AudioMeter.h"
+#include "dsp/engine/CpuFeatures.h"
 #include "dsp/engine/LinearSmoother.h"
 #include "dsp/filters/DelayMemoryPool.h"
 #include "dsp/slots/FilterBindings.h"
@@ -185,6 +186,8 @@ private:
     void runPassThroughMix (const MixFactors& mix) noexcept;
     template <bool midSideOn>
     void runFilteringMix (const MixFactors& mix) noexcept;
+    template <bool midSideOn>
+    void runFilteringMixAvx (const MixFactors& mix) noexcept;
     void noteSettledSample (const MixFactors& mix, double noteFrequency, double ceiling, bool midSideOn,
                             bool anyModulator) noexcept;
     void spreadOutput() noexcept;
@@ -211,6 +214,8 @@ private:
 
     const int slotIndex;
     FilterSlotParams params;
+
+    const bool avx = cpuHasAvx(); // the settled mixes of four sub-samples per channel in AVX registers
 
     // Voice wiring.
     const double* inputA;

@@ -247,6 +247,8 @@ TEST (SlotRenderFingerprint, SettledMixesKeepTheGeneralArithmetic)
         { "halving pair, mid/side, hard pan", 9, 2, 1.0, 1.0, 0.3, 1.0, 0.6, 0.9 },
         { "halving pair at the host rate", 10, 4, 0.0, -0.5, 0.9, 1.0, 0.7, 0.8 },
         { "halving pair at half rate, mid/side", 11, 8, 1.0, 0.3, 1.0, -1.0, 0.75, 0.75 },
+        { "halving pair, eight sub-samples", 9, 8, 0.0, -0.6, 0.7, -1.0, 0.8, 0.6 },
+        { "halving pair, eight sub-samples, mid/side", 9, 8, 1.0, 0.4, 0.9, 1.0, 0.7, 0.85 },
     };
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
