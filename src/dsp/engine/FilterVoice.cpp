@@ -248,7 +248,20 @@ void FilterVoice::modulateOutputStage() noexcept
 void FilterVoice::upsampleInput (double mainL, double mainR, double sendL, double sendR, bool stereo, double* dry,
                                  const Pending* alongside) noexcept
 {
-    const int n = oversampling;
+    // The factor as a constant: the sub-sample loops need no memset calls or overlap checks.
+    switch (oversampling)
+    {
+        case 8: upsampleInputAt<8> (aaX8, mainL, mainR, sendL, sendR, stereo, dry, alongside); break;
+        case 4: upsampleInputAt<4> (aaX4, mainL, mainR, sendL, sendR, stereo, dry, alongside); break;
+        case 2: upsampleInputAt<2> (aaX2, mainL, mainR, sendL, sendR, stereo, dry, alongside); break;
+        default: upsampleInputAt<1> (aaX2, mainL, mainR, sendL, sendR, stereo, dry, alongside); break;
+    }
+}
+
+template <int n, typename Set>
+void FilterVoice::upsampleInputAt (Set& set, double mainL, double mainR, double sendL, double sendR, bool stereo, double* dry,
+                                   const Pending* alongside) noexcept
+{
     double* dryR = dry + maxFactor;
     double* sendBufR = upsampledSend + maxFactor;
 
@@ -262,9 +275,10 @@ void FilterVoice::upsampleInput (double mainL, double mainR, double sendL, doubl
 
     // A pending earlier sample is down-sampled in the same pass (same cascade, the other register half).
     if (alongside != nullptr)
-        fillMix (*alongside);
+        fillMixAt<n> (*alongside);
 
-    auto run = [&] (auto& set) {
+    if constexpr (n > 1)
+    {
         using Pair = std::remove_reference_t<decltype (set.in)>;
         if (stereo)
         {
@@ -279,14 +293,6 @@ void FilterVoice::upsampleInput (double mainL, double mainR, double sendL, doubl
             set.in.processLeft (dry, n);
             set.send.processLeft (upsampledSend, n);
         }
-    };
-
-    switch (n)
-    {
-        case 8: run (aaX8); break;
-        case 4: run (aaX4); break;
-        case 2: run (aaX2); break;
-        default: break;
     }
 
     if (! stereo)
@@ -307,7 +313,18 @@ void FilterVoice::upsampleInput (double mainL, double mainR, double sendL, doubl
 
 void FilterVoice::runSlots (double* sum) noexcept
 {
-    const int n = oversampling;
+    switch (oversampling)
+    {
+        case 8: runSlotsAt<8> (sum); break;
+        case 4: runSlotsAt<4> (sum); break;
+        case 2: runSlotsAt<2> (sum); break;
+        default: runSlotsAt<1> (sum); break;
+    }
+}
+
+template <int n>
+void FilterVoice::runSlotsAt (double* sum) noexcept
+{
     for (int j = 0; j < n; ++j)
         sum[j] = sum[maxFactor + j] = 0.0;
 
@@ -336,7 +353,18 @@ void FilterVoice::runSlots (double* sum) noexcept
 
 void FilterVoice::fillMix (const Pending& p) noexcept
 {
-    const int n = oversampling;
+    switch (oversampling)
+    {
+        case 8: fillMixAt<8> (p); break;
+        case 4: fillMixAt<4> (p); break;
+        case 2: fillMixAt<2> (p); break;
+        default: fillMixAt<1> (p); break;
+    }
+}
+
+template <int n>
+void FilterVoice::fillMixAt (const Pending& p) noexcept
+{
     const double wL = p.wet[0], wR = p.wet[1];
     const double* dry = dryBuffer[p.buffer];
     const double* sum = wetSum[p.buffer];

@@ -134,8 +134,15 @@ private:
     void readOutputStereoModes() noexcept;
     void upsampleInput (double mainL, double mainR, double sendL, double sendR, bool stereo, double* dry,
                         const Pending* alongside) noexcept;
+    template <int n, typename Set>
+    void upsampleInputAt (Set& set, double mainL, double mainR, double sendL, double sendR, bool stereo, double* dry,
+                          const Pending* alongside) noexcept;
     void fillMix (const Pending& p) noexcept;
+    template <int n>
+    void fillMixAt (const Pending& p) noexcept;
     void runSlots (double* sum) noexcept;
+    template <int n>
+    void runSlotsAt (double* sum) noexcept;
     void mixAndDownsample (double& yL, double& yR, bool stereo, const Pending& p) noexcept;
     void chooseFactor (int quality) noexcept;
     void stepRewiring() noexcept;
