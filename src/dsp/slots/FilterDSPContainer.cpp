@@ -688,19 +688,27 @@ void FilterDSPContainer::updateChannelValues (int ch, const double* s, const dou
         displayValues[P::displayCutoff][ch] = clampOrLow (b, -1.0, 1.0);
     }
 
-    resonance[ch] = clampOrLow (smoothRes + s[P::stereoResonance] * ceiling, 0.0, ceiling);
-    displayValues[P::displayResonance][ch] = resonance[ch];
+    // Every value worked out before any is stored: the sums and inputs need no reloading, and the
+    // stores no overlap checks.
+    const double res = clampOrLow (smoothRes + s[P::stereoResonance] * ceiling, 0.0, ceiling);
+    const double sliderA = clampOrLow (inputs[4] + s[P::stereoSliderA], 0.0, 1.0);
+    const double sliderB = clampOrLow (inputs[5] + s[P::stereoSliderB], 0.0, 1.0);
+    const double sliderC = clampOrLow (inputs[6] + s[P::stereoSliderC], 0.0, 1.0);
+    const double sliderD = clampOrLow (inputs[7] + 2.0 * s[P::stereoSliderD], -1.0, 1.0);
+    const double w = clampOrLow (smoothWet + s[P::stereoWet], 0.0, 1.0);
 
-    for (int sl = 0; sl < 3; ++sl)
-    {
-        sliderValues[sl][ch] = clampOrLow (inputs[4 + sl] + s[P::stereoSliderA + sl], 0.0, 1.0);
-        displayValues[P::displaySliderA + sl][ch] = sliderValues[sl][ch];
-    }
-    sliderValues[3][ch] = clampOrLow (inputs[7] + 2.0 * s[P::stereoSliderD], -1.0, 1.0);
-    displayValues[P::displaySliderD][ch] = sliderValues[3][ch];
-
-    wet[ch] = clampOrLow (smoothWet + s[P::stereoWet], 0.0, 1.0);
-    displayValues[P::displayWet][ch] = wet[ch];
+    resonance[ch] = res;
+    displayValues[P::displayResonance][ch] = res;
+    sliderValues[0][ch] = sliderA;
+    sliderValues[1][ch] = sliderB;
+    sliderValues[2][ch] = sliderC;
+    sliderValues[3][ch] = sliderD;
+    displayValues[P::displaySliderA][ch] = sliderA;
+    displayValues[P::displaySliderB][ch] = sliderB;
+    displayValues[P::displaySliderC][ch] = sliderC;
+    displayValues[P::displaySliderD][ch] = sliderD;
+    wet[ch] = w;
+    displayValues[P::displayWet][ch] = w;
     displayValues[P::displayPan][ch] = pan;
 }
 
