@@ -868,9 +868,12 @@ void FilterDSPContainer::processSampleInFull() noexcept
     if (update)
     {
         channelSumsValid = true;
-        for (int i = 0; i < numChannelInputs; ++i)
-            channelInputs[i] = inputs[i];
-        channelInputsValid = true;
+        // Values worked out with modulation are not the inputs' alone: the next unmodulated sample
+        // (a modulation slot switched off) works them out again.
+        if (! modulated)
+            for (int i = 0; i < numChannelInputs; ++i)
+                channelInputs[i] = inputs[i];
+        channelInputsValid = ! modulated;
         switchedOffDisplayDue = false;
     }
 
