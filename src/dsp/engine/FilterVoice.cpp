@@ -188,9 +188,20 @@ void FilterVoice::blockStep() noexcept
         depthRamp[k][2].setTarget (depthCurve (depth (params->wetMod[k][0])));
         depthRamp[k][3].setTarget (depthCurve (depth (params->wetMod[k][we.side])) * we.multiplier);
     }
+
+    // A slot whose four depths sit at zero adds only zeros to the sums (its output is finite): it is
+    // left out of them until the next block.
+    const auto atZero = [] (const LinearSmoother& r) { return r.remaining == 0 && r.target == 0.0 && r.current == 0.0; };
+    outputModulators.count = 0;
+    for (int k = 0; k < numModSlots; ++k)
+    {
+        const auto* ramps = depthRamp[k];
+        if (slotTypes[k] >= 0 && ! (atZero (ramps[0]) && atZero (ramps[1]) && atZero (ramps[2]) && atZero (ramps[3])))
+            outputModulators.slot[outputModulators.count++] = k;
+    }
 }
 
-void FilterVoice::modulateOutputStage() noexcept
+void FilterVoice::readOutputStereoModes() noexcept
 {
     // Mode 2 takes the right channel's own depth, mode 1 the left one's inverted, any other the left one's.
     const auto setSource = [] (RightSource& source, const VelaParam* mode)
@@ -199,11 +210,22 @@ void FilterVoice::modulateOutputStage() noexcept
         source.multiplier = m == 1 ? -1.0 : 1.0;
         source.side = m == 2 ? 1 : 0;
     };
-
-    // The sums run in locals (the ramps' stores would otherwise reload them every slot), in slot order.
-    double mainLeft = 0.0, mainRight = 0.0, wetLeft = 0.0, wetRight = 0.0;
     for (int k = 0; k < numModSlots; ++k)
     {
+        if (slotTypes[k] < 0)
+            continue;
+        setSource (mainOutRightSource[k], params->mainOutModStereo[k]);
+        setSource (wetRightSource[k], params->wetModStereo[k]);
+    }
+}
+
+void FilterVoice::modulateOutputStage() noexcept
+{
+    // The sums run in locals (the ramps' stores would otherwise reload them every slot), in slot order.
+    double mainLeft = 0.0, mainRight = 0.0, wetLeft = 0.0, wetRight = 0.0;
+    for (int n = 0; n < outputModulators.count; ++n)
+    {
+        const int k = outputModulators.slot[n];
         if (slotTypes[k] < 0)
             continue;
         const double m = modOutputs[k];
@@ -212,8 +234,6 @@ void FilterVoice::modulateOutputStage() noexcept
         mainRight += m * ramps[1].getNextValue();
         wetLeft += m * ramps[2].getNextValue();
         wetRight += m * ramps[3].getNextValue();
-        setSource (mainOutRightSource[k], params->mainOutModStereo[k]);
-        setSource (wetRightSource[k], params->wetModStereo[k]);
     }
     mainOutSum[0] = mainLeft;
     mainOutSum[1] = mainRight;
@@ -228,7 +248,20 @@ void FilterVoice::modulateOutputStage() noexcept
 void FilterVoice::upsampleInput (double mainL, double mainR, double sendL, double sendR, bool stereo, double* dry,
                                  const Pending* alongside) noexcept
 {
-    const int n = oversampling;
+    // The factor as a constant: the sub-sample loops need no memset calls or overlap checks.
+    switch (oversampling)
+    {
+        case 8: upsampleInputAt<8> (aaX8, mainL, mainR, sendL, sendR, stereo, dry, alongside); break;
+        case 4: upsampleInputAt<4> (aaX4, mainL, mainR, sendL, sendR, stereo, dry, alongside); break;
+        case 2: upsampleInputAt<2> (aaX2, mainL, mainR, sendL, sendR, stereo, dry, alongside); break;
+        default: upsampleInputAt<1> (aaX2, mainL, mainR, sendL, sendR, stereo, dry, alongside); break;
+    }
+}
+
+template <int n, typename Set>
+void FilterVoice::upsampleInputAt (Set& set, double mainL, double mainR, double sendL, double sendR, bool stereo, double* dry,
+                                   const Pending* alongside) noexcept
+{
     double* dryR = dry + maxFactor;
     double* sendBufR = upsampledSend + maxFactor;
 
@@ -242,9 +275,10 @@ void FilterVoice::upsampleInput (double mainL, double mainR, double sendL, doubl
 
     // A pending earlier sample is down-sampled in the same pass (same cascade, the other register half).
     if (alongside != nullptr)
-        fillMix (*alongside);
+        fillMixAt<n> (*alongside);
 
-    auto run = [&] (auto& set) {
+    if constexpr (n > 1)
+    {
         using Pair = std::remove_reference_t<decltype (set.in)>;
         if (stereo)
         {
@@ -259,14 +293,6 @@ void FilterVoice::upsampleInput (double mainL, double mainR, double sendL, doubl
             set.in.processLeft (dry, n);
             set.send.processLeft (upsampledSend, n);
         }
-    };
-
-    switch (n)
-    {
-        case 8: run (aaX8); break;
-        case 4: run (aaX4); break;
-        case 2: run (aaX2); break;
-        default: break;
     }
 
     if (! stereo)
@@ -287,7 +313,18 @@ void FilterVoice::upsampleInput (double mainL, double mainR, double sendL, doubl
 
 void FilterVoice::runSlots (double* sum) noexcept
 {
-    const int n = oversampling;
+    switch (oversampling)
+    {
+        case 8: runSlotsAt<8> (sum); break;
+        case 4: runSlotsAt<4> (sum); break;
+        case 2: runSlotsAt<2> (sum); break;
+        default: runSlotsAt<1> (sum); break;
+    }
+}
+
+template <int n>
+void FilterVoice::runSlotsAt (double* sum) noexcept
+{
     for (int j = 0; j < n; ++j)
         sum[j] = sum[maxFactor + j] = 0.0;
 
@@ -316,7 +353,18 @@ void FilterVoice::runSlots (double* sum) noexcept
 
 void FilterVoice::fillMix (const Pending& p) noexcept
 {
-    const int n = oversampling;
+    switch (oversampling)
+    {
+        case 8: fillMixAt<8> (p); break;
+        case 4: fillMixAt<4> (p); break;
+        case 2: fillMixAt<2> (p); break;
+        default: fillMixAt<1> (p); break;
+    }
+}
+
+template <int n>
+void FilterVoice::fillMixAt (const Pending& p) noexcept
+{
     const double wL = p.wet[0], wR = p.wet[1];
     const double* dry = dryBuffer[p.buffer];
     const double* sum = wetSum[p.buffer];
@@ -610,6 +658,10 @@ void FilterVoice::render (juce::AudioBuffer<Sample>& buffer, int startSample, in
         backStages (io, i + length - 1, pending[(length - 1) & 1], true);
         i += length;
     }
+
+    // The stereo modes of the slots that were on steer the next block's targets.
+    if (numSamples > 0)
+        readOutputStereoModes();
 
     if (startSample + numSamples == buffer.getNumSamples())
         endOfBlock();

@@ -131,10 +131,18 @@ private:
     void blockStep() noexcept;
     void endOfBlock() noexcept;
     void modulateOutputStage() noexcept;
+    void readOutputStereoModes() noexcept;
     void upsampleInput (double mainL, double mainR, double sendL, double sendR, bool stereo, double* dry,
                         const Pending* alongside) noexcept;
+    template <int n, typename Set>
+    void upsampleInputAt (Set& set, double mainL, double mainR, double sendL, double sendR, bool stereo, double* dry,
+                          const Pending* alongside) noexcept;
     void fillMix (const Pending& p) noexcept;
+    template <int n>
+    void fillMixAt (const Pending& p) noexcept;
     void runSlots (double* sum) noexcept;
+    template <int n>
+    void runSlotsAt (double* sum) noexcept;
     void mixAndDownsample (double& yL, double& yR, bool stereo, const Pending& p) noexcept;
     void chooseFactor (int quality) noexcept;
     void stepRewiring() noexcept;
@@ -179,6 +187,13 @@ private:
 
     LinearSmoother depthRamp[numModSlots][4]; // Main Out L, Main Out R, Wet L, Wet R
     RightSource mainOutRightSource[numModSlots], wetRightSource[numModSlots];
+    /** The modulation slots that add to the output stage's sums this block, in slot order (the others
+        are off or have all four depths settled at zero). */
+    struct OutputModulators
+    {
+        int count = numModSlots;
+        int slot[numModSlots] { 0, 1, 2, 3, 4, 5, 6, 7 };
+    } outputModulators;
     double mainOutSum[2] {}, wetSum2[2] {};
 
     int maxRunLength = maxRun;

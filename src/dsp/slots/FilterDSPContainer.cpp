@@ -2,6 +2,7 @@
 
 #include "dsp/filters/BlankFilter.h"
 #include "dsp/filters/FiniteInput.h"
+#include "dsp/engine/CpuFeatures.h"
 #include "dsp/engine/DisplayStore.h"
 #include "dsp/engine/ModulatorRules.h"
 #include "dsp/engine/OutputStage.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <emmintrin.h>
+#include <immintrin.h>
 
 namespace
 {
@@ -515,8 +517,44 @@ void FilterDSPContainer::readActiveStereoModes (int k) noexcept
     active.modesRead = true;
 }
 
+bool FilterDSPContainer::modulatorListHolds() const noexcept
+{
+    static_assert (FilterSlotParams::numModSlots == 8, "two loads of four slot types");
+    const auto* types = reinterpret_cast<const __m128i*> (modTypes);
+    const auto* listed = reinterpret_cast<const __m128i*> (modulators.types);
+    const __m128i same = _mm_and_si128 (_mm_cmpeq_epi32 (_mm_loadu_si128 (types), _mm_load_si128 (listed)),
+                                        _mm_cmpeq_epi32 (_mm_loadu_si128 (types + 1), _mm_load_si128 (listed + 1)));
+    return _mm_movemask_epi8 (same) == 0xffff;
+}
+
+void FilterDSPContainer::listModulators() noexcept
+{
+    // The stereo modes of every slot that is on are read at the next retarget, which lists again.
+    auto& list = modulators;
+    list.count = 0;
+    list.anyOn = false;
+    list.rightTakesLeft = true;
+    for (int k = 0; k < FilterSlotParams::numModSlots; ++k)
+    {
+        list.types[k] = modTypes[k];
+        if (modTypes[k] == -1)
+            continue;
+        list.anyOn = true;
+        stereoModesDue[k] = true;
+        auto& active = activeAmounts[k];
+        if (active.count == 0 && ! active.pan)
+            continue;
+        if (! active.modesRead)
+            readActiveStereoModes (k);
+        for (int n = 0; n < active.count; ++n)
+            list.rightTakesLeft = list.rightTakesLeft && ! active.takesRight[n];
+        list.slot[list.count++] = k;
+    }
+}
+
 void FilterDSPContainer::collectActiveAmounts() noexcept
 {
+    modulators.types[0] = unlisted; // the lists change: list the modulators again at the next sample
     const auto settledAtZero = [] (const LinearSmoother& s) { return s.remaining == 0 && s.target == 0.0 && s.current == 0.0; };
     for (int k = 0; k < FilterSlotParams::numModSlots; ++k)
     {
@@ -650,20 +688,46 @@ void FilterDSPContainer::updateChannelValues (int ch, const double* s, const dou
         displayValues[P::displayCutoff][ch] = clampOrLow (b, -1.0, 1.0);
     }
 
-    resonance[ch] = clampOrLow (smoothRes + s[P::stereoResonance] * ceiling, 0.0, ceiling);
-    displayValues[P::displayResonance][ch] = resonance[ch];
+    // Every value worked out before any is stored: the sums and inputs need no reloading, and the
+    // stores no overlap checks.
+    const double res = clampOrLow (smoothRes + s[P::stereoResonance] * ceiling, 0.0, ceiling);
+    const double sliderA = clampOrLow (inputs[4] + s[P::stereoSliderA], 0.0, 1.0);
+    const double sliderB = clampOrLow (inputs[5] + s[P::stereoSliderB], 0.0, 1.0);
+    const double sliderC = clampOrLow (inputs[6] + s[P::stereoSliderC], 0.0, 1.0);
+    const double sliderD = clampOrLow (inputs[7] + 2.0 * s[P::stereoSliderD], -1.0, 1.0);
+    const double w = clampOrLow (smoothWet + s[P::stereoWet], 0.0, 1.0);
 
-    for (int sl = 0; sl < 3; ++sl)
-    {
-        sliderValues[sl][ch] = clampOrLow (inputs[4 + sl] + s[P::stereoSliderA + sl], 0.0, 1.0);
-        displayValues[P::displaySliderA + sl][ch] = sliderValues[sl][ch];
-    }
-    sliderValues[3][ch] = clampOrLow (inputs[7] + 2.0 * s[P::stereoSliderD], -1.0, 1.0);
-    displayValues[P::displaySliderD][ch] = sliderValues[3][ch];
-
-    wet[ch] = clampOrLow (smoothWet + s[P::stereoWet], 0.0, 1.0);
-    displayValues[P::displayWet][ch] = wet[ch];
+    resonance[ch] = res;
+    displayValues[P::displayResonance][ch] = res;
+    sliderValues[0][ch] = sliderA;
+    sliderValues[1][ch] = sliderB;
+    sliderValues[2][ch] = sliderC;
+    sliderValues[3][ch] = sliderD;
+    displayValues[P::displaySliderA][ch] = sliderA;
+    displayValues[P::displaySliderB][ch] = sliderB;
+    displayValues[P::displaySliderC][ch] = sliderC;
+    displayValues[P::displaySliderD][ch] = sliderD;
+    wet[ch] = w;
+    displayValues[P::displayWet][ch] = w;
     displayValues[P::displayPan][ch] = pan;
+}
+
+void FilterDSPContainer::copyLeftChannelValues() noexcept
+{
+    // The right channel's sums and inputs are the left one's, bit for bit: so are its values (a pure
+    // function of them), and so are the sums they were last worked out from.
+    channelSums[1] = channelSums[0];
+    inputGain[1] = inputGain[0];
+    outputGain[1] = outputGain[0];
+    cutoffKnob[1] = cutoffKnob[0];
+    cutoffBipolar[1] = cutoffBipolar[0];
+    cutoffNormalised[1] = cutoffNormalised[0];
+    resonance[1] = resonance[0];
+    for (auto& slider : sliderValues)
+        slider[1] = slider[0];
+    wet[1] = wet[0];
+    for (auto& display : displayValues)
+        display[1] = display[0];
 }
 
 inline void FilterDSPContainer::spreadOutput() noexcept
@@ -702,9 +766,9 @@ void FilterDSPContainer::processSampleInFull() noexcept
 
     // While every smoother sits on its target (bit for bit) its next value is its current one, so a
     // settled slot skips the ramps; with no modulation slot on, the modulation sums are skipped too.
-    bool anyModulator = false;
-    for (int k = 0; k < P::numModSlots; ++k)
-        anyModulator = anyModulator || modTypes[k] != -1;
+    if (! modulatorListHolds())
+        listModulators();
+    const bool anyModulator = modulators.anyOn;
     const bool settled = smoothersSettled;
     const auto next = [settled] (LinearSmoother& s) noexcept { return settled ? s.current : s.getNextValue(); };
 
@@ -714,24 +778,17 @@ void FilterDSPContainer::processSampleInFull() noexcept
     static constexpr double noModulation[2][P::numStereo] {};
     double sum[2][P::numStereo];
     double panSum = 0.0;
-    bool modulated = false;
+    const bool modulated = modulators.count > 0;
+    const bool rightTakesLeft = modulators.rightTakesLeft;
+    if (modulated)
+        for (auto& side : sum)
+            for (auto& v : side)
+                v = 0.0;
 
-    for (int k = 0; anyModulator && k < P::numModSlots; ++k)
+    for (int i = 0; i < modulators.count; ++i)
     {
-        if (modTypes[k] == -1)
-            continue;
-        auto& active = activeAmounts[k];
-        stereoModesDue[k] = true;
-        if (active.count == 0 && ! active.pan)
-            continue;
-        if (! modulated)
-            for (auto& side : sum)
-                for (auto& v : side)
-                    v = 0.0;
-        modulated = true;
-        if (! active.modesRead)
-            readActiveStereoModes (k);
-
+        const int k = modulators.slot[i];
+        const auto& active = activeAmounts[k];
         const double m = modOutputs[k];
         if (active.pan)
             panSum += m * panAmountSmoothers[k].getNextValue();
@@ -798,19 +855,25 @@ void FilterDSPContainer::processSampleInFull() noexcept
     channelInputsHeld = follow && ! modulated;
 
     FilterBaseClass* filters[2] = { active.left.get(), active.right.get() };
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        if (update)
-            updateChannelValues (ch, modulated ? sum[ch] : noModulation[ch], inputs);
-        if (! passThroughPair)
-            filters[ch]->updateCoefficients();
-    }
+    if (update)
+        updateChannelValues (0, modulated ? sum[0] : noModulation[0], inputs);
+    if (! passThroughPair)
+        filters[0]->updateCoefficients();
+    if (update && rightTakesLeft)
+        copyLeftChannelValues();
+    else if (update)
+        updateChannelValues (1, modulated ? sum[1] : noModulation[1], inputs);
+    if (! passThroughPair)
+        filters[1]->updateCoefficients();
     if (update)
     {
         channelSumsValid = true;
-        for (int i = 0; i < numChannelInputs; ++i)
-            channelInputs[i] = inputs[i];
-        channelInputsValid = true;
+        // Values worked out with modulation are not the inputs' alone: the next unmodulated sample
+        // (a modulation slot switched off) works them out again.
+        if (! modulated)
+            for (int i = 0; i < numChannelInputs; ++i)
+                channelInputs[i] = inputs[i];
+        channelInputsValid = ! modulated;
         switchedOffDisplayDue = false;
     }
 
@@ -1071,9 +1134,135 @@ void FilterDSPContainer::runPassThroughMix (const MixFactors& factors) noexcept
     _mm_store_pd (outputPeaks, outPeak);
 }
 
+namespace
+{
+/** The settled mixes of four sub-samples of each channel in AVX registers (left, right): every lane with
+    the operations SettledMix gives a lane (see there). */
+template <bool midSideOn>
+struct SettledMixAvx
+{
+    __attribute__ ((target ("avx"), always_inline)) static void input (__m256d l, __m256d r, __m256d& vl, __m256d& vr) noexcept
+    {
+        const __m256d zero = _mm256_setzero_pd();
+        const __m256d sum = _mm256_add_pd (l, r), difference = _mm256_add_pd (l, _mm256_xor_pd (r, _mm256_set1_pd (-0.0)));
+        if constexpr (midSideOn)
+        {
+            const __m256d half = _mm256_set1_pd (0.5);
+            vl = _mm256_add_pd (_mm256_mul_pd (zero, l), _mm256_mul_pd (sum, half));
+            vr = _mm256_add_pd (_mm256_mul_pd (zero, r), _mm256_mul_pd (difference, half));
+        }
+        else
+        {
+            vl = _mm256_add_pd (l, _mm256_mul_pd (zero, sum));
+            vr = _mm256_add_pd (r, _mm256_mul_pd (zero, difference));
+        }
+    }
+
+    __attribute__ ((target ("avx"), always_inline)) static void output (__m256d yl, __m256d yr, __m256d panL, __m256d panR,
+                                                                        __m256d& ol, __m256d& orr) noexcept
+    {
+        const __m256d zero = _mm256_setzero_pd();
+        const __m256d sum = _mm256_add_pd (yl, yr), difference = _mm256_add_pd (yl, _mm256_xor_pd (yr, _mm256_set1_pd (-0.0)));
+        if constexpr (midSideOn)
+        {
+            ol = _mm256_mul_pd (_mm256_add_pd (_mm256_mul_pd (zero, yl), sum), panL);
+            orr = _mm256_mul_pd (_mm256_add_pd (_mm256_mul_pd (zero, yr), difference), panR);
+        }
+        else
+        {
+            ol = _mm256_mul_pd (_mm256_add_pd (yl, _mm256_mul_pd (zero, sum)), panL);
+            orr = _mm256_mul_pd (_mm256_add_pd (yr, _mm256_mul_pd (zero, difference)), panR);
+        }
+    }
+
+    __attribute__ ((target ("avx"), always_inline)) static __m256d peak (__m256d x, __m256d peakSoFar) noexcept
+    {
+        return _mm256_max_pd (_mm256_and_pd (x, _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffLL))), peakSoFar);
+    }
+
+    /** The left and right lanes' peaks into the block's peaks (never NaN, so the order of the lanes does
+        not matter). */
+    __attribute__ ((target ("avx"), always_inline)) static void storePeaks (double* peaks, __m256d left, __m256d right) noexcept
+    {
+        const __m256d pairs = _mm256_max_pd (_mm256_unpacklo_pd (left, right), _mm256_unpackhi_pd (left, right));
+        _mm_storeu_pd (peaks, _mm_max_pd (_mm256_castpd256_pd128 (pairs), _mm256_extractf128_pd (pairs, 1)));
+    }
+};
+} // namespace
+
+template <bool midSideOn>
+__attribute__ ((target ("avx"))) void FilterDSPContainer::runFilteringMixAvx (const MixFactors& mix) noexcept
+{
+    // Whole registers of four sub-samples per channel: the factor is a multiple of four.
+    using Mix = SettledMixAvx<midSideOn>;
+    alignas (16) double raw[2][maxFactor], in[2][maxFactor], out[2][maxFactor];
+    const int n = factor;
+    const double* a = inputA;
+    const double* b = inputB;
+    {
+        const __m256d gainL = _mm256_broadcast_sd (&mix.inputGain[0]), gainR = _mm256_broadcast_sd (&mix.inputGain[1]);
+        __m256d peakL = _mm256_broadcast_sd (&inputPeaks[0]), peakR = _mm256_broadcast_sd (&inputPeaks[1]);
+        for (int j = 0; j < n; j += 4)
+        {
+            const __m256d rawL = _mm256_add_pd (_mm256_loadu_pd (a + j), _mm256_loadu_pd (b + j));
+            const __m256d rawR = _mm256_add_pd (_mm256_loadu_pd (a + maxFactor + j), _mm256_loadu_pd (b + maxFactor + j));
+            _mm256_storeu_pd (raw[0] + j, rawL);
+            _mm256_storeu_pd (raw[1] + j, rawR);
+            const __m256d l = _mm256_mul_pd (rawL, gainL), r = _mm256_mul_pd (rawR, gainR);
+            peakL = Mix::peak (l, peakL);
+            peakR = Mix::peak (r, peakR);
+            __m256d vl, vr;
+            Mix::input (l, r, vl, vr);
+            _mm256_storeu_pd (in[0] + j, vl);
+            _mm256_storeu_pd (in[1] + j, vr);
+        }
+        Mix::storePeaks (inputPeaks, peakL, peakR);
+    }
+
+    active.left->processStereoRun (*active.right, { { &filterInput[0], &filterInput[1] },
+                                                    { &filterOutput[0], &filterOutput[1] },
+                                                    { in[0], in[1] },
+                                                    { out[0], out[1] },
+                                                    n });
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        filterInput[ch] = in[ch][n - 1];
+        filterOutput[ch] = out[ch][n - 1];
+    }
+
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d outGainL = _mm256_broadcast_sd (&mix.outputGain[0]), outGainR = _mm256_broadcast_sd (&mix.outputGain[1]);
+    const __m256d wetL = _mm256_broadcast_sd (&mix.wetPhase[0]), wetR = _mm256_broadcast_sd (&mix.wetPhase[1]);
+    const __m256d dryL = _mm256_broadcast_sd (&mix.dryPart[0]), dryR = _mm256_broadcast_sd (&mix.dryPart[1]);
+    const __m256d panL = _mm256_broadcast_sd (&mix.panGain[0]), panR = _mm256_broadcast_sd (&mix.panGain[1]);
+    __m256d peakL = _mm256_broadcast_sd (&outputPeaks[0]), peakR = _mm256_broadcast_sd (&outputPeaks[1]);
+    double* output = outputBuffer;
+    for (int j = 0; j < n; j += 4)
+    {
+        const __m256d yl = _mm256_mul_pd (outGainL, _mm256_add_pd (_mm256_mul_pd (wetL, _mm256_loadu_pd (out[0] + j)),
+                                                                   _mm256_mul_pd (dryL, _mm256_loadu_pd (in[0] + j))));
+        const __m256d yr = _mm256_mul_pd (outGainR, _mm256_add_pd (_mm256_mul_pd (wetR, _mm256_loadu_pd (out[1] + j)),
+                                                                   _mm256_mul_pd (dryR, _mm256_loadu_pd (in[1] + j))));
+        __m256d ol, orr;
+        Mix::output (yl, yr, panL, panR, ol, orr);
+        peakL = Mix::peak (ol, peakL);
+        peakR = Mix::peak (orr, peakR);
+        // The pass-through part is exactly 0.
+        _mm256_storeu_pd (output + j, _mm256_add_pd (ol, _mm256_mul_pd (zero, _mm256_loadu_pd (raw[0] + j))));
+        _mm256_storeu_pd (output + maxFactor + j, _mm256_add_pd (orr, _mm256_mul_pd (zero, _mm256_loadu_pd (raw[1] + j))));
+    }
+    Mix::storePeaks (outputPeaks, peakL, peakR);
+}
+
 template <bool midSideOn>
 void FilterDSPContainer::runFilteringMix (const MixFactors& factors) noexcept
 {
+    if (avx && factor > 0 && (factor & 3) == 0)
+    {
+        runFilteringMixAvx<midSideOn> (factors);
+        return;
+    }
+
     const SettledMix<midSideOn> mix (factors);
     alignas (16) double raw[maxFactor][2];
     double in[2][maxFactor], out[2][maxFactor];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/engine/AudioMeter.h"
+#include "dsp/engine/CpuFeatures.h"
 #include "dsp/engine/LinearSmoother.h"
 #include "dsp/filters/DelayMemoryPool.h"
 #include "dsp/slots/FilterBindings.h"
@@ -185,10 +186,13 @@ private:
     void runPassThroughMix (const MixFactors& mix) noexcept;
     template <bool midSideOn>
     void runFilteringMix (const MixFactors& mix) noexcept;
+    template <bool midSideOn>
+    void runFilteringMixAvx (const MixFactors& mix) noexcept;
     void noteSettledSample (const MixFactors& mix, double noteFrequency, double ceiling, bool midSideOn,
                             bool anyModulator) noexcept;
     void spreadOutput() noexcept;
     void updateChannelValues (int channel, const double* sum, const double (&inputs)[numChannelInputs]) noexcept;
+    void copyLeftChannelValues() noexcept;
     void noteActivePair() noexcept;
     void collectActiveAmounts() noexcept;
     void retargetParameters() noexcept;
@@ -210,6 +214,8 @@ private:
 
     const int slotIndex;
     FilterSlotParams params;
+
+    const bool avx = cpuHasAvx(); // the settled mixes of four sub-samples per channel in AVX registers
 
     // Voice wiring.
     const double* inputA;
@@ -312,6 +318,21 @@ private:
     };
     ActiveDestinations activeAmounts[FilterSlotParams::numModSlots];
     bool stereoModesDue[FilterSlotParams::numModSlots] {};
+    /** The modulation slots' types when last listed, and of the slots that were on, the ones with a listed
+        destination or pan amount, in slot order. Listed again when a type moves or the lists are
+        collected again (each block). */
+    static constexpr int unlisted = -2; // no slot's type
+    struct Modulators
+    {
+        alignas (16) int types[FilterSlotParams::numModSlots] { unlisted, unlisted, unlisted, unlisted,
+                                                                 unlisted, unlisted, unlisted, unlisted };
+        int slot[FilterSlotParams::numModSlots] {};
+        int count = 0;
+        bool anyOn = false;
+        bool rightTakesLeft = true; // no listed destination takes the right amount
+    } modulators;
+    bool modulatorListHolds() const noexcept;
+    void listModulators() noexcept;
 
     // The per-channel factors of a sample's sub-sample mixes (left, right).
     struct MixFactors

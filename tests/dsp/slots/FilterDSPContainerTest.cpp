@@ -624,3 +624,68 @@ TEST (FilterDSPContainer, EveryTypeIdBuildsAWorkingPair)
         }
     }
 }
+
+// A modulation slot switched off while its depths are not zero gives its destinations back to the
+// knobs at once: every channel value must be what a slot that was never modulated holds.
+TEST (FilterDSPContainer, SwitchingAModulationSlotOffReleasesItsDestinations)
+{
+    using P = FilterSlotParams;
+    struct Case
+    {
+        const char* name;
+        P::Depth depth;
+        double amount;
+    };
+    const Case cases[] = {
+        { "cutoff", P::depthCutoff, 0.3 },       { "input", P::depthIn, -0.4 },    { "output", P::depthOut, 0.2 },
+        { "resonance", P::depthResonance, 0.5 }, { "slider A", P::depthSliderA, 0.6 }, { "slider D", P::depthSliderD, -0.3 },
+        { "wet", P::depthWet, -0.5 },            { "pan", P::depthPan, 0.4 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SlotRig modulated, plain;
+        for (auto* rig : { &modulated, &plain })
+        {
+            rig->slot->setFilterType (0);
+            ASSERT_TRUE (rig->settle());
+            rig->storage.cutoff = 0.4;
+            rig->storage.resonance = 0.2;
+            rig->storage.slider[0] = 0.3;
+            rig->storage.wet = 0.8;
+        }
+        modulated.modTypes[5] = 3;
+        modulated.modOutputs[5] = 0.9;
+        modulated.storage.depth[c.depth][5][0] = c.amount;
+        modulated.holdParameters();
+        plain.holdParameters();
+        ASSERT_TRUE (modulated.slot->getCutoffKnob (0) != plain.slot->getCutoffKnob (0)
+                     || modulated.slot->getInputGain (0) != plain.slot->getInputGain (0)
+                     || modulated.slot->getOutputGain (0) != plain.slot->getOutputGain (0)
+                     || modulated.slot->getResonance (0) != plain.slot->getResonance (0)
+                     || modulated.slot->getSlider (0, 0) != plain.slot->getSlider (0, 0)
+                     || modulated.slot->getSlider (3, 0) != plain.slot->getSlider (3, 0)
+                     || modulated.slot->getWet (0) != plain.slot->getWet (0)
+                     || modulated.slot->getDisplayValue (P::displayPan, 0) != plain.slot->getDisplayValue (P::displayPan, 0))
+            << "the modulation moves its destination";
+
+        modulated.render (modulated.blockSize / 2, 0.0, 0.0); // switched off inside a block
+        modulated.modTypes[5] = -1;
+        modulated.render (3, 0.0, 0.0);
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const auto& a = *modulated.slot;
+            const auto& b = *plain.slot;
+            EXPECT_EQ (a.getCutoffKnob (ch), b.getCutoffKnob (ch));
+            EXPECT_EQ (a.getCutoffNormalised (ch), b.getCutoffNormalised (ch));
+            EXPECT_EQ (a.getInputGain (ch), b.getInputGain (ch));
+            EXPECT_EQ (a.getOutputGain (ch), b.getOutputGain (ch));
+            EXPECT_EQ (a.getResonance (ch), b.getResonance (ch));
+            for (int s = 0; s < 4; ++s)
+                EXPECT_EQ (a.getSlider (s, ch), b.getSlider (s, ch));
+            EXPECT_EQ (a.getWet (ch), b.getWet (ch));
+            for (int d = 0; d < P::numDisplayValues; ++d)
+                EXPECT_EQ (a.getDisplayValue (d, ch), b.getDisplayValue (d, ch)) << "display " << d;
+        }
+    }
+}

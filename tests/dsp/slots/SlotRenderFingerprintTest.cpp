@@ -247,6 +247,8 @@ TEST (SlotRenderFingerprint, SettledMixesKeepTheGeneralArithmetic)
         { "halving pair, mid/side, hard pan", 9, 2, 1.0, 1.0, 0.3, 1.0, 0.6, 0.9 },
         { "halving pair at the host rate", 10, 4, 0.0, -0.5, 0.9, 1.0, 0.7, 0.8 },
         { "halving pair at half rate, mid/side", 11, 8, 1.0, 0.3, 1.0, -1.0, 0.75, 0.75 },
+        { "halving pair, eight sub-samples", 9, 8, 0.0, -0.6, 0.7, -1.0, 0.8, 0.6 },
+        { "halving pair, eight sub-samples, mid/side", 9, 8, 1.0, 0.4, 0.9, 1.0, 0.7, 0.85 },
     };
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -334,4 +336,103 @@ TEST (SlotRenderFingerprint, SettledMixesKeepTheGeneralArithmetic)
         EXPECT_EQ (mismatches, 0);
         EXPECT_GT (settledSamples, 900);
     }
+}
+
+// While no modulated destination takes the right amount, the right channel's sums are the left one's
+// and its values are copied from the left channel's. A second slot works them out itself (stereo mode 2
+// with the right depths equal to the left ones, so its sums are the same bits): every value, display
+// value and output must agree, also when the right channel works out its own sums again (mode 1) and
+// they repeat the ones it last worked out before the copies.
+TEST (SlotRenderFingerprint, RightChannelTakingTheLeftSumsMatchesItsOwnWorkingOut)
+{
+    using P = FilterSlotParams;
+    SlotRig rigs[2] { SlotRig (48000.0, 2, 64), SlotRig (48000.0, 2, 64) };
+    const P::Depth depths[] = { P::depthIn, P::depthOut, P::depthCutoff, P::depthResonance, P::depthSliderA,
+                                P::depthSliderB, P::depthSliderC, P::depthSliderD, P::depthWet };
+    const P::Stereo stereo[] = { P::stereoIn, P::stereoOut, P::stereoCutoff, P::stereoResonance, P::stereoSliderA,
+                                 P::stereoSliderB, P::stereoSliderC, P::stereoSliderD, P::stereoWet };
+    for (auto& rig : rigs)
+    {
+        rig.slot->setFilterType (0);
+        ASSERT_TRUE (rig.settle());
+        rig.modTypes[1] = 0;
+        rig.modTypes[4] = 2;
+        for (int i = 0; i < 9; ++i)
+        {
+            rig.storage.stereoMode[stereo[i]][1] = 1.0; // the right channel on sums of its own first
+            for (int side = 0; side < 2; ++side)
+            {
+                rig.storage.depth[depths[i]][1][side] = 0.05 + 0.1 * i;
+                rig.storage.depth[depths[i]][4][side] = i % 3 == 1 ? -0.2 : 0.0; // slot 4 leaves the input gain
+            }
+        }
+    }
+
+    const auto setModes = [&] (double first, double second)
+    {
+        for (int d = 0; d < 9; ++d)
+        {
+            rigs[0].storage.stereoMode[stereo[d]][1] = first;
+            rigs[1].storage.stereoMode[stereo[d]][1] = second;
+        }
+    };
+
+    // The modes are read at a block's end. While the second slot's right amounts ramp to their new
+    // targets (50 ms), modulator 1 rests at 0 so that both slots' sums stay the same bits; then its
+    // input-gain sums repeat the ones before the copies (the knob alone).
+    int mismatches = 0, restFrom = -10000;
+    bool modesDue = false;
+    for (int i = 0; i < 9000; ++i)
+    {
+        if (i == 1000)
+        {
+            setModes (0.0, 2.0); // the first slot copies, the second works out equal sums
+            restFrom = i;
+        }
+        if (i == 4500)
+            for (auto& rig : rigs)
+            {
+                rig.storage.cutoff = 0.9;
+                rig.storage.filterOut = 0.3;
+            }
+        if (i == 5000)
+        {
+            setModes (1.0, 1.0); // both on sums of their own again
+            modesDue = true;
+        }
+        if (modesDue && rigs[0].positionInBlock == 0)
+        {
+            restFrom = i;
+            modesDue = false;
+        }
+        const bool resting = i >= restFrom && i < restFrom + 2600;
+        const double m = resting || i % 700 < 30 ? 0.0 : i % 500 < 20 ? 1.0e6 : std::sin (i * 0.013);
+        for (auto& rig : rigs)
+        {
+            rig.modOutputs[1] = m;
+            rig.modOutputs[4] = std::cos (i * 0.007);
+            rig.sample (std::sin (i * 0.1), std::cos (i * 0.05));
+        }
+
+        const auto& a = *rigs[0].slot;
+        const auto& b = *rigs[1].slot;
+        for (int k = 0; k < 16; ++k)
+            mismatches += sameBits (rigs[0].out[k], rigs[1].out[k]) ? 0 : 1;
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const double va[] = { a.getInputGain (ch), a.getOutputGain (ch), a.getCutoffKnob (ch), a.getCutoffNormalised (ch),
+                                  a.getResonance (ch), a.getSlider (0, ch), a.getSlider (1, ch), a.getSlider (2, ch),
+                                  a.getSlider (3, ch), a.getWet (ch) };
+            const double vb[] = { b.getInputGain (ch), b.getOutputGain (ch), b.getCutoffKnob (ch), b.getCutoffNormalised (ch),
+                                  b.getResonance (ch), b.getSlider (0, ch), b.getSlider (1, ch), b.getSlider (2, ch),
+                                  b.getSlider (3, ch), b.getWet (ch) };
+            for (size_t v = 0; v < std::size (va); ++v)
+                mismatches += sameBits (va[v], vb[v]) ? 0 : 1;
+            for (int d = 0; d < P::numDisplayValues; ++d)
+                mismatches += sameBits (a.getDisplayValue (d, ch), b.getDisplayValue (d, ch)) ? 0 : 1;
+        }
+        if (i == 900)
+            EXPECT_NE (a.getCutoffKnob (0), a.getCutoffKnob (1)) << "mode 1 moves the channels apart";
+    }
+    EXPECT_EQ (mismatches, 0);
 }
