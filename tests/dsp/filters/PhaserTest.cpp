@@ -3,12 +3,11 @@
 #include "dsp/filters/MultiPhaser.h"
 #include "dsp/filters/NestedAllpassPhaser.h"
 #include "dsp/filters/ZFPhaser.h"
-#include "harness/TypePairRig.h"
+#include "dsp/filters/RunsAgainstSubSamples.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -323,58 +322,19 @@ TEST (NestedAllpassPhaser, EveryDelayIsOneHostSampleAtAnyFactor)
 
 TEST (NestedAllpassPhaser, RunsMatchSubSampleCallsAtEveryFactor)
 {
-    // A run takes two sub-samples at a time where the taps allow; it must give what one call per
-    // sub-sample gives, bit for bit: limiter engaged (loud input, high feedback), channels at the same
-    // or at different stage counts, runs of odd length shifting the history positions.
-    constexpr int zazedoded = 19;
-    TypePairRig::Pool pools[2];
-    for (int voiceFactor : { 1, 2, 4, 8 })
-    {
-        TypePairRig single, run;
-        single.build (zazedoded, sr, voiceFactor, pools[0], 64);
-        run.build (zazedoded, sr, voiceFactor, pools[1], 64);
-        const int factor = run.factor;
-        std::uint32_t seed = 5u;
-        int mismatches = 0;
-        for (int i = 0; i < 3000 && mismatches == 0; ++i)
-        {
-            for (auto* rig : { &single, &run })
-                for (int ch = 0; ch < 2; ++ch)
-                {
-                    rig->setCutoffKnob (ch, 0.6 + 0.35 * std::sin (i / 300.0 + ch));
-                    auto& v = rig->channel[ch];
-                    v.resonance = 0.97;
-                    v.slider[0] = i < 1000 ? 0.5 : 0.3 + 0.4 * ch; // NESTS: alike, then apart
-                    v.slider[1] = i < 2000 ? 0.5 : 0.9;            // PEAKS
-                    v.slider[2] = 0.8;
-                    v.slider[3] = 0.9;
-                    rig->updateCoefficients (ch);
-                }
-            const int n = i % 7 == 3 ? 1 + i % 3 : factor;
-            double in[2][12], expected[2][12], got[2][12];
-            for (int j = 0; j < n; ++j)
-                for (int ch = 0; ch < 2; ++ch)
-                {
-                    seed = seed * 1664525u + 1013904223u;
-                    in[ch][j] = 4.0 * ((double) seed / 4294967296.0 - 0.5);
-                }
-            for (int j = 0; j < n; ++j)
-            {
-                single.processSubSample (in[0][j], in[1][j]);
-                expected[0][j] = single.channel[0].output;
-                expected[1][j] = single.channel[1].output;
-            }
-            run.processRun (in[0], in[1], got[0], got[1], n);
-            for (int ch = 0; ch < 2; ++ch)
-                for (int j = 0; j < n; ++j)
-                    if (std::memcmp (&got[ch][j], &expected[ch][j], sizeof (double)) != 0)
-                    {
-                        ++mismatches;
-                        ADD_FAILURE() << "factor " << factor << ", sample " << i << "." << j << " channel " << ch << ": "
-                                      << got[ch][j] << " vs " << expected[ch][j];
-                    }
-        }
-    }
+    // A run takes two sub-samples at a time where the taps allow: limiter engaged (loud input, high
+    // feedback), channels at the same stage counts, then NESTS apart, then PEAKS moved.
+    filtertest::expectRunsMatchSubSampleCalls (19, 3000, 2.0,
+                                               [] (TypePairRig& rig, int ch, int i)
+                                               {
+                                                   rig.setCutoffKnob (ch, 0.6 + 0.35 * std::sin (i / 300.0 + ch));
+                                                   auto& v = rig.channel[ch];
+                                                   v.resonance = 0.97;
+                                                   v.slider[0] = i < 1000 ? 0.5 : 0.3 + 0.4 * ch; // NESTS
+                                                   v.slider[1] = i < 2000 ? 0.5 : 0.9;            // PEAKS
+                                                   v.slider[2] = 0.8;
+                                                   v.slider[3] = 0.9;
+                                               });
 }
 
 TEST (NestedAllpassPhaser, InputClipAndCountChangeFade)
