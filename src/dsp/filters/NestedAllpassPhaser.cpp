@@ -24,6 +24,17 @@ inline lanes::Pair softLimit (lanes::Pair h) noexcept
     return lanes::choose (above, 2.0 - inverse, lanes::choose (below, -2.0 - inverse, h));
 }
 
+/** softLimit leaves values below 1 in magnitude alone. Whether a set of values all are is seen from their
+    top 16 bits with the sign cleared (sign and exponent, four bits of mantissa): their running 16-bit
+    maximum over the set stays below 0x3ff0 exactly then. NaN (which softLimit also leaves) and infinity
+    count as above. */
+inline __m128i topBitsOf (const double* pair) noexcept
+{
+    return _mm_and_si128 (_mm_load_si128 ((const __m128i*) pair), _mm_set_epi16 (0x7fff, 0, 0, 0, 0x7fff, 0, 0, 0));
+}
+
+inline bool belowOne (__m128i top) noexcept { return _mm_movemask_epi8 (_mm_cmpgt_epi16 (top, _mm_set1_epi16 (0x3fef))) == 0; }
+
 inline double clampTo (double v, double limit) noexcept { return v < -limit ? -limit : (v > limit ? limit : v); }
 
 inline lanes::Pair clampTo (lanes::Pair v, double limit) noexcept
@@ -79,7 +90,13 @@ void NestedAllpassPhaser::updateCoefficients()
     // Both counts travel through the fade as one index; it starts at 0 (no stages), so the first update
     // fades to the counts asked for.
     constexpr int innerBase = maxInner + 1;
-    if (fade.advance (outerCountFor (*sliderB) * innerBase + innerCountFor (*sliderA)))
+    if (! (*sliderA == countSliders[0] && *sliderB == countSliders[1]))
+    {
+        countSliders[0] = *sliderA;
+        countSliders[1] = *sliderB;
+        countRequest = outerCountFor (*sliderB) * innerBase + innerCountFor (*sliderA);
+    }
+    if (fade.advance (countRequest))
     {
         innerCount = fade.activeIndex % innerBase;
         outerCount = fade.activeIndex / innerBase;
@@ -274,11 +291,18 @@ void NestedAllpassPhaser::tickTwo (NestedAllpassPhaser* const* f, const double* 
     // The outer chain does not wait on the inner chains (they only feed the histories), so it runs first
     // and the inner chains of up to three outer stages then step side by side.
     const int outer = f[0]->outerCount;
+    // The outer histories' limiter is skipped as the inner ones' is (see innerChains).
+    __m128i top = _mm_setzero_si128();
+    for (int i = 0; i < outer; ++i)
+        for (int n = 0; n < N; ++n)
+            top = _mm_max_epi16 (top, topBitsOf (&f[n]->outerHistory[i][tap[n]]));
+    const bool plain = belowOne (top);
     Pair v[maxOuter][N];
     for (int i = 0; i < outer; ++i)
         for (int n = 0; n < N; ++n)
         {
-            const Pair h = softLimit (Pair { _mm_load_pd (&f[n]->outerHistory[i][tap[n]]) });
+            const Pair stored { _mm_load_pd (&f[n]->outerHistory[i][tap[n]]) };
+            const Pair h = plain ? stored : softLimit (stored);
             const Pair G = b[n] * (s[n] - h);
             v[i][n] = s[n] + G;
             s[n] = G + h;
@@ -327,16 +351,13 @@ void NestedAllpassPhaser::innerChains (NestedAllpassPhaser* const* f, int first,
     }
     constexpr auto offset = [] (int g, int j) { return (g * maxInner + j) * historyLength; };
 
-    // softLimit leaves values below 1 in magnitude alone; whether all histories read here are is seen
-    // from their top 16 bits (sign cleared) at once, and then the stages skip the limiter.
-    const __m128i topBits = _mm_set_epi16 (0x7fff, 0, 0, 0, 0x7fff, 0, 0, 0);
     __m128i top = _mm_setzero_si128();
     for (int g = 0; g < Group; ++g)
         for (int n = 0; n < N; ++n)
 #pragma GCC unroll 12
             for (int j = 0; j < Inner; ++j)
-                top = _mm_max_epi16 (top, _mm_and_si128 (_mm_load_si128 ((const __m128i*) (read[n] + offset (g, j))), topBits));
-    const bool plain = _mm_movemask_epi8 (_mm_cmpgt_epi16 (top, _mm_set1_epi16 (0x3fef))) == 0;
+                top = _mm_max_epi16 (top, topBitsOf (read[n] + offset (g, j)));
+    const bool plain = belowOne (top);
 
     Pair w[Group][N];
     for (int g = 0; g < Group; ++g)

@@ -46,6 +46,8 @@ public:
     double feedback = 0.0;
     int tapIndex = 0;
     ModelCrossfade fade; // its index codes both stage counts
+    double countSliders[2] { -1.0, -1.0 }; // NESTS and PEAKS that countRequest was computed from
+    int countRequest = 0;
     int innerCount = 0;
     int outerCount = 0;
 
