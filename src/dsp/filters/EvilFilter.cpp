@@ -54,9 +54,8 @@ EvilFilter* EvilFilter::glugPartner (FilterBaseClass& right) noexcept
     if (typeid (right) != typeid (EvilFilter))
         return nullptr;
     auto& other = static_cast<EvilFilter&> (right);
-    return crossfade.activeIndex == glugIndex && other.crossfade.activeIndex == glugIndex && glug.typeIndex == other.glug.typeIndex
-               ? &other
-               : nullptr;
+    const bool bothGlug = crossfade.activeIndex == glugIndex && other.crossfade.activeIndex == glugIndex;
+    return bothGlug && glug.typeIndex == other.glug.typeIndex ? &other : nullptr;
 }
 
 void EvilFilter::processStereo (FilterBaseClass& right)

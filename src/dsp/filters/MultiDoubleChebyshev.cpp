@@ -118,7 +118,7 @@ void MultiDoubleChebyshev::processStereo (FilterBaseClass& right)
 
 template <typename Cascade>
 void MultiDoubleChebyshev::runCascades (Cascade& lowLeft, Cascade& lowRight, Cascade& highLeft, Cascade& highRight,
-                                        lanes::Pair (*y)[8], int n) noexcept
+                                        lanes::Pair (*y)[ZFChebyshev4::maxRun], int n) noexcept
 {
     using Base = ZFChebyshevCascade<Cascade::numSections * 2>;
     Base* left[2] { &lowLeft, &highLeft };

@@ -57,7 +57,8 @@ private:
     double finish (double drive, double lp, double hp) noexcept;
     /** The active cascades as pairs of one order: low-pass (0), high-pass (1). */
     template <typename Cascade>
-    static void runCascades (Cascade& lowLeft, Cascade& lowRight, Cascade& highLeft, Cascade& highRight, lanes::Pair (*y)[8], int n) noexcept;
+    static void runCascades (Cascade& lowLeft, Cascade& lowRight, Cascade& highLeft, Cascade& highRight,
+                             lanes::Pair (*y)[ZFChebyshev4::maxRun], int n) noexcept;
 
     FilterBaseClass* children[6];
 };
