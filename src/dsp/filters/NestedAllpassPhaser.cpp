@@ -35,6 +35,10 @@ inline __m128i topBitsOf (const double* pair) noexcept
 
 inline bool belowOne (__m128i top) noexcept { return _mm_movemask_epi8 (_mm_cmpgt_epi16 (top, _mm_set1_epi16 (0x3fef))) == 0; }
 
+/** An 8-byte read the compiler may not join with its neighbour's into one 16-byte load: such a load of two
+    cells just written one at a time waits until both stores have left. */
+inline double readAlone (const double* cell) noexcept { return *static_cast<const volatile double*> (cell); }
+
 inline double clampTo (double v, double limit) noexcept { return v < -limit ? -limit : (v > limit ? limit : v); }
 
 inline lanes::Pair clampTo (lanes::Pair v, double limit) noexcept
@@ -269,8 +273,7 @@ void NestedAllpassPhaser::tickTwo (NestedAllpassPhaser* const* f, const double* 
     {
         auto& p = *f[n];
         const double depth = *p.sliderC;
-        // Cells written one at a time are read one at a time (a wide load would wait for both stores).
-        Pair x = clampTo (lanes::make (in[n][0], in[n][1]), 1.875);
+        Pair x = clampTo (lanes::make (readAlone (in[n]), readAlone (in[n] + 1)), 1.875);
         x = x - 0.01618173 * ((x * x) * (x * x) * x);
 
         const int at = (p.position + 1) & (historyLength - 1);
@@ -279,7 +282,7 @@ void NestedAllpassPhaser::tickTwo (NestedAllpassPhaser* const* f, const double* 
         p.position = (p.position + 2) & (historyLength - 1);
 
         p.loopHistory[at] = p.loopSignal;
-        const Pair d = lanes::make (p.loopHistory[tap[n]], p.loopHistory[tap[n] + 1]);
+        const Pair d = lanes::make (readAlone (&p.loopHistory[tap[n]]), readAlone (&p.loopHistory[tap[n] + 1]));
         const double feedbackValue = p.feedback;
         const Pair e = (x - d) * feedbackValue;
         s[n] = x + e;
