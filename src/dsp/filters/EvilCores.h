@@ -54,13 +54,13 @@ public:
         const V y1 = evil::quinticStage (s1 + gx, curvature, quinticLimit);
         c.set (&Core::state1, gx + y1);
         gx = g * y1;
-        const V y2 = softClipCubicScaled (s2 + gx, curvature, cubicLimit);
+        const V y2 = evil::cubicStage (s2 + gx, curvature, cubicLimit);
         c.set (&Core::state2, gx + y2);
         gx = g * y2;
         const V y3 = evil::quinticStage (s3 + gx, curvature, quinticLimit);
         c.set (&Core::state3, gx + y3);
         gx = g * y3;
-        const V y4 = softClipCubicScaled (s4 + gx, curvature, cubicLimit);
+        const V y4 = evil::cubicStage (s4 + gx, curvature, cubicLimit);
         c.set (&Core::state4, gx + y4);
 
         return { 0.5 * (y4 * third + ((y1 * third + y2) + y3)), 0.5 * ((y1 * third + y2) + y3 * third),

@@ -48,21 +48,52 @@ double EvilFilter::process()
     return y;
 }
 
-void EvilFilter::processStereo (FilterBaseClass& right)
+EvilFilter* EvilFilter::glugPartner (FilterBaseClass& right) noexcept
 {
     constexpr int glugIndex = 3;
-    if (typeid (right) == typeid (EvilFilter))
+    if (typeid (right) != typeid (EvilFilter))
+        return nullptr;
+    auto& other = static_cast<EvilFilter&> (right);
+    const bool bothGlug = crossfade.activeIndex == glugIndex && other.crossfade.activeIndex == glugIndex;
+    return bothGlug && glug.typeIndex == other.glug.typeIndex ? &other : nullptr;
+}
+
+void EvilFilter::processStereo (FilterBaseClass& right)
+{
+    if (auto* other = glugPartner (right))
     {
-        auto& other = static_cast<EvilFilter&> (right);
-        if (crossfade.activeIndex == glugIndex && other.crossfade.activeIndex == glugIndex
-            && glug.typeIndex == other.glug.typeIndex)
-        {
-            const auto y = glug.tick (lanes::TwoChannels<EvilFilter4> { glug, other.glug })
-                           * lanes::make (crossfade.fadeGain, other.crossfade.fadeGain);
-            _mm_storel_pd (output, y.v);
-            _mm_storeh_pd (other.output, y.v);
-            return;
-        }
+        const auto y = glug.tick (lanes::TwoChannels<EvilFilter4> { glug, other->glug })
+                       * lanes::make (crossfade.fadeGain, other->crossfade.fadeGain);
+        _mm_storel_pd (output, y.v);
+        _mm_storeh_pd (other->output, y.v);
+        return;
     }
     FilterBaseClass::processStereo (right);
+}
+
+void EvilFilter::processStereoRun (FilterBaseClass& right, const StereoRun& run)
+{
+    auto* other = glugPartner (right);
+    // The run reads its inputs directly only where the pair reads, and each divider its partner from, the
+    // run's cells.
+    if (other == nullptr || run.n <= 0 || run.n > EvilFilter4::maxRun || glug.input != run.inputCell[0]
+        || other->glug.input != run.inputCell[1] || glug.partner != run.inputCell[1] || other->glug.partner != run.inputCell[0]
+        || output != run.outputCell[0] || other->output != run.outputCell[1])
+    {
+        FilterBaseClass::processStereoRun (right, run);
+        return;
+    }
+    lanes::Pair y[EvilFilter4::maxRun];
+    EvilFilter4::runPair (glug, other->glug, run.in, y, run.n);
+    const auto gain = lanes::make (crossfade.fadeGain, other->crossfade.fadeGain);
+    for (int j = 0; j < run.n; ++j)
+    {
+        const auto v = y[j] * gain;
+        _mm_storel_pd (&run.out[0][j], v.v);
+        _mm_storeh_pd (&run.out[1][j], v.v);
+    }
+    *output = run.out[0][run.n - 1];
+    *other->output = run.out[1][run.n - 1];
+    *run.inputCell[0] = run.in[0][run.n - 1];
+    *run.inputCell[1] = run.in[1][run.n - 1];
 }

@@ -28,6 +28,8 @@ public:
     double process() override;
     /** Both channels in lanes while both play "Glug" at one TYPE index. */
     void processStereo (FilterBaseClass& right) override;
+    /** Under the same condition a run goes through "Glug" stage by stage (EvilFilter4::runPair). */
+    void processStereoRun (FilterBaseClass& right, const StereoRun& run) override;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;
@@ -44,4 +46,8 @@ public:
     EvilFilter6 warp;
 
     ModelCrossfade crossfade;
+
+private:
+    /** The other instance when both channels play "Glug" at one TYPE index, else nullptr. */
+    EvilFilter* glugPartner (FilterBaseClass& right) noexcept;
 };

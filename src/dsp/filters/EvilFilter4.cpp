@@ -50,12 +50,12 @@ void EvilFilter4::updateCoefficients()
     evil::morphPosition (*sliderA, 2.0, typeIndex, typeFraction);
 }
 
-void EvilFilter4::runDivider() noexcept
+void EvilFilter4::runDivider (double in, double partnerIn) noexcept
 {
     // Toggles on every rising zero crossing of both channels' sum.
     const double dmg = *sliderD;
-    const double x0 = std::min (0.0, dmg) * zPrev + *input;
-    const double sum = x0 + *partner;
+    const double x0 = std::min (0.0, dmg) * zPrev + in;
+    const double sum = x0 + partnerIn;
     const double b = dmg < 0.0 ? 0.0 : (sum > 0.0 ? -1.0 : 1.0);
     if (prevSum <= 0.0 && sum > 0.0)
         toggle = -toggle;
@@ -137,6 +137,98 @@ typename Channels::Value EvilFilter4::tick (const Channels& c) noexcept
 
 template double EvilFilter4::tick (const lanes::OneChannel<EvilFilter4>&) noexcept;
 template lanes::Pair EvilFilter4::tick (const lanes::TwoChannels<EvilFilter4>&) noexcept;
+
+void EvilFilter4::runPair (EvilFilter4& left, EvilFilter4& right, const double* const* in, lanes::Pair* out, int n) noexcept
+{
+    using V = lanes::Pair;
+    using F = EvilFilter4;
+    const lanes::TwoChannels<EvilFilter4> c { left, right };
+    const V drv = c.read ([] (F& f) { return *f.sliderC; });
+    const V g = c.read ([] (F& f) { return f.cutoffPole.g; }), G = c.read ([] (F& f) { return f.cutoffPole.G; });
+    const V g1000 = c.read ([] (F& f) { return f.onePole1000.g; }), G1000 = c.read ([] (F& f) { return f.onePole1000.G; });
+    const int index = left.typeIndex;
+    const V fraction = c.get (&F::typeFraction);
+
+    // The pre-filters and the core input: nothing here waits on the core.
+    V coreIn[maxRun], highpass[maxRun];
+    V lastCoreIn = c.get (&F::coreInput);
+    {
+        const V shape = 1.0 - 0.75 * c.get (&F::resonanceShape);
+        V pre[3] = { c.get (&F::preStates, 0), c.get (&F::preStates, 1), c.get (&F::preStates, 2) };
+        for (int j = 0; j < n; ++j)
+        {
+            const V t = evil::clampTo (lanes::make (in[0][j], in[1][j]), 2.25);
+            const V x1 = shape * (t - 0.065843625 * t * t * t);
+            const auto p1 = ZFOnePole::stepWith (g, G, pre[0], x1);
+            const V hh = ZFOnePole::stepWith (g, G, pre[1], p1.highpass).highpass;
+            const auto p2 = ZFOnePole::stepWith (g, G, pre[2], p1.lowpass);
+            const V shaped[4] = { p2.lowpass, p2.highpass, hh, hh };
+            coreIn[j] = lastCoreIn = evil::morph (shaped, index, fraction);
+            highpass[j] = p2.highpass;
+        }
+        for (int i = 0; i < 3; ++i)
+            c.set (&F::preStates, i, pre[i]);
+        c.set (&F::coreInput, lastCoreIn);
+    }
+
+    // The core: the one chain from sub-sample to sub-sample.
+    V band[maxRun], mixed[maxRun];
+    {
+        V tapValues[4] = { c.get (&F::taps, 0), c.get (&F::taps, 1), c.get (&F::taps, 2), c.get (&F::taps, 3) };
+        for (int j = 0; j < n; ++j)
+        {
+            const auto core = EvilFirstOrderCore::loop (coresOf (c), coreIn[j]);
+            tapValues[0] = core.low;
+            tapValues[1] = core.band;
+            tapValues[2] = tapValues[3] = core.high;
+            mixed[j] = evil::morph (tapValues, index, fraction);
+            band[j] = core.band;
+        }
+        for (int i = 0; i < 4; ++i)
+            c.set (&F::taps, i, tapValues[i]);
+    }
+
+    // Drive, all-passes and post-filters on the core's outputs.
+    const V K = 48.0 * drv * drv + 1.0;
+    V bandState = c.get (&F::bandState), mix = c.get (&F::mixState);
+    V ap[2] = { c.get (&F::allpassStates, 0), c.get (&F::allpassStates, 1) };
+    V post[2] = { c.get (&F::postStates, 0), c.get (&F::postStates, 1) };
+    V z[maxRun];
+    for (int j = 0; j < n; ++j)
+    {
+        V w1 = evil::clampTo ((highpass[j] - band[j]) * K, 1.875);
+        const V w1sq = w1 * w1;
+        w1 = w1 - 0.01618173 * (w1sq * w1sq) * w1;
+        const V o = ZFOnePole::stepWith (g1000, G1000, bandState, 2.0 * band[j]).lowpass;
+        const V w2 = 0.6 * softclip_detail::rational (K * o) + 0.4 * w1;
+        const V l = drv * ZFOnePole::stepWith (g1000, G1000, mix, w2).lowpass;
+
+        const auto a1 = ZFOnePole::stepWith (g1000, G1000, ap[0], mixed[j]);
+        const auto a2 = ZFOnePole::stepWith (g1000, G1000, ap[1], a1.lowpass - a1.highpass);
+        const V p = a2.lowpass - a2.highpass;
+        const V v = (1.0 - 0.5 * drv) * p + 2.0 * l;
+
+        const auto q1 = ZFOnePole::stepWith (g, G, post[0], v);
+        const V bq = ZFOnePole::stepWith (g, G, post[1], q1.lowpass).highpass;
+        const V postValues[4] = { q1.lowpass, bq, q1.highpass, q1.highpass };
+        z[j] = evil::morph (postValues, index, fraction);
+        out[j] = softclip_detail::cubic (z[j]);
+    }
+    c.set (&F::bandState, bandState);
+    c.set (&F::mixState, mix);
+    c.set (&F::allpassStates, 0, ap[0]);
+    c.set (&F::allpassStates, 1, ap[1]);
+    c.set (&F::postStates, 0, post[0]);
+    c.set (&F::postStates, 1, post[1]);
+
+    // The dividers only feed the next coefficient update; each reads the output before its sub-sample.
+    for (int j = 0; j < n; ++j)
+    {
+        left.runDivider (in[0][j], in[1][j]);
+        right.runDivider (in[1][j], in[0][j]);
+        c.set (&F::zPrev, z[j]);
+    }
+}
 
 double EvilFilter4::process()
 {

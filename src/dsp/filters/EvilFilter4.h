@@ -23,6 +23,13 @@ public:
     template <typename Channels>
     typename Channels::Value tick (const Channels& c) noexcept;
 
+    /** n sub-samples (n <= maxRun) of a pair in lanes (both at the same TYPE index), in[ch][j] the inputs
+        (each channel's partner is the other's input): the pre-filters run ahead over the run, then the
+        core, then the rest, the dividers last. Per lane the arithmetic of n tick calls; out[j] takes the
+        outputs before the model fade. */
+    static constexpr int maxRun = 8;
+    static void runPair (EvilFilter4& left, EvilFilter4& right, const double* const* in, lanes::Pair* out, int n) noexcept;
+
     const double* partner = &silentPartner; // the other channel's input sample
 
     Evil4ZFSKAP2 core;
@@ -44,6 +51,7 @@ protected:
     void bindCore() override;
 
 private:
-    void runDivider() noexcept;
+    void runDivider() noexcept { runDivider (*input, *partner); }
+    void runDivider (double in, double partnerIn) noexcept;
     static constexpr double silentPartner = 0.0;
 };

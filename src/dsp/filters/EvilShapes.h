@@ -21,13 +21,38 @@ inline V clampTo (V t, L limit) noexcept
     return lanes::maxOf (lanes::minOf (t, limit), -limit);
 }
 
+/** clampTo for values almost always inside the limits: a branch the predictor learns, so that the
+    comparisons stay off the dependency chain. Gives what clampTo gives. */
+inline double clampRarely (double t, double limit) noexcept
+{
+    if (__builtin_expect (t < limit && t > -limit, 1))
+        return t;
+    return clampTo (t, limit);
+}
+
+inline lanes::Pair clampRarely (lanes::Pair t, lanes::Pair limit) noexcept
+{
+    const __m128d inside = _mm_and_pd (_mm_cmplt_pd (t.v, limit.v), _mm_cmpgt_pd (t.v, (-limit).v));
+    if (__builtin_expect (_mm_movemask_pd (inside) == 3, 1))
+        return t;
+    return clampTo (t, limit);
+}
+
 /** Clamp +-limit, then t (1 - 0.08192000838 K t^4); also per lane. */
 template <typename V, typename C>
 inline V quinticStage (V t, C curvature, C limit) noexcept
 {
-    t = clampTo (t, limit);
+    t = clampRarely (t, limit);
     const V t2 = t * t;
     return t * (1.0 + (-0.08192000838 * curvature) * t2 * t2);
+}
+
+/** Clamp +-limit, then (1 - 0.148148148148 K t^2) t: softClipCubicScaled's curve; also per lane. */
+template <typename V, typename C>
+inline V cubicStage (V t, C curvature, C limit) noexcept
+{
+    const V v = clampRarely (t, limit);
+    return ((-0.148148148148 * curvature) * v * v + 1.0) * v;
 }
 
 /** Clamp +-limit, then t (1 - K |t| / 4). */

@@ -89,7 +89,7 @@ double MultiDoubleChebyshev::process()
     driveInput = softClipQuintic (*input);
     const double lp = children[lowChild]->process();
     const double hp = children[highChild]->process();
-    return finish (lp, hp);
+    return finish (driveInput, lp, hp);
 }
 
 void MultiDoubleChebyshev::processStereo (FilterBaseClass& right)
@@ -112,13 +112,76 @@ void MultiDoubleChebyshev::processStereo (FilterBaseClass& right)
     const double lp[2] { *lowPass4.output, *other.lowPass4.output };
     children[highChild]->processStereo (*other.children[highChild]);
     const double hp[2] { *highPass4.output, *other.highPass4.output };
-    finish (lp[0], hp[0]);
-    other.finish (lp[1], hp[1]);
+    finish (driveInput, lp[0], hp[0]);
+    other.finish (other.driveInput, lp[1], hp[1]);
 }
 
-double MultiDoubleChebyshev::finish (double lp, double hp) noexcept
+template <typename Cascade>
+void MultiDoubleChebyshev::runCascades (Cascade& lowLeft, Cascade& lowRight, Cascade& highLeft, Cascade& highRight,
+                                        lanes::Pair (*y)[ZFChebyshev4::maxRun], int n) noexcept
 {
-    const double dry = driveInput * pairGain;
+    using Base = ZFChebyshevCascade<Cascade::numSections * 2>;
+    Base* left[2] { &lowLeft, &highLeft };
+    Base* right[2] { &lowRight, &highRight };
+    Base::runPairsTogether (left, right, y, n);
+}
+
+void MultiDoubleChebyshev::processStereoRun (FilterBaseClass& right, const StereoRun& run)
+{
+    constexpr int longestRun = ZFChebyshev4::maxRun;
+    auto* other = typeid (right) == typeid (MultiDoubleChebyshev) ? static_cast<MultiDoubleChebyshev*> (&right) : nullptr;
+    if (other == nullptr || other->lowChild != lowChild || other->highChild != highChild || run.n <= 0 || run.n > longestRun
+        || input != run.inputCell[0] || other->input != run.inputCell[1] || output != run.outputCell[0]
+        || other->output != run.outputCell[1])
+    {
+        FilterBaseClass::processStereoRun (right, run);
+        return;
+    }
+    // processStereo pairs cascades of one response mode only.
+    const auto mode = [] (const MultiDoubleChebyshev& f, int child)
+    {
+        switch (child)
+        {
+            case 0: return f.lowPass4.responseMode;
+            case 1: return f.lowPass6.responseMode;
+            case 2: return f.lowPass8.responseMode;
+            case 3: return f.highPass4.responseMode;
+            case 4: return f.highPass6.responseMode;
+            default: return f.highPass8.responseMode;
+        }
+    };
+    if (mode (*this, lowChild) != mode (*other, lowChild) || mode (*this, highChild) != mode (*other, highChild))
+    {
+        FilterBaseClass::processStereoRun (right, run);
+        return;
+    }
+
+    lanes::Pair drive[longestRun], y[2][longestRun];
+    for (int j = 0; j < run.n; ++j)
+    {
+        drive[j] = softClipQuintic (lanes::make (run.in[0][j], run.in[1][j]));
+        y[0][j] = y[1][j] = drive[j];
+    }
+    switch (lowChild)
+    {
+        case 0: runCascades (lowPass4, other->lowPass4, highPass4, other->highPass4, y, run.n); break;
+        case 1: runCascades (lowPass6, other->lowPass6, highPass6, other->highPass6, y, run.n); break;
+        default: runCascades (lowPass8, other->lowPass8, highPass8, other->highPass8, y, run.n); break;
+    }
+    for (int j = 0; j < run.n; ++j)
+    {
+        run.out[0][j] = finish (lanes::left (drive[j]), lanes::left (y[0][j]), lanes::left (y[1][j]));
+        run.out[1][j] = other->finish (lanes::right (drive[j]), lanes::right (y[0][j]), lanes::right (y[1][j]));
+    }
+    driveInput = lanes::left (drive[run.n - 1]);
+    other->driveInput = lanes::right (drive[run.n - 1]);
+    *run.inputCell[0] = run.in[0][run.n - 1];
+    *run.inputCell[1] = run.in[1][run.n - 1];
+}
+
+double MultiDoubleChebyshev::finish (double drive, double lp, double hp) noexcept
+{
+    const double dry = drive * pairGain;
 
     const double responses[6] = { (lp - hp + dry) * 0.5, (lp + hp + dry) * 0.5, (dry - lp - hp) * 0.5,
                                   lp - hp, (hp - lp + dry) * 0.5, 0.0 };

@@ -14,6 +14,8 @@ public:
     double process() override;
     /** The active cascades of both channels in lanes when both run the same orders and TYPE index. */
     void processStereo (FilterBaseClass& right) override;
+    /** A run of sub-samples with both cascades of both channels stepping section by section. */
+    void processStereoRun (FilterBaseClass& right, const StereoRun& run) override;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;
@@ -51,8 +53,12 @@ public:
     ZFChebyshev8 highPass8;
 
 private:
-    /** The morph, drive and fade of one channel on its low-pass and high-pass outputs. */
-    double finish (double lp, double hp) noexcept;
+    /** The morph, drive and fade of one channel on its drive input and low-pass and high-pass outputs. */
+    double finish (double drive, double lp, double hp) noexcept;
+    /** The active cascades as pairs of one order: low-pass (0), high-pass (1). */
+    template <typename Cascade>
+    static void runCascades (Cascade& lowLeft, Cascade& lowRight, Cascade& highLeft, Cascade& highRight,
+                             lanes::Pair (*y)[ZFChebyshev4::maxRun], int n) noexcept;
 
     FilterBaseClass* children[6];
 };

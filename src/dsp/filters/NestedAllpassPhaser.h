@@ -19,6 +19,9 @@ public:
     double process() override;
     /** Both channels in SIMD lanes while they run the same stage counts in step. */
     void processStereo (FilterBaseClass& right) override;
+    /** At factors 2 and up two consecutive sub-samples only read histories written a host sample before,
+        so each channel runs them together in the lanes. */
+    void processStereoRun (FilterBaseClass& right, const StereoRun& run) override;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;
@@ -43,6 +46,8 @@ public:
     double feedback = 0.0;
     int tapIndex = 0;
     ModelCrossfade fade; // its index codes both stage counts
+    double countSliders[2] { -1.0, -1.0 }; // NESTS and PEAKS that countRequest was computed from
+    int countRequest = 0;
     int innerCount = 0;
     int outerCount = 0;
 
@@ -52,10 +57,23 @@ private:
     template <typename Channels>
     void tick (const Channels& channels) noexcept;
 
+    /** Whether the next two sub-samples' history slots are whole aligned pairs (see processStereoRun). */
+    bool canRunTwo() const noexcept;
+    /** Two sub-samples of each of N instances (alike in stage counts), in the two lanes: in[n][0..1] in,
+        out[n][0..1] out. */
+    template <int N, int Inner>
+    static void tickTwo (NestedAllpassPhaser* const* f, const double* const* in, double* const* out) noexcept;
+    /** The inner chains of outer stages first .. first + Group - 1 of tickTwo, from their inputs v. */
+    template <int N, int Inner, int Group>
+    static void innerChains (NestedAllpassPhaser* const* f, int first, const int* tap, const int* next, lanes::Pair (*v)[N],
+                             const lanes::Pair* a) noexcept;
+    template <int N>
+    static void runTwo (NestedAllpassPhaser* const* f, const double* const* in, double* const* out) noexcept;
+
     double loopSignal = 0.0;
-    double loopHistory[historyLength] {};
+    alignas (16) double loopHistory[historyLength] {};
     // Each allpass's state goes straight into its history at the next write position.
-    double outerHistory[maxOuter][historyLength] {};
-    double innerHistory[maxOuter][maxInner][historyLength] {};
+    alignas (16) double outerHistory[maxOuter][historyLength] {};
+    alignas (16) double innerHistory[maxOuter][maxInner][historyLength] {};
     int position = 0;
 };

@@ -71,6 +71,72 @@ public:
         run (lanes::TwoChannels<ZFChebyshevCascade> { *this, static_cast<ZFChebyshevCascade&> (right) });
     }
 
+    /** n sub-samples (n <= maxRun) of two pairs of cascades of this order in the lanes, section by section:
+        pair k is left[k] / right[k] (one response mode each), y[k][j] its input before cascadeGain in, its
+        output out. Per lane the arithmetic of run, so bit for bit what n calls of processStereo give
+        (without writing the output cells). */
+    static constexpr int maxRun = 8;
+    static void runPairsTogether (ZFChebyshevCascade* const* left, ZFChebyshevCascade* const* right, lanes::Pair (*y)[maxRun],
+                                  int n) noexcept
+    {
+        using lanes::Pair;
+        constexpr int pairs = 2;
+        const auto both = [&] (int k, auto member) { return lanes::make (left[k]->*member, right[k]->*member); };
+        bool lowPass[pairs];
+        Pair gain[pairs], lim[pairs], k[pairs];
+        for (int p = 0; p < pairs; ++p)
+        {
+            const Pair cascadeGain = both (p, &ZFChebyshevCascade::cascadeGain);
+            for (int j = 0; j < n; ++j)
+                y[p][j] = y[p][j] * cascadeGain;
+            gain[p] = both (p, &ZFChebyshevCascade::g);
+            lim[p] = both (p, &ZFChebyshevCascade::limit);
+            k[p] = both (p, &ZFChebyshevCascade::curvature);
+            lowPass[p] = left[p]->responseMode == 1;
+        }
+        // The clamp as a branch that is almost never taken, so the comparison stays off the chain.
+        const auto clamp = [] (Pair v, Pair limit)
+        {
+            const __m128d outside = _mm_or_pd (_mm_cmpgt_pd (v.v, limit.v), _mm_cmplt_pd (v.v, (-limit).v));
+            return _mm_movemask_pd (outside) == 0 ? v : clampToLimit (v, limit);
+        };
+        for (int i = 0; i < numSections; ++i)
+        {
+            Pair s1[pairs], s2[pairs], Q[pairs], P[pairs], inverseD[pairs];
+            for (int p = 0; p < pairs; ++p)
+            {
+                const auto& l = left[p]->sections[i];
+                const auto& r = right[p]->sections[i];
+                s1[p] = lanes::make (l.s1, r.s1);
+                s2[p] = lanes::make (l.s2, r.s2);
+                Q[p] = lanes::make (l.Q, r.Q);
+                P[p] = lanes::make (l.P, r.P);
+                inverseD[p] = lanes::make (l.inverseD, r.inverseD);
+            }
+            for (int j = 0; j < n; ++j)
+                for (int p = 0; p < pairs; ++p)
+                {
+                    const Pair hp = (y[p][j] - Q[p] * s2[p] - P[p] * s1[p]) * inverseD[p];
+                    const Pair u = gain[p] * hp;
+                    const Pair e = clamp (s1[p] + u, lim[p]);
+                    const Pair bp = e * (1.0 - k[p] * magnitude (e));
+                    s1[p] = u + bp;
+                    const Pair w = gain[p] * bp;
+                    const Pair l = clamp (s2[p] + w, lim[p]);
+                    const Pair lp = l * (1.0 - k[p] * magnitude (l));
+                    s2[p] = w + lp;
+                    y[p][j] = lowPass[p] ? lp : hp;
+                }
+            for (int p = 0; p < pairs; ++p)
+            {
+                _mm_storel_pd (&left[p]->sections[i].s1, s1[p].v);
+                _mm_storeh_pd (&right[p]->sections[i].s1, s1[p].v);
+                _mm_storel_pd (&left[p]->sections[i].s2, s2[p].v);
+                _mm_storeh_pd (&right[p]->sections[i].s2, s2[p].v);
+            }
+        }
+    }
+
     const double* input = nullptr;
     double* output = nullptr;
     const double* cutoff = nullptr;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 using namespace filtertest;
 
@@ -99,6 +100,31 @@ TEST (EvilShapes, CurvesTableAndNoise)
 
     EXPECT_NEAR (evil::quinticStage (100.0, 1.0, 1.0 / 0.8), 1.0, 1e-7);
     EXPECT_NEAR (evil::quadraticStage (-100.0, 2.0, 0.5), -0.375, 1e-15);
+}
+
+TEST (EvilShapes, ClampRarelyGivesTheClamp)
+{
+    // The branch form must give clampTo's value bit for bit wherever the value sits, also per lane with
+    // one lane inside and the other outside.
+    const auto bits = [] (double v)
+    {
+        std::uint64_t b;
+        std::memcpy (&b, &v, sizeof b);
+        return b;
+    };
+    const double inf = HUGE_VAL;
+    for (double limit : { 1.5, 0.25, inf })
+        for (double t : { 0.0, -0.0, 0.7, -1.2, 1.5, -1.5, 1.5000000000000002, -3.0, 1e300, -inf, inf, std::nan ("") })
+        {
+            const double expected = evil::clampTo (t, limit);
+            EXPECT_EQ (bits (evil::clampRarely (t, limit)), bits (expected)) << t << " " << limit;
+            for (double other : { 0.1, -9.0 })
+            {
+                const auto pair = evil::clampRarely (lanes::make (t, other), lanes::make (limit, limit));
+                EXPECT_EQ (bits (lanes::left (pair)), bits (expected)) << t << " " << limit;
+                EXPECT_EQ (bits (lanes::right (pair)), bits (evil::clampTo (other, limit))) << other << " " << limit;
+            }
+        }
 }
 
 TEST (EvilCores, LinearTapsAtZeroResonance)

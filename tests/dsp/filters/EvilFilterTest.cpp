@@ -1,6 +1,7 @@
 #include "FilterTestSignals.h"
 
 #include "dsp/filters/EvilFilter.h"
+#include "dsp/filters/RunsAgainstSubSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,23 @@ TEST (EvilFilter, GlugDividesTheSumOfBothChannelsByTwo)
 
     // DAMAGE lets the divider move the core's cutoff.
     EXPECT_NE (p->left.glug.modulatedCutoff, std::min (0.999, p->rig.left.cutoffNormalised));
+}
+
+TEST (EvilFilter, GlugRunsMatchSubSampleCalls)
+{
+    // "Glug" steps a run stage by stage, the dividers last: DAMAGE below zero (the output feeds the
+    // divider) and above (the divider moves the cutoff), loud input, then TYPE apart (no lanes).
+    filtertest::expectRunsMatchSubSampleCalls (2, 5000, 4.0,
+                                               [] (TypePairRig& rig, int ch, int i)
+                                               {
+                                                   rig.setCutoffKnob (ch, 0.55 + 0.3 * std::sin (i / 400.0 + ch));
+                                                   auto& v = rig.channel[ch];
+                                                   v.resonance = 0.9;
+                                                   v.slider[0] = i < 4000 ? 0.3 : 0.3 + 0.5 * ch; // TYPE
+                                                   v.slider[1] = 0.6;                             // POLES: "Glug"
+                                                   v.slider[2] = 0.5;
+                                                   v.slider[3] = i < 2500 ? -0.6 : 0.7;           // DAMAGE
+                                               });
 }
 
 TEST (EvilFilter, ResonanceAboveOneRingsForTheCoreModels)

@@ -3,6 +3,7 @@
 #include "dsp/filters/MultiPhaser.h"
 #include "dsp/filters/NestedAllpassPhaser.h"
 #include "dsp/filters/ZFPhaser.h"
+#include "dsp/filters/RunsAgainstSubSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -317,6 +318,23 @@ TEST (NestedAllpassPhaser, EveryDelayIsOneHostSampleAtAnyFactor)
                 ASSERT_EQ (hf[i], 0.0) << factor << " " << i;
         }
     }
+}
+
+TEST (NestedAllpassPhaser, RunsMatchSubSampleCallsAtEveryFactor)
+{
+    // A run takes two sub-samples at a time where the taps allow: limiter engaged (loud input, high
+    // feedback), channels at the same stage counts, then NESTS apart, then PEAKS moved.
+    filtertest::expectRunsMatchSubSampleCalls (19, 3000, 2.0,
+                                               [] (TypePairRig& rig, int ch, int i)
+                                               {
+                                                   rig.setCutoffKnob (ch, 0.6 + 0.35 * std::sin (i / 300.0 + ch));
+                                                   auto& v = rig.channel[ch];
+                                                   v.resonance = 0.97;
+                                                   v.slider[0] = i < 1000 ? 0.5 : 0.3 + 0.4 * ch; // NESTS
+                                                   v.slider[1] = i < 2000 ? 0.5 : 0.9;            // PEAKS
+                                                   v.slider[2] = 0.8;
+                                                   v.slider[3] = 0.9;
+                                               });
 }
 
 TEST (NestedAllpassPhaser, InputClipAndCountChangeFade)
