@@ -40,8 +40,7 @@ public:
                 auto& other = static_cast<MiniSkeld<CrossFDNReverbR>&> (right);
                 if (network.lanesReadyWith (other.network))
                 {
-                    preDelay();
-                    other.preDelay();
+                    preDelayBoth (other);
                     network.processWith (other.network);
                     return;
                 }
@@ -53,6 +52,30 @@ public:
     /** The pre-delay glide and line: the network's next input. */
     void preDelay() noexcept
     {
+        glide();
+        preDelayLine.write (finiteOrZero (*input));
+        preDelayed = preDelayLine.readFractional (current);
+    }
+
+    /** preDelay of this channel and `other`; one read of both lines while their glides agree. */
+    template <typename OtherWrapper>
+    void preDelayBoth (OtherWrapper& other) noexcept
+    {
+        glide();
+        other.glide();
+        preDelayLine.write (finiteOrZero (*input));
+        other.preDelayLine.write (finiteOrZero (*other.input));
+        if (! (current == other.current
+               && DelayLine::readFractionalPair (preDelayLine, other.preDelayLine, current, preDelayed, other.preDelayed)))
+        {
+            preDelayed = preDelayLine.readFractional (current);
+            other.preDelayed = other.preDelayLine.readFractional (other.current);
+        }
+    }
+
+    /** One step of the glide towards the PRE DELAY target. */
+    void glide() noexcept
+    {
         const double target = preDelayTarget();
         if (target != glideTarget)
         {
@@ -63,9 +86,6 @@ public:
         progress = progress + glideStep < 1.0 ? progress + glideStep : 1.0;
         const double rest = (1.0 - progress) * (1.0 - progress);
         current = rest * glideStart + (1.0 - rest) * glideTarget;
-
-        preDelayLine.write (finiteOrZero (*input));
-        preDelayed = preDelayLine.readFractional (current);
     }
 
     void reset() override
@@ -146,6 +166,9 @@ public:
     double current = 0.0, glideStart = 0.0, glideTarget = 0.0, progress = 1.0;
 
 private:
+    template <typename>
+    friend class MiniSkeld;
+
     DelayLine preDelayLine;
     DelayMemoryPool* pool = nullptr;
     double glideStep = 4.0 / 44100.0;

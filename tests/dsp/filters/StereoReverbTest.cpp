@@ -259,8 +259,9 @@ TEST (StereoReverb, StressAllRatesAndSettings)
 // The pair runs both networks in lanes, in the lines' first pass and past it: each channel must get exactly
 // what running the left network and then the right one gives, with the channels' settings apart (one room
 // beyond the lines, DETUNE moving one channel's inner delays only), rooms and diffusion moving and then
-// holding (the lanes keep their weights), DETUNE off on both sides while the room holds, a NaN input,
-// and a restart of the transport that sends the lines back to their first pass over stale memory.
+// holding (the lanes keep their weights), DETUNE off on both sides while the room holds, a NaN input, the
+// pre-delays equal and apart, and a restart of the transport that sends the lines back to their first pass
+// over stale memory.
 TEST (StereoReverb, LanesMatchChannelByChannelPastTheFirstPass)
 {
     constexpr double sr = 8000.0; // short lines: the first pass ends after 12,005 samples
@@ -303,6 +304,10 @@ TEST (StereoReverb, LanesMatchChannelByChannelPastTheFirstPass)
             rig.right.sliderB = i < 30000 ? 0.7 : 0.2;
             rig.left.sliderC = 0.0;
             rig.right.sliderC = i >= 17000 && i < 19000 ? 0.0 : 0.8; // modulated inner delays on the right only
+            // Both pre-delays at 128 samples (one read of both lines), apart for a while (two reads).
+            const bool apart = (i >= 8000 && i < 9000) || (i >= 21000 && i < 22000);
+            rig.left.sliderD = 0.2;
+            rig.right.sliderD = apart ? 0.3 : 0.2;
             p->l.updateCoefficients();
             p->r.updateCoefficients();
             rig.left.input = l;
