@@ -203,6 +203,82 @@ inline void cabinetRun (V* y, int n, int longSections, SectionAt&& at) noexcept
     }
 }
 
+/** The sixteen short-form sections over a run of N samples in lanes, coefficients side by side in
+    lanes[i] (g, P, Q, U2, D, E1, E2). Each step is CabinetSection's; only their order differs: the step
+    of section i on sample j comes at position i + Skew j, so that the instructions follow the
+    wavefront (a sample reaches the next section within a few cycles, while a section waits a whole
+    state step for its next sample) and the processor keeps all sixteen chains busy. */
+template <int N, int Skew>
+struct CabinetWave
+{
+    static constexpr int numSections = AmpEq::numSections;
+    const double (*lanes)[AmpEq::numSections][7][2];
+    lanes::Pair s1[numSections], s2[numSections];
+    lanes::Pair y[N];
+
+    [[gnu::always_inline]] inline lanes::Pair at (int i, int k) const noexcept { return { _mm_load_pd ((*lanes)[i][k]) }; }
+
+    template <int i, int j>
+    [[gnu::always_inline]] inline void step() noexcept
+    {
+        using V = lanes::Pair;
+        const V g = at (i, 0), P = at (i, 1), Q = at (i, 2), D = at (i, 4), E1 = at (i, 5), E2 = at (i, 6);
+        const V c = E1 * s1[i] + E2 * s2[i];
+        const V h = (y[j] - (i < numShelfCapable ? at (i, 3) * s2[i] : s2[i]) - P * s1[i]) * Q;
+        const V v = s1[i] + g * h;
+        s1[i] = g * h + v;
+        const V l = s2[i] + g * v;
+        s2[i] = g * v + l;
+        y[j] = D * y[j] + c;
+    }
+
+    template <int t, int j>
+    [[gnu::always_inline]] inline void stepsAt() noexcept
+    {
+        if constexpr (j >= 0)
+        {
+            constexpr int i = t - Skew * j;
+            if constexpr (i >= 0 && i < numSections)
+                step<i, j>();
+            stepsAt<t, j - 1>();
+        }
+    }
+
+    template <int t>
+    [[gnu::always_inline]] inline void from() noexcept
+    {
+        if constexpr (t < numSections + Skew * (N - 1))
+        {
+            stepsAt<t, N - 1>();
+            from<t + 1>();
+        }
+    }
+};
+
+template <int N, int Skew = 2>
+inline void cabinetWave (lanes::Pair* samples, const double (&coefficients)[AmpEq::numSections][7][2], AmpEq::Section* left,
+                         AmpEq::Section* right) noexcept
+{
+    CabinetWave<N, Skew> w { &coefficients, {}, {}, {} };
+    for (int i = 0; i < AmpEq::numSections; ++i)
+    {
+        w.s1[i] = lanes::make (left[i].s1, right[i].s1);
+        w.s2[i] = lanes::make (left[i].s2, right[i].s2);
+    }
+    for (int j = 0; j < N; ++j)
+        w.y[j] = samples[j];
+    w.template from<0>();
+    for (int j = 0; j < N; ++j)
+        samples[j] = w.y[j];
+    for (int i = 0; i < AmpEq::numSections; ++i)
+    {
+        _mm_storel_pd (&left[i].s1, w.s1[i].v);
+        _mm_storeh_pd (&right[i].s1, w.s1[i].v);
+        _mm_storel_pd (&left[i].s2, w.s2[i].v);
+        _mm_storeh_pd (&right[i].s2, w.s2[i].v);
+    }
+}
+
 /** The sixteen sections on one sample. */
 template <typename V, typename SectionAt>
 inline V cabinet (V y, int longSections, SectionAt&& at) noexcept
@@ -429,8 +505,27 @@ void AmpEq::updateCoefficients()
         lastInputs[i] = inputs[i];
 }
 
+void AmpEq::pairCabinetCoefficients (const AmpEq& right) noexcept
+{
+    if (cabinetLanesRight == &right && cabinetLanesVersion[0] == sectionsVersion && cabinetLanesVersion[1] == right.sectionsVersion)
+        return;
+    cabinetLanesRight = &right;
+    cabinetLanesVersion[0] = sectionsVersion;
+    cabinetLanesVersion[1] = right.sectionsVersion;
+    const AmpEq* sides[2] = { this, &right };
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < numSections; ++i)
+        {
+            const auto& s = sides[side]->sections[i];
+            const double values[numLaneCoefficients] = { s.g, s.P, s.Q, s.U2, s.D, s.E1, s.E2 };
+            for (int k = 0; k < numLaneCoefficients; ++k)
+                cabinetLanes[i][k][side] = values[k];
+        }
+}
+
 void AmpEq::updateSections (double size, double over, double under) noexcept
 {
+    ++sectionsVersion;
     const double scale = std::exp2 (5.0 * size) * cabinetScale;
     const double boost = sectionScaling[currentModel][0], cut = sectionScaling[currentModel][1];
     longSections = 0;
@@ -671,7 +766,21 @@ void AmpEq::processStereoRun (FilterBaseClass& right, const StereoRun& run)
         case 8: preampRun<8> (both, in, y, 8); break;
         default: preampRun<0> (both, in, y, run.n); break;
     }
-    cabinetRun (y, run.n, longSections | other.longSections, [&] (int i) { return lanes::TwoChannels<Section> { sections[i], other.sections[i] }; });
+    const auto sectionsAt = [&] (int i) { return lanes::TwoChannels<Section> { sections[i], other.sections[i] }; };
+    if ((longSections | other.longSections) == 0 && (run.n == 2 || run.n == 4 || run.n == 8))
+    {
+        pairCabinetCoefficients (other);
+        switch (run.n)
+        {
+            case 2: cabinetWave<2> (y, cabinetLanes, sections, other.sections); break;
+            case 4: cabinetWave<4> (y, cabinetLanes, sections, other.sections); break;
+            default: cabinetWave<8> (y, cabinetLanes, sections, other.sections); break;
+        }
+    }
+    else
+    {
+        cabinetRun (y, run.n, longSections | other.longSections, sectionsAt);
+    }
     double cabinetOut[2][longestRun];
     for (int j = 0; j < run.n; ++j)
     {

@@ -79,6 +79,14 @@ private:
     void updateSections (double size, double over, double under) noexcept;
     void invalidateCoefficients() noexcept;
 
+    /** The run's cabinet takes both channels' short-form coefficients side by side (this instance
+        left): g, P, Q, U2, D, E1, E2 per section, copied again when either side's sections moved. */
+    void pairCabinetCoefficients (const AmpEq& right) noexcept;
+    static constexpr int numLaneCoefficients = 7;
+    alignas (16) double cabinetLanes[numSections][numLaneCoefficients][2] {};
+    const AmpEq* cabinetLanesRight = nullptr;
+    unsigned sectionsVersion = 0, cabinetLanesVersion[2] {};
+
     ZFPeakingEq toneStack[3];
     double toneD[3] { 1.0, 1.0, 1.0 }, toneE1[3] {}, toneE2[3] {};
     double eqInput = 0.0, eqOutput[3] {};
