@@ -6,6 +6,8 @@
 #include "dsp/filters/SoftClippers.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <typeinfo>
 
@@ -203,79 +205,106 @@ inline void cabinetRun (V* y, int n, int longSections, SectionAt&& at) noexcept
     }
 }
 
-/** The sixteen short-form sections over a run of N samples in lanes, coefficients side by side in
-    lanes[i] (g, P, Q, U2, D, E1, E2). Each step is CabinetSection's; only their order differs: the step
-    of section i on sample j comes at position i + Skew j, so that the instructions follow the
-    wavefront (a sample reaches the next section within a few cycles, while a section waits a whole
-    state step for its next sample) and the processor keeps all sixteen chains busy. */
-template <int N, int Skew>
-struct CabinetWave
+/** One cabinet section's step on both lanes, CabinetSection's arithmetic for the section's form, the
+    coefficients read from the side-by-side copy and the states from s1 and s2. */
+[[gnu::always_inline]] inline lanes::Pair cabinetLaneStep (const AmpEq::CabinetLanes& c, int i, lanes::Pair& s1In, lanes::Pair& s2In,
+                                                           lanes::Pair y) noexcept
 {
-    static constexpr int numSections = AmpEq::numSections;
-    const double (*lanes)[AmpEq::numSections][7][2];
-    lanes::Pair s1[numSections], s2[numSections];
-    lanes::Pair y[N];
-
-    [[gnu::always_inline]] inline lanes::Pair at (int i, int k) const noexcept { return { _mm_load_pd ((*lanes)[i][k]) }; }
-
-    template <int i, int j>
-    [[gnu::always_inline]] inline void step() noexcept
+    using V = lanes::Pair;
+    using L = AmpEq::CabinetLanes;
+    const auto at = [&c, i] (int k) { return V { _mm_load_pd (c.values[i][k]) }; };
+    const auto mask = [&c, i] (int k) { return lanes::Mask { _mm_load_pd (c.values[i][k]) }; };
+    const V g = at (L::g), P = at (L::P), Q = at (L::Q);
+    V s1 = s1In, s2 = s2In, out;
+    switch (c.form[i])
     {
-        using V = lanes::Pair;
-        const V g = at (i, 0), P = at (i, 1), Q = at (i, 2), D = at (i, 4), E1 = at (i, 5), E2 = at (i, 6);
-        const V c = E1 * s1[i] + E2 * s2[i];
-        const V h = (y[j] - (i < numShelfCapable ? at (i, 3) * s2[i] : s2[i]) - P * s1[i]) * Q;
-        const V v = s1[i] + g * h;
-        s1[i] = g * h + v;
-        const V l = s2[i] + g * v;
-        s2[i] = g * v + l;
-        y[j] = D * y[j] + c;
-    }
-
-    template <int t, int j>
-    [[gnu::always_inline]] inline void stepsAt() noexcept
-    {
-        if constexpr (j >= 0)
+        case L::shortForm:
         {
-            constexpr int i = t - Skew * j;
-            if constexpr (i >= 0 && i < numSections)
-                step<i, j>();
-            stepsAt<t, j - 1>();
+            const V e = at (L::E1) * s1 + at (L::E2) * s2;
+            const V h = (y - s2 - P * s1) * Q;
+            const V v = s1 + g * h;
+            s1 = g * h + v;
+            const V l = s2 + g * v;
+            s2 = g * v + l;
+            out = at (L::D) * y + e;
+            break;
+        }
+        case L::shortShelf:
+        {
+            const V e = at (L::E1) * s1 + at (L::E2) * s2;
+            const V h = (y - at (L::U2) * s2 - P * s1) * Q;
+            const V v = s1 + g * h;
+            s1 = g * h + v;
+            const V l = s2 + g * v;
+            s2 = g * v + l;
+            out = at (L::D) * y + e;
+            break;
+        }
+        case L::longForm:
+        {
+            const V h = (y - s2 - P * s1) * Q;
+            const V v = s1 + g * h;
+            s1 = g * h + v;
+            const V l = s2 + g * v;
+            s2 = g * v + l;
+            out = h + l + at (L::R) * v;
+            break;
+        }
+        default:
+        {
+            const V e = at (L::E1) * s1 + at (L::E2) * s2;
+            const V h = (y - at (L::U2) * s2 - P * s1) * Q;
+            const V v = s1 + g * h;
+            s1 = g * h + v;
+            const V l = s2 + g * v;
+            s2 = g * v + l;
+            const V R = at (L::R), sv = at (L::S);
+            const V longOut = lanes::choose (mask (L::bell), h + l + R * v,
+                                             lanes::choose (mask (L::high), sv * h + l + R * v, h + sv * v + R * l));
+            out = lanes::choose (mask (L::longLanes), longOut, at (L::D) * y + e);
+            break;
         }
     }
+    s1In = s1;
+    s2In = s2;
+    return out;
+}
 
-    template <int t>
-    [[gnu::always_inline]] inline void from() noexcept
-    {
-        if constexpr (t < numSections + Skew * (N - 1))
-        {
-            stepsAt<t, N - 1>();
-            from<t + 1>();
-        }
-    }
-};
-
+/** The sixteen sections over a run of N samples in lanes. Each step is the one CabinetSection takes;
+    only their order differs: the step of section i on sample j comes at position i + Skew j, so that
+    the instructions follow the wavefront (a sample passes a section in a product and a sum, while a
+    section's next sample waits for its whole state step) and the processor keeps the sixteen state
+    chains busy instead of one section's. */
 template <int N, int Skew = 2>
-inline void cabinetWave (lanes::Pair* samples, const double (&coefficients)[AmpEq::numSections][7][2], AmpEq::Section* left,
-                         AmpEq::Section* right) noexcept
+inline void cabinetWave (lanes::Pair* samples, const AmpEq::CabinetLanes& c, AmpEq::Section* left, AmpEq::Section* right) noexcept
 {
-    CabinetWave<N, Skew> w { &coefficients, {}, {}, {} };
-    for (int i = 0; i < AmpEq::numSections; ++i)
+    constexpr int numSections = AmpEq::numSections;
+    lanes::Pair s1[numSections], s2[numSections], y[N];
+    for (int i = 0; i < numSections; ++i)
     {
-        w.s1[i] = lanes::make (left[i].s1, right[i].s1);
-        w.s2[i] = lanes::make (left[i].s2, right[i].s2);
+        s1[i] = lanes::make (left[i].s1, right[i].s1);
+        s2[i] = lanes::make (left[i].s2, right[i].s2);
     }
     for (int j = 0; j < N; ++j)
-        w.y[j] = samples[j];
-    w.template from<0>();
-    for (int j = 0; j < N; ++j)
-        samples[j] = w.y[j];
-    for (int i = 0; i < AmpEq::numSections; ++i)
+        y[j] = samples[j];
+    for (int t = 0; t < numSections + Skew * (N - 1); ++t)
     {
-        _mm_storel_pd (&left[i].s1, w.s1[i].v);
-        _mm_storeh_pd (&right[i].s1, w.s1[i].v);
-        _mm_storel_pd (&left[i].s2, w.s2[i].v);
-        _mm_storeh_pd (&right[i].s2, w.s2[i].v);
+#pragma GCC unroll 8
+        for (int j = N - 1; j >= 0; --j)
+        {
+            const int i = t - Skew * j;
+            if (i >= 0 && i < numSections)
+                y[j] = cabinetLaneStep (c, i, s1[i], s2[i], y[j]);
+        }
+    }
+    for (int j = 0; j < N; ++j)
+        samples[j] = y[j];
+    for (int i = 0; i < numSections; ++i)
+    {
+        _mm_storel_pd (&left[i].s1, s1[i].v);
+        _mm_storeh_pd (&right[i].s1, s1[i].v);
+        _mm_storel_pd (&left[i].s2, s2[i].v);
+        _mm_storeh_pd (&right[i].s2, s2[i].v);
     }
 }
 
@@ -505,22 +534,52 @@ void AmpEq::updateCoefficients()
         lastInputs[i] = inputs[i];
 }
 
-void AmpEq::pairCabinetCoefficients (const AmpEq& right) noexcept
+void AmpEq::pairCabinetSections (const AmpEq& right) noexcept
 {
-    if (cabinetLanesRight == &right && cabinetLanesVersion[0] == sectionsVersion && cabinetLanesVersion[1] == right.sectionsVersion)
+    const AmpEq* sides[2] = { this, &right };
+    const bool moved[2] = { cabinetLanesRight != &right || cabinetLanesVersion[0] != sectionsVersion,
+                            cabinetLanesRight != &right || cabinetLanesVersion[1] != right.sectionsVersion };
+    if (! moved[0] && ! moved[1])
         return;
     cabinetLanesRight = &right;
     cabinetLanesVersion[0] = sectionsVersion;
     cabinetLanesVersion[1] = right.sectionsVersion;
-    const AmpEq* sides[2] = { this, &right };
-    for (int side = 0; side < 2; ++side)
-        for (int i = 0; i < numSections; ++i)
+    const auto bits = [] (bool b)
+    {
+        const std::uint64_t pattern = b ? ~std::uint64_t {} : 0; // a lane mask: every bit set where true
+        double d;
+        std::memcpy (&d, &pattern, sizeof d);
+        return d;
+    };
+    using L = CabinetLanes;
+    for (int i = 0; i < numSections; ++i)
+    {
+        for (int side = 0; side < 2; ++side)
         {
+            if (! moved[side])
+                continue;
             const auto& s = sides[side]->sections[i];
-            const double values[numLaneCoefficients] = { s.g, s.P, s.Q, s.U2, s.D, s.E1, s.E2 };
-            for (int k = 0; k < numLaneCoefficients; ++k)
-                cabinetLanes[i][k][side] = values[k];
+            auto* v = cabinetLanes.values[i];
+            v[L::g][side] = s.g;
+            v[L::P][side] = s.P;
+            v[L::Q][side] = s.Q;
+            v[L::U2][side] = s.U2;
+            v[L::D][side] = s.D;
+            v[L::E1][side] = s.E1;
+            v[L::E2][side] = s.E2;
+            v[L::R][side] = s.R;
+            v[L::S][side] = s.S;
+            v[L::longLanes][side] = bits (s.longForm == 1);
+            v[L::bell][side] = bits (s.type == 2);
+            v[L::high][side] = bits (s.type == 3);
         }
+        const int longLeft = sections[i].longForm, longRight = right.sections[i].longForm;
+        const bool shelf = i < numShelfCapable;
+        if (longLeft == 0 && longRight == 0)
+            cabinetLanes.form[i] = shelf ? L::shortShelf : L::shortForm;
+        else
+            cabinetLanes.form[i] = longLeft == 1 && longRight == 1 && ! shelf ? L::longForm : L::anyForm;
+    }
 }
 
 void AmpEq::updateSections (double size, double over, double under) noexcept
@@ -767,9 +826,9 @@ void AmpEq::processStereoRun (FilterBaseClass& right, const StereoRun& run)
         default: preampRun<0> (both, in, y, run.n); break;
     }
     const auto sectionsAt = [&] (int i) { return lanes::TwoChannels<Section> { sections[i], other.sections[i] }; };
-    if ((longSections | other.longSections) == 0 && (run.n == 2 || run.n == 4 || run.n == 8))
+    if (run.n == 2 || run.n == 4 || run.n == 8)
     {
-        pairCabinetCoefficients (other);
+        pairCabinetSections (other);
         switch (run.n)
         {
             case 2: cabinetWave<2> (y, cabinetLanes, sections, other.sections); break;
@@ -781,8 +840,15 @@ void AmpEq::processStereoRun (FilterBaseClass& right, const StereoRun& run)
     {
         cabinetRun (y, run.n, longSections | other.longSections, sectionsAt);
     }
+    // Split into channels two sub-samples at a time, so that each pair the rooms load comes from one store.
     double cabinetOut[2][longestRun];
-    for (int j = 0; j < run.n; ++j)
+    int j = 0;
+    for (; j + 2 <= run.n; j += 2)
+    {
+        _mm_storeu_pd (&cabinetOut[0][j], _mm_unpacklo_pd (y[j].v, y[j + 1].v));
+        _mm_storeu_pd (&cabinetOut[1][j], _mm_unpackhi_pd (y[j].v, y[j + 1].v));
+    }
+    for (; j < run.n; ++j)
     {
         _mm_storel_pd (&cabinetOut[0][j], y[j].v);
         _mm_storeh_pd (&cabinetOut[1][j], y[j].v);

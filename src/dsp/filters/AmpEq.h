@@ -79,11 +79,21 @@ private:
     void updateSections (double size, double over, double under) noexcept;
     void invalidateCoefficients() noexcept;
 
-    /** The run's cabinet takes both channels' short-form coefficients side by side (this instance
-        left): g, P, Q, U2, D, E1, E2 per section, copied again when either side's sections moved. */
-    void pairCabinetCoefficients (const AmpEq& right) noexcept;
-    static constexpr int numLaneCoefficients = 7;
-    alignas (16) double cabinetLanes[numSections][numLaneCoefficients][2] {};
+public:
+    /** Both channels' cabinet sections side by side (left lane this instance), as the run reads them:
+        per section the coefficients and masks in lanes and which step it takes. */
+    struct CabinetLanes
+    {
+        enum Value { g, P, Q, U2, D, E1, E2, R, S, longLanes, bell, high, numValues };
+        enum Form { shortForm, shortShelf, longForm, anyForm }; // anyForm: a shelf's long form, or the lanes apart
+        alignas (16) double values[numSections][numValues][2] {};
+        int form[numSections] {};
+    };
+
+private:
+    /** Copies a side's sections into cabinetLanes when they were recomputed since the last copy. */
+    void pairCabinetSections (const AmpEq& right) noexcept;
+    CabinetLanes cabinetLanes;
     const AmpEq* cabinetLanesRight = nullptr;
     unsigned sectionsVersion = 0, cabinetLanesVersion[2] {};
 
