@@ -273,8 +273,8 @@ inline void cabinetRun (V* y, int n, int longSections, SectionAt&& at) noexcept
 /** The sixteen sections over a run of N samples in lanes. Each step is the one CabinetSection takes;
     only their order differs: the step of section i on sample j comes at position i + Skew j, so that
     the instructions follow the wavefront (a sample passes a section in a product and a sum, while a
-    section's next sample waits for its whole state step) and the processor keeps the sixteen state
-    chains busy instead of one section's. */
+    section's next sample waits for its whole state step) and the CPU keeps the sixteen state chains
+    busy instead of one section's. */
 template <int N, int Skew = 2>
 inline void cabinetWave (lanes::Pair* samples, const AmpEq::CabinetLanes& c, AmpEq::Section* left, AmpEq::Section* right) noexcept
 {
@@ -809,8 +809,9 @@ void AmpEq::processStereoRun (FilterBaseClass& right, const StereoRun& run)
         FilterBaseClass::processStereoRun (right, run);
         return;
     }
-    // Preamps of every sub-sample, then the cabinet section by section in lanes, then the rooms:
-    // the channels and stages share no state, so each sub-sample's arithmetic is that of processStereo.
+    // Preamps of every sub-sample, then the cabinet in lanes (runs of 2, 4 and 8 in the wavefront order,
+    // others section by section), then the rooms: the channels and stages share no state, so each
+    // sub-sample's arithmetic is that of processStereo.
     auto& other = static_cast<AmpEq&> (right);
     lanes::Pair in[longestRun], y[longestRun];
     for (int j = 0; j < run.n; ++j)
@@ -825,7 +826,6 @@ void AmpEq::processStereoRun (FilterBaseClass& right, const StereoRun& run)
         case 8: preampRun<8> (both, in, y, 8); break;
         default: preampRun<0> (both, in, y, run.n); break;
     }
-    const auto sectionsAt = [&] (int i) { return lanes::TwoChannels<Section> { sections[i], other.sections[i] }; };
     if (run.n == 2 || run.n == 4 || run.n == 8)
     {
         pairCabinetSections (other);
@@ -838,7 +838,8 @@ void AmpEq::processStereoRun (FilterBaseClass& right, const StereoRun& run)
     }
     else
     {
-        cabinetRun (y, run.n, longSections | other.longSections, sectionsAt);
+        cabinetRun (y, run.n, longSections | other.longSections,
+                    [&] (int i) { return lanes::TwoChannels<Section> { sections[i], other.sections[i] }; });
     }
     // Split into channels two sub-samples at a time, so that each pair the rooms load comes from one store.
     double cabinetOut[2][longestRun];
