@@ -1,7 +1,8 @@
 // A type's stereo pair through runs of sub-samples as the full patch drives it: 48 kHz, factor 4 (the
 // default quality's), block 512, noise in, ns per host sample. The state-variable filter (type 0) with its
 // resonance moving every host sample (moving:1) or held; the amp (type 36) at SIZE knobs that put none,
-// three or seven of its cabinet sections in the long form (knob 50 / 90 / 97; the full patch has seven).
+// three or seven of its cabinet sections in the long form (knob 50 / 90 / 97; the full patch has seven),
+// and with SIZE and CABINATE moving every host sample (moving:1).
 #include "../tests/harness/TypePairRig.h"
 
 #include <benchmark/benchmark.h>
@@ -48,6 +49,8 @@ static void BM_FilterPairRun (benchmark::State& state)
         for (int ch = 0; ch < 2; ++ch)
         {
             rig.channel[ch].resonance = resonance[position];
+            if (typeId == 36 && moving)
+                rig.setCutoffKnob (ch, knob + 0.05 * (resonance[position] - 0.3));
             rig.updateCoefficients (ch);
         }
         rig.processRun (table + position, table + ((position + 512) & 1023), out[0], out[1], rig.factor);
@@ -73,4 +76,5 @@ BENCHMARK (BM_FilterPairRun)
     ->Args ({ 36, 0, 50 })
     ->Args ({ 36, 0, 90 })
     ->Args ({ 36, 0, 97 })
+    ->Args ({ 36, 1, 50 })
     ->Unit (benchmark::kNanosecond);

@@ -534,6 +534,16 @@ void AmpEq::updateCoefficients()
         lastInputs[i] = inputs[i];
 }
 
+bool AmpEq::cabinetWaveWorthIt (const AmpEq& right) noexcept
+{
+    const bool moved = lastRunVersion[0] != sectionsVersion || lastRunVersion[1] != right.sectionsVersion;
+    lastRunVersion[0] = sectionsVersion;
+    lastRunVersion[1] = right.sectionsVersion;
+    const bool gliding = moved && sectionsMovedLastRun;
+    sectionsMovedLastRun = moved;
+    return ! gliding;
+}
+
 void AmpEq::pairCabinetSections (const AmpEq& right) noexcept
 {
     const AmpEq* sides[2] = { this, &right };
@@ -826,7 +836,7 @@ void AmpEq::processStereoRun (FilterBaseClass& right, const StereoRun& run)
         case 8: preampRun<8> (both, in, y, 8); break;
         default: preampRun<0> (both, in, y, run.n); break;
     }
-    if (run.n == 2 || run.n == 4 || run.n == 8)
+    if ((run.n == 2 || run.n == 4 || run.n == 8) && cabinetWaveWorthIt (other))
     {
         pairCabinetSections (other);
         switch (run.n)

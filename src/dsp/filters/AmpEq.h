@@ -91,9 +91,14 @@ private:
 
     /** Copies a side's sections into cabinetLanes when they were recomputed since the last copy. */
     void pairCabinetSections (const AmpEq& right) noexcept;
+    /** Whether a run takes the wave: not while the sections move from run to run (SIZE gliding), where
+        each run would have to copy them first; the first run after they settle copies them again. */
+    bool cabinetWaveWorthIt (const AmpEq& right) noexcept;
     CabinetLanes cabinetLanes;
     const AmpEq* cabinetLanesRight = nullptr;
     unsigned sectionsVersion = 0, cabinetLanesVersion[2] {};
+    unsigned lastRunVersion[2] {};
+    bool sectionsMovedLastRun = false;
 
     ZFPeakingEq toneStack[3];
     double toneD[3] { 1.0, 1.0, 1.0 }, toneE1[3] {}, toneE2[3] {};

@@ -207,9 +207,9 @@ TEST (AmpEq, RunsMatchOneSampleAtATimePastTheRoomLinesWrap)
 {
     // The room's lines (1 s) wrap after 88,200 sub-samples here; runs of varying length read them in
     // lanes where no tap wraps and one by one where one does, and must give the plain path's bits. The
-    // cabinet keeps both channels' coefficients side by side for its runs: one side's SIZE moving, and
-    // one side's sections taking the long form (SIZE at the top), must reach the runs as they reach
-    // the plain path.
+    // cabinet keeps both channels' coefficients side by side for its runs: one side's SIZE moving, one
+    // side's sections taking the long form (SIZE at the top), and both gliding then holding, must reach
+    // the runs as they reach the plain path.
     TypePairRig::Pool pools[2];
     TypePairRig plain, runs;
     plain.build (36, 44100.0, 2, pools[0]);
@@ -230,6 +230,8 @@ TEST (AmpEq, RunsMatchOneSampleAtATimePastTheRoomLinesWrap)
                     knob = 0.3 + 0.05 * ((i / 50) % 5); // the right side's sections move, the left's hold
                 if (ch == 0 && i >= 14000 && i < 18000)
                     knob = 1.0; // the left side's top sections take the long form
+                if (i >= 18000 && i < 20000)
+                    knob = 0.45 + 0.0001 * (i - 18000) + 0.01 * ch; // both sides glide, then hold again
                 rig->setCutoffKnob (ch, knob);
                 auto& v = rig->channel[ch];
                 v.slider[0] = i < 30000 ? 0.3 : 0.8; // a model change moves the room's delays
