@@ -6,6 +6,8 @@
 #include "dsp/filters/SoftClippers.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <typeinfo>
 
@@ -200,6 +202,109 @@ inline void cabinetRun (V* y, int n, int longSections, SectionAt&& at) noexcept
         case 4: cabinetRun<4> (y, n, longSections, at); break;
         case 8: cabinetRun<8> (y, n, longSections, at); break;
         default: cabinetRun<0> (y, n, longSections, at); break;
+    }
+}
+
+/** One cabinet section's step on both lanes, CabinetSection's arithmetic for the section's form, the
+    coefficients read from the side-by-side copy and the states from s1 and s2. */
+[[gnu::always_inline]] inline lanes::Pair cabinetLaneStep (const AmpEq::CabinetLanes& c, int i, lanes::Pair& s1In, lanes::Pair& s2In,
+                                                           lanes::Pair y) noexcept
+{
+    using V = lanes::Pair;
+    using L = AmpEq::CabinetLanes;
+    const auto at = [&c, i] (int k) { return V { _mm_load_pd (c.values[i][k]) }; };
+    const auto mask = [&c, i] (int k) { return lanes::Mask { _mm_load_pd (c.values[i][k]) }; };
+    const V g = at (L::g), P = at (L::P), Q = at (L::Q);
+    V s1 = s1In, s2 = s2In, out;
+    switch (c.form[i])
+    {
+        case L::shortForm:
+        {
+            const V e = at (L::E1) * s1 + at (L::E2) * s2;
+            const V h = (y - s2 - P * s1) * Q;
+            const V v = s1 + g * h;
+            s1 = g * h + v;
+            const V l = s2 + g * v;
+            s2 = g * v + l;
+            out = at (L::D) * y + e;
+            break;
+        }
+        case L::shortShelf:
+        {
+            const V e = at (L::E1) * s1 + at (L::E2) * s2;
+            const V h = (y - at (L::U2) * s2 - P * s1) * Q;
+            const V v = s1 + g * h;
+            s1 = g * h + v;
+            const V l = s2 + g * v;
+            s2 = g * v + l;
+            out = at (L::D) * y + e;
+            break;
+        }
+        case L::longForm:
+        {
+            const V h = (y - s2 - P * s1) * Q;
+            const V v = s1 + g * h;
+            s1 = g * h + v;
+            const V l = s2 + g * v;
+            s2 = g * v + l;
+            out = h + l + at (L::R) * v;
+            break;
+        }
+        default:
+        {
+            const V e = at (L::E1) * s1 + at (L::E2) * s2;
+            const V h = (y - at (L::U2) * s2 - P * s1) * Q;
+            const V v = s1 + g * h;
+            s1 = g * h + v;
+            const V l = s2 + g * v;
+            s2 = g * v + l;
+            const V R = at (L::R), sv = at (L::S);
+            const V longOut = lanes::choose (mask (L::bell), h + l + R * v,
+                                             lanes::choose (mask (L::high), sv * h + l + R * v, h + sv * v + R * l));
+            out = lanes::choose (mask (L::longLanes), longOut, at (L::D) * y + e);
+            break;
+        }
+    }
+    s1In = s1;
+    s2In = s2;
+    return out;
+}
+
+/** The sixteen sections over a run of N samples in lanes. Each step is the one CabinetSection takes;
+    only their order differs: the step of section i on sample j comes at position i + Skew j, so that
+    the instructions follow the wavefront (a sample passes a section in a product and a sum, while a
+    section's next sample waits for its whole state step) and the CPU keeps the sixteen state chains
+    busy instead of one section's. */
+template <int N, int Skew = 2>
+inline void cabinetWave (lanes::Pair* samples, const AmpEq::CabinetLanes& c, AmpEq::Section* left, AmpEq::Section* right) noexcept
+{
+    constexpr int numSections = AmpEq::numSections;
+    lanes::Pair s1[numSections], s2[numSections], y[N];
+    for (int i = 0; i < numSections; ++i)
+    {
+        s1[i] = lanes::make (left[i].s1, right[i].s1);
+        s2[i] = lanes::make (left[i].s2, right[i].s2);
+    }
+    for (int j = 0; j < N; ++j)
+        y[j] = samples[j];
+    for (int t = 0; t < numSections + Skew * (N - 1); ++t)
+    {
+#pragma GCC unroll 8
+        for (int j = N - 1; j >= 0; --j)
+        {
+            const int i = t - Skew * j;
+            if (i >= 0 && i < numSections)
+                y[j] = cabinetLaneStep (c, i, s1[i], s2[i], y[j]);
+        }
+    }
+    for (int j = 0; j < N; ++j)
+        samples[j] = y[j];
+    for (int i = 0; i < numSections; ++i)
+    {
+        _mm_storel_pd (&left[i].s1, s1[i].v);
+        _mm_storeh_pd (&right[i].s1, s1[i].v);
+        _mm_storel_pd (&left[i].s2, s2[i].v);
+        _mm_storeh_pd (&right[i].s2, s2[i].v);
     }
 }
 
@@ -429,8 +534,67 @@ void AmpEq::updateCoefficients()
         lastInputs[i] = inputs[i];
 }
 
+bool AmpEq::cabinetWaveWorthIt (const AmpEq& right) noexcept
+{
+    const bool moved = lastRunVersion[0] != sectionsVersion || lastRunVersion[1] != right.sectionsVersion;
+    lastRunVersion[0] = sectionsVersion;
+    lastRunVersion[1] = right.sectionsVersion;
+    const bool gliding = moved && sectionsMovedLastRun;
+    sectionsMovedLastRun = moved;
+    return ! gliding;
+}
+
+void AmpEq::pairCabinetSections (const AmpEq& right) noexcept
+{
+    const AmpEq* sides[2] = { this, &right };
+    const bool moved[2] = { cabinetLanesRight != &right || cabinetLanesVersion[0] != sectionsVersion,
+                            cabinetLanesRight != &right || cabinetLanesVersion[1] != right.sectionsVersion };
+    if (! moved[0] && ! moved[1])
+        return;
+    cabinetLanesRight = &right;
+    cabinetLanesVersion[0] = sectionsVersion;
+    cabinetLanesVersion[1] = right.sectionsVersion;
+    const auto bits = [] (bool b)
+    {
+        const std::uint64_t pattern = b ? ~std::uint64_t {} : 0; // a lane mask: every bit set where true
+        double d;
+        std::memcpy (&d, &pattern, sizeof d);
+        return d;
+    };
+    using L = CabinetLanes;
+    for (int i = 0; i < numSections; ++i)
+    {
+        for (int side = 0; side < 2; ++side)
+        {
+            if (! moved[side])
+                continue;
+            const auto& s = sides[side]->sections[i];
+            auto* v = cabinetLanes.values[i];
+            v[L::g][side] = s.g;
+            v[L::P][side] = s.P;
+            v[L::Q][side] = s.Q;
+            v[L::U2][side] = s.U2;
+            v[L::D][side] = s.D;
+            v[L::E1][side] = s.E1;
+            v[L::E2][side] = s.E2;
+            v[L::R][side] = s.R;
+            v[L::S][side] = s.S;
+            v[L::longLanes][side] = bits (s.longForm == 1);
+            v[L::bell][side] = bits (s.type == 2);
+            v[L::high][side] = bits (s.type == 3);
+        }
+        const int longLeft = sections[i].longForm, longRight = right.sections[i].longForm;
+        const bool shelf = i < numShelfCapable;
+        if (longLeft == 0 && longRight == 0)
+            cabinetLanes.form[i] = shelf ? L::shortShelf : L::shortForm;
+        else
+            cabinetLanes.form[i] = longLeft == 1 && longRight == 1 && ! shelf ? L::longForm : L::anyForm;
+    }
+}
+
 void AmpEq::updateSections (double size, double over, double under) noexcept
 {
+    ++sectionsVersion;
     const double scale = std::exp2 (5.0 * size) * cabinetScale;
     const double boost = sectionScaling[currentModel][0], cut = sectionScaling[currentModel][1];
     longSections = 0;
@@ -655,8 +819,9 @@ void AmpEq::processStereoRun (FilterBaseClass& right, const StereoRun& run)
         FilterBaseClass::processStereoRun (right, run);
         return;
     }
-    // Preamps of every sub-sample, then the cabinet section by section in lanes, then the rooms:
-    // the channels and stages share no state, so each sub-sample's arithmetic is that of processStereo.
+    // Preamps of every sub-sample, then the cabinet in lanes (runs of 2, 4 and 8 in the wavefront order,
+    // others section by section), then the rooms: the channels and stages share no state, so each
+    // sub-sample's arithmetic is that of processStereo.
     auto& other = static_cast<AmpEq&> (right);
     lanes::Pair in[longestRun], y[longestRun];
     for (int j = 0; j < run.n; ++j)
@@ -671,9 +836,30 @@ void AmpEq::processStereoRun (FilterBaseClass& right, const StereoRun& run)
         case 8: preampRun<8> (both, in, y, 8); break;
         default: preampRun<0> (both, in, y, run.n); break;
     }
-    cabinetRun (y, run.n, longSections | other.longSections, [&] (int i) { return lanes::TwoChannels<Section> { sections[i], other.sections[i] }; });
+    if ((run.n == 2 || run.n == 4 || run.n == 8) && cabinetWaveWorthIt (other))
+    {
+        pairCabinetSections (other);
+        switch (run.n)
+        {
+            case 2: cabinetWave<2> (y, cabinetLanes, sections, other.sections); break;
+            case 4: cabinetWave<4> (y, cabinetLanes, sections, other.sections); break;
+            default: cabinetWave<8> (y, cabinetLanes, sections, other.sections); break;
+        }
+    }
+    else
+    {
+        cabinetRun (y, run.n, longSections | other.longSections,
+                    [&] (int i) { return lanes::TwoChannels<Section> { sections[i], other.sections[i] }; });
+    }
+    // Split into channels two sub-samples at a time, so that each pair the rooms load comes from one store.
     double cabinetOut[2][longestRun];
-    for (int j = 0; j < run.n; ++j)
+    int j = 0;
+    for (; j + 2 <= run.n; j += 2)
+    {
+        _mm_storeu_pd (&cabinetOut[0][j], _mm_unpacklo_pd (y[j].v, y[j + 1].v));
+        _mm_storeu_pd (&cabinetOut[1][j], _mm_unpackhi_pd (y[j].v, y[j + 1].v));
+    }
+    for (; j < run.n; ++j)
     {
         _mm_storel_pd (&cabinetOut[0][j], y[j].v);
         _mm_storeh_pd (&cabinetOut[1][j], y[j].v);

@@ -54,6 +54,16 @@ public:
         double s1 = 0.0, s2 = 0.0;
     };
 
+    /** Both channels' cabinet sections side by side (left lane this instance), as the run reads them:
+        per section the coefficients and masks in lanes and which step it takes. */
+    struct CabinetLanes
+    {
+        enum Value { g, P, Q, U2, D, E1, E2, R, S, longLanes, bell, high, numValues };
+        enum Form { shortForm, shortShelf, longForm, anyForm }; // anyForm: a shelf's long form, or the lanes apart
+        alignas (16) double values[numSections][numValues][2] {};
+        int form[numSections] {};
+    };
+
     // State and coefficients, readable by tests.
     Section sections[numSections];
     int longSections = 0; // bit i: section i takes the long form
@@ -78,6 +88,17 @@ private:
     void clearStates() noexcept;
     void updateSections (double size, double over, double under) noexcept;
     void invalidateCoefficients() noexcept;
+
+    /** Copies a side's sections into cabinetLanes when they were recomputed since the last copy. */
+    void pairCabinetSections (const AmpEq& right) noexcept;
+    /** Whether a run takes the wave: not while the sections move from run to run (SIZE gliding), where
+        each run would have to copy them first; the first run after they settle copies them again. */
+    bool cabinetWaveWorthIt (const AmpEq& right) noexcept;
+    CabinetLanes cabinetLanes;
+    const AmpEq* cabinetLanesRight = nullptr;
+    unsigned sectionsVersion = 0, cabinetLanesVersion[2] {};
+    unsigned lastRunVersion[2] {};
+    bool sectionsMovedLastRun = false;
 
     ZFPeakingEq toneStack[3];
     double toneD[3] { 1.0, 1.0, 1.0 }, toneE1[3] {}, toneE2[3] {};

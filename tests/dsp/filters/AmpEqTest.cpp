@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 using namespace combtest;
 
@@ -205,13 +206,17 @@ TEST (AmpEq, EveryModelDecaysToSilence)
 TEST (AmpEq, RunsMatchOneSampleAtATimePastTheRoomLinesWrap)
 {
     // The room's lines (1 s) wrap after 88,200 sub-samples here; runs of varying length read them in
-    // lanes where no tap wraps and one by one where one does, and must give the plain path's bits.
+    // lanes where no tap wraps and one by one where one does, and must give the plain path's bits. The
+    // cabinet keeps both channels' coefficients side by side for its runs: one side's SIZE moving, one
+    // side's sections taking the long form (SIZE at the top), and both gliding then holding, must reach
+    // the runs as they reach the plain path.
     TypePairRig::Pool pools[2];
     TypePairRig plain, runs;
     plain.build (36, 44100.0, 2, pools[0]);
     runs.build (36, 44100.0, 2, pools[1]);
+    constexpr int runLengths[] = { 2, 4, 1, 8, 3, 4, 2 };
     std::uint32_t seed = 5u;
-    int mismatches = 0;
+    int mismatches = 0, longRuns = 0, shortRuns = 0;
     for (int i = 0; i < 50000 && mismatches < 5; ++i)
     {
         for (auto* rig : { &plain, &runs })
@@ -220,7 +225,14 @@ TEST (AmpEq, RunsMatchOneSampleAtATimePastTheRoomLinesWrap)
                 rig->perBlock();
             for (int ch = 0; ch < 2; ++ch)
             {
-                rig->setCutoffKnob (ch, 0.6 + 0.1 * ch);
+                double knob = 0.6 + 0.1 * ch;
+                if (ch == 1 && i >= 10000 && i < 14000)
+                    knob = 0.3 + 0.05 * ((i / 50) % 5); // the right side's sections move, the left's hold
+                if (ch == 0 && i >= 14000 && i < 18000)
+                    knob = 1.0; // the left side's top sections take the long form
+                if (i >= 18000 && i < 20000)
+                    knob = 0.45 + 0.0001 * (i - 18000) + 0.01 * ch; // both sides glide, then hold again
+                rig->setCutoffKnob (ch, knob);
                 auto& v = rig->channel[ch];
                 v.slider[0] = i < 30000 ? 0.3 : 0.8; // a model change moves the room's delays
                 v.slider[1] = 0.7;
@@ -228,8 +240,12 @@ TEST (AmpEq, RunsMatchOneSampleAtATimePastTheRoomLinesWrap)
                 rig->updateCoefficients (ch);
             }
         }
-        const int n = i % 7 == 3 ? 1 + i % 3 : 2;
-        double in[2][4], want[2][4], got[2][4];
+        const auto& left = static_cast<AmpEq&> (*runs.filters[0]);
+        const auto& right = static_cast<AmpEq&> (*runs.filters[1]);
+        longRuns += left.longSections != 0 ? 1 : 0;
+        shortRuns += (left.longSections | right.longSections) == 0 ? 1 : 0;
+        const int n = runLengths[i % (int) std::size (runLengths)];
+        double in[2][8], want[2][8], got[2][8];
         for (int j = 0; j < n; ++j)
             for (int ch = 0; ch < 2; ++ch)
             {
@@ -246,5 +262,7 @@ TEST (AmpEq, RunsMatchOneSampleAtATimePastTheRoomLinesWrap)
                     ADD_FAILURE() << "sample " << i << "." << j << " channel " << ch << ": " << got[ch][j] << " vs " << want[ch][j]
                                   << " (" << ++mismatches << ")";
     }
+    EXPECT_GT (longRuns, 0);
+    EXPECT_GT (shortRuns, 0);
     EXPECT_TRUE (runs.filters[0] != nullptr && static_cast<AmpEq&> (*runs.filters[0]).currentModel == AmpEq::modelIndex (0.8));
 }
