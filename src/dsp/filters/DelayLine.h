@@ -130,6 +130,10 @@ public:
         previous call's delay are kept. Lines read at several delays should use readFractional. */
     inline double readHeld (double delay) const noexcept;
 
+    /** write (x), then readHeld (delay): the same samples and sum, with a shorter path for a steady line
+        read at its last delay whose taps do not wrap. */
+    inline double writeThenReadHeld (double x, double delay) noexcept;
+
     /** The n readHeld (delay) results of n reads taken one write apart (read, write, read, ...), into
         taps, when none of them reaches the n writes or wraps around the buffer; false (nothing read)
         otherwise. Sums as readHeld does, so the taps are bit for bit the same. */
@@ -176,6 +180,10 @@ private:
     {
         return w0 * buffer[i0] + w1 * buffer[i1] + w2 * buffer[i2] + w3 * buffer[i3];
     }
+    static double readTaps (int i0, int i1, int i2, int i3, double w0, double w1, double w2, double w3, const double* b) noexcept
+    {
+        return w0 * b[i0] + w1 * b[i1] + w2 * b[i2] + w3 * b[i3];
+    }
 
     double* buffer = nullptr;
     int length = 0;
@@ -207,6 +215,25 @@ inline double DelayLine::readHeld (double delay) const noexcept
         lastDelay = delay;
     }
     return readWeights (lastWeights);
+}
+
+inline double DelayLine::writeThenReadHeld (double x, double delay) noexcept
+{
+    if (mode != Mode::steady || ! (delay == lastDelay))
+    {
+        write (x);
+        return readHeld (delay);
+    }
+    buffer[writeIndex] = x;
+    if (++writeIndex >= length)
+        writeIndex = 0;
+    buffer[writeIndex] = x;
+    const auto& w = lastWeights;
+    const int base = writeIndex - w.whole;
+    if (base < 3)
+        return readWeights (w);
+    const double* b = buffer + base;
+    return readTaps (0, -1, -2, -3, w.w0, w.w1, w.w2, w.w3, b);
 }
 
 inline bool DelayLine::readHeldRun (double delay, int n, double* taps) const noexcept

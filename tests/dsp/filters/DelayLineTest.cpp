@@ -291,3 +291,24 @@ TEST_F (PoolFixture, PairReadMatchesTwoReadsBitForBit)
     DelayLine none;
     EXPECT_FALSE (DelayLine::readFractionalPair (none, none, 3.5, a, b));
 }
+
+TEST_F (PoolFixture, WriteThenReadHeldMatchesWriteAndReadHeld)
+{
+    // Through the first pass, the wrap and past it, with the delay held for stretches (the short path),
+    // changed, clamped and NaN, and taps that wrap around the buffer's start.
+    DelayLine other;
+    other.setPool (&pool);
+    line.allocate (100);
+    other.allocate (100);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double delays[] = { 2.5, 17.731, 0.0, 94.9, 500.0, -0.999, nan, 3.25 };
+    for (int i = 0; i < 450; ++i)
+    {
+        const double x = std::sin (0.37 * i), d = delays[(i / 23) % 8];
+        line.write (x);
+        const double expected = line.readHeld (d);
+        const double got = other.writeThenReadHeld (x, d);
+        ASSERT_EQ (std::memcmp (&got, &expected, sizeof got), 0) << "write " << i << " delay " << d;
+    }
+    EXPECT_TRUE (other.isSteady());
+}
