@@ -148,6 +148,23 @@ public:
     static inline bool readFractionalPair (const DelayLine& a, const DelayLine& b, double delay, double& outA,
                                            double& outB) noexcept;
 
+    /** The weights of one read delay, kept by the caller while the delay and the line's length hold. */
+    struct HeldWeights
+    {
+        double delay = std::numeric_limits<double>::quiet_NaN();
+        double maxDelay = 0.0;
+        delayread::Weights weights {};
+    };
+
+    /** readFractional (delay) with the weights kept in `held` (for a line read at several delays that
+        mostly hold). */
+    inline double readHeldWith (HeldWeights& held, double delay) const noexcept;
+
+    /** readFractionalPair with the weights kept in `held`, and the taps of steady lines that do not
+        wrap read without the wrap checks; bit for bit as two readFractional calls. */
+    static inline bool readHeldPair (const DelayLine& a, const DelayLine& b, double delay, HeldWeights& held,
+                                     double& outA, double& outB) noexcept;
+
     /** readFractionalAhead with weights the caller worked out for a delay clamped by clampDelay (the
         reverb's own, shorter form of the weights). */
     double readWeightsAhead (const delayread::Weights& w) const noexcept
@@ -298,6 +315,60 @@ inline bool DelayLine::readFractionalPair (const DelayLine& a, const DelayLine& 
     {
         return guarded && i > a.writeIndex ? _mm_setzero_pd()
                                            : _mm_mul_pd (_mm_set1_pd (w), _mm_setr_pd (a.buffer[i], b.buffer[i]));
+    };
+    const __m128d sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (t.i0, t.w0), tap (t.i1, t.w1)), tap (t.i2, t.w2)), tap (t.i3, t.w3));
+    outA = _mm_cvtsd_f64 (sum);
+    outB = _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum));
+    return true;
+}
+
+inline double DelayLine::readHeldWith (HeldWeights& held, double delay) const noexcept
+{
+    if (mode == Mode::noMemory)
+        return 0.0;
+    if (! (delay == held.delay && maxDelay == held.maxDelay))
+    {
+        held.weights = delayread::weightsFor (delayread::clampDelay (delay, maxDelay), lagrangeSixth);
+        held.delay = delay;
+        held.maxDelay = maxDelay;
+    }
+    return readWeights (held.weights);
+}
+
+inline bool DelayLine::readHeldPair (const DelayLine& a, const DelayLine& b, double delay, HeldWeights& held,
+                                     double& outA, double& outB) noexcept
+{
+    if (a.mode != b.mode || a.mode == Mode::noMemory || a.writeIndex != b.writeIndex || a.length != b.length
+        || a.maxDelay != b.maxDelay || a.lagrangeSixth != b.lagrangeSixth)
+        return false;
+    if (a.mode == Mode::firstPass && a.writeIndex == 0)
+    {
+        outA = outB = 0.0;
+        return true;
+    }
+    if (! (delay == held.delay && a.maxDelay == held.maxDelay))
+    {
+        held.weights = delayread::weightsFor (delayread::clampDelay (delay, a.maxDelay), a.lagrangeSixth);
+        held.delay = delay;
+        held.maxDelay = a.maxDelay;
+    }
+    const auto& w = held.weights;
+    const int base = a.writeIndex - w.whole;
+    if (a.mode == Mode::steady && base >= 3)
+    {
+        const auto tap = [&] (int i, double wi) { return _mm_mul_pd (_mm_set1_pd (wi), _mm_setr_pd (a.buffer[base - i], b.buffer[base - i])); };
+        const __m128d sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (0, w.w0), tap (1, w.w1)), tap (2, w.w2)), tap (3, w.w3));
+        outA = _mm_cvtsd_f64 (sum);
+        outB = _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum));
+        return true;
+    }
+    const auto t = delayread::tapsAt (w, a.writeIndex, a.length);
+    // In the first pass taps past the write position read 0, as readTapsGuarded does.
+    const bool guarded = a.mode == Mode::firstPass;
+    const auto tap = [&] (int i, double wi)
+    {
+        return guarded && i > a.writeIndex ? _mm_setzero_pd()
+                                           : _mm_mul_pd (_mm_set1_pd (wi), _mm_setr_pd (a.buffer[i], b.buffer[i]));
     };
     const __m128d sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (t.i0, t.w0), tap (t.i1, t.w1)), tap (t.i2, t.w2)), tap (t.i3, t.w3));
     outA = _mm_cvtsd_f64 (sum);

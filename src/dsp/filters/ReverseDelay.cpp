@@ -158,7 +158,29 @@ void ReverseDelay::processStereo (FilterBaseClass& right)
         FilterBaseClass::processStereo (right);
         return;
     }
+    stereoStep (static_cast<ReverseDelay&> (right));
+}
+
+void ReverseDelay::processStereoRun (FilterBaseClass& right, const StereoRun& run)
+{
+    if (typeid (right) != typeid (ReverseDelay))
+    {
+        FilterBaseClass::processStereoRun (right, run);
+        return;
+    }
     auto& other = static_cast<ReverseDelay&> (right);
+    for (int j = 0; j < run.n; ++j)
+    {
+        *run.inputCell[0] = run.in[0][j];
+        *run.inputCell[1] = run.in[1][j];
+        stereoStep (other);
+        run.out[0][j] = *run.outputCell[0];
+        run.out[1][j] = *run.outputCell[1];
+    }
+}
+
+[[gnu::always_inline]] inline void ReverseDelay::stereoStep (ReverseDelay& other) noexcept
+{
     const auto a = advanceHeads();
     const auto b = other.advanceHeads();
     writeInput();

@@ -11,7 +11,7 @@ struct TransportInfo;
     at PITCH speed, restart once per cycle and are cross-faded. The output, scaled by FEEDBACK, goes into
     a second line that two more heads play backwards at recorded speed; that signal, scaled again, is
     subtracted from the input. The cycle follows the host tempo and song position; PHASE shifts it. */
-class ReverseDelay : public FilterBaseClass
+class ReverseDelay final : public FilterBaseClass
 {
 public:
     static constexpr double lineSeconds = 12.5;
@@ -23,6 +23,7 @@ public:
     double process() override;
     /** Reads both channels' lines in SIMD lanes while their heads sit at the same delays. */
     void processStereo (FilterBaseClass& right) override;
+    void processStereoRun (FilterBaseClass& right, const StereoRun& run) override;
     void reset() override;
     void perBlockUpdate() override;
     void updateCoefficients() override;
@@ -55,6 +56,8 @@ public:
     const HostSyncedPhase& getPhase() const noexcept { return phase; }
 
 private:
+    /** One sub-sample of the pair, this instance left. */
+    void stereoStep (ReverseDelay& other) noexcept;
     void computeRate() noexcept;
 
     struct Heads
