@@ -165,6 +165,10 @@ public:
     static inline bool readHeldPair (const DelayLine& a, const DelayLine& b, double delay, HeldWeights& held,
                                      double& outA, double& outB) noexcept;
 
+    /** readHeldPair at `count` delays (each with its own kept weights), the lines' step checked once. */
+    static inline bool readHeldPairs (const DelayLine& a, const DelayLine& b, const double* delays, HeldWeights* held,
+                                      int count, double* outA, double* outB) noexcept;
+
     /** readFractionalAhead with weights the caller worked out for a delay clamped by clampDelay (the
         reverb's own, shorter form of the weights). */
     double readWeightsAhead (const delayread::Weights& w) const noexcept
@@ -373,6 +377,46 @@ inline bool DelayLine::readHeldPair (const DelayLine& a, const DelayLine& b, dou
     const __m128d sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (t.i0, t.w0), tap (t.i1, t.w1)), tap (t.i2, t.w2)), tap (t.i3, t.w3));
     outA = _mm_cvtsd_f64 (sum);
     outB = _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum));
+    return true;
+}
+
+inline bool DelayLine::readHeldPairs (const DelayLine& a, const DelayLine& b, const double* delays, HeldWeights* held,
+                                      int count, double* outA, double* outB) noexcept
+{
+    if (a.mode != Mode::steady || b.mode != Mode::steady || a.writeIndex != b.writeIndex || a.length != b.length
+        || a.maxDelay != b.maxDelay || a.lagrangeSixth != b.lagrangeSixth)
+    {
+        for (int k = 0; k < count; ++k)
+            if (! readHeldPair (a, b, delays[k], held[k], outA[k], outB[k]))
+                return false;
+        return true;
+    }
+    for (int k = 0; k < count; ++k)
+    {
+        auto& h = held[k];
+        if (! (delays[k] == h.delay && a.maxDelay == h.maxDelay))
+        {
+            h.weights = delayread::weightsFor (delayread::clampDelay (delays[k], a.maxDelay), a.lagrangeSixth);
+            h.delay = delays[k];
+            h.maxDelay = a.maxDelay;
+        }
+        const auto& w = h.weights;
+        const int base = a.writeIndex - w.whole;
+        __m128d sum;
+        if (base >= 3)
+        {
+            const auto tap = [&] (int i, double wi) { return _mm_mul_pd (_mm_set1_pd (wi), _mm_setr_pd (a.buffer[base - i], b.buffer[base - i])); };
+            sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (0, w.w0), tap (1, w.w1)), tap (2, w.w2)), tap (3, w.w3));
+        }
+        else
+        {
+            const auto t = delayread::tapsAt (w, a.writeIndex, a.length);
+            const auto tap = [&] (int i, double wi) { return _mm_mul_pd (_mm_set1_pd (wi), _mm_setr_pd (a.buffer[i], b.buffer[i])); };
+            sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (t.i0, t.w0), tap (t.i1, t.w1)), tap (t.i2, t.w2)), tap (t.i3, t.w3));
+        }
+        outA[k] = _mm_cvtsd_f64 (sum);
+        outB[k] = _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum));
+    }
     return true;
 }
 

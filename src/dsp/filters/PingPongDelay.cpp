@@ -232,8 +232,9 @@ void PingPongDelay::processStereoRun (FilterBaseClass& right, const StereoRun& r
     const double d = advance();
     const double e = other.advance();
     double taps[2][4];
-    for (int k = 0; k < 4; ++k)
-        if (! (d == e && DelayLine::readHeldPair (line, other.line, tapDelay (d, k), held[k], taps[0][k], taps[1][k])))
+    const double delays[4] { tapDelay (d, 0), tapDelay (d, 1), tapDelay (d, 2), tapDelay (d, 3) };
+    if (! (d == e && DelayLine::readHeldPairs (line, other.line, delays, held, 4, taps[0], taps[1])))
+        for (int k = 0; k < 4; ++k)
         {
             taps[0][k] = line.readHeldWith (held[k], tapDelay (d, k));
             taps[1][k] = other.line.readHeldWith (other.held[k], tapDelay (e, k));

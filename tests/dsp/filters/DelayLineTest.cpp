@@ -261,11 +261,14 @@ TEST_F (PoolFixture, PairReadMatchesTwoReadsBitForBit)
     double a = 0.0, b = 0.0;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     // Weights kept per delay across the checks (the pair's and each line's), as a delay type keeps them.
-    DelayLine::HeldWeights heldPair[13], heldA[13], heldB[13];
+    DelayLine::HeldWeights heldPair[13], heldA[13], heldB[13], heldAll[13];
+    const double delays[13] { 0.0, -0.0, 0.25, 1.0, 2.5, 17.731, 48.5, 94.9, 95.0, 500.0, -0.999, -3.0, nan };
     const auto check = [&] (const char* when)
     {
+        double allA[13], allB[13];
+        ASSERT_TRUE (DelayLine::readHeldPairs (line, other, delays, heldAll, 13, allA, allB)) << when;
         int k = 0;
-        for (double d : { 0.0, -0.0, 0.25, 1.0, 2.5, 17.731, 48.5, 94.9, 95.0, 500.0, -0.999, -3.0, nan })
+        for (double d : delays)
         {
             const double expectA = line.readFractional (d), expectB = other.readFractional (d);
             const auto same = [&] (double got, double expected, const char* read)
@@ -278,6 +281,8 @@ TEST_F (PoolFixture, PairReadMatchesTwoReadsBitForBit)
             same (b, expectB, "held pair");
             same (line.readHeldWith (heldA[k], d), expectA, "held");
             same (other.readHeldWith (heldB[k], d), expectB, "held");
+            same (allA[k], expectA, "held pairs");
+            same (allB[k], expectB, "held pairs");
             ++k;
         }
     };
@@ -305,6 +310,8 @@ TEST_F (PoolFixture, PairReadMatchesTwoReadsBitForBit)
     line.write (0.5); // one write apart
     EXPECT_FALSE (DelayLine::readFractionalPair (line, other, 3.5, a, b));
     EXPECT_FALSE (DelayLine::readHeldPair (line, other, 3.5, heldPair[0], a, b));
+    double outA[13], outB[13];
+    EXPECT_FALSE (DelayLine::readHeldPairs (line, other, delays, heldAll, 13, outA, outB));
     DelayLine none;
     EXPECT_FALSE (DelayLine::readFractionalPair (none, none, 3.5, a, b));
     EXPECT_FALSE (DelayLine::readHeldPair (none, none, 3.5, heldPair[0], a, b));
