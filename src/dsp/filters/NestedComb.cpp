@@ -5,7 +5,6 @@
 #include "dsp/filters/SoftClippers.h"
 
 #include <typeinfo>
-#include <utility>
 
 namespace
 {
@@ -160,25 +159,41 @@ void NestedComb::runTopology (NestedComb& other, const StereoRun& run) noexcept
     }
 }
 
-template <std::size_t... topologies>
-void NestedComb::runAtTopology (NestedComb& other, const StereoRun& run, std::index_sequence<topologies...>) noexcept
-{
-    using Run = void (NestedComb::*) (NestedComb&, const StereoRun&) noexcept;
-    static constexpr Run runs[] = { &NestedComb::runTopology<(int) topologies>... };
-    (this->*runs[currentTopology]) (other, run);
-}
-
 void NestedComb::processStereoRun (FilterBaseClass& right, const StereoRun& run)
 {
     auto* other = typeid (right) == typeid (NestedComb) ? static_cast<NestedComb*> (&right) : nullptr;
-    if (other == nullptr || run.n < 1 || currentTopology != other->currentTopology || (unsigned) currentTopology >= numTopologies || input != run.inputCell[0]
-        || other->input != run.inputCell[1] || output != run.outputCell[0] || other->output != run.outputCell[1])
+    if (other == nullptr || run.n < 1 || currentTopology != other->currentTopology
+        || (unsigned) currentTopology >= numTopologies || input != run.inputCell[0] || other->input != run.inputCell[1]
+        || output != run.outputCell[0] || other->output != run.outputCell[1])
     {
         FilterBaseClass::processStereoRun (right, run);
         return;
     }
     // The channels share nothing: each runs its sub-samples as process would, the all-pass counts fixed.
-    runAtTopology (*other, run, std::make_index_sequence<numTopologies>());
+    switch (currentTopology)
+    {
+        case 0: runTopology<0> (*other, run); break;
+        case 1: runTopology<1> (*other, run); break;
+        case 2: runTopology<2> (*other, run); break;
+        case 3: runTopology<3> (*other, run); break;
+        case 4: runTopology<4> (*other, run); break;
+        case 5: runTopology<5> (*other, run); break;
+        case 6: runTopology<6> (*other, run); break;
+        case 7: runTopology<7> (*other, run); break;
+        case 8: runTopology<8> (*other, run); break;
+        case 9: runTopology<9> (*other, run); break;
+        case 10: runTopology<10> (*other, run); break;
+        case 11: runTopology<11> (*other, run); break;
+        case 12: runTopology<12> (*other, run); break;
+        case 13: runTopology<13> (*other, run); break;
+        case 14: runTopology<14> (*other, run); break;
+        case 15: runTopology<15> (*other, run); break;
+        case 16: runTopology<16> (*other, run); break;
+        case 17: runTopology<17> (*other, run); break;
+        case 18: runTopology<18> (*other, run); break;
+        case 19: runTopology<19> (*other, run); break;
+        default: break;
+    }
     *run.inputCell[0] = run.in[0][run.n - 1];
     *run.inputCell[1] = run.in[1][run.n - 1];
     *output = run.out[0][run.n - 1];

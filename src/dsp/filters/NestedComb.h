@@ -4,8 +4,6 @@
 #include "dsp/filters/DelayLine.h"
 #include "dsp/filters/FilterBaseClass.h"
 
-#include <utility>
-
 /** Two comb chains in series; each is an outer comb whose feedback path holds up to five inner all-pass
     combs, a damping low-pass and a soft clipper. TYPE picks one of 20 topologies (inner all-pass counts);
     a topology change fades the output through silence. */
@@ -57,8 +55,6 @@ private:
     /** The run through both channels, both at `topology`. */
     template <int topology>
     void runTopology (NestedComb& other, const StereoRun& run) noexcept;
-    template <std::size_t... topologies>
-    void runAtTopology (NestedComb& other, const StereoRun& run, std::index_sequence<topologies...>) noexcept;
 
     DelayLine lines[12];
     double stageValue[12] {};
