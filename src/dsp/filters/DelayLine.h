@@ -130,6 +130,10 @@ public:
         previous call's delay are kept. Lines read at several delays should use readFractional. */
     inline double readHeld (double delay) const noexcept;
 
+    /** write (x), then readHeld (delay): the same samples and sum, with a shorter path for a steady line
+        read at its last delay whose taps do not wrap. */
+    inline double writeThenReadHeld (double x, double delay) noexcept;
+
     /** The n readHeld (delay) results of n reads taken one write apart (read, write, read, ...), into
         taps, when none of them reaches the n writes or wraps around the buffer; false (nothing read)
         otherwise. Sums as readHeld does, so the taps are bit for bit the same. */
@@ -143,6 +147,27 @@ public:
         false (nothing read) when the lines are not in step. */
     static inline bool readFractionalPair (const DelayLine& a, const DelayLine& b, double delay, double& outA,
                                            double& outB) noexcept;
+
+    /** The weights of one read delay, kept by the caller while the delay and the line's length hold. */
+    struct HeldWeights
+    {
+        double delay = std::numeric_limits<double>::quiet_NaN();
+        double maxDelay = 0.0;
+        delayread::Weights weights {};
+    };
+
+    /** readFractional (delay) with the weights kept in `held` (for a line read at several delays that
+        mostly hold). */
+    inline double readHeldWith (HeldWeights& held, double delay) const noexcept;
+
+    /** readFractionalPair with the weights kept in `held`, and the taps of steady lines that do not
+        wrap read without the wrap checks; bit for bit as two readFractional calls. */
+    static inline bool readHeldPair (const DelayLine& a, const DelayLine& b, double delay, HeldWeights& held,
+                                     double& outA, double& outB) noexcept;
+
+    /** readHeldPair at `count` delays (each with its own kept weights), the lines' step checked once. */
+    static inline bool readHeldPairs (const DelayLine& a, const DelayLine& b, const double* delays, HeldWeights* held,
+                                      int count, double* outA, double* outB) noexcept;
 
     /** readFractionalAhead with weights the caller worked out for a delay clamped by clampDelay (the
         reverb's own, shorter form of the weights). */
@@ -176,6 +201,10 @@ private:
     {
         return w0 * buffer[i0] + w1 * buffer[i1] + w2 * buffer[i2] + w3 * buffer[i3];
     }
+    static double readTaps (int i0, int i1, int i2, int i3, double w0, double w1, double w2, double w3, const double* b) noexcept
+    {
+        return w0 * b[i0] + w1 * b[i1] + w2 * b[i2] + w3 * b[i3];
+    }
 
     double* buffer = nullptr;
     int length = 0;
@@ -207,6 +236,25 @@ inline double DelayLine::readHeld (double delay) const noexcept
         lastDelay = delay;
     }
     return readWeights (lastWeights);
+}
+
+inline double DelayLine::writeThenReadHeld (double x, double delay) noexcept
+{
+    if (mode != Mode::steady || ! (delay == lastDelay))
+    {
+        write (x);
+        return readHeld (delay);
+    }
+    buffer[writeIndex] = x;
+    if (++writeIndex >= length)
+        writeIndex = 0;
+    buffer[writeIndex] = x;
+    const auto& w = lastWeights;
+    const int base = writeIndex - w.whole;
+    if (base < 3)
+        return readWeights (w);
+    const double* b = buffer + base;
+    return readTaps (0, -1, -2, -3, w.w0, w.w1, w.w2, w.w3, b);
 }
 
 inline bool DelayLine::readHeldRun (double delay, int n, double* taps) const noexcept
@@ -275,6 +323,100 @@ inline bool DelayLine::readFractionalPair (const DelayLine& a, const DelayLine& 
     const __m128d sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (t.i0, t.w0), tap (t.i1, t.w1)), tap (t.i2, t.w2)), tap (t.i3, t.w3));
     outA = _mm_cvtsd_f64 (sum);
     outB = _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum));
+    return true;
+}
+
+inline double DelayLine::readHeldWith (HeldWeights& held, double delay) const noexcept
+{
+    if (mode == Mode::noMemory)
+        return 0.0;
+    if (! (delay == held.delay && maxDelay == held.maxDelay))
+    {
+        held.weights = delayread::weightsFor (delayread::clampDelay (delay, maxDelay), lagrangeSixth);
+        held.delay = delay;
+        held.maxDelay = maxDelay;
+    }
+    return readWeights (held.weights);
+}
+
+inline bool DelayLine::readHeldPair (const DelayLine& a, const DelayLine& b, double delay, HeldWeights& held,
+                                     double& outA, double& outB) noexcept
+{
+    if (a.mode != b.mode || a.mode == Mode::noMemory || a.writeIndex != b.writeIndex || a.length != b.length
+        || a.maxDelay != b.maxDelay || a.lagrangeSixth != b.lagrangeSixth)
+        return false;
+    if (a.mode == Mode::firstPass && a.writeIndex == 0)
+    {
+        outA = outB = 0.0;
+        return true;
+    }
+    if (! (delay == held.delay && a.maxDelay == held.maxDelay))
+    {
+        held.weights = delayread::weightsFor (delayread::clampDelay (delay, a.maxDelay), a.lagrangeSixth);
+        held.delay = delay;
+        held.maxDelay = a.maxDelay;
+    }
+    const auto& w = held.weights;
+    const int base = a.writeIndex - w.whole;
+    if (a.mode == Mode::steady && base >= 3)
+    {
+        const auto tap = [&] (int i, double wi) { return _mm_mul_pd (_mm_set1_pd (wi), _mm_setr_pd (a.buffer[base - i], b.buffer[base - i])); };
+        const __m128d sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (0, w.w0), tap (1, w.w1)), tap (2, w.w2)), tap (3, w.w3));
+        outA = _mm_cvtsd_f64 (sum);
+        outB = _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum));
+        return true;
+    }
+    const auto t = delayread::tapsAt (w, a.writeIndex, a.length);
+    // In the first pass taps past the write position read 0, as readTapsGuarded does.
+    const bool guarded = a.mode == Mode::firstPass;
+    const auto tap = [&] (int i, double wi)
+    {
+        return guarded && i > a.writeIndex ? _mm_setzero_pd()
+                                           : _mm_mul_pd (_mm_set1_pd (wi), _mm_setr_pd (a.buffer[i], b.buffer[i]));
+    };
+    const __m128d sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (t.i0, t.w0), tap (t.i1, t.w1)), tap (t.i2, t.w2)), tap (t.i3, t.w3));
+    outA = _mm_cvtsd_f64 (sum);
+    outB = _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum));
+    return true;
+}
+
+inline bool DelayLine::readHeldPairs (const DelayLine& a, const DelayLine& b, const double* delays, HeldWeights* held,
+                                      int count, double* outA, double* outB) noexcept
+{
+    if (a.mode != Mode::steady || b.mode != Mode::steady || a.writeIndex != b.writeIndex || a.length != b.length
+        || a.maxDelay != b.maxDelay || a.lagrangeSixth != b.lagrangeSixth)
+    {
+        for (int k = 0; k < count; ++k)
+            if (! readHeldPair (a, b, delays[k], held[k], outA[k], outB[k]))
+                return false;
+        return true;
+    }
+    for (int k = 0; k < count; ++k)
+    {
+        auto& h = held[k];
+        if (! (delays[k] == h.delay && a.maxDelay == h.maxDelay))
+        {
+            h.weights = delayread::weightsFor (delayread::clampDelay (delays[k], a.maxDelay), a.lagrangeSixth);
+            h.delay = delays[k];
+            h.maxDelay = a.maxDelay;
+        }
+        const auto& w = h.weights;
+        const int base = a.writeIndex - w.whole;
+        __m128d sum;
+        if (base >= 3)
+        {
+            const auto tap = [&] (int i, double wi) { return _mm_mul_pd (_mm_set1_pd (wi), _mm_setr_pd (a.buffer[base - i], b.buffer[base - i])); };
+            sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (0, w.w0), tap (1, w.w1)), tap (2, w.w2)), tap (3, w.w3));
+        }
+        else
+        {
+            const auto t = delayread::tapsAt (w, a.writeIndex, a.length);
+            const auto tap = [&] (int i, double wi) { return _mm_mul_pd (_mm_set1_pd (wi), _mm_setr_pd (a.buffer[i], b.buffer[i])); };
+            sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (t.i0, t.w0), tap (t.i1, t.w1)), tap (t.i2, t.w2)), tap (t.i3, t.w3));
+        }
+        outA[k] = _mm_cvtsd_f64 (sum);
+        outB[k] = _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum));
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "plugin/TransportInfo.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 using namespace tempodelay;
 
@@ -69,7 +70,8 @@ void GranularTempoDelay::reset()
 
 void GranularTempoDelay::updateCoefficients()
 {
-    computeDelay();
+    if (delayInputs.changed ({ *sliderD, *cutoffKnob, transport->sharedBpm(), oversampledRate }))
+        computeDelay();
     feedbackGain = *resonance;
     crossFeedback = *sliderC;
     if (lowInputs.changed ({ *sliderB, dampScale }))
@@ -112,6 +114,7 @@ void GranularTempoDelay::playStateChanged (bool playing)
     highState = 0.0;
     lastOutput = 0.0;
     delay = 0.0; // back with the next updateCoefficients
+    delayInputs.invalidate();
 }
 
 void GranularTempoDelay::setDelayPool (DelayMemoryPool* pool)
@@ -129,7 +132,7 @@ void GranularTempoDelay::clearDelayLines()
     line.takeMemory();
 }
 
-double GranularTempoDelay::feedbackFade() noexcept
+inline double GranularTempoDelay::feedbackFade() noexcept
 {
     const bool restart = grainRestarted;
     const bool ownIsShort = shortFlag;
@@ -214,7 +217,7 @@ double GranularTempoDelay::feedbackFade() noexcept
     }
 }
 
-double GranularTempoDelay::process()
+[[gnu::always_inline]] inline double GranularTempoDelay::step (double x) noexcept
 {
     const double fb = (1.0 - crossFeedback) * lastOutput + crossFeedback * *partnerOutput;
     const double f = feedbackFade();
@@ -239,8 +242,11 @@ double GranularTempoDelay::process()
     phase2 = p2;
     const double u = headWindow (p1);
 
-    line.write (finiteOrZero (fb * feedbackGain * f + *input));
-    double y = (line.readFractional (head1) * u + line.readFractional (head2) * (1.0 - u)) * lowOneMinusR + lowState * lowR;
+    line.write (finiteOrZero (fb * feedbackGain * f + x));
+    // The heads hold their delays for a grain (and agree while the time holds): the weights are kept.
+    const double tap1 = line.readHeld (head1);
+    const double tap2 = head2 == head1 ? tap1 : line.readFractional (head2);
+    double y = (tap1 * u + tap2 * (1.0 - u)) * lowOneMinusR + lowState * lowR;
     lowState = y;
     highState = highOneMinusA * y + highA * highState;
     y = kneeLimit (y - highState);
@@ -248,4 +254,28 @@ double GranularTempoDelay::process()
     lastOutput = y;
     *output = y;
     return y;
+}
+
+double GranularTempoDelay::process()
+{
+    return step (*input);
+}
+
+void GranularTempoDelay::processStereoRun (FilterBaseClass& right, const StereoRun& run)
+{
+    auto* other = typeid (right) == typeid (GranularTempoDelay) ? static_cast<GranularTempoDelay*> (&right) : nullptr;
+    if (other == nullptr || run.n < 1 || input != run.inputCell[0] || other->input != run.inputCell[1]
+        || output != run.outputCell[0] || other->output != run.outputCell[1])
+    {
+        FilterBaseClass::processStereoRun (right, run);
+        return;
+    }
+    // Left, then right (which feeds on the left's output of the same sub-sample), as process runs them.
+    for (int j = 0; j < run.n; ++j)
+    {
+        run.out[0][j] = step (run.in[0][j]);
+        run.out[1][j] = other->step (run.in[1][j]);
+    }
+    *run.inputCell[0] = run.in[0][run.n - 1];
+    *run.inputCell[1] = run.in[1][run.n - 1];
 }

@@ -12,7 +12,7 @@ struct TransportInfo;
     delay time only when their grain restarts, so a change of time never clicks. The read signal passes
     a low-pass (HI DAMP), a high-pass (LO DAMP) and the knee limiter; CROSS FB mixes the partner's output
     into the feedback. A channel whose delay is at most one sample fades its feedback out. */
-class GranularTempoDelay : public FilterBaseClass
+class GranularTempoDelay final : public FilterBaseClass
 {
 public:
     static constexpr double lineSeconds = 25.0;
@@ -39,6 +39,7 @@ public:
     ~GranularTempoDelay() override = default;
 
     double process() override;
+    void processStereoRun (FilterBaseClass& right, const StereoRun& run) override;
     void reset() override;
     void perBlockUpdate() override;
     void updateCoefficients() override;
@@ -78,6 +79,8 @@ public:
 private:
     void computeDelay() noexcept;
     double feedbackFade() noexcept;
+    /** One sub-sample on input x; returns the output (also in lastOutput and *output). */
+    double step (double x) noexcept;
 
     double phase1 = 0.0, phase2 = 0.0;
     double head1 = 0.0, head2 = 0.0;
@@ -90,6 +93,7 @@ private:
     double oversampledRate = 44100.0;
     double dampScale = 22000.0 * 2.0 / 44100.0;
     CoefficientInputs<2> lowInputs, highInputs; // slider and rate term of each damping pole
+    CoefficientInputs<4> delayInputs; // DIV, TIME, tempo and rate that delay was last computed from
     double grainRate = 12.0 * 2.0 / 44100.0;
     double lowOneMinusR = 1.0, lowR = 0.0;
     double highOneMinusA = 1.0, highA = 0.0;

@@ -4,10 +4,26 @@
 #include "plugin/TransportInfo.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 void HostSyncedPhase::setOversampledRate (double oversampledRate) noexcept
 {
     step = oversampledRate > 0.0 ? 1.0 / (0.3 * oversampledRate) : 1.0;
+}
+
+bool HostSyncedPhase::sameStateAs (const HostSyncedPhase& other) const noexcept
+{
+    const auto same = [] (double a, double b)
+    {
+        std::uint64_t x, y;
+        std::memcpy (&x, &a, sizeof x);
+        std::memcpy (&y, &b, sizeof y);
+        return x == y;
+    };
+    return same (phase, other.phase) && same (lastRate, other.lastRate) && same (error, other.error)
+        && same (lastApplied, other.lastApplied) && same (progress, other.progress) && same (step, other.step)
+        && correcting == other.correcting;
 }
 
 void HostSyncedPhase::setPhase (double newPhase) noexcept
@@ -53,7 +69,7 @@ void HostSyncedPhase::syncToHost (const TransportInfo& transport, double rate, i
     correcting = true;
 }
 
-double HostSyncedPhase::advance (double rate) noexcept
+double HostSyncedPhase::advanceChanging (double rate) noexcept
 {
     if (rate != lastRate)
     {
@@ -82,9 +98,14 @@ double HostSyncedPhase::advance (double rate) noexcept
             }
         }
     }
+    if (! (phase >= -1.0 && phase < 1.0))
+        rewrap();
+    return phase;
+}
+
+void HostSyncedPhase::rewrap() noexcept
+{
     // Kept wrapped so that hours of running lose no precision; every use of the phase is periodic.
     // A rate made infinite by a nonsense host tempo restarts the cycle instead of poisoning it.
-    if (! (phase >= -1.0 && phase < 1.0))
-        phase = std::isfinite (phase) ? tempodelay::wrapPhase (phase) : -1.0;
-    return phase;
+    phase = std::isfinite (phase) ? tempodelay::wrapPhase (phase) : -1.0;
 }

@@ -17,16 +17,31 @@ public:
 
     /** Once per oversampled sample: advances by rate, applies the running correction and returns the
         phase wrapped into [-1, 1). */
-    double advance (double rate) noexcept;
+    double advance (double rate) noexcept
+    {
+        // The common case inline: rate held, no correction running, no wrap.
+        if (rate != lastRate || correcting)
+            return advanceChanging (rate);
+        phase += rate;
+        if (! (phase >= -1.0 && phase < 1.0))
+            rewrap();
+        return phase;
+    }
 
     /** The phase the host position asks for at this rate, in [-1, 1); NaN when the position is unusable. */
     static double hostTarget (const TransportInfo& transport, double rate, int oversamplingFactor) noexcept;
+
+    /** True when every field holds the same bits as in `other`: both then advance alike. */
+    bool sameStateAs (const HostSyncedPhase& other) const noexcept;
 
     double getPhase() const noexcept { return phase; }
     bool isCorrecting() const noexcept { return correcting; }
     void setPhase (double newPhase) noexcept;
 
 private:
+    double advanceChanging (double rate) noexcept;
+    void rewrap() noexcept;
+
     double phase = 0.0;
     double lastRate = 0.1;
     double error = 0.0;

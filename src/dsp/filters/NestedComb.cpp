@@ -4,6 +4,8 @@
 #include "dsp/filters/FiniteInput.h"
 #include "dsp/filters/SoftClippers.h"
 
+#include <typeinfo>
+
 namespace
 {
 constexpr double smallestCutoff = 1.0e-9;
@@ -108,20 +110,19 @@ void NestedComb::updateCoefficients()
     }
 }
 
-double NestedComb::runChain (int chain, double q) noexcept
+template <int inner>
+[[gnu::always_inline]] inline double NestedComb::runChain (int chain, double q) noexcept
 {
     const int first = chain * 6;
     const double y = 0.9 * r * q + feedback[chain];
 
-    lines[first].write (q - r * y);
-    double t = lines[first].readHeld (outerDelay);
+    double t = lines[first].writeThenReadHeld (q - r * y, outerDelay);
 
-    const int inner = innerCounts[chain][currentTopology];
+    const int count = inner < 0 ? innerCounts[chain][currentTopology] : inner;
     const double m = allPassCoefficient;
-    for (int i = first + 1; i <= first + inner; ++i)
+    for (int i = first + 1; i <= first + count; ++i)
     {
-        lines[i].write (stageValue[i]);
-        const double o = lines[i].readHeld (innerDelay);
+        const double o = lines[i].writeThenReadHeld (stageValue[i], innerDelay);
         stageValue[i] = t - m * o;
         t = m * stageValue[i] + o;
     }
@@ -131,12 +132,70 @@ double NestedComb::runChain (int chain, double q) noexcept
     return y;
 }
 
+template <int inner0, int inner1>
+[[gnu::always_inline]] inline double NestedComb::step (double x) noexcept
+{
+    x = finiteOrZero (x);
+    const double b0 = runChain<inner0> (0, x);
+    const double b1 = runChain<inner1> (1, b0);
+    return 0.5 * gain * (x - 2.0 * b0 + b1);
+}
+
 double NestedComb::process()
 {
-    const double x = finiteOrZero (*input);
-    const double b0 = runChain (0, x);
-    const double b1 = runChain (1, b0);
-    const double out = 0.5 * gain * (x - 2.0 * b0 + b1);
+    const double out = step<-1, -1> (*input);
     *output = out;
     return out;
+}
+
+template <int topology>
+void NestedComb::runTopology (NestedComb& other, const StereoRun& run) noexcept
+{
+    constexpr int inner0 = innerCounts[0][topology], inner1 = innerCounts[1][topology];
+    for (int j = 0; j < run.n; ++j)
+    {
+        run.out[0][j] = step<inner0, inner1> (run.in[0][j]);
+        run.out[1][j] = other.step<inner0, inner1> (run.in[1][j]);
+    }
+}
+
+void NestedComb::processStereoRun (FilterBaseClass& right, const StereoRun& run)
+{
+    auto* other = typeid (right) == typeid (NestedComb) ? static_cast<NestedComb*> (&right) : nullptr;
+    if (other == nullptr || run.n < 1 || currentTopology != other->currentTopology
+        || (unsigned) currentTopology >= numTopologies || input != run.inputCell[0] || other->input != run.inputCell[1]
+        || output != run.outputCell[0] || other->output != run.outputCell[1])
+    {
+        FilterBaseClass::processStereoRun (right, run);
+        return;
+    }
+    // The channels share nothing: each runs its sub-samples as process would, the all-pass counts fixed.
+    switch (currentTopology)
+    {
+        case 0: runTopology<0> (*other, run); break;
+        case 1: runTopology<1> (*other, run); break;
+        case 2: runTopology<2> (*other, run); break;
+        case 3: runTopology<3> (*other, run); break;
+        case 4: runTopology<4> (*other, run); break;
+        case 5: runTopology<5> (*other, run); break;
+        case 6: runTopology<6> (*other, run); break;
+        case 7: runTopology<7> (*other, run); break;
+        case 8: runTopology<8> (*other, run); break;
+        case 9: runTopology<9> (*other, run); break;
+        case 10: runTopology<10> (*other, run); break;
+        case 11: runTopology<11> (*other, run); break;
+        case 12: runTopology<12> (*other, run); break;
+        case 13: runTopology<13> (*other, run); break;
+        case 14: runTopology<14> (*other, run); break;
+        case 15: runTopology<15> (*other, run); break;
+        case 16: runTopology<16> (*other, run); break;
+        case 17: runTopology<17> (*other, run); break;
+        case 18: runTopology<18> (*other, run); break;
+        case 19: runTopology<19> (*other, run); break;
+        default: break;
+    }
+    *run.inputCell[0] = run.in[0][run.n - 1];
+    *run.inputCell[1] = run.in[1][run.n - 1];
+    *output = run.out[0][run.n - 1];
+    *other->output = run.out[1][run.n - 1];
 }

@@ -7,7 +7,7 @@
 /** Two comb chains in series; each is an outer comb whose feedback path holds up to five inner all-pass
     combs, a damping low-pass and a soft clipper. TYPE picks one of 20 topologies (inner all-pass counts);
     a topology change fades the output through silence. */
-class NestedComb : public FilterBaseClass
+class NestedComb final : public FilterBaseClass
 {
 public:
     static constexpr int numTopologies = 20;
@@ -20,6 +20,7 @@ public:
     ~NestedComb() override = default;
 
     double process() override;
+    void processStereoRun (FilterBaseClass& right, const StereoRun& run) override;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;
@@ -45,7 +46,15 @@ public:
     double pole = 0.0;
 
 private:
+    /** A chain's sub-sample; `inner` is its all-pass count when the caller knows it, else -1. */
+    template <int inner>
     double runChain (int chain, double q) noexcept;
+    /** One sub-sample on input x (finite or not); the chains' all-pass counts as in runChain. */
+    template <int inner0, int inner1>
+    double step (double x) noexcept;
+    /** The run through both channels, both at `topology`. */
+    template <int topology>
+    void runTopology (NestedComb& other, const StereoRun& run) noexcept;
 
     DelayLine lines[12];
     double stageValue[12] {};

@@ -32,8 +32,12 @@ void PingPongDelay::setChannel (int channel) noexcept
     mirroredSet = 1 - ownSet;
 }
 
-PingPongDelay::Route PingPongDelay::route (int set, int pattern, double a1, double a2, double a3, double a4,
-                                           double pe, double pt) noexcept
+namespace
+{
+using Route = PingPongDelay::Route;
+
+[[gnu::always_inline]] inline Route routeOf (int set, int pattern, double a1, double a2, double a3, double a4, double pe,
+                                             double pt) noexcept
 {
     if (set == 0)
     {
@@ -60,6 +64,24 @@ PingPongDelay::Route PingPongDelay::route (int set, int pattern, double a1, doub
         case 6: return { a2 + a3, a4, 0.0 };
         default: return { a2 + pe, a4, a1 };
     }
+}
+
+/** The routes of patterns p and p + 1 of one set, blended. */
+[[gnu::always_inline]] inline Route blendedRoute (int set, int p, double blend, double blendInverse, double a1, double a2,
+                                                  double a3, double a4, double pe, double pt) noexcept
+{
+    const Route lo = routeOf (set, p, a1, a2, a3, a4, pe, pt);
+    const Route hi = routeOf (set, p + 1, a1, a2, a3, a4, pe, pt);
+    return Route { lo.out * blendInverse + hi.out * blend,
+                   lo.feedback * blendInverse + hi.feedback * blend,
+                   lo.exported * blendInverse + hi.exported * blend };
+}
+} // namespace
+
+PingPongDelay::Route PingPongDelay::route (int set, int pattern, double a1, double a2, double a3, double a4,
+                                           double pe, double pt) noexcept
+{
+    return routeOf (set, pattern, a1, a2, a3, a4, pe, pt);
 }
 
 double PingPongDelay::computeTargetDelay() const noexcept
@@ -129,7 +151,7 @@ void PingPongDelay::clearDelayLines()
     secondTap = 0.0;
 }
 
-double PingPongDelay::advance() noexcept
+[[gnu::always_inline]] inline double PingPongDelay::advance() noexcept
 {
     double y = finiteOrZero ((feedbackValue * feedbackGain + *input) * dampOneMinusR + dampState * dampR);
     dampState = y;
@@ -147,19 +169,13 @@ double PingPongDelay::advance() noexcept
     return currentDelay;
 }
 
-double PingPongDelay::mixTaps (const double (&taps)[4], double pe, double pt) noexcept
+[[gnu::always_inline]] inline double PingPongDelay::mixTaps (const double (&taps)[4], double pe, double pt) noexcept
 {
     const double a4 = taps[0], a3 = taps[1], a2 = taps[2], a1 = taps[3];
-    const auto mix = [&] (int set)
-    {
-        const Route lo = route (set, pattern, a1, a2, a3, a4, pe, pt);
-        const Route hi = route (set, pattern + 1, a1, a2, a3, a4, pe, pt);
-        return Route { lo.out * blendInverse + hi.out * blend,
-                       lo.feedback * blendInverse + hi.feedback * blend,
-                       lo.exported * blendInverse + hi.exported * blend };
-    };
-    const Route own = mix (ownSet);
-    const Route mirrored = mix (mirroredSet);
+    const Route sets[2] { blendedRoute (0, pattern, blend, blendInverse, a1, a2, a3, a4, pe, pt),
+                          blendedRoute (1, pattern, blend, blendInverse, a1, a2, a3, a4, pe, pt) };
+    const Route& own = sets[ownSet];
+    const Route& mirrored = sets[mirroredSet];
 
     feedbackValue = own.feedback * stereoInverse + mirrored.feedback * stereo;
     exportedValue = own.exported * stereoInverse + mirrored.exported * stereo;
@@ -174,8 +190,8 @@ double PingPongDelay::process()
     const double pe = *partnerExported;
     const double pt = *partnerSecondTap;
     const double d = advance();
-    const double taps[4] { line.readFractional (tapDelay (d, 0)), line.readFractional (tapDelay (d, 1)),
-                           line.readFractional (tapDelay (d, 2)), line.readFractional (tapDelay (d, 3)) };
+    const double taps[4] { line.readHeldWith (held[0], tapDelay (d, 0)), line.readHeldWith (held[1], tapDelay (d, 1)),
+                           line.readHeldWith (held[2], tapDelay (d, 2)), line.readHeldWith (held[3], tapDelay (d, 3)) };
     return mixTaps (taps, pe, pt);
 }
 
@@ -186,7 +202,29 @@ void PingPongDelay::processStereo (FilterBaseClass& right)
         FilterBaseClass::processStereo (right);
         return;
     }
+    stereoStep (static_cast<PingPongDelay&> (right));
+}
+
+void PingPongDelay::processStereoRun (FilterBaseClass& right, const StereoRun& run)
+{
+    if (typeid (right) != typeid (PingPongDelay))
+    {
+        FilterBaseClass::processStereoRun (right, run);
+        return;
+    }
     auto& other = static_cast<PingPongDelay&> (right);
+    for (int j = 0; j < run.n; ++j)
+    {
+        *run.inputCell[0] = run.in[0][j];
+        *run.inputCell[1] = run.in[1][j];
+        stereoStep (other);
+        run.out[0][j] = *run.outputCell[0];
+        run.out[1][j] = *run.outputCell[1];
+    }
+}
+
+[[gnu::always_inline]] inline void PingPongDelay::stereoStep (PingPongDelay& other) noexcept
+{
     // The left channel takes what its partner exported a sub-sample ago, the right one what the left
     // exports now; the lines' writes and reads do not touch either.
     const double pe = *partnerExported;
@@ -194,11 +232,12 @@ void PingPongDelay::processStereo (FilterBaseClass& right)
     const double d = advance();
     const double e = other.advance();
     double taps[2][4];
-    for (int k = 0; k < 4; ++k)
-        if (! (d == e && DelayLine::readFractionalPair (line, other.line, tapDelay (d, k), taps[0][k], taps[1][k])))
+    const double delays[4] { tapDelay (d, 0), tapDelay (d, 1), tapDelay (d, 2), tapDelay (d, 3) };
+    if (! (d == e && DelayLine::readHeldPairs (line, other.line, delays, held, 4, taps[0], taps[1])))
+        for (int k = 0; k < 4; ++k)
         {
-            taps[0][k] = line.readFractional (tapDelay (d, k));
-            taps[1][k] = other.line.readFractional (tapDelay (e, k));
+            taps[0][k] = line.readHeldWith (held[k], tapDelay (d, k));
+            taps[1][k] = other.line.readHeldWith (other.held[k], tapDelay (e, k));
         }
     mixTaps (taps[0], pe, pt);
     other.mixTaps (taps[1], *other.partnerExported, *other.partnerSecondTap);

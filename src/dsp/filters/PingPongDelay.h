@@ -11,7 +11,7 @@
     use mirrored routing sets and exchange signals through their partner pointers. PATTERN blends
     neighbouring patterns, STEREO blends the own set with the mirrored one, and a change of delay time
     glides over 0.1 s. Output is the delayed signal only. */
-class PingPongDelay : public FilterBaseClass
+class PingPongDelay final : public FilterBaseClass
 {
 public:
     static constexpr double lineSeconds = 25.0;
@@ -32,6 +32,7 @@ public:
     double process() override;
     /** Reads both channels' line in SIMD lanes while their delays agree. */
     void processStereo (FilterBaseClass& right) override;
+    void processStereoRun (FilterBaseClass& right, const StereoRun& run) override;
     void reset() override;
     void perBlockUpdate() override {}
     void updateCoefficients() override;
@@ -67,6 +68,8 @@ public:
     double getCurrentDelay() const noexcept { return currentDelay; }
 
 private:
+    /** One sub-sample of the pair, this instance left. */
+    void stereoStep (PingPongDelay& other) noexcept;
     double computeTargetDelay() const noexcept;
     /** Writes the input into the line and glides the delay; returns the delay. */
     double advance() noexcept;
@@ -77,6 +80,7 @@ private:
 
     int ownSet = 0, mirroredSet = 1;
     DelayLine line;
+    DelayLine::HeldWeights held[4]; // the taps' weights while the delay holds
     double dampState = 0.0;
     double feedbackValue = 0.0;
     double feedbackGain = 0.0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 using namespace tempodelay;
 
@@ -90,7 +91,7 @@ void PitchDelay::clearDelayLines()
     dcState = 0.0;
 }
 
-double PitchDelay::process()
+[[gnu::always_inline]] inline double PitchDelay::step (double x) noexcept
 {
     const double p1 = phase.advance (rate);
     const double p2 = p1 >= 0.0 ? p1 - 1.0 : p1 + 1.0;
@@ -115,14 +116,41 @@ double PitchDelay::process()
     delay2 = headDelay (p2, slope2);
 
     const double fb = lastOutput * crossOneMinusK + *partner * crossK;
-    double y = finiteOrZero ((fb * feedbackGain + *input) * dampOneMinusR + dampState * dampR);
+    double y = finiteOrZero ((fb * feedbackGain + x) * dampOneMinusR + dampState * dampR);
     dampState = y;
     dcState = dcOneMinusA * y + dcA * dcState;
     y = kneeLimit (y - dcState);
 
     line.write (y);
-    const double out = line.readFractional (delay1) * window + line.readFractional (delay2) * windowInverse;
+    // The heads' delays hold while the slope is 0 (and then agree): the weights are kept between reads.
+    const double tap1 = line.readHeld (delay1);
+    const double tap2 = delay2 == delay1 ? tap1 : line.readFractional (delay2);
+    const double out = tap1 * window + tap2 * windowInverse;
     lastOutput = out;
     *output = out;
     return out;
+}
+
+double PitchDelay::process()
+{
+    return step (*input);
+}
+
+void PitchDelay::processStereoRun (FilterBaseClass& right, const StereoRun& run)
+{
+    auto* other = typeid (right) == typeid (PitchDelay) ? static_cast<PitchDelay*> (&right) : nullptr;
+    if (other == nullptr || run.n < 1 || input != run.inputCell[0] || other->input != run.inputCell[1]
+        || output != run.outputCell[0] || other->output != run.outputCell[1])
+    {
+        FilterBaseClass::processStereoRun (right, run);
+        return;
+    }
+    // Left, then right (which feeds on the left's output of the same sub-sample), as process runs them.
+    for (int j = 0; j < run.n; ++j)
+    {
+        run.out[0][j] = step (run.in[0][j]);
+        run.out[1][j] = other->step (run.in[1][j]);
+    }
+    *run.inputCell[0] = run.in[0][run.n - 1];
+    *run.inputCell[1] = run.in[1][run.n - 1];
 }

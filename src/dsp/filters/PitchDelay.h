@@ -11,7 +11,7 @@ struct TransportInfo;
     a slope set by PITCH, restart once per cycle and are cross-faded by a raised-cosine window. The cycle
     is a note length at the host tempo and follows the song position while the host plays. Output is
     the delayed signal only. */
-class PitchDelay : public FilterBaseClass
+class PitchDelay final : public FilterBaseClass
 {
 public:
     static constexpr double lineSeconds = 25.0;
@@ -21,6 +21,7 @@ public:
     ~PitchDelay() override = default;
 
     double process() override;
+    void processStereoRun (FilterBaseClass& right, const StereoRun& run) override;
     void reset() override;
     void perBlockUpdate() override;
     void updateCoefficients() override;
@@ -53,6 +54,8 @@ public:
 
 private:
     void computeRateAndSlope() noexcept;
+    /** One sub-sample on input x; returns the output (also in lastOutput and *output). */
+    double step (double x) noexcept;
 
     DelayLine line;
     double dampState = 0.0;

@@ -3,6 +3,7 @@
 #include "dsp/filters/FiniteInput.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace
 {
@@ -34,9 +35,24 @@ void ResonantDecimator::clearDelayLines()
     sum = 0.0;
     count = 0;
     h0 = h1 = h2 = h3 = 0.0;
+    updateCubic();
+}
+
+void ResonantDecimator::updateCubic() noexcept
+{
+    cubic[0] = 0.5 * h2 - 0.5 * h0;
+    cubic[1] = h0 - 2.5 * h1 + 2.0 * h2 - 0.5 * h3;
+    cubic[2] = -0.5 * h0 + 1.5 * h1 - 1.5 * h2 + 0.5 * h3;
 }
 
 void ResonantDecimator::updateCoefficients()
+{
+    // Everything below follows from these six values alone.
+    if (inputs.changed ({ *cutoffNormalised, *resonance, *sliderA, *sliderB, *sliderC, *sliderD }))
+        recomputeCoefficients();
+}
+
+void ResonantDecimator::recomputeCoefficients() noexcept
 {
     cutoff = clamp01 (*cutoffNormalised);
     crush = clamp01 (*sliderC);
@@ -44,6 +60,7 @@ void ResonantDecimator::updateCoefficients()
     {
         levelsCrush = crush;
         levels = std::exp2 ((1.0 - crush) * 15.0 + 1.0);
+        inverseLevels = 1.0 / levels;
     }
 
     const double pos = *sliderD;
@@ -51,6 +68,8 @@ void ResonantDecimator::updateCoefficients()
     if (placement > 5)
         placement = 5;
     squareRootLaw = (placement & 1) != 0;
+    quantiseInput = crush > 0.0 && (placement <= 1 || placement >= 4);
+    quantiseOutput = crush > 0.0 && placement >= 2;
 
     const int samplingMode = (int) (3.0 * clamp01 (*sliderB) + 0.5);
     preFilter = (samplingMode & 1) != 0;
@@ -72,6 +91,10 @@ void ResonantDecimator::updateCoefficients()
 
     const double position = 9.0 * clamp01 (*sliderA);
     mode = (int) position;
+    const bool cubicNow = mode == 4 || mode == 5;
+    if (cubicNow && ! usesCubic)
+        updateCubic();
+    usesCubic = cubicNow;
     fraction = position - mode;
     oneMinusFraction = 1.0 - fraction;
 
@@ -88,16 +111,16 @@ void ResonantDecimator::updateCoefficients()
     }
 }
 
-double ResonantDecimator::quantise (double x) const noexcept
+inline double ResonantDecimator::quantise (double x) const noexcept
 {
     if (! squareRootLaw)
-        return roundHalfAway (x * levels) / levels;
+        return roundHalfAway (x * levels) * inverseLevels;
     const double root = x < 0.0 ? -std::sqrt (-x) : std::sqrt (x);
-    const double v = roundHalfAway (root * levels) / levels;
+    const double v = roundHalfAway (root * levels) * inverseLevels;
     return std::abs (v) * v;
 }
 
-double ResonantDecimator::reconstruct (int m) const noexcept
+inline double ResonantDecimator::reconstruct (int m) const noexcept
 {
     const double p = holdPhase;
     switch (m)
@@ -119,8 +142,7 @@ double ResonantDecimator::reconstruct (int m) const noexcept
         case 5:
         {
             const double t = 1.0 - p;
-            return h1 + t * (0.5 * h2 - 0.5 * h0) + t * t * (h0 - 2.5 * h1 + 2.0 * h2 - 0.5 * h3)
-                 + t * t * t * (-0.5 * h0 + 1.5 * h1 - 1.5 * h2 + 0.5 * h3);
+            return h1 + t * cubic[0] + t * t * cubic[1] + t * t * t * cubic[2];
         }
         case 6:
         case 7:
@@ -134,25 +156,28 @@ double ResonantDecimator::reconstruct (int m) const noexcept
     }
 }
 
-double ResonantDecimator::process()
+[[gnu::always_inline]] inline double ResonantDecimator::step (double x) noexcept
 {
-    double x = finiteOrZero (*input);
-    const bool crushing = crush > 0.0;
+    x = finiteOrZero (x);
 
-    if (crushing && (placement <= 1 || placement >= 4))
+    if (quantiseInput)
         x = quantise (x);
 
-    // Four one-pole TPT low-passes; with the pre-filter off they run on 0 and decay.
-    double v = preFilter ? x : 0.0;
-    for (auto& s : stage)
+    // Four one-pole TPT low-passes; with the pre-filter off they run on 0 and decay (once all at 0,
+    // the pass leaves them there).
+    if (preFilter || (stage[0] != 0.0 || stage[1] != 0.0 || stage[2] != 0.0 || stage[3] != 0.0))
     {
-        const double d = (v - s) * g * inverseG1;
-        const double lp = s + d;
-        s = lp + d;
-        v = lp;
+        double v = preFilter ? x : 0.0;
+        for (auto& s : stage)
+        {
+            const double d = (v - s) * g * inverseG1;
+            const double lp = s + d;
+            s = lp + d;
+            v = lp;
+        }
+        if (preFilter)
+            x = v;
     }
-    if (preFilter)
-        x = v;
 
     x += feedback;
     x = x < -1.0 ? -1.0 : (x > 1.0 ? 1.0 : x);
@@ -185,14 +210,43 @@ double ResonantDecimator::process()
         h2 = h1;
         h1 = h0;
         h0 = held;
+        if (usesCubic)
+            updateCubic();
     }
 
     double y = oneMinusFraction * reconstruct (mode) + fraction * reconstruct (mode + 1);
     feedback = -k * modeGain * y;
 
-    if (crushing && placement >= 2)
+    if (quantiseOutput)
         y = quantise (y);
+    return y;
+}
 
+double ResonantDecimator::process()
+{
+    const double y = step (*input);
     *output = y;
     return y;
+}
+
+void ResonantDecimator::processStereoRun (FilterBaseClass& right, const StereoRun& run)
+{
+    if (typeid (right) != typeid (ResonantDecimator) || run.n < 1 || input != run.inputCell[0]
+        || static_cast<ResonantDecimator&> (right).input != run.inputCell[1] || output != run.outputCell[0]
+        || static_cast<ResonantDecimator&> (right).output != run.outputCell[1])
+    {
+        FilterBaseClass::processStereoRun (right, run);
+        return;
+    }
+    // The channels share nothing: each runs its sub-samples as process would, interleaved.
+    auto& other = static_cast<ResonantDecimator&> (right);
+    for (int j = 0; j < run.n; ++j)
+    {
+        run.out[0][j] = step (run.in[0][j]);
+        run.out[1][j] = other.step (run.in[1][j]);
+    }
+    *run.inputCell[0] = run.in[0][run.n - 1];
+    *run.inputCell[1] = run.in[1][run.n - 1];
+    *output = run.out[0][run.n - 1];
+    *other.output = run.out[1][run.n - 1];
 }

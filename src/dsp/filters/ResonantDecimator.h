@@ -1,18 +1,20 @@
 #pragma once
 
+#include "dsp/filters/CoefficientInputs.h"
 #include "dsp/filters/FilterBaseClass.h"
 
 #include <limits>
 
 /** Sample-rate and bit-depth reducer with resonance: the (optionally low-passed) input is held at twice the
     cutoff, rebuilt by one of ten reconstruction modes, fed back inverted, and optionally quantised. */
-class ResonantDecimator : public FilterBaseClass
+class ResonantDecimator final : public FilterBaseClass
 {
 public:
     ResonantDecimator();
     ~ResonantDecimator() override = default;
 
     double process() override;
+    void processStereoRun (FilterBaseClass& right, const StereoRun& run) override;
     void reset() override;
     void updateCoefficients() override;
     void clearDelayLines() override;
@@ -30,7 +32,7 @@ public:
     static double roundHalfAway (double v) noexcept;
 
     // Read by tests.
-    double levels = 1.0;
+    double levels = 1.0, inverseLevels = 1.0;
     int placement = 3;
     bool squareRootLaw = false;
     bool preFilter = false;
@@ -43,11 +45,18 @@ public:
 private:
     double reconstruct (int m) const noexcept;
     double quantise (double x) const noexcept;
+    [[gnu::noinline]] void recomputeCoefficients() noexcept;
+    void updateCubic() noexcept;
+    /** One sub-sample on input x (finite or not); returns the output. */
+    double step (double x) noexcept;
 
     double feedback = 0.0;
     double sum = 0.0;
     int count = 0;
     double h0 = 0.0, h1 = 0.0, h2 = 0.0, h3 = 0.0;
+    // The cubic reconstruction's coefficients of the held values, kept while mode 5 is in use.
+    double cubic[3] {};
+    bool usesCubic = false;
     double stage[4] {};
     double g = 0.0, inverseG1 = 1.0;
     // What levels, g and k were last computed from (NaN: not yet).
@@ -57,4 +66,6 @@ private:
     double crush = 0.0;
     double cutoff = 0.0;
     double fraction = 0.0, oneMinusFraction = 1.0;
+    bool quantiseInput = false, quantiseOutput = false;
+    CoefficientInputs<6> inputs; // cutoff, resonance, sliders A-D
 };

@@ -4,6 +4,8 @@
 #include "plugin/TransportInfo.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <typeinfo>
 
 using namespace tempodelay;
@@ -126,6 +128,32 @@ ReverseDelay::Heads ReverseDelay::advanceHeads() noexcept
     return { (p1 + 1.0) * speed1 - 0.5, (p2 + 1.0) * speed2 - 0.5, e1, e2 };
 }
 
+bool ReverseDelay::headsAlike (const ReverseDelay& other) const noexcept
+{
+    const auto same = [] (double a, double b)
+    {
+        std::uint64_t x, y;
+        std::memcpy (&x, &a, sizeof x);
+        std::memcpy (&y, &b, sizeof y);
+        return x == y;
+    };
+    return same (rate, other.rate) && same (*sliderC, *other.sliderC) && same (sweep, other.sweep)
+        && same (speed, other.speed) && same (speed1, other.speed1) && same (speed2, other.speed2)
+        && same (phase1, other.phase1) && same (phase2, other.phase2) && phase.sameStateAs (other.phase);
+}
+
+ReverseDelay::Heads ReverseDelay::takeHeadsOf (const ReverseDelay& other, const Heads& heads) noexcept
+{
+    phase = other.phase;
+    window = other.window;
+    windowInverse = other.windowInverse;
+    speed1 = other.speed1;
+    speed2 = other.speed2;
+    phase1 = other.phase1;
+    phase2 = other.phase2;
+    return heads;
+}
+
 void ReverseDelay::writeInput() noexcept
 {
     double y = finiteOrZero ((*input - feedbackValue * gain) * dampOneMinusR + dampState * dampR);
@@ -158,18 +186,44 @@ void ReverseDelay::processStereo (FilterBaseClass& right)
         FilterBaseClass::processStereo (right);
         return;
     }
+    stereoStep (static_cast<ReverseDelay&> (right));
+}
+
+void ReverseDelay::processStereoRun (FilterBaseClass& right, const StereoRun& run)
+{
+    if (typeid (right) != typeid (ReverseDelay))
+    {
+        FilterBaseClass::processStereoRun (right, run);
+        return;
+    }
     auto& other = static_cast<ReverseDelay&> (right);
+    for (int j = 0; j < run.n; ++j)
+    {
+        *run.inputCell[0] = run.in[0][j];
+        *run.inputCell[1] = run.in[1][j];
+        stereoStep (other);
+        run.out[0][j] = *run.outputCell[0];
+        run.out[1][j] = *run.outputCell[1];
+    }
+}
+
+[[gnu::always_inline]] inline void ReverseDelay::stereoStep (ReverseDelay& other) noexcept
+{
+    // With linked settings both channels' cycles and heads run alike: advanced once, taken by both.
+    const bool alike = headsAlike (other);
     const auto a = advanceHeads();
-    const auto b = other.advanceHeads();
+    const auto b = alike ? other.takeHeadsOf (*this, a) : other.advanceHeads();
     writeInput();
     other.writeInput();
     feedbackLine.write (lastOutput * gain);
     other.feedbackLine.write (other.lastOutput * other.gain);
 
     double in[2][2], fb[2][2];
-    const auto readBoth = [] (const DelayLine& l, const DelayLine& r, double dl, double dr, double (&v)[2][2], int head)
+    // A head's weights serve its read of the feedback lines too while both sit at one delay (PITCH at
+    // its middle: the heads sweep as fast as the feedback reads).
+    const auto readBoth = [this] (const DelayLine& l, const DelayLine& r, double dl, double dr, double (&v)[2][2], int head)
     {
-        if (! (dl == dr && DelayLine::readFractionalPair (l, r, dl, v[0][head], v[1][head])))
+        if (! (dl == dr && DelayLine::readHeldPair (l, r, dl, headWeights[head], v[0][head], v[1][head])))
         {
             v[0][head] = l.readFractional (dl);
             v[1][head] = r.readFractional (dr);

@@ -11,7 +11,7 @@ struct TransportInfo;
     at PITCH speed, restart once per cycle and are cross-faded. The output, scaled by FEEDBACK, goes into
     a second line that two more heads play backwards at recorded speed; that signal, scaled again, is
     subtracted from the input. The cycle follows the host tempo and song position; PHASE shifts it. */
-class ReverseDelay : public FilterBaseClass
+class ReverseDelay final : public FilterBaseClass
 {
 public:
     static constexpr double lineSeconds = 12.5;
@@ -23,6 +23,7 @@ public:
     double process() override;
     /** Reads both channels' lines in SIMD lanes while their heads sit at the same delays. */
     void processStereo (FilterBaseClass& right) override;
+    void processStereoRun (FilterBaseClass& right, const StereoRun& run) override;
     void reset() override;
     void perBlockUpdate() override;
     void updateCoefficients() override;
@@ -55,6 +56,8 @@ public:
     const HostSyncedPhase& getPhase() const noexcept { return phase; }
 
 private:
+    /** One sub-sample of the pair, this instance left. */
+    void stereoStep (ReverseDelay& other) noexcept;
     void computeRate() noexcept;
 
     struct Heads
@@ -63,12 +66,18 @@ private:
     };
     /** Advances the cycle and the heads; returns their delays in the input and feedback lines. */
     Heads advanceHeads() noexcept;
+    /** True when this instance's cycle and heads hold the same bits as `other`'s, with the same rate,
+        sweep and PHASE: advanceHeads then gives both the same. */
+    bool headsAlike (const ReverseDelay& other) const noexcept;
+    /** Takes the cycle and heads `other` just advanced from a state alike (headsAlike) to this one's. */
+    Heads takeHeadsOf (const ReverseDelay& other, const Heads& heads) noexcept;
     /** The damped, limited input into the input line. */
     void writeInput() noexcept;
     /** Takes the four head reads: out = the input line's cross-fade. */
     void finish (double in1, double in2, double fb1, double fb2) noexcept;
 
     DelayLine inputLine, feedbackLine;
+    DelayLine::HeldWeights headWeights[2]; // the heads' last read weights (pair reads)
     double dampState = 0.0;
     double phase1 = 0.0, phase2 = 0.0;
     double window = 0.5, windowInverse = 0.5;

@@ -260,14 +260,30 @@ TEST_F (PoolFixture, PairReadMatchesTwoReadsBitForBit)
     other.allocate (100);
     double a = 0.0, b = 0.0;
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Weights kept per delay across the checks (the pair's and each line's), as a delay type keeps them.
+    DelayLine::HeldWeights heldPair[13], heldA[13], heldB[13], heldAll[13];
+    const double delays[13] { 0.0, -0.0, 0.25, 1.0, 2.5, 17.731, 48.5, 94.9, 95.0, 500.0, -0.999, -3.0, nan };
     const auto check = [&] (const char* when)
     {
-        for (double d : { 0.0, -0.0, 0.25, 1.0, 2.5, 17.731, 48.5, 94.9, 95.0, 500.0, -0.999, -3.0, nan })
+        double allA[13], allB[13];
+        ASSERT_TRUE (DelayLine::readHeldPairs (line, other, delays, heldAll, 13, allA, allB)) << when;
+        int k = 0;
+        for (double d : delays)
         {
-            ASSERT_TRUE (DelayLine::readFractionalPair (line, other, d, a, b)) << when << " " << d;
             const double expectA = line.readFractional (d), expectB = other.readFractional (d);
-            EXPECT_EQ (std::memcmp (&a, &expectA, sizeof a), 0) << when << " " << d;
-            EXPECT_EQ (std::memcmp (&b, &expectB, sizeof b), 0) << when << " " << d;
+            const auto same = [&] (double got, double expected, const char* read)
+            { EXPECT_EQ (std::memcmp (&got, &expected, sizeof got), 0) << when << " " << read << " " << d; };
+            ASSERT_TRUE (DelayLine::readFractionalPair (line, other, d, a, b)) << when << " " << d;
+            same (a, expectA, "pair");
+            same (b, expectB, "pair");
+            ASSERT_TRUE (DelayLine::readHeldPair (line, other, d, heldPair[k], a, b)) << when << " " << d;
+            same (a, expectA, "held pair");
+            same (b, expectB, "held pair");
+            same (line.readHeldWith (heldA[k], d), expectA, "held");
+            same (other.readHeldWith (heldB[k], d), expectB, "held");
+            same (allA[k], expectA, "held pairs");
+            same (allB[k], expectB, "held pairs");
+            ++k;
         }
     };
     const auto fill = [&] (int n)
@@ -286,8 +302,39 @@ TEST_F (PoolFixture, PairReadMatchesTwoReadsBitForBit)
     fill (200);
     check ("wrapped");
 
+    other.allocate (90); // a new length: the kept weights must follow its maximum delay
+    line.allocate (90);
+    fill (150);
+    check ("new length");
+
     line.write (0.5); // one write apart
     EXPECT_FALSE (DelayLine::readFractionalPair (line, other, 3.5, a, b));
+    EXPECT_FALSE (DelayLine::readHeldPair (line, other, 3.5, heldPair[0], a, b));
+    double outA[13], outB[13];
+    EXPECT_FALSE (DelayLine::readHeldPairs (line, other, delays, heldAll, 13, outA, outB));
     DelayLine none;
     EXPECT_FALSE (DelayLine::readFractionalPair (none, none, 3.5, a, b));
+    EXPECT_FALSE (DelayLine::readHeldPair (none, none, 3.5, heldPair[0], a, b));
+    EXPECT_EQ (none.readHeldWith (heldA[0], 3.5), 0.0);
+}
+
+TEST_F (PoolFixture, WriteThenReadHeldMatchesWriteAndReadHeld)
+{
+    // Through the first pass, the wrap and past it, with the delay held for stretches (the short path),
+    // changed, clamped and NaN, and taps that wrap around the buffer's start.
+    DelayLine other;
+    other.setPool (&pool);
+    line.allocate (100);
+    other.allocate (100);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double delays[] = { 2.5, 17.731, 0.0, 94.9, 500.0, -0.999, nan, 3.25 };
+    for (int i = 0; i < 450; ++i)
+    {
+        const double x = std::sin (0.37 * i), d = delays[(i / 23) % 8];
+        line.write (x);
+        const double expected = line.readHeld (d);
+        const double got = other.writeThenReadHeld (x, d);
+        ASSERT_EQ (std::memcmp (&got, &expected, sizeof got), 0) << "write " << i << " delay " << d;
+    }
+    EXPECT_TRUE (other.isSteady());
 }

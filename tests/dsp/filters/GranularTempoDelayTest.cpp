@@ -83,6 +83,23 @@ TEST (GranularTempoDelay, TempoAtOrBelowThirtyCountsAsThirty)
     EXPECT_DOUBLE_EQ (delays[0], delays[1]);
 }
 
+TEST (GranularTempoDelay, PlayStartKeepsTheDelayOfUnchangedSettings)
+{
+    // A play start clears the line and the delay; the next host sample brings the delay back even
+    // though no setting moved.
+    TempoDelayHost host (48000.0, 1);
+    host.setTime (timeKnobForStep (4));
+    GranularPair p;
+    host.start (p.left, p.right);
+    host.render (p.left, p.right, noise (512));
+    const double before = p.left.getDelaySamples();
+    ASSERT_GT (before, 1.0);
+    host.play();
+    host.render (p.left, p.right, noise (64));
+    EXPECT_EQ (p.left.getDelaySamples(), before);
+    EXPECT_EQ (p.right.getDelaySamples(), before);
+}
+
 TEST (GranularTempoDelay, TimeChangeReachesTheHeadsOneAtATime)
 {
     TempoDelayHost host (48000.0, 1);

@@ -151,20 +151,22 @@ TEST (StereoLanes, LaneCurvesMatchTheScalarCurves)
 
 TEST (StereoLanes, DelayTypesMatchPastTheirLinesWrap)
 {
-    // Lanes over two lines read in step only run once both lines wrapped: a low host rate gets there soon.
+    // Lanes over two lines read in step, and the combs' short steady reads, only run once the lines
+    // wrapped: a low host rate gets there soon. The slot's runs must match too.
     std::uint32_t seed = 7u;
     const auto noise = [&seed]
     {
         seed = seed * 1664525u + 1013904223u;
         return 2.0 * ((double) seed / 4294967296.0 - 0.5);
     };
-    for (const int type : { 41, 42, 45, 46 })
+    for (const int type : { 26, 41, 42, 45, 46 })
     {
         SCOPED_TRACE (type);
-        TypePairRig::Pool pools[2];
-        TypePairRig stereo, separate;
+        TypePairRig::Pool pools[3];
+        TypePairRig stereo, separate, run;
         stereo.build (type, 1000.0, 2, pools[0], 64);
         separate.build (type, 1000.0, 2, pools[1], 64);
+        run.build (type, 1000.0, 2, pools[2], 64);
         int mismatches = 0;
         for (int i = 0; i < 30000 && mismatches == 0; ++i)
         {
@@ -172,8 +174,9 @@ TEST (StereoLanes, DelayTypesMatchPastTheirLinesWrap)
             {
                 stereo.perBlock();
                 separate.perBlock();
+                run.perBlock();
             }
-            for (auto* rig : { &stereo, &separate })
+            for (auto* rig : { &stereo, &separate, &run })
             {
                 for (int ch = 0; ch < 2; ++ch)
                 {
@@ -184,21 +187,36 @@ TEST (StereoLanes, DelayTypesMatchPastTheirLinesWrap)
                     rig->updateCoefficients (ch);
                 }
             }
+            double in[2][2], got[2][2];
             for (int j = 0; j < stereo.factor; ++j)
             {
                 const double l = noise(), r = noise();
+                in[0][j] = l;
+                in[1][j] = r;
                 stereo.processSubSample (l, r);
                 separate.channel[0].input = l;
                 separate.channel[1].input = r;
                 separate.filters[0]->process();
                 separate.filters[1]->process();
                 for (int ch = 0; ch < 2; ++ch)
+                {
                     if (! identical (stereo.channel[ch].output, separate.channel[ch].output))
                     {
                         ++mismatches;
                         ADD_FAILURE() << "sample " << i << " channel " << ch;
                     }
+                    got[ch][j] = separate.channel[ch].output;
+                }
             }
+            double out[2][2];
+            run.processRun (in[0], in[1], out[0], out[1], run.factor);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int j = 0; j < run.factor; ++j)
+                    if (! identical (out[ch][j], got[ch][j]))
+                    {
+                        ++mismatches;
+                        ADD_FAILURE() << "run, sample " << i << "." << j << " channel " << ch;
+                    }
         }
     }
 }
