@@ -18,7 +18,7 @@ OscillatorDecimator::OscillatorDecimator() noexcept
     const auto numerator = [&s] (int j, Complex q) { return 1.0L + (long double) s[(size_t) j].b1 * q + (long double) s[(size_t) j].b2 * q * q; };
     const auto denominator = [&s] (int j, Complex q) { return 1.0L - (long double) s[(size_t) j].a1 * q - (long double) s[(size_t) j].a2 * q * q; };
 
-    long double directTerm = gain, outputDirect = 0.0L;
+    long double directTerm = gain;
     for (int k = 0; k < numSections; ++k)
     {
         const long double a1k = s[(size_t) k].a1, a2k = s[(size_t) k].a2;
@@ -33,88 +33,59 @@ OscillatorDecimator::OscillatorDecimator() noexcept
             if (j != k)
                 t *= numerator (j, q) / denominator (j, q);
         const long double c1k = t.imag() / q.imag();
-        const long double c0k = t.real() - c1k * q.real();
-        output1[k] = (double) (c0k * a1k + c1k);
-        output2[k] = (double) (c0k * a2k);
-        outputDirect += c0k;
-
-        // Column 0 of M^n is (h[n], h[n - 1]), h the recursion's impulse response (h[-1] = 0, h[0] = 1), and
-        // M^n = [[h[n], a2 h[n - 1]], [h[n - 1], a2 h[n - 2]]].
-        long double h[9] { 1.0L, a1k };
-        for (int n = 2; n <= 8; ++n)
-            h[n] = a1k * h[n - 1] + a2k * h[n - 2];
-        power11[k] = (double) h[8];
-        power12[k] = (double) (a2k * h[7]);
-        power21[k] = (double) h[7];
-        power22[k] = (double) (a2k * h[6]);
-        for (int i = 0; i < 8; ++i)
-            gain1[i * padded + k] = (double) h[7 - i];
-        for (int i = 0; i < 7; ++i)
-            gain2[i * padded + k] = (double) h[6 - i];
+        feedback1[k] = (double) a1k;
+        feedback2[k] = (double) a2k;
+        numerator0[k] = (double) (t.real() - c1k * q.real());
+        numerator1[k] = (double) c1k;
     }
-    direct = (double) (directTerm + outputDirect);
+    direct = (double) directTerm;
 }
-
-namespace
-{
-// Four sections of processEight in one AVX register, each lane with its operations: returns the sections'
-// output terms and writes the state eight sub-samples on.
-__attribute__ ((target ("avx"), always_inline)) inline __m256d stepFourAvx (const double* e1, const double* e2, const double* p11,
-                                                                            const double* p12, const double* p21, const double* p22,
-                                                                            const double* g1, const double* g2, int stride,
-                                                                            double* state1, double* state2, const __m256d* u) noexcept
-{
-    const __m256d w1 = _mm256_load_pd (state1), w2 = _mm256_load_pd (state2);
-    const __m256d t = _mm256_add_pd (_mm256_mul_pd (_mm256_load_pd (e1), w1), _mm256_mul_pd (_mm256_load_pd (e2), w2));
-
-    const __m256d s1 = _mm256_add_pd (_mm256_mul_pd (_mm256_load_pd (p11), w1), _mm256_mul_pd (_mm256_load_pd (p12), w2));
-    const __m256d s2 = _mm256_add_pd (_mm256_mul_pd (_mm256_load_pd (p21), w1), _mm256_mul_pd (_mm256_load_pd (p22), w2));
-    const auto term = [&] (const double* g, int i) __attribute__ ((target ("avx"))) { return _mm256_mul_pd (_mm256_load_pd (g + i * stride), u[i]); };
-    const auto quad = [&] (const double* g, int i) __attribute__ ((target ("avx")))
-    { return _mm256_add_pd (_mm256_add_pd (term (g, i), term (g, i + 1)), _mm256_add_pd (term (g, i + 2), term (g, i + 3))); };
-    const __m256d in1 = _mm256_add_pd (quad (g1, 0), quad (g1, 4));
-    const __m256d in2 = _mm256_add_pd (quad (g2, 0), _mm256_add_pd (_mm256_add_pd (term (g2, 4), term (g2, 5)), term (g2, 6)));
-    _mm256_store_pd (state1, _mm256_add_pd (s1, in1));
-    _mm256_store_pd (state2, _mm256_add_pd (s2, in2));
-    return t;
-}
-} // namespace
 
 __attribute__ ((target ("avx"))) double OscillatorDecimator::processEightAvx (const double* x) noexcept
 {
-    __m256d u[8];
-    for (int i = 0; i < 8; ++i)
-        u[i] = _mm256_set1_pd (x[i]);
+    const __m256d a1A = _mm256_load_pd (feedback1), a1B = _mm256_load_pd (feedback1 + 4);
+    const __m256d a2A = _mm256_load_pd (feedback2), a2B = _mm256_load_pd (feedback2 + 4);
+    const __m128d a1C = _mm_load_pd (feedback1 + 8), a2C = _mm_load_pd (feedback2 + 8);
+    __m256d w1A = _mm256_load_pd (state1), w1B = _mm256_load_pd (state1 + 4);
+    __m256d w2A = _mm256_load_pd (state2), w2B = _mm256_load_pd (state2 + 4);
+    __m128d w1C = _mm_load_pd (state1 + 8), w2C = _mm_load_pd (state2 + 8);
 
-    const auto four = [&] (int k) __attribute__ ((target ("avx")))
+    // Two sub-samples per pass: the first writes its w over w[n - 2], the second over the first's w[n - 1],
+    // so no register is copied. Each w = (u + a2 w[n - 2]) + a1 w[n - 1].
+    double y = 0.0;
+#pragma GCC unroll 4
+    for (int i = 0; i < 8; i += 2)
     {
-        return stepFourAvx (output1 + k, output2 + k, power11 + k, power12 + k, power21 + k, power22 + k, gain1 + k, gain2 + k,
-                            padded, state1 + k, state2 + k, u);
-    };
-    const __m256d tA = four (0), tB = four (4);
+        __m256d u = _mm256_set1_pd (x[i]);
+        w2A = _mm256_add_pd (_mm256_add_pd (u, _mm256_mul_pd (a2A, w2A)), _mm256_mul_pd (a1A, w1A));
+        w2B = _mm256_add_pd (_mm256_add_pd (u, _mm256_mul_pd (a2B, w2B)), _mm256_mul_pd (a1B, w1B));
+        w2C = _mm_add_pd (_mm_add_pd (_mm256_castpd256_pd128 (u), _mm_mul_pd (a2C, w2C)), _mm_mul_pd (a1C, w1C));
+        if (i == 0)
+        {
+            // The output: each section's c0 w + c1 w[n - 1], summed pair by pair in processEight's order.
+            const __m256d tA = _mm256_add_pd (_mm256_mul_pd (_mm256_load_pd (numerator0), w2A), _mm256_mul_pd (_mm256_load_pd (numerator1), w1A));
+            const __m256d tB = _mm256_add_pd (_mm256_mul_pd (_mm256_load_pd (numerator0 + 4), w2B), _mm256_mul_pd (_mm256_load_pd (numerator1 + 4), w1B));
+            const __m128d tC = _mm_add_pd (_mm_mul_pd (_mm_load_pd (numerator0 + 8), w2C), _mm_mul_pd (_mm_load_pd (numerator1 + 8), w1C));
+            __m128d sum = _mm_add_pd (_mm_setzero_pd(), _mm256_castpd256_pd128 (tA));
+            sum = _mm_add_pd (sum, _mm256_extractf128_pd (tA, 1));
+            sum = _mm_add_pd (sum, _mm256_castpd256_pd128 (tB));
+            sum = _mm_add_pd (sum, _mm256_extractf128_pd (tB, 1));
+            sum = _mm_add_pd (sum, tC);
+            y = direct * x[0] + (_mm_cvtsd_f64 (sum) + _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum)));
+        }
+        u = _mm256_set1_pd (x[i + 1]);
+        w1A = _mm256_add_pd (_mm256_add_pd (u, _mm256_mul_pd (a2A, w1A)), _mm256_mul_pd (a1A, w2A));
+        w1B = _mm256_add_pd (_mm256_add_pd (u, _mm256_mul_pd (a2B, w1B)), _mm256_mul_pd (a1B, w2B));
+        w1C = _mm_add_pd (_mm_add_pd (_mm256_castpd256_pd128 (u), _mm_mul_pd (a2C, w1C)), _mm_mul_pd (a1C, w2C));
+    }
 
-    // Sections 8 and 9 in an SSE2 pair.
-    constexpr int k = 8;
-    const __m128d w1 = _mm_load_pd (state1 + k), w2 = _mm_load_pd (state2 + k);
-    const __m128d tC = _mm_add_pd (_mm_mul_pd (_mm_load_pd (output1 + k), w1), _mm_mul_pd (_mm_load_pd (output2 + k), w2));
-    const __m128d s1 = _mm_add_pd (_mm_mul_pd (_mm_load_pd (power11 + k), w1), _mm_mul_pd (_mm_load_pd (power12 + k), w2));
-    const __m128d s2 = _mm_add_pd (_mm_mul_pd (_mm_load_pd (power21 + k), w1), _mm_mul_pd (_mm_load_pd (power22 + k), w2));
-    const auto term = [&] (const double* g, int i) __attribute__ ((target ("avx")))
-    { return _mm_mul_pd (_mm_load_pd (g + i * padded + k), _mm256_castpd256_pd128 (u[i])); };
-    const auto quad = [&] (const double* g, int i) __attribute__ ((target ("avx")))
-    { return _mm_add_pd (_mm_add_pd (term (g, i), term (g, i + 1)), _mm_add_pd (term (g, i + 2), term (g, i + 3))); };
-    const __m128d in1 = _mm_add_pd (quad (gain1, 0), quad (gain1, 4));
-    const __m128d in2 = _mm_add_pd (quad (gain2, 0), _mm_add_pd (_mm_add_pd (term (gain2, 4), term (gain2, 5)), term (gain2, 6)));
-    _mm_store_pd (state1 + k, _mm_add_pd (s1, in1));
-    _mm_store_pd (state2 + k, _mm_add_pd (s2, in2));
-
-    // The output: each section's e1 w[n - 1] + e2 w[n - 2], summed pair by pair in processEight's order.
-    __m128d sum = _mm_add_pd (_mm_setzero_pd(), _mm256_castpd256_pd128 (tA));
-    sum = _mm_add_pd (sum, _mm256_extractf128_pd (tA, 1));
-    sum = _mm_add_pd (sum, _mm256_castpd256_pd128 (tB));
-    sum = _mm_add_pd (sum, _mm256_extractf128_pd (tB, 1));
-    sum = _mm_add_pd (sum, tC);
-    return direct * x[0] + (_mm_cvtsd_f64 (sum) + _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum)));
+    _mm256_store_pd (state1, w1A);
+    _mm256_store_pd (state1 + 4, w1B);
+    _mm_store_pd (state1 + 8, w1C);
+    _mm256_store_pd (state2, w2A);
+    _mm256_store_pd (state2 + 4, w2B);
+    _mm_store_pd (state2 + 8, w2C);
+    return y;
 }
 
 void OscillatorDecimator::reset() noexcept
