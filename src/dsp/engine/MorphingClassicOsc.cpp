@@ -10,12 +10,14 @@
 
 namespace
 {
-/** Four Lagrange reads of frame y at the indices j: the taps j - 1 .. j + 2 of each sub-sample loaded as a
-    row, then transposed so that each register holds one tap of all four. */
-__attribute__ ((target ("avx"))) inline __m256d readFourAvx (const double* y, const int* j, __m256d w0, __m256d w1, __m256d w2, __m256d w3) noexcept
+/** Four Lagrange reads of frame y at the indices j, given as byte offsets 8 j (unsigned, so they need no
+    widening): the taps j - 1 .. j + 2 of each sub-sample loaded as a row, then transposed so that each
+    register holds one tap of all four. */
+__attribute__ ((target ("avx"))) inline __m256d readFourAvx (const double* y, const unsigned* offset, __m256d w0, __m256d w1, __m256d w2, __m256d w3) noexcept
 {
-    const __m256d r0 = _mm256_loadu_pd (y + j[0] - 1), r1 = _mm256_loadu_pd (y + j[1] - 1);
-    const __m256d r2 = _mm256_loadu_pd (y + j[2] - 1), r3 = _mm256_loadu_pd (y + j[3] - 1);
+    const auto row = [y] (unsigned bytes) __attribute__ ((target ("avx")))
+    { return _mm256_loadu_pd ((const double*) ((const char*) (y - 1) + bytes)); };
+    const __m256d r0 = row (offset[0]), r1 = row (offset[1]), r2 = row (offset[2]), r3 = row (offset[3]);
     const __m256d lo01 = _mm256_unpacklo_pd (r0, r1), hi01 = _mm256_unpackhi_pd (r0, r1);
     const __m256d lo23 = _mm256_unpacklo_pd (r2, r3), hi23 = _mm256_unpackhi_pd (r2, r3);
     const __m256d y0 = _mm256_permute2f128_pd (lo01, lo23, 0x20), y1 = _mm256_permute2f128_pd (hi01, hi23, 0x20);
@@ -58,11 +60,11 @@ __attribute__ ((target ("avx"))) void readEightAvx (const double* readPhase, con
         // An index outside 0..frameLength (only from a NaN phase) reads at 0: kept where min (j, frameLength)
         // taken unsigned is j itself.
         const __m128i valid = _mm_cmpeq_epi32 (_mm_min_epu32 (index, _mm_set1_epi32 (OscillatorWavetable::frameLength)), index);
-        alignas (16) int j[4];
-        _mm_store_si128 ((__m128i*) j, _mm_and_si128 (index, valid));
-        __m256d mixed = _mm256_mul_pd (morph0, readFourAvx (frame0, j, w0, w1, w2, w3));
+        alignas (16) unsigned offset[4];
+        _mm_store_si128 ((__m128i*) offset, _mm_slli_epi32 (_mm_and_si128 (index, valid), 3));
+        __m256d mixed = _mm256_mul_pd (morph0, readFourAvx (frame0, offset, w0, w1, w2, w3));
         if (secondFrame)
-            mixed = _mm256_add_pd (mixed, _mm256_mul_pd (morph1, readFourAvx (frame1, j, w0, w1, w2, w3)));
+            mixed = _mm256_add_pd (mixed, _mm256_mul_pd (morph1, readFourAvx (frame1, offset, w0, w1, w2, w3)));
         if (muted)
             mixed = _mm256_mul_pd (mixed, _mm256_loadu_pd (amplitude + i));
         _mm256_storeu_pd (subSamples + i, mixed);

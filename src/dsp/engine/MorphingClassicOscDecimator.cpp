@@ -18,7 +18,7 @@ OscillatorDecimator::OscillatorDecimator() noexcept
     const auto numerator = [&s] (int j, Complex q) { return 1.0L + (long double) s[(size_t) j].b1 * q + (long double) s[(size_t) j].b2 * q * q; };
     const auto denominator = [&s] (int j, Complex q) { return 1.0L - (long double) s[(size_t) j].a1 * q - (long double) s[(size_t) j].a2 * q * q; };
 
-    long double directTerm = gain;
+    long double directTerm = gain, outputDirect = 0.0L;
     for (int k = 0; k < numSections; ++k)
     {
         const long double a1k = s[(size_t) k].a1, a2k = s[(size_t) k].a2;
@@ -33,63 +33,109 @@ OscillatorDecimator::OscillatorDecimator() noexcept
             if (j != k)
                 t *= numerator (j, q) / denominator (j, q);
         const long double c1k = t.imag() / q.imag();
-        feedback1[k] = (double) a1k;
-        feedback2[k] = (double) a2k;
-        numerator0[k] = (double) (t.real() - c1k * q.real());
-        numerator1[k] = (double) c1k;
+        const long double c0k = t.real() - c1k * q.real();
+        outputDirect += c0k;
+
+        // Column 0 of M^n is (h[n], h[n - 1]), h the recursion's impulse response (h[-1] = 0, h[0] = 1), and
+        // M^n = [[h[n], a2 h[n - 1]], [h[n - 1], a2 h[n - 2]]].
+        long double h[9] { 1.0L, a1k };
+        for (int n = 2; n <= 8; ++n)
+            h[n] = a1k * h[n - 1] + a2k * h[n - 2];
+        const double e1 = (double) (c0k * a1k + c1k), e2 = (double) (c0k * a2k);
+        const double p11 = (double) h[8], p12 = (double) (a2k * h[7]), p21 = (double) h[7], p22 = (double) (a2k * h[6]);
+        if (k < rowSections)
+        {
+            output1[k] = e1;
+            output2[k] = e2;
+            power11[k] = p11;
+            power12[k] = p12;
+            power21[k] = p21;
+            power22[k] = p22;
+            for (int i = 0; i < 8; ++i)
+                gain1[i * rowSections + k] = (double) h[7 - i];
+            for (int i = 0; i < 7; ++i)
+                gain2[i * rowSections + k] = (double) h[6 - i];
+        }
+        else
+        {
+            const int lane = k - rowSections;
+            lastOutput[lane] = e1;
+            lastOutput[lane + 2] = e2;
+            lastPower[lane] = p11;
+            lastPower[lane + 2] = p22;
+            lastCross[lane] = p12;
+            lastCross[lane + 2] = p21;
+            for (int i = 0; i < 8; ++i)
+            {
+                lastGain[4 * i + lane] = (double) h[7 - i];
+                lastGain[4 * i + lane + 2] = i < 7 ? (double) h[6 - i] : 0.0;
+            }
+        }
     }
-    direct = (double) directTerm;
+    direct = (double) (directTerm + outputDirect);
 }
+
+namespace
+{
+// Four sections of processEight in one AVX register, each lane with its operations: returns the sections'
+// output terms and writes the state eight sub-samples on.
+__attribute__ ((target ("avx"), always_inline)) inline __m256d stepFourAvx (const double* e1, const double* e2, const double* p11,
+                                                                            const double* p12, const double* p21, const double* p22,
+                                                                            const double* g1, const double* g2, int stride,
+                                                                            double* state1, double* state2, const __m256d* u) noexcept
+{
+    const __m256d w1 = _mm256_load_pd (state1), w2 = _mm256_load_pd (state2);
+    const __m256d t = _mm256_add_pd (_mm256_mul_pd (_mm256_load_pd (e1), w1), _mm256_mul_pd (_mm256_load_pd (e2), w2));
+
+    const __m256d s1 = _mm256_add_pd (_mm256_mul_pd (_mm256_load_pd (p11), w1), _mm256_mul_pd (_mm256_load_pd (p12), w2));
+    const __m256d s2 = _mm256_add_pd (_mm256_mul_pd (_mm256_load_pd (p21), w1), _mm256_mul_pd (_mm256_load_pd (p22), w2));
+    const auto term = [&] (const double* g, int i) __attribute__ ((target ("avx"))) { return _mm256_mul_pd (_mm256_load_pd (g + i * stride), u[i]); };
+    const auto quad = [&] (const double* g, int i) __attribute__ ((target ("avx")))
+    { return _mm256_add_pd (_mm256_add_pd (term (g, i), term (g, i + 1)), _mm256_add_pd (term (g, i + 2), term (g, i + 3))); };
+    const __m256d in1 = _mm256_add_pd (quad (g1, 0), quad (g1, 4));
+    const __m256d in2 = _mm256_add_pd (quad (g2, 0), _mm256_add_pd (_mm256_add_pd (term (g2, 4), term (g2, 5)), term (g2, 6)));
+    _mm256_store_pd (state1, _mm256_add_pd (s1, in1));
+    _mm256_store_pd (state2, _mm256_add_pd (s2, in2));
+    return t;
+}
+} // namespace
 
 __attribute__ ((target ("avx"))) double OscillatorDecimator::processEightAvx (const double* x) noexcept
 {
-    const __m256d a1A = _mm256_load_pd (feedback1), a1B = _mm256_load_pd (feedback1 + 4);
-    const __m256d a2A = _mm256_load_pd (feedback2), a2B = _mm256_load_pd (feedback2 + 4);
-    const __m128d a1C = _mm_load_pd (feedback1 + 8), a2C = _mm_load_pd (feedback2 + 8);
-    __m256d w1A = _mm256_load_pd (state1), w1B = _mm256_load_pd (state1 + 4);
-    __m256d w2A = _mm256_load_pd (state2), w2B = _mm256_load_pd (state2 + 4);
-    __m128d w1C = _mm_load_pd (state1 + 8), w2C = _mm_load_pd (state2 + 8);
+    __m256d u[8];
+    for (int i = 0; i < 8; ++i)
+        u[i] = _mm256_set1_pd (x[i]);
 
-    // Two sub-samples per pass: the first writes its w over w[n - 2], the second over the first's w[n - 1],
-    // so no register is copied. Each w = (u + a2 w[n - 2]) + a1 w[n - 1].
-    double y = 0.0;
-#pragma GCC unroll 4
-    for (int i = 0; i < 8; i += 2)
+    const auto four = [&] (int k) __attribute__ ((target ("avx")))
     {
-        __m256d u = _mm256_set1_pd (x[i]);
-        w2A = _mm256_add_pd (_mm256_add_pd (u, _mm256_mul_pd (a2A, w2A)), _mm256_mul_pd (a1A, w1A));
-        w2B = _mm256_add_pd (_mm256_add_pd (u, _mm256_mul_pd (a2B, w2B)), _mm256_mul_pd (a1B, w1B));
-        w2C = _mm_add_pd (_mm_add_pd (_mm256_castpd256_pd128 (u), _mm_mul_pd (a2C, w2C)), _mm_mul_pd (a1C, w1C));
-        if (i == 0)
-        {
-            // The output: each section's c0 w + c1 w[n - 1], summed pair by pair in processEight's order.
-            const __m256d tA = _mm256_add_pd (_mm256_mul_pd (_mm256_load_pd (numerator0), w2A), _mm256_mul_pd (_mm256_load_pd (numerator1), w1A));
-            const __m256d tB = _mm256_add_pd (_mm256_mul_pd (_mm256_load_pd (numerator0 + 4), w2B), _mm256_mul_pd (_mm256_load_pd (numerator1 + 4), w1B));
-            const __m128d tC = _mm_add_pd (_mm_mul_pd (_mm_load_pd (numerator0 + 8), w2C), _mm_mul_pd (_mm_load_pd (numerator1 + 8), w1C));
-            __m128d sum = _mm_add_pd (_mm_setzero_pd(), _mm256_castpd256_pd128 (tA));
-            sum = _mm_add_pd (sum, _mm256_extractf128_pd (tA, 1));
-            sum = _mm_add_pd (sum, _mm256_castpd256_pd128 (tB));
-            sum = _mm_add_pd (sum, _mm256_extractf128_pd (tB, 1));
-            sum = _mm_add_pd (sum, tC);
-            y = direct * x[0] + (_mm_cvtsd_f64 (sum) + _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum)));
-        }
-        u = _mm256_set1_pd (x[i + 1]);
-        w1A = _mm256_add_pd (_mm256_add_pd (u, _mm256_mul_pd (a2A, w1A)), _mm256_mul_pd (a1A, w2A));
-        w1B = _mm256_add_pd (_mm256_add_pd (u, _mm256_mul_pd (a2B, w1B)), _mm256_mul_pd (a1B, w2B));
-        w1C = _mm_add_pd (_mm_add_pd (_mm256_castpd256_pd128 (u), _mm_mul_pd (a2C, w1C)), _mm_mul_pd (a1C, w2C));
-    }
+        return stepFourAvx (output1 + k, output2 + k, power11 + k, power12 + k, power21 + k, power22 + k, gain1 + k, gain2 + k,
+                            rowSections, state1 + k, state2 + k, u);
+    };
+    const __m256d tA = four (0), tB = four (4);
 
-    _mm256_store_pd (state1, w1A);
-    _mm256_store_pd (state1 + 4, w1B);
-    _mm_store_pd (state1 + 8, w1C);
-    _mm256_store_pd (state2, w2A);
-    _mm256_store_pd (state2 + 4, w2B);
-    _mm_store_pd (state2 + 8, w2C);
-    return y;
+    // Sections 8 and 9, both rows in one register; the rows swapped meet the cross terms.
+    const __m256d w = _mm256_load_pd (lastState), swapped = _mm256_permute2f128_pd (w, w, 1);
+    const __m256d t = _mm256_mul_pd (_mm256_load_pd (lastOutput), w);
+    const __m128d tC = _mm_add_pd (_mm256_castpd256_pd128 (t), _mm256_extractf128_pd (t, 1));
+    const __m256d s = _mm256_add_pd (_mm256_mul_pd (_mm256_load_pd (lastPower), w), _mm256_mul_pd (_mm256_load_pd (lastCross), swapped));
+    const auto term = [&] (int i) __attribute__ ((target ("avx"))) { return _mm256_mul_pd (_mm256_load_pd (lastGain + 4 * i), u[i]); };
+    const auto quad = [&] (int i) __attribute__ ((target ("avx")))
+    { return _mm256_add_pd (_mm256_add_pd (term (i), term (i + 1)), _mm256_add_pd (term (i + 2), term (i + 3))); };
+    _mm256_store_pd (lastState, _mm256_add_pd (s, _mm256_add_pd (quad (0), quad (4))));
+
+    // The output: each section's e1 w[n - 1] + e2 w[n - 2], summed pair by pair in processEight's order.
+    __m128d sum = _mm_add_pd (_mm_setzero_pd(), _mm256_castpd256_pd128 (tA));
+    sum = _mm_add_pd (sum, _mm256_extractf128_pd (tA, 1));
+    sum = _mm_add_pd (sum, _mm256_castpd256_pd128 (tB));
+    sum = _mm_add_pd (sum, _mm256_extractf128_pd (tB, 1));
+    sum = _mm_add_pd (sum, tC);
+    return direct * x[0] + (_mm_cvtsd_f64 (sum) + _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum)));
 }
 
 void OscillatorDecimator::reset() noexcept
 {
-    for (int k = 0; k < padded; ++k)
+    for (int k = 0; k < rowSections; ++k)
         state1[k] = state2[k] = 0.0;
+    for (auto& w : lastState)
+        w = 0.0;
 }

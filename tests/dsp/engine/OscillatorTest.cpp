@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace
@@ -204,30 +205,39 @@ TEST (MorphingClassicOsc, DecimatorFollowsTheX8CascadeToRounding)
 
 TEST (MorphingClassicOsc, DecimatorAvxMatchesSse2BitForBit)
 {
-    // Impulse, full-scale noise with signed zeros between, a denormal-sized stretch and a NaN that then stays
-    // in the state: both forms must agree in every bit, also on the sign of a zero.
+    // Impulse, full-scale noise with signed zeros between, a denormal-sized stretch, then a value that stays
+    // in the state: a NaN, or an infinity on a last sub-sample (which one state row takes with gain 0). Both
+    // forms must agree in every bit, also on the sign of a zero.
     if (! MorphingClassicOsc().avxLanes)
         GTEST_SKIP() << "no AVX on this CPU";
-    OscillatorDecimator sse, avx;
-    std::mt19937 random (11);
-    std::uniform_real_distribution<double> noise (-1.0, 1.0);
-    for (int m = 0; m < 30000; ++m)
+    const struct
     {
-        double x[8];
-        for (int i = 0; i < 8; ++i)
+        int subSample;
+        double value;
+    } poisons[] = { { 3, std::nan ("") }, { 7, -std::numeric_limits<double>::infinity() } };
+    for (const auto& poison : poisons)
+    {
+        OscillatorDecimator sse, avx;
+        std::mt19937 random (11);
+        std::uniform_real_distribution<double> noise (-1.0, 1.0);
+        for (int m = 0; m < 30000; ++m)
         {
-            const int t = 8 * m + i;
-            if (m < 1000)
-                x[i] = t == 0 ? 1.0 : (m % 2 == 0 ? 0.0 : -0.0);
-            else if (m < 20000)
-                x[i] = i % 3 == 0 ? -0.0 : noise (random);
-            else if (m < 29000)
-                x[i] = noise (random) * 1e-300;
-            else
-                x[i] = m == 29000 && i == 3 ? std::nan ("") : noise (random);
+            double x[8];
+            for (int i = 0; i < 8; ++i)
+            {
+                const int t = 8 * m + i;
+                if (m < 1000)
+                    x[i] = t == 0 ? 1.0 : (m % 2 == 0 ? 0.0 : -0.0);
+                else if (m < 20000)
+                    x[i] = i % 3 == 0 ? -0.0 : noise (random);
+                else if (m < 29000)
+                    x[i] = noise (random) * 1e-300;
+                else
+                    x[i] = m == 29000 && i == poison.subSample ? poison.value : noise (random);
+            }
+            const double a = sse.processEight (x), b = avx.processEightAvx (x);
+            ASSERT_EQ (std::memcmp (&a, &b, sizeof a), 0) << poison.value << " at " << m << ": " << a << " / " << b;
         }
-        const double a = sse.processEight (x), b = avx.processEightAvx (x);
-        ASSERT_EQ (std::memcmp (&a, &b, sizeof a), 0) << "at " << m << ": " << a << " / " << b;
     }
 }
 
