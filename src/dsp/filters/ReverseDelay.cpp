@@ -198,19 +198,11 @@ void ReverseDelay::processStereoRun (FilterBaseClass& right, const StereoRun& ru
     }
     auto& other = static_cast<ReverseDelay&> (right);
     // Alike heads stay alike through the run (only the input cells move) and lines in step stay in step.
-    if (headsAlike (other) && DelayLine::steadyInStep (inputLine, other.inputLine)
-        && DelayLine::steadyInStep (feedbackLine, other.feedbackLine)
-        && inputLine.getWriteIndex() == feedbackLine.getWriteIndex() && inputLine.getLength() == feedbackLine.getLength())
+    if (DelayLine::steadyInStep (inputLine, other.inputLine) && DelayLine::steadyInStep (feedbackLine, other.feedbackLine)
+        && inputLine.getWriteIndex() == feedbackLine.getWriteIndex() && inputLine.getLength() == feedbackLine.getLength()
+        && headsAlike (other))
     {
-        for (int j = 0; j < run.n; ++j)
-        {
-            *run.inputCell[0] = run.in[0][j];
-            *run.inputCell[1] = run.in[1][j];
-            stereoStepSteady (other);
-            run.out[0][j] = *run.outputCell[0];
-            run.out[1][j] = *run.outputCell[1];
-        }
-        other.takeHeadsOf (*this, {});
+        runSteady (other, run);
         return;
     }
     for (int j = 0; j < run.n; ++j)
@@ -251,6 +243,19 @@ void ReverseDelay::processStereoRun (FilterBaseClass& right, const StereoRun& ru
     readBoth (feedbackLine, other.feedbackLine, a.e2, b.e2, fb, 1);
     finish (in[0][0], in[0][1], fb[0][0], fb[0][1]);
     other.finish (in[1][0], in[1][1], fb[1][0], fb[1][1]);
+}
+
+void ReverseDelay::runSteady (ReverseDelay& other, const StereoRun& run) noexcept
+{
+    for (int j = 0; j < run.n; ++j)
+    {
+        *run.inputCell[0] = run.in[0][j];
+        *run.inputCell[1] = run.in[1][j];
+        stereoStepSteady (other);
+        run.out[0][j] = *run.outputCell[0];
+        run.out[1][j] = *run.outputCell[1];
+    }
+    other.takeHeadsOf (*this, {});
 }
 
 [[gnu::always_inline]] inline void ReverseDelay::stereoStepSteady (ReverseDelay& other) noexcept

@@ -61,6 +61,8 @@ private:
     /** stereoStep for a pair whose heads are alike (headsAlike) and whose four lines are steady and in
         step: heads advanced once, the writes at one position, the reads without the lines' checks. */
     void stereoStepSteady (ReverseDelay& other) noexcept;
+    /** The run through stereoStepSteady (kept apart so the general run's reads stay inline). */
+    [[gnu::noinline]] void runSteady (ReverseDelay& other, const StereoRun& run) noexcept;
     void computeRate() noexcept;
 
     struct Heads
