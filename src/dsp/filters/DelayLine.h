@@ -169,6 +169,22 @@ public:
     static inline bool readHeldPairs (const DelayLine& a, const DelayLine& b, const double* delays, HeldWeights* held,
                                       int count, double* outA, double* outB) noexcept;
 
+    /** True when both lines are steady and in step (one length, write position and pass), which the
+        steady pair functions below take as given. Writes in step keep it true. */
+    static bool steadyInStep (const DelayLine& a, const DelayLine& b) noexcept
+    {
+        return a.mode == Mode::steady && b.mode == Mode::steady && a.writeIndex == b.writeIndex && a.length == b.length
+            && a.maxDelay == b.maxDelay && a.lagrangeSixth == b.lagrangeSixth;
+    }
+
+    /** The weights readFractional (delay) would use on this line, kept in `held` while delay and maxDelay hold. */
+    inline const delayread::Weights& heldWeights (HeldWeights& held, double delay) const noexcept;
+
+    /** readFractional of two lines that steadyInStep accepts, with weights from heldWeights; the two sums in
+        SIMD lanes, bit for bit as two readFractional calls. */
+    static inline void readSteadyPair (const DelayLine& a, const DelayLine& b, const delayread::Weights& w, double& outA,
+                                       double& outB) noexcept;
+
     /** readFractionalAhead with weights the caller worked out for a delay clamped by clampDelay (the
         reverb's own, shorter form of the weights). */
     double readWeightsAhead (const delayread::Weights& w) const noexcept
@@ -418,6 +434,39 @@ inline bool DelayLine::readHeldPairs (const DelayLine& a, const DelayLine& b, co
         outB[k] = _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum));
     }
     return true;
+}
+
+inline const delayread::Weights& DelayLine::heldWeights (HeldWeights& held, double delay) const noexcept
+{
+    if (! (delay == held.delay && maxDelay == held.maxDelay))
+    {
+        held.weights = delayread::weightsFor (delayread::clampDelay (delay, maxDelay), lagrangeSixth);
+        held.delay = delay;
+        held.maxDelay = maxDelay;
+    }
+    return held.weights;
+}
+
+inline void DelayLine::readSteadyPair (const DelayLine& a, const DelayLine& b, const delayread::Weights& w, double& outA,
+                                       double& outB) noexcept
+{
+    const int base = a.writeIndex - w.whole;
+    __m128d sum;
+    if (base >= 3)
+    {
+        const double* pa = a.buffer + base;
+        const double* pb = b.buffer + base;
+        const auto tap = [&] (int i, double wi) { return _mm_mul_pd (_mm_set1_pd (wi), _mm_setr_pd (pa[-i], pb[-i])); };
+        sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (0, w.w0), tap (1, w.w1)), tap (2, w.w2)), tap (3, w.w3));
+    }
+    else
+    {
+        const auto t = delayread::tapsAt (w, a.writeIndex, a.length);
+        const auto tap = [&] (int i, double wi) { return _mm_mul_pd (_mm_set1_pd (wi), _mm_setr_pd (a.buffer[i], b.buffer[i])); };
+        sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (t.i0, t.w0), tap (t.i1, t.w1)), tap (t.i2, t.w2)), tap (t.i3, t.w3));
+    }
+    outA = _mm_cvtsd_f64 (sum);
+    outB = _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum));
 }
 
 inline double DelayLine::readFractionalAhead (double delay) const noexcept

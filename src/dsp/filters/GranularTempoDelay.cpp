@@ -4,6 +4,8 @@
 #include "plugin/TransportInfo.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <typeinfo>
 
 using namespace tempodelay;
@@ -217,11 +219,8 @@ inline double GranularTempoDelay::feedbackFade() noexcept
     }
 }
 
-[[gnu::always_inline]] inline double GranularTempoDelay::step (double x) noexcept
+[[gnu::always_inline]] inline double GranularTempoDelay::advanceGrain() noexcept
 {
-    const double fb = (1.0 - crossFeedback) * lastOutput + crossFeedback * *partnerOutput;
-    const double f = feedbackFade();
-
     const double p = phase.advance (grainRate);
     const double p1 = wrapPhase (p + 0.5);
     const double p2 = p1 >= 0.0 ? p1 - 1.0 : p1 + 1.0;
@@ -240,11 +239,13 @@ inline double GranularTempoDelay::feedbackFade() noexcept
     }
     phase1 = p1;
     phase2 = p2;
-    const double u = headWindow (p1);
+    return headWindow (p1);
+}
 
-    line.write (finiteOrZero (fb * feedbackGain * f + x));
+[[gnu::always_inline]] inline double GranularTempoDelay::audioStep (double x, double fb, double f, double u) noexcept
+{
     // The heads hold their delays for a grain (and agree while the time holds): the weights are kept.
-    const double tap1 = line.readHeld (head1);
+    const double tap1 = line.writeThenReadHeld (finiteOrZero (fb * feedbackGain * f + x), head1);
     const double tap2 = head2 == head1 ? tap1 : line.readFractional (head2);
     double y = (tap1 * u + tap2 * (1.0 - u)) * lowOneMinusR + lowState * lowR;
     lowState = y;
@@ -254,6 +255,40 @@ inline double GranularTempoDelay::feedbackFade() noexcept
     lastOutput = y;
     *output = y;
     return y;
+}
+
+[[gnu::always_inline]] inline double GranularTempoDelay::step (double x) noexcept
+{
+    const double fb = (1.0 - crossFeedback) * lastOutput + crossFeedback * *partnerOutput;
+    const double f = feedbackFade();
+    const double u = advanceGrain();
+    return audioStep (x, fb, f, u);
+}
+
+[[gnu::always_inline]] inline double GranularTempoDelay::stepTakingGrain (double x, const GranularTempoDelay& left, double u) noexcept
+{
+    const double fb = (1.0 - crossFeedback) * lastOutput + crossFeedback * *partnerOutput;
+    const double f = feedbackFade(); // on this instance's restart flag of the previous sub-sample
+    grainRestarted = left.grainRestarted;
+    phase1 = left.phase1;
+    phase2 = left.phase2;
+    head1 = left.head1;
+    head2 = left.head2;
+    return audioStep (x, fb, f, u);
+}
+
+bool GranularTempoDelay::grainsAlike (const GranularTempoDelay& other) const noexcept
+{
+    const auto same = [] (double a, double b)
+    {
+        std::uint64_t x, y;
+        std::memcpy (&x, &a, sizeof x);
+        std::memcpy (&y, &b, sizeof y);
+        return x == y;
+    };
+    return grainRestarted == other.grainRestarted && same (grainRate, other.grainRate) && same (delay, other.delay)
+        && same (phase1, other.phase1) && same (phase2, other.phase2) && same (head1, other.head1)
+        && same (head2, other.head2) && phase.sameStateAs (other.phase);
 }
 
 double GranularTempoDelay::process()
@@ -271,10 +306,27 @@ void GranularTempoDelay::processStereoRun (FilterBaseClass& right, const StereoR
         return;
     }
     // Left, then right (which feeds on the left's output of the same sub-sample), as process runs them.
-    for (int j = 0; j < run.n; ++j)
+    // Grains alike at the start stay alike through the run (delay and rate hold): advanced once.
+    if (grainsAlike (*other))
     {
-        run.out[0][j] = step (run.in[0][j]);
-        run.out[1][j] = other->step (run.in[1][j]);
+        for (int j = 0; j < run.n; ++j)
+        {
+            const double x = run.in[0][j];
+            const double fb = (1.0 - crossFeedback) * lastOutput + crossFeedback * *partnerOutput;
+            const double f = feedbackFade();
+            const double u = advanceGrain();
+            run.out[0][j] = audioStep (x, fb, f, u);
+            run.out[1][j] = other->stepTakingGrain (run.in[1][j], *this, u);
+        }
+        other->phase = phase;
+    }
+    else
+    {
+        for (int j = 0; j < run.n; ++j)
+        {
+            run.out[0][j] = step (run.in[0][j]);
+            run.out[1][j] = other->step (run.in[1][j]);
+        }
     }
     *run.inputCell[0] = run.in[0][run.n - 1];
     *run.inputCell[1] = run.in[1][run.n - 1];

@@ -81,6 +81,16 @@ private:
     double feedbackFade() noexcept;
     /** One sub-sample on input x; returns the output (also in lastOutput and *output). */
     double step (double x) noexcept;
+    /** step for the right instance of a pair whose grains run alike (grainsAlike): the grain's phase,
+        heads and window `u` are the ones `left` just advanced to. */
+    double stepTakingGrain (double x, const GranularTempoDelay& left, double u) noexcept;
+    /** Advances the grain phase and heads; returns head 1's window. */
+    double advanceGrain() noexcept;
+    /** The line, damping and limiter of a sub-sample with its feedback, fade and window worked out. */
+    double audioStep (double x, double fb, double f, double u) noexcept;
+    /** True when this instance's grain phase, heads and delay hold the same bits as `other`'s: their
+        grains then advance alike through a run. */
+    bool grainsAlike (const GranularTempoDelay& other) const noexcept;
 
     double phase1 = 0.0, phase2 = 0.0;
     double head1 = 0.0, head2 = 0.0;

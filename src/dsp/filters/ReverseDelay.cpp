@@ -108,7 +108,7 @@ void ReverseDelay::clearDelayLines()
     lastOutput = 0.0;
 }
 
-ReverseDelay::Heads ReverseDelay::advanceHeads() noexcept
+[[gnu::always_inline]] inline ReverseDelay::Heads ReverseDelay::advanceHeads() noexcept
 {
     const double p = phase.advance (rate);
     const double p1 = wrapPhase (p + 2.0 * (0.5 - *sliderC));
@@ -154,11 +154,11 @@ ReverseDelay::Heads ReverseDelay::takeHeadsOf (const ReverseDelay& other, const 
     return heads;
 }
 
-void ReverseDelay::writeInput() noexcept
+[[gnu::always_inline]] inline double ReverseDelay::nextInput() noexcept
 {
     double y = finiteOrZero ((*input - feedbackValue * gain) * dampOneMinusR + dampState * dampR);
     dampState = y;
-    inputLine.write (kneeLimit (y));
+    return kneeLimit (y);
 }
 
 void ReverseDelay::finish (double in1, double in2, double fb1, double fb2) noexcept
@@ -197,6 +197,14 @@ void ReverseDelay::processStereoRun (FilterBaseClass& right, const StereoRun& ru
         return;
     }
     auto& other = static_cast<ReverseDelay&> (right);
+    // Alike heads stay alike through the run (only the input cells move) and lines in step stay in step.
+    if (DelayLine::steadyInStep (inputLine, other.inputLine) && DelayLine::steadyInStep (feedbackLine, other.feedbackLine)
+        && inputLine.getWriteIndex() == feedbackLine.getWriteIndex() && inputLine.getLength() == feedbackLine.getLength()
+        && headsAlike (other))
+    {
+        runSteady (other, run);
+        return;
+    }
     for (int j = 0; j < run.n; ++j)
     {
         *run.inputCell[0] = run.in[0][j];
@@ -233,6 +241,42 @@ void ReverseDelay::processStereoRun (FilterBaseClass& right, const StereoRun& ru
     readBoth (inputLine, other.inputLine, a.d2, b.d2, in, 1);
     readBoth (feedbackLine, other.feedbackLine, a.e1, b.e1, fb, 0);
     readBoth (feedbackLine, other.feedbackLine, a.e2, b.e2, fb, 1);
+    finish (in[0][0], in[0][1], fb[0][0], fb[0][1]);
+    other.finish (in[1][0], in[1][1], fb[1][0], fb[1][1]);
+}
+
+void ReverseDelay::runSteady (ReverseDelay& other, const StereoRun& run) noexcept
+{
+    for (int j = 0; j < run.n; ++j)
+    {
+        *run.inputCell[0] = run.in[0][j];
+        *run.inputCell[1] = run.in[1][j];
+        stereoStepSteady (other);
+        run.out[0][j] = *run.outputCell[0];
+        run.out[1][j] = *run.outputCell[1];
+    }
+    other.takeHeadsOf (*this, {});
+}
+
+[[gnu::always_inline]] inline void ReverseDelay::stereoStepSteady (ReverseDelay& other) noexcept
+{
+    // The right instance takes the heads once at the end of the run; its output needs only the window.
+    const auto h = advanceHeads();
+    other.window = window;
+    other.windowInverse = windowInverse;
+    const double inL = nextInput(), inR = other.nextInput();
+    const int index = inputLine.getWriteIndex();
+    const int next = index + 1 >= inputLine.getLength() ? 0 : index + 1;
+    inputLine.writeSteady (index, next, inL);
+    other.inputLine.writeSteady (index, next, inR);
+    feedbackLine.writeSteady (index, next, lastOutput * gain);
+    other.feedbackLine.writeSteady (index, next, other.lastOutput * other.gain);
+
+    double in[2][2], fb[2][2];
+    DelayLine::readSteadyPair (inputLine, other.inputLine, inputLine.heldWeights (headWeights[0], h.d1), in[0][0], in[1][0]);
+    DelayLine::readSteadyPair (inputLine, other.inputLine, inputLine.heldWeights (headWeights[1], h.d2), in[0][1], in[1][1]);
+    DelayLine::readSteadyPair (feedbackLine, other.feedbackLine, feedbackLine.heldWeights (headWeights[0], h.e1), fb[0][0], fb[1][0]);
+    DelayLine::readSteadyPair (feedbackLine, other.feedbackLine, feedbackLine.heldWeights (headWeights[1], h.e2), fb[0][1], fb[1][1]);
     finish (in[0][0], in[0][1], fb[0][0], fb[0][1]);
     other.finish (in[1][0], in[1][1], fb[1][0], fb[1][1]);
 }

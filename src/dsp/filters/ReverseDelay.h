@@ -58,6 +58,11 @@ public:
 private:
     /** One sub-sample of the pair, this instance left. */
     void stereoStep (ReverseDelay& other) noexcept;
+    /** stereoStep for a pair whose heads are alike (headsAlike) and whose four lines are steady and in
+        step: heads advanced once, the writes at one position, the reads without the lines' checks. */
+    void stereoStepSteady (ReverseDelay& other) noexcept;
+    /** The run through stereoStepSteady (kept apart so the general run's reads stay inline). */
+    [[gnu::noinline]] void runSteady (ReverseDelay& other, const StereoRun& run) noexcept;
     void computeRate() noexcept;
 
     struct Heads
@@ -72,7 +77,9 @@ private:
     /** Takes the cycle and heads `other` just advanced from a state alike (headsAlike) to this one's. */
     Heads takeHeadsOf (const ReverseDelay& other, const Heads& heads) noexcept;
     /** The damped, limited input into the input line. */
-    void writeInput() noexcept;
+    void writeInput() noexcept { inputLine.write (nextInput()); }
+    /** Advances the damping; returns the limited sample for the input line. */
+    double nextInput() noexcept;
     /** Takes the four head reads: out = the input line's cross-fade. */
     void finish (double in1, double in2, double fb1, double fb2) noexcept;
 

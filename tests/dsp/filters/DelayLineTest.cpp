@@ -261,10 +261,12 @@ TEST_F (PoolFixture, PairReadMatchesTwoReadsBitForBit)
     double a = 0.0, b = 0.0;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     // Weights kept per delay across the checks (the pair's and each line's), as a delay type keeps them.
-    DelayLine::HeldWeights heldPair[13], heldA[13], heldB[13], heldAll[13];
+    DelayLine::HeldWeights heldPair[13], heldA[13], heldB[13], heldAll[13], heldSteady[13];
     const double delays[13] { 0.0, -0.0, 0.25, 1.0, 2.5, 17.731, 48.5, 94.9, 95.0, 500.0, -0.999, -3.0, nan };
-    const auto check = [&] (const char* when)
+    const auto check = [&] (const char* when, bool steady)
     {
+        // The steady pair read takes lines that wrapped in step, and only those.
+        ASSERT_EQ (DelayLine::steadyInStep (line, other), steady) << when;
         double allA[13], allB[13];
         ASSERT_TRUE (DelayLine::readHeldPairs (line, other, delays, heldAll, 13, allA, allB)) << when;
         int k = 0;
@@ -283,6 +285,12 @@ TEST_F (PoolFixture, PairReadMatchesTwoReadsBitForBit)
             same (other.readHeldWith (heldB[k], d), expectB, "held");
             same (allA[k], expectA, "held pairs");
             same (allB[k], expectB, "held pairs");
+            if (steady)
+            {
+                DelayLine::readSteadyPair (line, other, line.heldWeights (heldSteady[k], d), a, b);
+                same (a, expectA, "steady pair");
+                same (b, expectB, "steady pair");
+            }
             ++k;
         }
     };
@@ -294,20 +302,26 @@ TEST_F (PoolFixture, PairReadMatchesTwoReadsBitForBit)
             other.write (-std::cos (0.21 * i));
         }
     };
-    check ("empty");
+    check ("empty", false);
     fill (1);
-    check ("one write");
+    check ("one write", false);
     fill (49);
-    check ("first pass");
+    check ("first pass", false);
     fill (200);
-    check ("wrapped");
+    check ("wrapped", true);
+    for (int i = 0; i < 100; ++i) // every write position, so the steady taps cross the buffer's end
+    {
+        fill (1);
+        check ("wrapped, stepping", true);
+    }
 
     other.allocate (90); // a new length: the kept weights must follow its maximum delay
     line.allocate (90);
     fill (150);
-    check ("new length");
+    check ("new length", true);
 
     line.write (0.5); // one write apart
+    EXPECT_FALSE (DelayLine::steadyInStep (line, other));
     EXPECT_FALSE (DelayLine::readFractionalPair (line, other, 3.5, a, b));
     EXPECT_FALSE (DelayLine::readHeldPair (line, other, 3.5, heldPair[0], a, b));
     double outA[13], outB[13];
