@@ -210,6 +210,13 @@ private:
     };
 
     void writeFirstPass (double x) noexcept;
+    /** Two lines' taps at t weighted and summed in lanes, ((t0 + t1) + t2) + t3, as readTaps sums one line's;
+        `guarded`: taps past the write position read 0, as readTapsGuarded does. */
+    static inline void pairTaps (const DelayLine& a, const DelayLine& b, const delayread::Taps& t, bool guarded,
+                                 double& outA, double& outB) noexcept;
+    /** pairTaps for taps that do not wrap: base, base - 1, base - 2, base - 3. */
+    static inline void pairTapsBack (const DelayLine& a, const DelayLine& b, int base, const delayread::Weights& w,
+                                     double& outA, double& outB) noexcept;
     template <bool prefetch = false>
     inline double readWeights (const delayread::Weights& w) const noexcept;
     double readTapsGuarded (int i0, int i1, int i2, int i3, double w0, double w1, double w2, double w3) const noexcept;
@@ -329,16 +336,7 @@ inline bool DelayLine::readFractionalPair (const DelayLine& a, const DelayLine& 
         return true;
     }
     const auto t = delayread::compute (delayread::clampDelay (delay, a.maxDelay), a.writeIndex, a.length, a.lagrangeSixth);
-    // In the first pass taps past the write position read 0, as readTapsGuarded does.
-    const bool guarded = a.mode == Mode::firstPass;
-    const auto tap = [&] (int i, double w)
-    {
-        return guarded && i > a.writeIndex ? _mm_setzero_pd()
-                                           : _mm_mul_pd (_mm_set1_pd (w), _mm_setr_pd (a.buffer[i], b.buffer[i]));
-    };
-    const __m128d sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (t.i0, t.w0), tap (t.i1, t.w1)), tap (t.i2, t.w2)), tap (t.i3, t.w3));
-    outA = _mm_cvtsd_f64 (sum);
-    outB = _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum));
+    pairTaps (a, b, t, a.mode == Mode::firstPass, outA, outB);
     return true;
 }
 
@@ -346,13 +344,7 @@ inline double DelayLine::readHeldWith (HeldWeights& held, double delay) const no
 {
     if (mode == Mode::noMemory)
         return 0.0;
-    if (! (delay == held.delay && maxDelay == held.maxDelay))
-    {
-        held.weights = delayread::weightsFor (delayread::clampDelay (delay, maxDelay), lagrangeSixth);
-        held.delay = delay;
-        held.maxDelay = maxDelay;
-    }
-    return readWeights (held.weights);
+    return readWeights (heldWeights (held, delay));
 }
 
 inline bool DelayLine::readHeldPair (const DelayLine& a, const DelayLine& b, double delay, HeldWeights& held,
@@ -366,33 +358,12 @@ inline bool DelayLine::readHeldPair (const DelayLine& a, const DelayLine& b, dou
         outA = outB = 0.0;
         return true;
     }
-    if (! (delay == held.delay && a.maxDelay == held.maxDelay))
-    {
-        held.weights = delayread::weightsFor (delayread::clampDelay (delay, a.maxDelay), a.lagrangeSixth);
-        held.delay = delay;
-        held.maxDelay = a.maxDelay;
-    }
-    const auto& w = held.weights;
+    const auto& w = a.heldWeights (held, delay);
     const int base = a.writeIndex - w.whole;
     if (a.mode == Mode::steady && base >= 3)
-    {
-        const auto tap = [&] (int i, double wi) { return _mm_mul_pd (_mm_set1_pd (wi), _mm_setr_pd (a.buffer[base - i], b.buffer[base - i])); };
-        const __m128d sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (0, w.w0), tap (1, w.w1)), tap (2, w.w2)), tap (3, w.w3));
-        outA = _mm_cvtsd_f64 (sum);
-        outB = _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum));
-        return true;
-    }
-    const auto t = delayread::tapsAt (w, a.writeIndex, a.length);
-    // In the first pass taps past the write position read 0, as readTapsGuarded does.
-    const bool guarded = a.mode == Mode::firstPass;
-    const auto tap = [&] (int i, double wi)
-    {
-        return guarded && i > a.writeIndex ? _mm_setzero_pd()
-                                           : _mm_mul_pd (_mm_set1_pd (wi), _mm_setr_pd (a.buffer[i], b.buffer[i]));
-    };
-    const __m128d sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (t.i0, t.w0), tap (t.i1, t.w1)), tap (t.i2, t.w2)), tap (t.i3, t.w3));
-    outA = _mm_cvtsd_f64 (sum);
-    outB = _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum));
+        pairTapsBack (a, b, base, w, outA, outB);
+    else
+        pairTaps (a, b, delayread::tapsAt (w, a.writeIndex, a.length), a.mode == Mode::firstPass, outA, outB);
     return true;
 }
 
@@ -409,29 +380,12 @@ inline bool DelayLine::readHeldPairs (const DelayLine& a, const DelayLine& b, co
     }
     for (int k = 0; k < count; ++k)
     {
-        auto& h = held[k];
-        if (! (delays[k] == h.delay && a.maxDelay == h.maxDelay))
-        {
-            h.weights = delayread::weightsFor (delayread::clampDelay (delays[k], a.maxDelay), a.lagrangeSixth);
-            h.delay = delays[k];
-            h.maxDelay = a.maxDelay;
-        }
-        const auto& w = h.weights;
+        const auto& w = a.heldWeights (held[k], delays[k]);
         const int base = a.writeIndex - w.whole;
-        __m128d sum;
         if (base >= 3)
-        {
-            const auto tap = [&] (int i, double wi) { return _mm_mul_pd (_mm_set1_pd (wi), _mm_setr_pd (a.buffer[base - i], b.buffer[base - i])); };
-            sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (0, w.w0), tap (1, w.w1)), tap (2, w.w2)), tap (3, w.w3));
-        }
+            pairTapsBack (a, b, base, w, outA[k], outB[k]);
         else
-        {
-            const auto t = delayread::tapsAt (w, a.writeIndex, a.length);
-            const auto tap = [&] (int i, double wi) { return _mm_mul_pd (_mm_set1_pd (wi), _mm_setr_pd (a.buffer[i], b.buffer[i])); };
-            sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (t.i0, t.w0), tap (t.i1, t.w1)), tap (t.i2, t.w2)), tap (t.i3, t.w3));
-        }
-        outA[k] = _mm_cvtsd_f64 (sum);
-        outB[k] = _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum));
+            pairTaps (a, b, delayread::tapsAt (w, a.writeIndex, a.length), false, outA[k], outB[k]);
     }
     return true;
 }
@@ -451,20 +405,32 @@ inline void DelayLine::readSteadyPair (const DelayLine& a, const DelayLine& b, c
                                        double& outB) noexcept
 {
     const int base = a.writeIndex - w.whole;
-    __m128d sum;
     if (base >= 3)
-    {
-        const double* pa = a.buffer + base;
-        const double* pb = b.buffer + base;
-        const auto tap = [&] (int i, double wi) { return _mm_mul_pd (_mm_set1_pd (wi), _mm_setr_pd (pa[-i], pb[-i])); };
-        sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (0, w.w0), tap (1, w.w1)), tap (2, w.w2)), tap (3, w.w3));
-    }
+        pairTapsBack (a, b, base, w, outA, outB);
     else
+        pairTaps (a, b, delayread::tapsAt (w, a.writeIndex, a.length), false, outA, outB);
+}
+
+inline void DelayLine::pairTaps (const DelayLine& a, const DelayLine& b, const delayread::Taps& t, bool guarded,
+                                 double& outA, double& outB) noexcept
+{
+    const auto tap = [&] (int i, double w)
     {
-        const auto t = delayread::tapsAt (w, a.writeIndex, a.length);
-        const auto tap = [&] (int i, double wi) { return _mm_mul_pd (_mm_set1_pd (wi), _mm_setr_pd (a.buffer[i], b.buffer[i])); };
-        sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (t.i0, t.w0), tap (t.i1, t.w1)), tap (t.i2, t.w2)), tap (t.i3, t.w3));
-    }
+        return guarded && i > a.writeIndex ? _mm_setzero_pd()
+                                           : _mm_mul_pd (_mm_set1_pd (w), _mm_setr_pd (a.buffer[i], b.buffer[i]));
+    };
+    const __m128d sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (t.i0, t.w0), tap (t.i1, t.w1)), tap (t.i2, t.w2)), tap (t.i3, t.w3));
+    outA = _mm_cvtsd_f64 (sum);
+    outB = _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum));
+}
+
+inline void DelayLine::pairTapsBack (const DelayLine& a, const DelayLine& b, int base, const delayread::Weights& w,
+                                     double& outA, double& outB) noexcept
+{
+    const double* pa = a.buffer + base;
+    const double* pb = b.buffer + base;
+    const auto tap = [&] (int i, double wi) { return _mm_mul_pd (_mm_set1_pd (wi), _mm_setr_pd (pa[-i], pb[-i])); };
+    const __m128d sum = _mm_add_pd (_mm_add_pd (_mm_add_pd (tap (0, w.w0), tap (1, w.w1)), tap (2, w.w2)), tap (3, w.w3));
     outA = _mm_cvtsd_f64 (sum);
     outB = _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum));
 }
