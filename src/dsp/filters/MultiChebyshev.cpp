@@ -87,6 +87,63 @@ void MultiChebyshev::processStereo (FilterBaseClass& right)
     other.finish (*other.lowPass4.output);
 }
 
+template <typename Cascade>
+bool MultiChebyshev::runCascade (Cascade& left, Cascade& right, lanes::Pair (&y)[ZFChebyshev4::maxRun], int n) noexcept
+{
+    // processStereo pairs cascades of one response mode only.
+    if (left.responseMode != right.responseMode)
+        return false;
+    ZFChebyshevCascade<Cascade::numSections * 2>::runPair (left, right, y, n);
+    return true;
+}
+
+void MultiChebyshev::processStereoRun (FilterBaseClass& right, const StereoRun& run)
+{
+    constexpr int longestRun = ZFChebyshev4::maxRun;
+    auto* other = typeid (right) == typeid (MultiChebyshev) ? static_cast<MultiChebyshev*> (&right) : nullptr;
+    const int active = crossfade.activeIndex;
+    if (other == nullptr || other->crossfade.activeIndex != active || run.n <= 0 || run.n > longestRun
+        || input != run.inputCell[0] || other->input != run.inputCell[1] || output != run.outputCell[0]
+        || other->output != run.outputCell[1])
+    {
+        FilterBaseClass::processStereoRun (right, run);
+        return;
+    }
+
+    lanes::Pair y[longestRun];
+    for (int j = 0; j < run.n; ++j)
+        y[j] = softClipQuintic (lanes::make (run.in[0][j], run.in[1][j]));
+    const lanes::Pair lastDrive = y[run.n - 1];
+    bool ran = false;
+    switch (active)
+    {
+        case 0: ran = runCascade (lowPass4, other->lowPass4, y, run.n); break;
+        case 1: ran = runCascade (lowPass6, other->lowPass6, y, run.n); break;
+        case 2: ran = runCascade (lowPass8, other->lowPass8, y, run.n); break;
+        case 3: ran = runCascade (lowPass10, other->lowPass10, y, run.n); break;
+        case 4: ran = runCascade (lowPass12, other->lowPass12, y, run.n); break;
+        case 5: ran = runCascade (highPass4, other->highPass4, y, run.n); break;
+        case 6: ran = runCascade (highPass6, other->highPass6, y, run.n); break;
+        case 7: ran = runCascade (highPass8, other->highPass8, y, run.n); break;
+        case 8: ran = runCascade (highPass10, other->highPass10, y, run.n); break;
+        default: ran = runCascade (highPass12, other->highPass12, y, run.n); break;
+    }
+    if (! ran)
+    {
+        FilterBaseClass::processStereoRun (right, run);
+        return;
+    }
+    for (int j = 0; j < run.n; ++j)
+    {
+        run.out[0][j] = finish (lanes::left (y[j]));
+        run.out[1][j] = other->finish (lanes::right (y[j]));
+    }
+    driveInput = lanes::left (lastDrive);
+    other->driveInput = lanes::right (lastDrive);
+    *run.inputCell[0] = run.in[0][run.n - 1];
+    *run.inputCell[1] = run.in[1][run.n - 1];
+}
+
 double MultiChebyshev::finish (double y) noexcept
 {
     const double out = softClipRational2 (y * crossfade.fadeGain * postGain) * makeupGain;

@@ -16,6 +16,8 @@ public:
     double process() override;
     /** The active cascades of both channels in lanes when both run the same one. */
     void processStereo (FilterBaseClass& right) override;
+    /** A run of sub-samples with the active cascades of both channels stepping section by section. */
+    void processStereoRun (FilterBaseClass& right, const StereoRun& run) override;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;
@@ -51,6 +53,8 @@ public:
 private:
     /** Drive, fade and curve of one channel on its cascade's output. */
     double finish (double y) noexcept;
+    template <typename Cascade>
+    static bool runCascade (Cascade& left, Cascade& right, lanes::Pair (&y)[ZFChebyshev4::maxRun], int n) noexcept;
 
     FilterBaseClass* children[numChildren];
 };

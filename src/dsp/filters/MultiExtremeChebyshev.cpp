@@ -75,3 +75,53 @@ void MultiExtremeChebyshev::processStereo (FilterBaseClass& right)
     for (auto* f : { this, &other })
         *f->output = *f->lowPass6.output * f->crossfade.fadeGain;
 }
+
+template <typename Cascade>
+bool MultiExtremeChebyshev::runCascade (Cascade& left, Cascade& right, lanes::Pair (&y)[ZFChebyshev6res::maxRun], int n) noexcept
+{
+    // processStereo pairs cascades of one response mode only.
+    if (left.responseMode != right.responseMode)
+        return false;
+    ZFChebyshevResonant<Cascade::numSections * 2>::runPair (left, right, y, n);
+    return true;
+}
+
+void MultiExtremeChebyshev::processStereoRun (FilterBaseClass& right, const StereoRun& run)
+{
+    constexpr int longestRun = ZFChebyshev6res::maxRun;
+    auto* other = typeid (right) == typeid (MultiExtremeChebyshev) ? static_cast<MultiExtremeChebyshev*> (&right) : nullptr;
+    const int active = crossfade.activeIndex;
+    if (other == nullptr || other->crossfade.activeIndex != active || run.n <= 0 || run.n > longestRun
+        || input != run.inputCell[0] || other->input != run.inputCell[1] || output != run.outputCell[0]
+        || other->output != run.outputCell[1])
+    {
+        FilterBaseClass::processStereoRun (right, run);
+        return;
+    }
+
+    lanes::Pair y[longestRun];
+    for (int j = 0; j < run.n; ++j)
+        y[j] = lanes::make (run.in[0][j], run.in[1][j]);
+    bool ran = false;
+    switch (active)
+    {
+        case 0: ran = runCascade (lowPass6, other->lowPass6, y, run.n); break;
+        case 1: ran = runCascade (lowPass12, other->lowPass12, y, run.n); break;
+        case 2: ran = runCascade (highPass6, other->highPass6, y, run.n); break;
+        default: ran = runCascade (highPass12, other->highPass12, y, run.n); break;
+    }
+    if (! ran)
+    {
+        FilterBaseClass::processStereoRun (right, run);
+        return;
+    }
+    for (int j = 0; j < run.n; ++j)
+    {
+        run.out[0][j] = lanes::left (y[j]) * crossfade.fadeGain;
+        run.out[1][j] = lanes::right (y[j]) * other->crossfade.fadeGain;
+    }
+    *output = run.out[0][run.n - 1];
+    *other->output = run.out[1][run.n - 1];
+    driveInput = *run.inputCell[0] = run.in[0][run.n - 1];
+    other->driveInput = *run.inputCell[1] = run.in[1][run.n - 1];
+}

@@ -14,6 +14,8 @@ public:
     double process() override;
     /** The active cascades of both channels in lanes when both run the same one. */
     void processStereo (FilterBaseClass& right) override;
+    /** A run of sub-samples with the active cascades of both channels stepping section by section. */
+    void processStereoRun (FilterBaseClass& right, const StereoRun& run) override;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;
@@ -39,5 +41,8 @@ public:
     ZFChebyshev12res highPass12;
 
 private:
+    template <typename Cascade>
+    static bool runCascade (Cascade& left, Cascade& right, lanes::Pair (&y)[ZFChebyshev6res::maxRun], int n) noexcept;
+
     FilterBaseClass* children[4];
 };

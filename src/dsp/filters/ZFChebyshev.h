@@ -79,8 +79,37 @@ public:
     static void runPairsTogether (ZFChebyshevCascade* const* left, ZFChebyshevCascade* const* right, lanes::Pair (*y)[maxRun],
                                   int n) noexcept
     {
+        runPairs<2> (left, right, y, n);
+    }
+
+    /** The same for one pair of cascades. */
+    static void runPair (ZFChebyshevCascade& left, ZFChebyshevCascade& right, lanes::Pair (&y)[maxRun], int n) noexcept
+    {
+        ZFChebyshevCascade* const l[1] { &left };
+        ZFChebyshevCascade* const r[1] { &right };
+        runPairs<1> (l, r, &y, n);
+    }
+
+    const double* input = nullptr;
+    double* output = nullptr;
+    const double* cutoff = nullptr;
+    const double* resonance = nullptr;
+
+    /** 1 low-pass (after reset), 0 high-pass; the owner sets it after each reset. */
+    int responseMode = 1;
+    double cascadeGain = 0.0;
+    /** Pass-band level relative to the input, 0 until the first coefficient update. */
+    double passbandGain = 0.0;
+    double g = 0.0;
+
+    ChebyshevSection sections[numSections];
+
+private:
+    template <int pairs>
+    static void runPairs (ZFChebyshevCascade* const* left, ZFChebyshevCascade* const* right, lanes::Pair (*y)[maxRun],
+                          int n) noexcept
+    {
         using lanes::Pair;
-        constexpr int pairs = 2;
         const auto both = [&] (int k, auto member) { return lanes::make (left[k]->*member, right[k]->*member); };
         bool lowPass[pairs];
         Pair gain[pairs], lim[pairs], k[pairs];
@@ -137,21 +166,6 @@ public:
         }
     }
 
-    const double* input = nullptr;
-    double* output = nullptr;
-    const double* cutoff = nullptr;
-    const double* resonance = nullptr;
-
-    /** 1 low-pass (after reset), 0 high-pass; the owner sets it after each reset. */
-    int responseMode = 1;
-    double cascadeGain = 0.0;
-    /** Pass-band level relative to the input, 0 until the first coefficient update. */
-    double passbandGain = 0.0;
-    double g = 0.0;
-
-    ChebyshevSection sections[numSections];
-
-private:
     template <typename Channels>
     typename Channels::Value run (const Channels& c) noexcept
     {

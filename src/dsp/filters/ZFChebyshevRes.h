@@ -59,6 +59,64 @@ public:
         run (lanes::TwoChannels<ZFChebyshevResonant> { *this, static_cast<ZFChebyshevResonant&> (right) });
     }
 
+    /** n sub-samples (n <= maxRun) of `left` and `right` (one response mode) in the lanes, section by
+        section: y[j] the input in, the output out. Per lane the arithmetic of run, so bit for bit what n
+        calls of processStereo give (without writing the output cells). */
+    static constexpr int maxRun = 8;
+    static void runPair (ZFChebyshevResonant& left, ZFChebyshevResonant& right, lanes::Pair (&y)[maxRun], int n) noexcept
+    {
+        using lanes::Pair;
+        const auto both = [&] (auto member) { return lanes::make (left.*member, right.*member); };
+        const Pair gain = both (&ZFChebyshevResonant::g), perSection = both (&ZFChebyshevResonant::sectionGain);
+        const bool lowPass = left.responseMode == 1;
+        for (int j = 0; j < n; ++j)
+            y[j] = y[j] * 1.1 * perSection;
+        for (int i = 0; i < numSections; ++i)
+        {
+            const auto& l = left.sections[i];
+            const auto& r = right.sections[i];
+            Pair s1 = lanes::make (l.s1, r.s1), s2 = lanes::make (l.s2, r.s2);
+            const Pair Q = lanes::make (l.Q, r.Q), P = lanes::make (l.P, r.P), inverseD = lanes::make (l.inverseD, r.inverseD);
+            for (int j = 0; j < n; ++j)
+            {
+                const Pair hp = (y[j] - Q * s2 - P * s1) * inverseD;
+                const Pair u = gain * hp;
+                const Pair bp = s1 + u;
+                s1 = u + bp;
+                const Pair w = gain * bp;
+                const Pair lp = s2 + w;
+                s2 = w + lp;
+                y[j] = lowPass ? lp : hp;
+                if (i < numSections - 1)
+                    y[j] = y[j] * perSection;
+            }
+            _mm_storel_pd (&left.sections[i].s1, s1.v);
+            _mm_storeh_pd (&right.sections[i].s1, s1.v);
+            _mm_storel_pd (&left.sections[i].s2, s2.v);
+            _mm_storeh_pd (&right.sections[i].s2, s2.v);
+        }
+
+        Pair r1 = both (&ZFChebyshevResonant::resonantS1), r2 = both (&ZFChebyshevResonant::resonantS2);
+        const Pair resonantP = both (&ZFChebyshevResonant::resonantP);
+        const Pair resonantInverseD = both (&ZFChebyshevResonant::resonantInverseD);
+        const Pair sign = both (&ZFChebyshevResonant::outputSign);
+        for (int j = 0; j < n; ++j)
+        {
+            const Pair hp = (y[j] - r2 - resonantP * r1) * resonantInverseD;
+            const Pair u = gain * hp;
+            const Pair bp = r1 + u;
+            r1 = u + bp;
+            const Pair w = gain * bp;
+            const Pair lp = r2 + w;
+            r2 = w + lp;
+            y[j] = (hp - lp) * sign;
+        }
+        _mm_storel_pd (&left.resonantS1, r1.v);
+        _mm_storeh_pd (&right.resonantS1, r1.v);
+        _mm_storel_pd (&left.resonantS2, r2.v);
+        _mm_storeh_pd (&right.resonantS2, r2.v);
+    }
+
     const double* input = nullptr;
     double* output = nullptr;
     const double* cutoff = nullptr;

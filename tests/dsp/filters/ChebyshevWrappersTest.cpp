@@ -1,4 +1,5 @@
 #include "dsp/filters/ResponseMeasure.h"
+#include "dsp/filters/RunsAgainstSubSamples.h"
 
 #include "dsp/filters/MultiChebyshev.h"
 #include "dsp/filters/MultiDoubleChebyshev.h"
@@ -283,3 +284,25 @@ TEST (MultiDoubleChebyshev, FiveResponsesMeasured)
 TEST (MultiExtremeChebyshev, SurvivesOutOfRangeValuesAndHugeInputs) { response::expectSurvivesWildValues<BrickWallPair>(); }
 TEST (MultiChebyshev, SurvivesOutOfRangeValuesAndHugeInputs) { response::expectSurvivesWildValues<RipplesPair>(); }
 TEST (MultiDoubleChebyshev, SurvivesOutOfRangeValuesAndHugeInputs) { response::expectSurvivesWildValues<DoubleSlitPair>(); }
+
+TEST (ChebyshevWrappers, RunsMatchSubSampleCalls)
+{
+    // Brick Wall, Ripples and Double-Slit step a run section by section: a cutoff sweep with TYPE, the order
+    // and DRIVE moving (the model fades, channels apart for a while, so no lanes), loud input so that the
+    // saturating cascades clamp.
+    for (int typeId : { 4, 8, 9 })
+    {
+        SCOPED_TRACE (typeId);
+        filtertest::expectRunsMatchSubSampleCalls (typeId, 4000, 3.0,
+                                                   [] (TypePairRig& rig, int ch, int i)
+                                                   {
+                                                       rig.setCutoffKnob (ch, 0.5 + 0.45 * std::sin (i / 300.0 + ch));
+                                                       auto& v = rig.channel[ch];
+                                                       v.resonance = i < 2000 ? 0.95 : 0.4;
+                                                       v.slider[0] = i < 1000 ? 0.2 : (i < 3000 ? 0.8 : 0.2 + 0.6 * ch);
+                                                       v.slider[1] = 0.5 + 0.5 * std::sin (i / 700.0);
+                                                       v.slider[2] = i < 2500 ? 0.7 : 0.1;
+                                                       v.slider[3] = 0.3 * std::sin (i / 900.0);
+                                                   });
+    }
+}
