@@ -133,11 +133,19 @@ void MultiChebyshev::processStereoRun (FilterBaseClass& right, const StereoRun& 
         FilterBaseClass::processStereoRun (right, run);
         return;
     }
+    // finish in the lanes.
+    const auto both = [&] (double MultiChebyshev::*member) { return lanes::make (this->*member, other->*member); };
+    const lanes::Pair fade = lanes::make (crossfade.fadeGain, other->crossfade.fadeGain);
+    const lanes::Pair post = both (&MultiChebyshev::postGain), makeup = both (&MultiChebyshev::makeupGain);
+    lanes::Pair out {};
     for (int j = 0; j < run.n; ++j)
     {
-        run.out[0][j] = finish (lanes::left (y[j]));
-        run.out[1][j] = other->finish (lanes::right (y[j]));
+        out = softclip_detail::rational2 (y[j] * fade * post) * makeup;
+        run.out[0][j] = lanes::left (out);
+        run.out[1][j] = lanes::right (out);
     }
+    *output = lanes::left (out);
+    *other->output = lanes::right (out);
     driveInput = lanes::left (lastDrive);
     other->driveInput = lanes::right (lastDrive);
     *run.inputCell[0] = run.in[0][run.n - 1];
