@@ -235,6 +235,91 @@ void processPair (double gain, double (*state)[4][2], double* left, double* righ
     }
 }
 
+/** One step of sections K and K + 1 in the two halves of an AVX register (see sectionPairAvx). */
+template <bool UnitB2>
+__attribute__ ((target ("avx"), always_inline)) inline __m256d stepAvx (__m256d b1, __m256d b2, __m256d a1, __m256d a2,
+                                                                       __m256d x1, __m256d x2, __m256d y1, __m256d y2,
+                                                                       __m256d in) noexcept
+{
+    const __m256d ahead = _mm256_add_pd (_mm256_add_pd (_mm256_mul_pd (b1, x1), UnitB2 ? x2 : _mm256_mul_pd (b2, x2)),
+                                         _mm256_mul_pd (a2, y2));
+    return _mm256_add_pd (_mm256_add_pd (in, ahead), _mm256_mul_pd (a1, y1));
+}
+
+/** Sections K and K + 1 of a table over N samples of both lanes: K's left and right in the low half of AVX
+    registers, K + 1's in the high half one sample behind, taking K's output of the step before (as
+    OversamplingCascade::runPair does in SSE2 lanes). Each lane does sectionPair's operations in its order;
+    a half with no sample to take in a step computes a value that is dropped. */
+template <const auto& Sections, std::size_t K, int N>
+__attribute__ ((target ("avx"), always_inline)) inline void sectionPairAvx (double (*state)[4][2], __m128d* x) noexcept
+{
+    constexpr OversamplingSection c0 = Sections[K], c1 = Sections[K + 1];
+    constexpr bool unitB2 = c0.b2 == 1.0 && c1.b2 == 1.0;
+    const __m256d b1 = _mm256_set_pd (c1.b1, c1.b1, c0.b1, c0.b1), b2 = _mm256_set_pd (c1.b2, c1.b2, c0.b2, c0.b2);
+    const __m256d a1 = _mm256_set_pd (c1.a1, c1.a1, c0.a1, c0.a1), a2 = _mm256_set_pd (c1.a2, c1.a2, c0.a2, c0.a2);
+    __m256d x1 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (state[K][0])), _mm_load_pd (state[K + 1][0]), 1);
+    __m256d x2 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (state[K][1])), _mm_load_pd (state[K + 1][1]), 1);
+    __m256d y1 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (state[K][2])), _mm_load_pd (state[K + 1][2]), 1);
+    __m256d y2 = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (state[K][3])), _mm_load_pd (state[K + 1][3]), 1);
+
+    // Sample 0 through section K only (the high half keeps its state).
+    __m256d in = _mm256_blend_pd (x1, _mm256_castpd128_pd256 (x[0]), 0x3);
+    __m256d y = stepAvx<unitB2> (b1, b2, a1, a2, x1, x2, y1, y2, in);
+    x2 = _mm256_blend_pd (x2, x1, 0x3);
+    x1 = _mm256_blend_pd (x1, in, 0x3);
+    y2 = _mm256_blend_pd (y2, y1, 0x3);
+    y1 = _mm256_blend_pd (y1, y, 0x3);
+
+    for (int t = 1; t < N; ++t)
+    {
+        in = _mm256_insertf128_pd (_mm256_castpd128_pd256 (x[t]), _mm256_castpd256_pd128 (y), 1);
+        y = stepAvx<unitB2> (b1, b2, a1, a2, x1, x2, y1, y2, in);
+        x2 = x1;
+        x1 = in;
+        y2 = y1;
+        y1 = y;
+        x[t - 1] = _mm256_extractf128_pd (y, 1);
+    }
+
+    // The last sample through section K + 1 only (the low half keeps its state).
+    in = _mm256_insertf128_pd (y, _mm256_castpd256_pd128 (y), 1);
+    y = stepAvx<unitB2> (b1, b2, a1, a2, x1, x2, y1, y2, in);
+    x2 = _mm256_blend_pd (x1, x2, 0x3);
+    x1 = _mm256_blend_pd (in, x1, 0x3);
+    y2 = _mm256_blend_pd (y1, y2, 0x3);
+    y1 = _mm256_blend_pd (y, y1, 0x3);
+    x[N - 1] = _mm256_extractf128_pd (y, 1);
+
+    _mm_store_pd (state[K][0], _mm256_castpd256_pd128 (x1));
+    _mm_store_pd (state[K + 1][0], _mm256_extractf128_pd (x1, 1));
+    _mm_store_pd (state[K][1], _mm256_castpd256_pd128 (x2));
+    _mm_store_pd (state[K + 1][1], _mm256_extractf128_pd (x2, 1));
+    _mm_store_pd (state[K][2], _mm256_castpd256_pd128 (y1));
+    _mm_store_pd (state[K + 1][2], _mm256_extractf128_pd (y1, 1));
+    _mm_store_pd (state[K][3], _mm256_castpd256_pd128 (y2));
+    _mm_store_pd (state[K + 1][3], _mm256_extractf128_pd (y2, 1));
+}
+
+/** processPair with two neighbouring sections per AVX register (each lane with processPair's operations):
+    half the section steps, one sample more each. */
+template <const auto& Sections, int N, std::size_t... P>
+__attribute__ ((target ("avx"))) void processPairAvx (double gain, double (*state)[4][2], double* left, double* right,
+                                                    std::index_sequence<P...>) noexcept
+{
+    __m128d x[N];
+    const __m128d g = _mm_set1_pd (gain);
+    for (int j = 0; j < N; ++j)
+        x[j] = _mm_mul_pd (_mm_set_pd (right[j], left[j]), g);
+
+    (sectionPairAvx<Sections, 2 * P, N> (state, x), ...);
+
+    for (int j = 0; j < N; ++j)
+    {
+        _mm_storel_pd (left + j, x[j]);
+        _mm_storeh_pd (right + j, x[j]);
+    }
+}
+
 /** f (std::integral_constant<int, n>) for n in 1..8. */
 template <typename Fn>
 inline void forCount (int n, Fn&& f) noexcept
@@ -256,6 +341,21 @@ inline void forCount (int n, Fn&& f) noexcept
 
 template <typename Filter>
 void OversamplingPair<Filter>::process (double* left, double* right, int n) noexcept
+{
+    if (cpuHasAvx())
+    {
+        forCount (n, [&] (auto count) {
+            processPairAvx<SectionTable<Filter>::sections, decltype (count)::value> (
+                gain, state, left, right, std::make_index_sequence<numSections / 2>());
+        });
+        silent = false;
+        return;
+    }
+    processWithoutAvx (left, right, n);
+}
+
+template <typename Filter>
+void OversamplingPair<Filter>::processWithoutAvx (double* left, double* right, int n) noexcept
 {
     forCount (n, [&] (auto count) {
         processPair<SectionTable<Filter>::sections, decltype (count)::value> (gain, state, left, right,

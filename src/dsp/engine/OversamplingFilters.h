@@ -164,6 +164,8 @@ public:
 
     /** Filters n samples (n <= 8) of both sides in place. */
     void process (double* left, double* right, int n) noexcept;
+    /** process in SSE2 registers only, as on a CPU without AVX (tests compare the two). */
+    void processWithoutAvx (double* left, double* right, int n) noexcept;
     /** Filters the left side only; the right side's state stays as it is. */
     void processLeft (double* left, int n) noexcept;
     /** As process, but returns straight away (inputs left at zero) while the inputs and the whole state are zero. */

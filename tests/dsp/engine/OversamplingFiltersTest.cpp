@@ -156,7 +156,7 @@ template <typename Filter>
 void expectBlocksMatchPlainCascade()
 {
     Filter blockwise;
-    OversamplingPair<Filter> pair, togetherA, togetherB; // A and B run in one pass, B with the sides swapped
+    OversamplingPair<Filter> pair, sse2Pair, togetherA, togetherB; // A and B run in one pass, B with the sides swapped
     PlainCascade<Filter> plainLeft, plainRight;
     std::uint32_t seed = 12345;
     const auto noise = [&seed] {
@@ -167,14 +167,16 @@ void expectBlocksMatchPlainCascade()
     for (int block = 0; block < 400; ++block)
     {
         const int n = 1 + block % 8; // every block length in turn
-        double x[8], left[8], right[8], inLeft[8], inRight[8], aLeft[8], aRight[8], bLeft[8], bRight[8];
+        double x[8], left[8], right[8], sse2Left[8], sse2Right[8], inLeft[8], inRight[8], aLeft[8], aRight[8], bLeft[8],
+            bRight[8];
         for (int j = 0; j < n; ++j)
         {
-            inLeft[j] = x[j] = left[j] = aLeft[j] = bRight[j] = block % 100 < 50 ? noise() : 0.0; // noise, then the tail
-            inRight[j] = right[j] = aRight[j] = bLeft[j] = noise();
+            inLeft[j] = x[j] = left[j] = sse2Left[j] = aLeft[j] = bRight[j] = block % 100 < 50 ? noise() : 0.0; // noise, then the tail
+            inRight[j] = right[j] = sse2Right[j] = aRight[j] = bLeft[j] = noise();
         }
         blockwise.processBlock (x, n);
         pair.process (left, right, n);
+        sse2Pair.processWithoutAvx (sse2Left, sse2Right, n);
         OversamplingPair<Filter>::processTogether (togetherA, aLeft, aRight, togetherB, bLeft, bRight, n);
         for (int j = 0; j < n; ++j)
         {
@@ -183,6 +185,8 @@ void expectBlocksMatchPlainCascade()
             ASSERT_EQ (x[j], expectedLeft) << "block " << block << " sample " << j;
             ASSERT_EQ (left[j], expectedLeft) << "block " << block << " sample " << j;
             ASSERT_EQ (right[j], expectedRight) << "block " << block << " sample " << j;
+            ASSERT_EQ (sse2Left[j], expectedLeft) << "block " << block << " sample " << j;
+            ASSERT_EQ (sse2Right[j], expectedRight) << "block " << block << " sample " << j;
             ASSERT_EQ (aLeft[j], expectedLeft) << "block " << block << " sample " << j;
             ASSERT_EQ (aRight[j], expectedRight) << "block " << block << " sample " << j;
             ASSERT_EQ (bLeft[j], expectedRight) << "block " << block << " sample " << j;
