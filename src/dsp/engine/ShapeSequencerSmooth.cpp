@@ -87,7 +87,8 @@ double ShapeSequencerSmooth::process()
     const double w = g0 + (1.0 - g0) * f;
     const double crossFaded = a * w + b * (1.0 - w);
     const double e = 1.0 - g2 * (1.0 - f);
-    const double e2 = e / (1.0 + g3 * (1.0 - e));
+    // Without the pulses' decay (g3 == 0) the divisor is exactly 1.
+    const double e2 = g3 == 0.0 ? e : e / (1.0 + g3 * (1.0 - e));
     const double kf = g1 + (1.0 - g1) * k;
     shapedValue = kf * (e2 * crossFaded) + (1.0 - kf) * shapedValue;
 
