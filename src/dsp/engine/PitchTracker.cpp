@@ -293,8 +293,22 @@ std::pair<double, int> PitchTracker::normalisedAutocorrelation (int first, int e
                 unwrapped[(size_t) (reach - 1 - k)] = history[(size_t) ((w - k) & (historySize - 1))];
             top = unwrapped.data() + reach - 1;
         }
-        if (range)
+        if (range && reuseLags && reusedFrom <= reusedTo && from <= reusedTo + 1 && to >= reusedFrom - 1)
+        {
+            // Only the lags on either side of those already in the table.
+            if (from < reusedFrom)
+                correlateLags (top, from, reusedFrom - 1);
+            if (to > reusedTo)
+                correlateLags (top, reusedTo + 1, to);
+            reusedFrom = std::min (reusedFrom, from);
+            reusedTo = std::max (reusedTo, to);
+        }
+        else if (range)
+        {
             correlateLags (top, from, to);
+            reusedFrom = from;
+            reusedTo = to;
+        }
         else
             for (const int t : { first - 1, end })
                 if (valid (t))
@@ -343,6 +357,9 @@ void PitchTracker::analyse (bool candidate) noexcept
     analysisCounter = 0;
     lastCorrelation = 0.0;
     lastLag = 0;
+    reuseLags = true;
+    reusedFrom = 1;
+    reusedTo = 0;
     if (period > minPeriod && period < maxPeriod)
     {
         const auto [c, l] = normalisedAutocorrelation (period - 5, period + 5);
@@ -411,6 +428,7 @@ void PitchTracker::analyse (bool candidate) noexcept
         }
     }
 
+    reuseLags = false;
     if (g >= threshold && m >= 1 && m < historySize - 1)
     {
         const double cm1 = correlation[(size_t) m - 1], c0 = correlation[(size_t) m], cp1 = correlation[(size_t) m + 1];
