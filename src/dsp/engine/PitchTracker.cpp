@@ -199,40 +199,52 @@ __attribute__ ((target ("avx"))) inline __m256d addWhileInWindow (__m256d n, __m
     return _mm256_add_pd (n, _mm256_and_pd (_mm256_mul_pd (x, _mm256_loadu_pd (y)), _mm256_cmp_pd (k, lag, _CMP_LT_OQ)));
 }
 
-/** The whole sums of lags t .. t + 15, four lags per AVX register: four chains of additions, so the
+/** The whole sums of lags t .. t + 4 R - 1, four lags per AVX register: R chains of additions, so the
     multiplications and additions, not the chains, set the pace. Each lane in the plain order (a lane
-    whose window has ended adds zeros through the last terms), no FMA. Reads back to 2 t + 30. */
-__attribute__ ((target ("avx"))) void correlateSixteenAvx (const double* top, int t, double* num) noexcept
+    whose window has ended adds zeros through the last terms), no FMA. Reads back to 2 t + 8 R - 2. */
+template <int R>
+__attribute__ ((target ("avx"))) void correlateLanesAvx (const double* top, int t, double* num) noexcept
 {
-    __m256d n0 = _mm256_setzero_pd(), n1 = n0, n2 = n0, n3 = n0;
+    __m256d n[R];
+    for (int r = 0; r < R; ++r)
+        n[r] = _mm256_setzero_pd();
     for (int k = 0; k < t; ++k)
     {
         const __m256d x = _mm256_broadcast_sd (top - k);
         const double* y = top - k - t - 3; // lags t + 3 .. t in the lanes of the first register
-        n0 = _mm256_add_pd (n0, _mm256_mul_pd (x, _mm256_loadu_pd (y)));
-        n1 = _mm256_add_pd (n1, _mm256_mul_pd (x, _mm256_loadu_pd (y - 4)));
-        n2 = _mm256_add_pd (n2, _mm256_mul_pd (x, _mm256_loadu_pd (y - 8)));
-        n3 = _mm256_add_pd (n3, _mm256_mul_pd (x, _mm256_loadu_pd (y - 12)));
+        for (int r = 0; r < R; ++r)
+            n[r] = _mm256_add_pd (n[r], _mm256_mul_pd (x, _mm256_loadu_pd (y - 4 * r)));
     }
     const double d = t;
-    const __m256d lag0 = _mm256_set_pd (d, d + 1, d + 2, d + 3), four = _mm256_set1_pd (4.0);
-    const __m256d lag1 = _mm256_add_pd (lag0, four), lag2 = _mm256_add_pd (lag1, four), lag3 = _mm256_add_pd (lag2, four);
-    for (int k = t; k < t + 15; ++k)
+    const __m256d four = _mm256_set1_pd (4.0);
+    __m256d lag[R];
+    lag[0] = _mm256_set_pd (d, d + 1, d + 2, d + 3);
+    for (int r = 1; r < R; ++r)
+        lag[r] = _mm256_add_pd (lag[r - 1], four);
+    for (int k = t; k < t + 4 * R - 1; ++k)
     {
         const __m256d x = _mm256_broadcast_sd (top - k), kk = _mm256_set1_pd ((double) k);
         const double* y = top - k - t - 3;
-        n0 = addWhileInWindow (n0, x, y, kk, lag0);
-        n1 = addWhileInWindow (n1, x, y - 4, kk, lag1);
-        n2 = addWhileInWindow (n2, x, y - 8, kk, lag2);
-        n3 = addWhileInWindow (n3, x, y - 12, kk, lag3);
+        for (int r = 0; r < R; ++r)
+            n[r] = addWhileInWindow (n[r], x, y - 4 * r, kk, lag[r]);
     }
-    alignas (32) double lanes[16];
-    _mm256_store_pd (lanes, n0);
-    _mm256_store_pd (lanes + 4, n1);
-    _mm256_store_pd (lanes + 8, n2);
-    _mm256_store_pd (lanes + 12, n3);
-    for (int i = 0; i < 16; ++i)
+    alignas (32) double lanes[4 * R];
+    for (int r = 0; r < R; ++r)
+        _mm256_store_pd (lanes + 4 * r, n[r]);
+    for (int i = 0; i < 4 * R; ++i)
         num[i] = lanes[(i & ~3) + 3 - (i & 3)];
+}
+
+/** Sixteen lags at a time, or for the last ones as few groups of four as cover them. */
+__attribute__ ((target ("avx"))) void correlateSixteenAvx (const double* top, int t, int lags, double* num) noexcept
+{
+    switch (lags > 12 ? 4 : (lags + 3) / 4)
+    {
+        case 1: correlateLanesAvx<1> (top, t, num); break;
+        case 2: correlateLanesAvx<2> (top, t, num); break;
+        case 3: correlateLanesAvx<3> (top, t, num); break;
+        default: correlateLanesAvx<4> (top, t, num); break;
+    }
 }
 } // namespace
 
@@ -240,9 +252,9 @@ void PitchTracker::correlateLags (const double* top, int from, int to) noexcept
 {
     WindowEnergy energy { top };
     int t = from;
-    // Sixteen lags side by side (with AVX), else eight or, for the last few, four, whose longer lags then
-    // finish their own last terms one by one. A group may reach past `to` (those lanes are dropped) while
-    // its reads stay in the table.
+    // Sixteen lags side by side (with AVX; a last group of fewer takes only the fours it needs), else
+    // eight or, for the last few, four, whose longer lags then finish their own last terms one by one. A
+    // group may reach past `to` (those lanes are dropped) while its reads stay in the table.
     while (t <= to)
     {
         double num[16];
@@ -250,7 +262,7 @@ void PitchTracker::correlateLags (const double* top, int from, int to) noexcept
         {
             if (2 * t + 31 > historySize)
                 break;
-            correlateSixteenAvx (top, t, num);
+            correlateSixteenAvx (top, t, to - t + 1, num);
             for (int lane = 0; lane < 16 && t + lane <= to; ++lane)
                 correlation[(size_t) (t + lane)] = normalised (num[lane], energy.at (t + lane));
             t += 16;
@@ -293,8 +305,22 @@ std::pair<double, int> PitchTracker::normalisedAutocorrelation (int first, int e
                 unwrapped[(size_t) (reach - 1 - k)] = history[(size_t) ((w - k) & (historySize - 1))];
             top = unwrapped.data() + reach - 1;
         }
-        if (range)
+        if (range && reuseLags && reusedFrom <= reusedTo && from <= reusedTo + 1 && to >= reusedFrom - 1)
+        {
+            // Only the lags on either side of those already in the table.
+            if (from < reusedFrom)
+                correlateLags (top, from, reusedFrom - 1);
+            if (to > reusedTo)
+                correlateLags (top, reusedTo + 1, to);
+            reusedFrom = std::min (reusedFrom, from);
+            reusedTo = std::max (reusedTo, to);
+        }
+        else if (range)
+        {
             correlateLags (top, from, to);
+            reusedFrom = from;
+            reusedTo = to;
+        }
         else
             for (const int t : { first - 1, end })
                 if (valid (t))
@@ -343,6 +369,9 @@ void PitchTracker::analyse (bool candidate) noexcept
     analysisCounter = 0;
     lastCorrelation = 0.0;
     lastLag = 0;
+    reuseLags = true;
+    reusedFrom = 1;
+    reusedTo = 0;
     if (period > minPeriod && period < maxPeriod)
     {
         const auto [c, l] = normalisedAutocorrelation (period - 5, period + 5);
@@ -411,6 +440,7 @@ void PitchTracker::analyse (bool candidate) noexcept
         }
     }
 
+    reuseLags = false;
     if (g >= threshold && m >= 1 && m < historySize - 1)
     {
         const double cm1 = correlation[(size_t) m - 1], c0 = correlation[(size_t) m], cp1 = correlation[(size_t) m + 1];

@@ -71,6 +71,10 @@ struct PitchTracker
     /** The correlation takes sixteen lags at a time in AVX registers (where the CPU has them), else eight
         in SSE2 registers; the sums are the same. */
     bool avxLanes;
+    /** Within one analysis the history holds still, so a lag's correlation, once in the table, is reused:
+        the lags from reusedFrom to reusedTo are there (none while reusedTo < reusedFrom). */
+    bool reuseLags = false;
+    int reusedFrom = 1, reusedTo = 0;
 
 private:
     void designFilters() noexcept;

@@ -37,7 +37,13 @@ double ShapeSequencerSmooth::process()
     else
     {
         const double r = *rate;
-        increment = std::clamp (std::exp2 (10.0 * modulation) * r * r * r * r * 0.01 * freeRateScale, 0.0, 1.0);
+        // The rate modulation mostly holds over a block: its power of two is worked out when it moves.
+        if (! (modulation == lastRateModulation))
+        {
+            lastRateModulation = modulation;
+            rateModulationFactor = std::exp2 (10.0 * modulation);
+        }
+        increment = std::clamp (rateModulationFactor * r * r * r * r * 0.01 * freeRateScale, 0.0, 1.0);
     }
     if (! std::isfinite (increment))
         increment = 0.0;
@@ -77,17 +83,23 @@ double ShapeSequencerSmooth::process()
 
     const double f = 1.0 - (position - stepStart) / stepLength;
 
-    const double v = 2.0 * *shape;
-    const double g0 = v < -1.0 ? 0.0 : std::min (v, 0.0) + 1.0;
-    const double g1 = std::min (v, -1.0) + 2.0;
-    const double g2 = v < 0.0 ? 0.0 : std::min (v, 1.0);
-    const double g3 = v < 1.0 ? 0.0 : (std::min (v, 2.0) - 1.0) * 6.0;
+    // The shape's four weights, worked out when the shape moves.
+    if (! (*shape == lastShape))
+    {
+        lastShape = *shape;
+        const double v = 2.0 * lastShape;
+        g0 = v < -1.0 ? 0.0 : std::min (v, 0.0) + 1.0;
+        g1 = std::min (v, -1.0) + 2.0;
+        g2 = v < 0.0 ? 0.0 : std::min (v, 1.0);
+        g3 = v < 1.0 ? 0.0 : (std::min (v, 2.0) - 1.0) * 6.0;
+    }
     const double k = std::min (1.0, increment * n);
 
     const double w = g0 + (1.0 - g0) * f;
     const double crossFaded = a * w + b * (1.0 - w);
     const double e = 1.0 - g2 * (1.0 - f);
-    const double e2 = e / (1.0 + g3 * (1.0 - e));
+    // Without the pulses' decay (g3 == 0) the divisor is exactly 1.
+    const double e2 = g3 == 0.0 ? e : e / (1.0 + g3 * (1.0 - e));
     const double kf = g1 + (1.0 - g1) * k;
     shapedValue = kf * (e2 * crossFaded) + (1.0 - kf) * shapedValue;
 

@@ -3,6 +3,8 @@
 #include "dsp/engine/DSPCap.h"
 #include "dsp/engine/TempoSync.h"
 
+#include <limits>
+
 /** Kind 4, "Sequencer": up to 16 steps at a free rate or a tempo division, with swing and a shape
     control from smooth glides through hard steps to decaying pulses. */
 class ShapeSequencerSmooth : public DSPCap, public temposync::PhaseState
@@ -33,6 +35,9 @@ public:
     double outputCoefficient = 600.0 / 44100.0;
     double shapedValue = 0.0;
     double outputValue = 0.0;
+    double lastRateModulation = 0.0, rateModulationFactor = 1.0;
+    double lastShape = std::numeric_limits<double>::quiet_NaN();
+    double g0 = 0.0, g1 = 0.0, g2 = 0.0, g3 = 0.0;
 
 private:
     static constexpr double zero = 0.0;

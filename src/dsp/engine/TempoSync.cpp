@@ -2,16 +2,6 @@
 
 namespace temposync
 {
-const std::array<double, numRates>& rateTable() noexcept
-{
-    static const std::array<double, numRates> table {
-        1.0 / 32, 1.0 / 16, 1.0 / 12, 1.0 / 8, 1.0 / 6, 1.0 / 4, 1.0 / 3, 1.0 / 2, 1.0,
-        1.5, 4.0 / 3, 2.0, 3.0, 8.0 / 3, 4.0, 6.0, 16.0 / 3, 8.0, 12.0, 32.0 / 3, 16.0,
-        24.0, 64.0 / 3, 32.0, 48.0, 128.0 / 3, 64.0,
-    };
-    return table;
-}
-
 const char* rateName (int index) noexcept
 {
     static const char* const names[numRates] = {
@@ -40,12 +30,6 @@ void PhaseState::alignToHost() noexcept
         phase = wrap (hostPhase());
 }
 
-double PhaseState::tempoIncrement (double position) const noexcept
-{
-    const int index = position > 0.0 ? (position >= 1.0 ? numRates - 1 : (int) (26.0 * position)) : 0;
-    return rateTable()[(size_t) index] * (transport != nullptr ? transport->normalisedWholeNoteRate : 1.0 / 44100.0);
-}
-
 void PhaseState::syncToHost (bool retriggerMode) noexcept
 {
     if (retriggerMode || transport == nullptr || ! transport->isPlaying)
@@ -72,35 +56,27 @@ void PhaseState::syncToHost (bool retriggerMode) noexcept
     correctionProgress = 1.0;
 }
 
-double PhaseState::advance() noexcept
+void PhaseState::newIncrement() noexcept
 {
-    double y = phase + increment;
-    if (increment != lastIncrement)
+    correcting = false;
+    lastIncrement = increment;
+    snapUpper = increment;
+    snapLower = -increment;
+}
+
+double PhaseState::correctionShare() noexcept
+{
+    if (correctionStep >= correctionProgress)
     {
         correcting = false;
-        lastIncrement = increment;
-        snapUpper = increment;
-        snapLower = -increment;
+        correctionProgress = 0.0;
+        return correctionRemaining;
     }
-    else if (correcting)
-    {
-        if (correctionStep >= correctionProgress)
-        {
-            correcting = false;
-            y += correctionRemaining;
-            correctionProgress = 0.0;
-        }
-        else
-        {
-            correctionProgress -= correctionStep;
-            const double u = correctionProgress * correctionProgress;
-            const double remainingShare = correctionTotal * (3.0 * u * u - 2.0 * u * u * u);
-            y += correctionRemaining - remainingShare;
-            correctionRemaining = remainingShare;
-        }
-    }
-    phase = wrap (y);
-    phaseOut = phase;
-    return phase;
+    correctionProgress -= correctionStep;
+    const double u = correctionProgress * correctionProgress;
+    const double remainingShare = correctionTotal * (3.0 * u * u - 2.0 * u * u * u);
+    const double share = correctionRemaining - remainingShare;
+    correctionRemaining = remainingShare;
+    return share;
 }
 } // namespace temposync

@@ -142,3 +142,38 @@ TEST (PitchTracker, AutocorrelationMatchesPlainSums)
         }
     }
 }
+
+TEST (PitchTracker, ReusedLagsWithinAnAnalysisMatchFreshOnes)
+{
+    // Ranges that overlap the lags already in the table from either side, lie inside them, touch them,
+    // lie apart from them and reach the invalid lags: bit for bit what each range alone gives.
+    auto fresh = std::make_unique<PitchTracker>();
+    std::uint32_t seed = 7;
+    for (auto& v : fresh->history)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        v = (double) (std::int32_t) seed / 2147483648.0;
+    }
+    auto reusing = std::make_unique<PitchTracker> (*fresh);
+    const std::pair<int, int> ranges[] = { { 100, 140 }, { 80, 110 }, { 130, 170 }, { 90, 120 }, { 171, 200 },
+                                          { 40, 60 }, { 61, 62 }, { 2, 45 }, { 4080, 4100 }, { 4000, 4090 }, { 0, 3 } };
+    for (const bool avx : { false, fresh->avxLanes })
+        for (const int writeIndex : { 37, 6000 })
+        {
+            fresh->avxLanes = reusing->avxLanes = avx;
+            fresh->writeIndex = reusing->writeIndex = writeIndex;
+            reusing->reuseLags = true;
+            reusing->reusedTo = 0;
+            for (const auto& [first, end] : ranges)
+            {
+                std::fill (fresh->correlation.begin(), fresh->correlation.end(), -7.0);
+                const auto expected = fresh->normalisedAutocorrelation (first, end);
+                EXPECT_EQ (reusing->normalisedAutocorrelation (first, end), expected) << first << ".." << end;
+                for (int lag = std::max (first - 1, 0); lag <= end && lag < PitchTracker::historySize; ++lag)
+                {
+                    const double a = fresh->correlation[(size_t) lag], b = reusing->correlation[(size_t) lag];
+                    EXPECT_TRUE (a == b || (std::isnan (a) && std::isnan (b))) << "lag " << lag << " of " << first << ".." << end;
+                }
+            }
+        }
+}

@@ -133,6 +133,9 @@ TEST (ShapeSequencer, RatesSwingAndShapes)
     freeSeq.rateModulation = &minusTenth;
     freeSeq.process();
     EXPECT_NEAR (freeSeq.increment, 0.005, 1e-15);
+    freeSeq.rateModulation = &zero;
+    freeSeq.process();
+    EXPECT_NEAR (freeSeq.increment, 0.01, 1e-15) << "the modulation moving back is followed";
 }
 
 TEST (ShapeSequencer, HardStepsHoldAndUnipolarMaps)
@@ -160,6 +163,15 @@ TEST (ShapeSequencer, HardStepsHoldAndUnipolarMaps)
         EXPECT_LE (last, 1.0 + 1e-9);
     }
     EXPECT_EQ (levels, (std::set<int> { 0, 1 }));
+
+    // The shape moved in place to decaying pulses: each step falls to near 0 before its end.
+    shape = 1.0;
+    for (int i = 0; i < 3200; ++i)
+    {
+        last = seq.process();
+        if (i % 800 == 790)
+            EXPECT_LT (last, 0.1) << i;
+    }
 }
 
 TEST (RandomGenerator, RangesCountsAndOwnSequence)
