@@ -35,6 +35,12 @@ public:
         const double* in[2];
         double* out[2];
         int n;
+
+        /** The run's cells are these inputs and outputs (the pair's own). */
+        bool onCells (const double* leftIn, const double* rightIn, const double* leftOut, const double* rightOut) const noexcept
+        {
+            return inputCell[0] == leftIn && inputCell[1] == rightIn && outputCell[0] == leftOut && outputCell[1] == rightOut;
+        }
     };
     /** The sub-samples of `run` through this (left) instance and `right`, as that many processStereo
         calls; classes with lanes override it to decide on the lanes once per run. */

@@ -299,8 +299,7 @@ double GranularTempoDelay::process()
 void GranularTempoDelay::processStereoRun (FilterBaseClass& right, const StereoRun& run)
 {
     auto* other = typeid (right) == typeid (GranularTempoDelay) ? static_cast<GranularTempoDelay*> (&right) : nullptr;
-    if (other == nullptr || run.n < 1 || input != run.inputCell[0] || other->input != run.inputCell[1]
-        || output != run.outputCell[0] || other->output != run.outputCell[1])
+    if (other == nullptr || run.n < 1 || ! run.onCells (input, other->input, output, other->output))
     {
         FilterBaseClass::processStereoRun (right, run);
         return;

@@ -109,7 +109,7 @@ void MultiButterworth::processStereoRun (FilterBaseClass& right, const StereoRun
     }
     // The inputs come from the run directly only where the pair reads and writes the run's cells.
     auto& other = static_cast<MultiButterworth&> (right);
-    if (input != run.inputCell[0] || other.input != run.inputCell[1] || output != run.outputCell[0] || other.output != run.outputCell[1])
+    if (! run.onCells (input, other.input, output, other.output))
     {
         FilterBaseClass::processStereoRun (right, run);
         return;

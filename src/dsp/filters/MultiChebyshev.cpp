@@ -103,8 +103,7 @@ void MultiChebyshev::processStereoRun (FilterBaseClass& right, const StereoRun& 
     auto* other = typeid (right) == typeid (MultiChebyshev) ? static_cast<MultiChebyshev*> (&right) : nullptr;
     const int active = crossfade.activeIndex;
     if (other == nullptr || other->crossfade.activeIndex != active || run.n <= 0 || run.n > longestRun
-        || input != run.inputCell[0] || other->input != run.inputCell[1] || output != run.outputCell[0]
-        || other->output != run.outputCell[1])
+        || ! run.onCells (input, other->input, output, other->output))
     {
         FilterBaseClass::processStereoRun (right, run);
         return;

@@ -131,8 +131,7 @@ void MultiDoubleChebyshev::processStereoRun (FilterBaseClass& right, const Stere
     constexpr int longestRun = ZFChebyshev4::maxRun;
     auto* other = typeid (right) == typeid (MultiDoubleChebyshev) ? static_cast<MultiDoubleChebyshev*> (&right) : nullptr;
     if (other == nullptr || other->lowChild != lowChild || other->highChild != highChild || run.n <= 0 || run.n > longestRun
-        || input != run.inputCell[0] || other->input != run.inputCell[1] || output != run.outputCell[0]
-        || other->output != run.outputCell[1])
+        || ! run.onCells (input, other->input, output, other->output))
     {
         FilterBaseClass::processStereoRun (right, run);
         return;

@@ -92,8 +92,7 @@ void MultiExtremeChebyshev::processStereoRun (FilterBaseClass& right, const Ster
     auto* other = typeid (right) == typeid (MultiExtremeChebyshev) ? static_cast<MultiExtremeChebyshev*> (&right) : nullptr;
     const int active = crossfade.activeIndex;
     if (other == nullptr || other->crossfade.activeIndex != active || run.n <= 0 || run.n > longestRun
-        || input != run.inputCell[0] || other->input != run.inputCell[1] || output != run.outputCell[0]
-        || other->output != run.outputCell[1])
+        || ! run.onCells (input, other->input, output, other->output))
     {
         FilterBaseClass::processStereoRun (right, run);
         return;

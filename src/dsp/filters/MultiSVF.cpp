@@ -263,8 +263,7 @@ void MultiSVF::tick (const Channels& c) noexcept
 void MultiSVF::tickRun (const lanes::TwoChannels<MultiSVF>& c, const StereoRun& run) noexcept
 {
     // Only where the pair reads and writes the run's cells may the inputs come from the run directly.
-    if (c.l.input != run.inputCell[0] || c.r.input != run.inputCell[1] || c.l.output != run.outputCell[0]
-        || c.r.output != run.outputCell[1] || run.n <= 0 || run.n > maxRun)
+    if (! run.onCells (c.l.input, c.r.input, c.l.output, c.r.output) || run.n <= 0 || run.n > maxRun)
     {
         LaneFilter::tickRun (c, run);
         return;

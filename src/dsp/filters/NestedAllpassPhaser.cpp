@@ -203,8 +203,7 @@ bool NestedAllpassPhaser::canRunTwo() const noexcept
 void NestedAllpassPhaser::processStereoRun (FilterBaseClass& right, const StereoRun& run)
 {
     auto* other = typeid (right) == typeid (NestedAllpassPhaser) ? static_cast<NestedAllpassPhaser*> (&right) : nullptr;
-    if (other == nullptr || input != run.inputCell[0] || other->input != run.inputCell[1] || output != run.outputCell[0]
-        || other->output != run.outputCell[1])
+    if (other == nullptr || ! run.onCells (input, other->input, output, other->output))
     {
         FilterBaseClass::processStereoRun (right, run);
         return;

@@ -163,8 +163,7 @@ void NestedComb::processStereoRun (FilterBaseClass& right, const StereoRun& run)
 {
     auto* other = typeid (right) == typeid (NestedComb) ? static_cast<NestedComb*> (&right) : nullptr;
     if (other == nullptr || run.n < 1 || currentTopology != other->currentTopology
-        || (unsigned) currentTopology >= numTopologies || input != run.inputCell[0] || other->input != run.inputCell[1]
-        || output != run.outputCell[0] || other->output != run.outputCell[1])
+        || (unsigned) currentTopology >= numTopologies || ! run.onCells (input, other->input, output, other->output))
     {
         FilterBaseClass::processStereoRun (right, run);
         return;

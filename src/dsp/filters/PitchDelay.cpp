@@ -139,8 +139,7 @@ double PitchDelay::process()
 void PitchDelay::processStereoRun (FilterBaseClass& right, const StereoRun& run)
 {
     auto* other = typeid (right) == typeid (PitchDelay) ? static_cast<PitchDelay*> (&right) : nullptr;
-    if (other == nullptr || run.n < 1 || input != run.inputCell[0] || other->input != run.inputCell[1]
-        || output != run.outputCell[0] || other->output != run.outputCell[1])
+    if (other == nullptr || run.n < 1 || ! run.onCells (input, other->input, output, other->output))
     {
         FilterBaseClass::processStereoRun (right, run);
         return;

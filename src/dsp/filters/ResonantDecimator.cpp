@@ -231,9 +231,8 @@ double ResonantDecimator::process()
 
 void ResonantDecimator::processStereoRun (FilterBaseClass& right, const StereoRun& run)
 {
-    if (typeid (right) != typeid (ResonantDecimator) || run.n < 1 || input != run.inputCell[0]
-        || static_cast<ResonantDecimator&> (right).input != run.inputCell[1] || output != run.outputCell[0]
-        || static_cast<ResonantDecimator&> (right).output != run.outputCell[1])
+    if (typeid (right) != typeid (ResonantDecimator) || run.n < 1
+        || ! run.onCells (input, static_cast<ResonantDecimator&> (right).input, output, static_cast<ResonantDecimator&> (right).output))
     {
         FilterBaseClass::processStereoRun (right, run);
         return;
