@@ -173,8 +173,7 @@ public:
         steady pair functions below take as given. Writes in step keep it true. */
     static bool steadyInStep (const DelayLine& a, const DelayLine& b) noexcept
     {
-        return a.mode == Mode::steady && b.mode == Mode::steady && a.writeIndex == b.writeIndex && a.length == b.length
-            && a.maxDelay == b.maxDelay && a.lagrangeSixth == b.lagrangeSixth;
+        return a.mode == Mode::steady && inStep (a, b);
     }
 
     /** The weights readFractional (delay) would use on this line, kept in `held` while delay and maxDelay hold. */
@@ -210,6 +209,12 @@ private:
     };
 
     void writeFirstPass (double x) noexcept;
+    /** Both lines have memory in one mode, length, write position and reach. */
+    static bool inStep (const DelayLine& a, const DelayLine& b) noexcept
+    {
+        return a.mode == b.mode && a.mode != Mode::noMemory && a.writeIndex == b.writeIndex && a.length == b.length
+            && a.maxDelay == b.maxDelay && a.lagrangeSixth == b.lagrangeSixth;
+    }
     /** Two lines' taps at t weighted and summed in lanes, ((t0 + t1) + t2) + t3, as readTaps sums one line's;
         `guarded`: taps past the write position read 0, as readTapsGuarded does. */
     static inline void pairTaps (const DelayLine& a, const DelayLine& b, const delayread::Taps& t, bool guarded,
@@ -327,8 +332,7 @@ inline void DelayLine::writeRun (const double* x, int n) noexcept
 inline bool DelayLine::readFractionalPair (const DelayLine& a, const DelayLine& b, double delay, double& outA,
                                            double& outB) noexcept
 {
-    if (a.mode != b.mode || a.mode == Mode::noMemory || a.writeIndex != b.writeIndex || a.length != b.length
-        || a.maxDelay != b.maxDelay || a.lagrangeSixth != b.lagrangeSixth)
+    if (! inStep (a, b))
         return false;
     if (a.mode == Mode::firstPass && a.writeIndex == 0)
     {
@@ -350,8 +354,7 @@ inline double DelayLine::readHeldWith (HeldWeights& held, double delay) const no
 inline bool DelayLine::readHeldPair (const DelayLine& a, const DelayLine& b, double delay, HeldWeights& held,
                                      double& outA, double& outB) noexcept
 {
-    if (a.mode != b.mode || a.mode == Mode::noMemory || a.writeIndex != b.writeIndex || a.length != b.length
-        || a.maxDelay != b.maxDelay || a.lagrangeSixth != b.lagrangeSixth)
+    if (! inStep (a, b))
         return false;
     if (a.mode == Mode::firstPass && a.writeIndex == 0)
     {
@@ -370,8 +373,7 @@ inline bool DelayLine::readHeldPair (const DelayLine& a, const DelayLine& b, dou
 inline bool DelayLine::readHeldPairs (const DelayLine& a, const DelayLine& b, const double* delays, HeldWeights* held,
                                       int count, double* outA, double* outB) noexcept
 {
-    if (a.mode != Mode::steady || b.mode != Mode::steady || a.writeIndex != b.writeIndex || a.length != b.length
-        || a.maxDelay != b.maxDelay || a.lagrangeSixth != b.lagrangeSixth)
+    if (! steadyInStep (a, b))
     {
         for (int k = 0; k < count; ++k)
             if (! readHeldPair (a, b, delays[k], held[k], outA[k], outB[k]))

@@ -41,19 +41,26 @@ public:
         {
             return inputCell[0] == leftIn && inputCell[1] == rightIn && outputCell[0] == leftOut && outputCell[1] == rightOut;
         }
+
+        /** Each sub-sample in turn: its inputs into the cells, step(), the cells' outputs out. */
+        template <typename Step>
+        void eachSubSample (Step&& step) const
+        {
+            for (int j = 0; j < n; ++j)
+            {
+                *inputCell[0] = in[0][j];
+                *inputCell[1] = in[1][j];
+                step();
+                out[0][j] = *outputCell[0];
+                out[1][j] = *outputCell[1];
+            }
+        }
     };
     /** The sub-samples of `run` through this (left) instance and `right`, as that many processStereo
         calls; classes with lanes override it to decide on the lanes once per run. */
     virtual void processStereoRun (FilterBaseClass& right, const StereoRun& run)
     {
-        for (int j = 0; j < run.n; ++j)
-        {
-            *run.inputCell[0] = run.in[0][j];
-            *run.inputCell[1] = run.in[1][j];
-            processStereo (right);
-            run.out[0][j] = *run.outputCell[0];
-            run.out[1][j] = *run.outputCell[1];
-        }
+        run.eachSubSample ([&] { processStereo (right); });
     }
     /** Clears all signal state. */
     virtual void reset() = 0;

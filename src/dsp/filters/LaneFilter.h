@@ -48,13 +48,6 @@ protected:
     void tickRun (const Channels& c, const StereoRun& run) noexcept
     {
         auto& self = static_cast<Derived&> (*this);
-        for (int j = 0; j < run.n; ++j)
-        {
-            *run.inputCell[0] = run.in[0][j];
-            *run.inputCell[1] = run.in[1][j];
-            self.tick (c);
-            run.out[0][j] = *run.outputCell[0];
-            run.out[1][j] = *run.outputCell[1];
-        }
+        run.eachSubSample ([&] { self.tick (c); });
     }
 };

@@ -213,14 +213,7 @@ void PingPongDelay::processStereoRun (FilterBaseClass& right, const StereoRun& r
         return;
     }
     auto& other = static_cast<PingPongDelay&> (right);
-    for (int j = 0; j < run.n; ++j)
-    {
-        *run.inputCell[0] = run.in[0][j];
-        *run.inputCell[1] = run.in[1][j];
-        stereoStep (other);
-        run.out[0][j] = *run.outputCell[0];
-        run.out[1][j] = *run.outputCell[1];
-    }
+    run.eachSubSample ([&] { stereoStep (other); });
 }
 
 [[gnu::always_inline]] inline void PingPongDelay::stereoStep (PingPongDelay& other) noexcept

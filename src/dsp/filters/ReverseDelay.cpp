@@ -205,14 +205,7 @@ void ReverseDelay::processStereoRun (FilterBaseClass& right, const StereoRun& ru
         runSteady (other, run);
         return;
     }
-    for (int j = 0; j < run.n; ++j)
-    {
-        *run.inputCell[0] = run.in[0][j];
-        *run.inputCell[1] = run.in[1][j];
-        stereoStep (other);
-        run.out[0][j] = *run.outputCell[0];
-        run.out[1][j] = *run.outputCell[1];
-    }
+    run.eachSubSample ([&] { stereoStep (other); });
 }
 
 [[gnu::always_inline]] inline void ReverseDelay::stereoStep (ReverseDelay& other) noexcept
@@ -247,14 +240,7 @@ void ReverseDelay::processStereoRun (FilterBaseClass& right, const StereoRun& ru
 
 void ReverseDelay::runSteady (ReverseDelay& other, const StereoRun& run) noexcept
 {
-    for (int j = 0; j < run.n; ++j)
-    {
-        *run.inputCell[0] = run.in[0][j];
-        *run.inputCell[1] = run.in[1][j];
-        stereoStepSteady (other);
-        run.out[0][j] = *run.outputCell[0];
-        run.out[1][j] = *run.outputCell[1];
-    }
+    run.eachSubSample ([&] { stereoStepSteady (other); });
     other.takeHeadsOf (*this, {});
 }
 
