@@ -279,16 +279,10 @@ inline double GranularTempoDelay::feedbackFade() noexcept
 
 bool GranularTempoDelay::grainsAlike (const GranularTempoDelay& other) const noexcept
 {
-    const auto same = [] (double a, double b)
-    {
-        std::uint64_t x, y;
-        std::memcpy (&x, &a, sizeof x);
-        std::memcpy (&y, &b, sizeof y);
-        return x == y;
-    };
-    return grainRestarted == other.grainRestarted && same (grainRate, other.grainRate) && same (delay, other.delay)
-        && same (phase1, other.phase1) && same (phase2, other.phase2) && same (head1, other.head1)
-        && same (head2, other.head2) && phase.sameStateAs (other.phase);
+    using tempodelay::sameBits;
+    return grainRestarted == other.grainRestarted && sameBits (grainRate, other.grainRate) && sameBits (delay, other.delay)
+        && sameBits (phase1, other.phase1) && sameBits (phase2, other.phase2) && sameBits (head1, other.head1)
+        && sameBits (head2, other.head2) && phase.sameStateAs (other.phase);
 }
 
 double GranularTempoDelay::process()

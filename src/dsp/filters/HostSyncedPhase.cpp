@@ -14,15 +14,9 @@ void HostSyncedPhase::setOversampledRate (double oversampledRate) noexcept
 
 bool HostSyncedPhase::sameStateAs (const HostSyncedPhase& other) const noexcept
 {
-    const auto same = [] (double a, double b)
-    {
-        std::uint64_t x, y;
-        std::memcpy (&x, &a, sizeof x);
-        std::memcpy (&y, &b, sizeof y);
-        return x == y;
-    };
-    return same (phase, other.phase) && same (lastRate, other.lastRate) && same (error, other.error)
-        && same (lastApplied, other.lastApplied) && same (progress, other.progress) && same (step, other.step)
+    using tempodelay::sameBits;
+    return sameBits (phase, other.phase) && sameBits (lastRate, other.lastRate) && sameBits (error, other.error)
+        && sameBits (lastApplied, other.lastApplied) && sameBits (progress, other.progress) && sameBits (step, other.step)
         && correcting == other.correcting;
 }
 

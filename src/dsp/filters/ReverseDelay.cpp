@@ -130,16 +130,10 @@ void ReverseDelay::clearDelayLines()
 
 bool ReverseDelay::headsAlike (const ReverseDelay& other) const noexcept
 {
-    const auto same = [] (double a, double b)
-    {
-        std::uint64_t x, y;
-        std::memcpy (&x, &a, sizeof x);
-        std::memcpy (&y, &b, sizeof y);
-        return x == y;
-    };
-    return same (rate, other.rate) && same (*sliderC, *other.sliderC) && same (sweep, other.sweep)
-        && same (speed, other.speed) && same (speed1, other.speed1) && same (speed2, other.speed2)
-        && same (phase1, other.phase1) && same (phase2, other.phase2) && phase.sameStateAs (other.phase);
+    using tempodelay::sameBits;
+    return sameBits (rate, other.rate) && sameBits (*sliderC, *other.sliderC) && sameBits (sweep, other.sweep)
+        && sameBits (speed, other.speed) && sameBits (speed1, other.speed1) && sameBits (speed2, other.speed2)
+        && sameBits (phase1, other.phase1) && sameBits (phase2, other.phase2) && phase.sameStateAs (other.phase);
 }
 
 ReverseDelay::Heads ReverseDelay::takeHeadsOf (const ReverseDelay& other, const Heads& heads) noexcept

@@ -3,6 +3,8 @@
 #include "dsp/filters/LookupTables.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 struct TransportInfo;
 
@@ -24,6 +26,16 @@ inline double divisionFactor (double div) noexcept
     at 120 bpm. */
 const double* unboundValue() noexcept;
 const TransportInfo* idleTransport() noexcept;
+
+/** The same bits (so 0 and -0 differ, and a NaN matches only its own payload): the test under which the
+    delays let one channel's state stand for the other's. */
+inline bool sameBits (double a, double b) noexcept
+{
+    std::uint64_t x, y;
+    std::memcpy (&x, &a, sizeof x);
+    std::memcpy (&y, &b, sizeof y);
+    return x == y;
+}
 
 /** Wraps into [-1, 1). */
 inline double wrapPhase (double x) noexcept { return x - 2.0 * std::floor ((x + 1.0) * 0.5); }
