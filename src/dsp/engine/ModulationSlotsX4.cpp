@@ -112,7 +112,13 @@ void ModulationSlotsX4::updateBlock() noexcept
     if (! wired)
         return;
 
-    const bool valuesMoved = mirror.refresh() || retargetAll;
+    // A slot that is off reads none of its entries and takes none of their targets; they are copied again
+    // (and any change retargets) in the block it comes on.
+    bool copiesMoved = mirror.refresh (0, sharedEntries);
+    for (int k = 0; k < numSlots; ++k)
+        if (*slotParams[k].power > 0.5)
+            copiesMoved = mirror.refresh (slotEntries[k].begin, slotEntries[k].end) || copiesMoved;
+    const bool valuesMoved = copiesMoved || retargetAll;
     retargetAll = false;
 
     const int retrig = (int) (*voiceRetrig + 0.5);
@@ -290,13 +296,19 @@ void ModulationSlotsX4::collectSlotLists() noexcept
         list.slot[list.count++] = k;
         if (slotTypes[k] == oscillatorKind)
             oscillatorSlots.slot[oscillatorSlots.count++] = k;
+        if (slotTypes[k] == off)
+            outputs[k] = 0.0; // what an off slot gives every sample; nothing else writes it
 
+        // An amount from a slot that is off only steps its ramp; one on its target steps to itself.
         crossOn[k].count = crossOff[k].count = 0;
         for (int n = 0; n < crossSources[k].count; ++n)
         {
             const int j = crossSources[k].source[n];
-            auto& split = slotTypes[j] >= 0 ? crossOn[k] : crossOff[k];
-            split.source[split.count++] = j;
+            const auto& a = crossModAmount[k][j];
+            if (slotTypes[j] >= 0)
+                crossOn[k].source[crossOn[k].count++] = j;
+            else if (! (a.remaining == 0 && a.current == a.target))
+                crossOff[k].source[crossOff[k].count++] = j;
         }
     }
 }
@@ -335,8 +347,6 @@ double ModulationSlotsX4::process() noexcept
         }
         raw[k] = std::isfinite (v) ? v : 0.0;
     }
-    for (int n = 0; n < offSlots.count; ++n)
-        outputs[offSlots.slot[n]] = 0.0;
 
     for (int n = 0; n < onSlots.count; ++n)
     {

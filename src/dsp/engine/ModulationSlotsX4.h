@@ -205,6 +205,13 @@ private:
 
     ParamMirror mirror;
     SlotParams slotParams[numSlots];
+    // The mirror's entries: the globals and every slot's power and kind first, then each slot's own.
+    int sharedEntries = 0;
+    struct EntryRange
+    {
+        int begin = 0, end = 0;
+    };
+    EntryRange slotEntries[numSlots];
     const double* voiceRetrig = nullptr;
     const double* wheelUp = nullptr;
     const double* wheelDown = nullptr;

@@ -57,8 +57,6 @@ void ModulationSlotsX4::bindSlot (int k)
 {
     auto& s = slotParams[k];
     auto& p = *params;
-    s.power = mirror.bind (p.modPower[k]);
-    s.selected = mirror.bind (p.selectedModulator[k]);
     for (int j = 0; j < numSlots; ++j)
         s.crossMod[j] = j == k ? &zero : mirror.bind (p.crossMod[k][j]);
 
@@ -78,8 +76,6 @@ void ModulationSlotsX4::bindSlot (int k)
     s.familyBase[metaKnob] = &zero;
 
     s.metaKnob = mirror.bind (p.metaKnob[k], -1.0, 1.0); // its range follows "Meta Polarity"
-    s.seqRetrig = mirror.bind (p.seqRetrig[k]);
-    s.randRetrig = mirror.bind (p.randRetrig[k]);
 }
 
 void ModulationSlotsX4::bindModulators (int k)
@@ -224,10 +220,24 @@ void ModulationSlotsX4::wire (const std::array<const double*, numTaps>& taps, do
     pitchDetector.range = 1;
     pitchDetector.applyRange();
 
+    // The entries every slot reads whether on or off (power, kind, and the retrigger switches a note reads
+    // for every slot) first: a block reads them to learn which slots are on, then copies only the entries
+    // of those slots.
     for (int k = 0; k < numSlots; ++k)
     {
+        auto& s = slotParams[k];
+        s.power = mirror.bind (p.modPower[k]);
+        s.selected = mirror.bind (p.selectedModulator[k]);
+        s.seqRetrig = mirror.bind (p.seqRetrig[k]);
+        s.randRetrig = mirror.bind (p.randRetrig[k]);
+    }
+    sharedEntries = mirror.size();
+    for (int k = 0; k < numSlots; ++k)
+    {
+        slotEntries[k].begin = mirror.size();
         bindSlot (k);
         bindModulators (k);
+        slotEntries[k].end = mirror.size();
     }
 
     for (int k = 0; k < numSlots; ++k)

@@ -3,6 +3,7 @@
 #include "dsp/engine/CpuFeatures.h"
 #include "params/VelaParam.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <emmintrin.h>
@@ -84,13 +85,14 @@ __attribute__ ((target ("avx"))) size_t refreshFours (const std::atomic<double>*
 }
 } // namespace
 
-bool ParamMirror::refresh() noexcept
+bool ParamMirror::refresh (int begin, int end) noexcept
 {
     // Each lane does clampedOrFallback's comparisons and choices.
-    const size_t n = values.size();
-    const auto* source = sources.data();
-    const double *lo = lows.data(), *hi = highs.data(), *fallback = fallbacks.data();
-    double* out = values.data();
+    const size_t first = (size_t) std::max (begin, 0);
+    const size_t n = (size_t) std::max (std::min (end, size()), begin) - first;
+    const auto* source = sources.data() + first;
+    const double *lo = lows.data() + first, *hi = highs.data() + first, *fallback = fallbacks.data() + first;
+    double* out = values.data() + first;
     bool moved = false;
     size_t i = avxLanes ? refreshFours (source, lo, hi, fallback, out, n, moved) : 0;
     __m128d changed = _mm_setzero_pd();

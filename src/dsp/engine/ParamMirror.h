@@ -21,7 +21,9 @@ public:
     const double* bind (const VelaParam* p, double lo, double hi);
 
     /** Copies every value; true when any copy changed (bitwise) since the last refresh or bind. */
-    bool refresh() noexcept;
+    bool refresh() noexcept { return refresh (0, size()); }
+    /** As refresh (), for the entries begin to end - 1 only (in the order they were bound). */
+    bool refresh (int begin, int end) noexcept;
 
     int size() const noexcept { return (int) values.size(); }
 

@@ -133,6 +133,7 @@ TEST (ModulationEngine, ChangesAfterSettledBlocksStillReachTheRamps)
         { "cross amount", true, 1.0, 0.0, 0.15, 0.0 },
         { "family amount", true, 0.0, 0.5, 0.55, 0.25 },
         { "amount moved while the slot was off", false, 1.0, 0.0, 0.15, 0.0 },
+        { "family amount moved while the slot was off", false, 0.0, 0.5, 0.55, 0.25 },
     };
     for (const auto& c : cases)
     {
@@ -202,6 +203,7 @@ TEST (ModulationEngine, DepthCurveTargets)
     EXPECT_EQ (outputstage::depthCurve (-0.7), -0.7);
 
     EngineRig rig;
+    rig.setKind (3, 0); // a slot that is off takes its targets when it comes on
     EngineRig::set (rig.params.metaKnobMod[3][5], 0.2);
     EngineRig::set (rig.params.oscCoarseMod[3][5], 0.2);
     EngineRig::set (rig.params.seqRateMod[3][3], 0.6);
