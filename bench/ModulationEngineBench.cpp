@@ -52,6 +52,7 @@ static void BM_ModulationEngine (benchmark::State& state)
     for (auto _ : state)
     {
         engine->updateBlock();
+        engine->announceSamples (blockSize); // as the voice does for a block without note events
         for (int i = 0; i < blockSize; ++i, ++n)
         {
             const double x = input[n & 4095];

@@ -602,6 +602,7 @@ void FilterVoice::render (juce::AudioBuffer<Sample>& buffer, int startSample, in
         blockStep();
         pipelined = ! modulation.readsVoiceOutput();
     }
+    modulation.announceSamples (numSamples); // every sample of the range runs the modulation once
 
     const auto& t = params->transport;
     const int numChannels = buffer.getNumChannels();

@@ -119,6 +119,7 @@ void ModulationSlotsX4::updateBlock() noexcept
         if (*slotParams[k].power > 0.5)
             copiesMoved = mirror.refresh (slotEntries[k].begin, slotEntries[k].end) || copiesMoved;
     const bool valuesMoved = copiesMoved || retargetAll;
+    dropHeldOutputs(); // none are left: announced samples end at a block's end
     retargetAll = false;
 
     const int retrig = (int) (*voiceRetrig + 0.5);
@@ -313,8 +314,35 @@ void ModulationSlotsX4::collectSlotLists() noexcept
     }
 }
 
+void ModulationSlotsX4::dropHeldOutputs() noexcept
+{
+    for (auto& h : heldOscillator)
+        h.next = h.count = 0;
+}
+
+double ModulationSlotsX4::oscillatorValue (int k, int ahead) noexcept
+{
+    auto& held = heldOscillator[k];
+    if (held.next < held.count)
+        return held.values[held.next++];
+
+    // After the block's first sample a held slot's coarse, shape and phase results stand for the block; the
+    // notes, the wheel and the mirror's copies hold until the announced samples end.
+    const int n = std::min (ahead, MorphingClassicOsc::maxHeld);
+    if (n > 1 && familiesHeld[k] && ! firstSampleOfBlock && oscillators[k].processHeld (held.values, n))
+    {
+        held.count = n;
+        held.next = 1;
+        return held.values[0];
+    }
+    return oscillators[k].process();
+}
+
 double ModulationSlotsX4::process() noexcept
 {
+    const int ahead = samplesAhead; // this sample and the announced ones after it
+    samplesAhead = std::max (ahead - 1, 0);
+
     // Every slot off: every output and send is 0, as the full pass below would give.
     if (onSlots.count == 0)
     {
@@ -340,6 +368,10 @@ double ModulationSlotsX4::process() noexcept
                 pitchReady = true;
             }
             v = pitch;
+        }
+        else if (slotTypes[k] == oscillatorKind)
+        {
+            v = oscillatorValue (k, ahead);
         }
         else
         {

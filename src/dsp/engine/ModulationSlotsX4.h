@@ -77,6 +77,14 @@ public:
     void updateBlock() noexcept;
     /** The kind switch of one slot. */
     void updateSlotType (int slot) noexcept;
+    /** The next n calls of process follow one another with no note event and no block update between
+        them (the voice's render range). Lets an oscillator whose inputs hold work out several samples at once;
+        without it every sample is worked out on its own, with the same result. */
+    void announceSamples (int n) noexcept
+    {
+        samplesAhead = n;
+        dropHeldOutputs();
+    }
     /** Once per host sample, after the voice wrote the input taps. Returns 0. */
     double process() noexcept override;
     /** Once per host block, after the last sample. */
@@ -199,6 +207,17 @@ private:
     };
     SlotList onSlots, offSlots, oscillatorSlots;
     ActiveSources crossOn[numSlots], crossOff[numSlots];
+
+    /** Slot k's next oscillator output: from the samples worked out ahead while its inputs hold, else one. */
+    double oscillatorValue (int k, int ahead) noexcept;
+    int samplesAhead = 0; // process calls announced and not yet made
+    struct HeldOutputs
+    {
+        double values[MorphingClassicOsc::maxHeld];
+        int next = 0, count = 0;
+    };
+    HeldOutputs heldOscillator[numSlots];
+    void dropHeldOutputs() noexcept;
 
     // The oscillators' coarse base / 60, kept while the base holds bit for bit (NaN: none yet).
     double coarseBaseHeld[numSlots], coarseBaseSixtieth[numSlots] {};

@@ -271,6 +271,8 @@ void ModulationSlotsX4::prepare (double newSampleRate, int blockSize)
     pitchDetector.prepare (newSampleRate, blockSize);
 
     retargetAll = true;
+    samplesAhead = 0;
+    dropHeldOutputs();
     for (bool& held : familiesHeld)
         held = false;
     const int steps = (int) (0.05 * newSampleRate);

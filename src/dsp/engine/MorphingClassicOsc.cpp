@@ -27,11 +27,12 @@ __attribute__ ((target ("avx"))) inline __m256d readFourAvx (const double* y, co
     return _mm256_add_pd (v, _mm256_mul_pd (w3, y3));
 }
 
-/** The eight table reads of renderWavetable, four sub-samples per AVX register: each lane does the SSE2
-    loop's operations in its order, so the results are the same bit for bit. */
-__attribute__ ((target ("avx"))) void readEightAvx (const double* readPhase, const double* amplitude, const double* frame0,
-                                                  const double* frame1, double morph, double offsetValue, double sixth,
-                                                  bool secondFrame, bool muted, double* subSamples) noexcept
+/** The eight table reads of each of n host samples, four sub-samples per AVX register: each lane does the
+    SSE2 loop's operations in its order, so the results are the same bit for bit. Host sample s reads its eight
+    phases from readPhase + 8 s and its frames from frame0[s], frame1[s]. */
+__attribute__ ((target ("avx"))) void readAvx (int n, const double* readPhase, const double* amplitude, const double* const* frame0,
+                                             const double* const* frame1, double morph, double offsetValue, double sixth,
+                                             bool secondFrame, bool muted, double* subSamples) noexcept
 {
     const __m256d morph1 = _mm256_set1_pd (morph), morph0 = _mm256_set1_pd (1.0 - morph);
     const __m256d offset = _mm256_set1_pd (offsetValue);
@@ -40,7 +41,7 @@ __attribute__ ((target ("avx"))) void readEightAvx (const double* readPhase, con
     const __m256d sixthV = _mm256_set1_pd (sixth), length = _mm256_set1_pd ((double) OscillatorWavetable::frameLength);
     const __m256d signBit = _mm256_set1_pd (-0.0);
 
-    for (int i = 0; i < 8; i += 4)
+    for (int i = 0; i < 8 * n; i += 4)
     {
         __m256d p = _mm256_add_pd (offset, _mm256_loadu_pd (readPhase + i));
         const __m256d above = _mm256_cmp_pd (p, one, _CMP_GE_OQ), below = _mm256_cmp_pd (p, zero, _CMP_LT_OQ);
@@ -62,9 +63,10 @@ __attribute__ ((target ("avx"))) void readEightAvx (const double* readPhase, con
         const __m128i valid = _mm_cmpeq_epi32 (_mm_min_epu32 (index, _mm_set1_epi32 (OscillatorWavetable::frameLength)), index);
         alignas (16) unsigned offset[4];
         _mm_store_si128 ((__m128i*) offset, _mm_slli_epi32 (_mm_and_si128 (index, valid), 3));
-        __m256d mixed = _mm256_mul_pd (morph0, readFourAvx (frame0, offset, w0, w1, w2, w3));
+        const int s = i >> 3;
+        __m256d mixed = _mm256_mul_pd (morph0, readFourAvx (frame0[s], offset, w0, w1, w2, w3));
         if (secondFrame)
-            mixed = _mm256_add_pd (mixed, _mm256_mul_pd (morph1, readFourAvx (frame1, offset, w0, w1, w2, w3)));
+            mixed = _mm256_add_pd (mixed, _mm256_mul_pd (morph1, readFourAvx (frame1[s], offset, w0, w1, w2, w3)));
         if (muted)
             mixed = _mm256_mul_pd (mixed, _mm256_loadu_pd (amplitude + i));
         _mm256_storeu_pd (subSamples + i, mixed);
@@ -130,10 +132,14 @@ double MorphingClassicOsc::readFrame (const TableRead& t, const double* y) const
     return t.weights[0] * ym1 + t.weights[1] * y0 - t.weights[2] * y1 + t.weights[3] * y2;
 }
 
+int MorphingClassicOsc::bandFor (double phaseIncrement) const noexcept
+{
+    return phaseIncrement < bandThreshold0 ? 0 : (phaseIncrement < bandThreshold1 ? 1 : 2);
+}
+
 const double* MorphingClassicOsc::frameFor (int frameIndex) const noexcept
 {
-    const int band = increment < bandThreshold0 ? 0 : (increment < bandThreshold1 ? 1 : 2);
-    return wavetable.frame (band, std::clamp (frameIndex, 0, frameCount));
+    return wavetable.frame (bandFor (increment), std::clamp (frameIndex, 0, frameCount));
 }
 
 double MorphingClassicOsc::readWavetable (int frameIndex) const noexcept
@@ -196,11 +202,9 @@ void MorphingClassicOsc::renderNoise (double* subSamples, int mode, double shape
     }
 }
 
-void MorphingClassicOsc::renderWavetable (double* subSamples, int mode, double shapeValue) noexcept
+void MorphingClassicOsc::stepPhases (double* readPhase, double* amplitude, int mode) noexcept
 {
-    // The phase first: each sub-sample reads at the phase before its step.
-    alignas (16) double readPhase[8];
-    alignas (16) double amplitude[8];
+    // Each sub-sample reads at the phase before its step.
     for (int i = 0; i < 8; ++i)
     {
         readPhase[i] = phase;
@@ -235,26 +239,35 @@ void MorphingClassicOsc::renderWavetable (double* subSamples, int mode, double s
             sounding = 1.0;
         }
     }
+}
 
+MorphingClassicOsc::Frames MorphingClassicOsc::framesFor (double shapeValue, int band) const noexcept
+{
     // Shape and increment hold for the host sample: so do the two frames read and their morph.
     const double position = (frameCount - 1) * shapeValue;
     const int f = (int) position;
-    const double* frame0 = frameFor (f);
-    const double* frame1 = frameFor (f + 1);
-    const double morph = position - f;
-    const bool muted = mode == 2; // only a waiting one-cycle note has sub-samples of amplitude 0
+    Frames frames;
+    frames.first = wavetable.frame (band, std::clamp (f, 0, frameCount));
+    frames.second = wavetable.frame (band, std::clamp (f + 1, 0, frameCount));
+    frames.morph = position - f;
     // On a frame (shape 0, 1, or k / 255) the second frame's weight is 0 and its term a zero of either sign,
     // which the decimator's output cannot show (a zero input's sign reaches only zeros in its state).
-    const bool secondFrame = morph != 0.0;
+    frames.both = frames.morph != 0.0;
+    return frames;
+}
 
+void MorphingClassicOsc::readTable (int n, const double* readPhase, const double* amplitude, const double* const* frame0,
+                                    const double* const* frame1, const Frames& frames, bool muted, double* subSamples) const noexcept
+{
+    const double offsetValue = 2.0 * *phaseControl - 1.0;
     if (avxLanes)
     {
-        readEightAvx (readPhase, amplitude, frame0, frame1, morph, 2.0 * *phaseControl - 1.0, sixth, secondFrame, muted, subSamples);
+        readAvx (n, readPhase, amplitude, frame0, frame1, frames.morph, offsetValue, sixth, frames.both, muted, subSamples);
         return;
     }
 
-    const __m128d morph1 = _mm_set1_pd (morph), morph0 = _mm_set1_pd (1.0 - morph);
-    const __m128d offset = _mm_set1_pd (2.0 * *phaseControl - 1.0);
+    const __m128d morph1 = _mm_set1_pd (frames.morph), morph0 = _mm_set1_pd (1.0 - frames.morph);
+    const __m128d offset = _mm_set1_pd (offsetValue);
     const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd (1.0), minusOne = _mm_set1_pd (-1.0);
     const __m128d two = _mm_set1_pd (2.0), half = _mm_set1_pd (0.5);
     const __m128d sixthV = _mm_set1_pd (sixth), length = _mm_set1_pd ((double) frameLength);
@@ -262,10 +275,10 @@ void MorphingClassicOsc::renderWavetable (double* subSamples, int mode, double s
 
     // Two sub-samples at a time, one per lane; each lane does the single read's operations (see tableReadAt
     // and readFrame), clamps as max (0, p) and min (1, p) in the operand order of std::clamp.
-    for (int i = 0; i < 8; i += 2)
+    for (int i = 0; i < 8 * n; i += 2)
     {
         // Wrapped once: p - 1 at or above 1, p - (-1) (that is p + 1) below 0, p - 0 otherwise.
-        __m128d p = _mm_add_pd (offset, _mm_load_pd (readPhase + i));
+        __m128d p = _mm_add_pd (offset, _mm_loadu_pd (readPhase + i));
         const __m128d above = _mm_cmpge_pd (p, one), below = _mm_cmplt_pd (p, zero);
         p = _mm_sub_pd (p, _mm_or_pd (_mm_and_pd (above, one), _mm_and_pd (below, minusOne)));
         p = _mm_min_pd (one, _mm_max_pd (zero, p));
@@ -292,23 +305,21 @@ void MorphingClassicOsc::renderWavetable (double* subSamples, int mode, double s
             v = _mm_sub_pd (v, _mm_mul_pd (w2, _mm_loadh_pd (_mm_load_sd (ya + 1), yb + 1)));
             return _mm_add_pd (v, _mm_mul_pd (w3, _mm_loadh_pd (_mm_load_sd (ya + 2), yb + 2)));
         };
-        __m128d mixed = _mm_mul_pd (morph0, read (frame0));
-        if (secondFrame)
-            mixed = _mm_add_pd (mixed, _mm_mul_pd (morph1, read (frame1)));
+        const int s = i >> 3;
+        __m128d mixed = _mm_mul_pd (morph0, read (frame0[s]));
+        if (frames.both)
+            mixed = _mm_add_pd (mixed, _mm_mul_pd (morph1, read (frame1[s])));
         if (muted)
-            mixed = _mm_mul_pd (mixed, _mm_load_pd (amplitude + i));
+            mixed = _mm_mul_pd (mixed, _mm_loadu_pd (amplitude + i));
         _mm_storeu_pd (subSamples + i, mixed);
     }
 }
 
-double MorphingClassicOsc::process()
+double MorphingClassicOsc::stepControls() noexcept
 {
-    const int mode = (int) *retriggerMode;
     gateState = (int) (*gate + 0.5);
     noteStarted = gateState == 1 && previousGateState == 0;
     previousGateState = gateState;
-
-    const double shapeValue = std::clamp (*shape, 0.0, 1.0);
 
     smoothedWheel = oneMinusSmoothing * smoothedWheel + smoothing * *pitchWheel;
     const double bend = modulator::wheelBend (smoothedWheel, bendUp, bendDown);
@@ -335,8 +346,16 @@ double MorphingClassicOsc::process()
     const double k = glideK;
     glidedIncrement = k * targetIncrement + (1.0 - k) * glidedIncrement;
     increment = std::clamp ((std::floor (*partial + 0.5) + 1.0) * glidedIncrement, 0.0, 1.0);
+    return previousIncrement;
+}
 
-    double subSamples[8];
+double MorphingClassicOsc::process()
+{
+    const int mode = (int) *retriggerMode;
+    const double shapeValue = std::clamp (*shape, 0.0, 1.0);
+    const double previousIncrement = stepControls();
+
+    alignas (16) double subSamples[8];
     if ((int) (*table + 0.5) == 1)
     {
         phaseSeed = (int) (*phaseControl * 720.0);
@@ -344,6 +363,102 @@ double MorphingClassicOsc::process()
         renderNoise (subSamples, mode, shapeValue, previousIncrement);
     }
     else
-        renderWavetable (subSamples, mode, shapeValue);
+    {
+        alignas (16) double readPhase[8];
+        alignas (16) double amplitude[8];
+        stepPhases (readPhase, amplitude, mode);
+        const Frames frames = framesFor (shapeValue, bandFor (increment));
+        readTable (1, readPhase, amplitude, &frames.first, &frames.second, frames, mode == 2, subSamples);
+    }
     return avxLanes ? decimator.processEightAvx (subSamples) : decimator.processEight (subSamples);
+}
+
+bool MorphingClassicOsc::processHeld (double* out, int n) noexcept
+{
+    // The noise's filter and a one-cycle note's muting stay sample by sample.
+    const int mode = (int) *retriggerMode;
+    if (n < 1 || n > maxHeld || mode == 2 || (int) (*table + 0.5) == 1)
+        return false;
+
+    // Every input holds over the n samples, so each is read once; what moves (the gate's edge, the wheel,
+    // the glide, the phase, the frames' band) steps with stepControls' and stepPhases' arithmetic, value for
+    // value. The reads and the decimator then run over all n samples.
+    const int gateNow = (int) (*gate + 0.5);
+    const double wheelTerm = smoothing * *pitchWheel;
+    const bool midiOn = *midi >= 0.5;
+    const double pitch = *notePitch, coarseValue = *coarse, fineTerm = *fine * fineScale;
+    if (! (*glide == heldGlide && glideSampleRate == heldGlideRate))
+    {
+        heldGlide = *glide;
+        heldGlideRate = glideSampleRate;
+        glideK = 1.0 / (*glide * *glide * *glide * glideSampleRate + 1.0);
+    }
+    const double k = glideK, oneMinusK = 1.0 - k;
+    const double partialFactor = std::floor (*partial + 0.5) + 1.0;
+    const double shapeValue = std::clamp (*shape, 0.0, 1.0);
+
+    alignas (32) double readPhase[maxHeld * 8];
+    const double* first[maxHeld];
+    const double* second[maxHeld];
+    Frames frames {};
+    int band = -1;
+    double wheel = smoothedWheel, glided = glidedIncrement, inc = increment, p = phase;
+    for (int s = 0; s < n; ++s)
+    {
+        noteStarted = gateNow == 1 && previousGateState == 0;
+        previousGateState = gateNow;
+
+        wheel = oneMinusSmoothing * wheel + wheelTerm;
+        const double note = midiOn ? pitch + modulator::wheelBend (wheel, bendUp, bendDown) : 0.0;
+        const double octaves = pitchScale * (2.0 * note + coarseValue + fineTerm);
+        if (! (octaves == heldOctaves && baseIncrement == heldBaseIncrement))
+        {
+            heldOctaves = octaves;
+            heldBaseIncrement = baseIncrement;
+            heldTarget = std::clamp (fastExp2 (octaves) * baseIncrement, 0.0, 1.0) * 0.125;
+        }
+        glided = k * heldTarget + oneMinusK * glided;
+        inc = std::clamp (partialFactor * glided, 0.0, 1.0);
+
+        double* phases = readPhase + 8 * s;
+        const double step = inc * 0.5;
+        const bool restart = mode == 1 && noteStarted;
+        for (int i = 0; i < 8; ++i)
+        {
+            phases[i] = p;
+            p += step;
+            if (p >= 1.0)
+            {
+                p -= 1.0;
+                oneShotRunning = 0;
+            }
+            if (restart)
+                p = 0.0;
+        }
+
+        const int b = bandFor (inc);
+        if (b != band)
+        {
+            band = b;
+            frames = framesFor (shapeValue, band);
+        }
+        first[s] = frames.first;
+        second[s] = frames.second;
+    }
+    gateState = gateNow;
+    smoothedWheel = wheel;
+    targetIncrement = heldTarget;
+    glidedIncrement = glided;
+    increment = inc;
+    phase = p;
+    sounding = 1.0;
+
+    alignas (32) double subSamples[maxHeld * 8];
+    readTable (n, readPhase, nullptr, first, second, frames, false, subSamples);
+    if (avxLanes)
+        decimator.processManyAvx (subSamples, out, n);
+    else
+        for (int s = 0; s < n; ++s)
+            out[s] = decimator.processEight (subSamples + 8 * s);
+    return true;
 }

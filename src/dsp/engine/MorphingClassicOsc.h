@@ -23,6 +23,12 @@ public:
     double process() override;
     void prepare (double sampleRate);
 
+    /** The next n outputs, as n calls of process would give them, while every input holds (the same values
+        at each of those calls). False, with nothing done, for the noise and the one-cycle mode (and n out of
+        1..maxHeld): process them one by one. */
+    bool processHeld (double* out, int n) noexcept;
+    static constexpr int maxHeld = 32;
+
     /** The state a slot starts from when it switches to this kind. */
     void start();
     /** Per block: follow the song position when playing starts or jumps. */
@@ -116,7 +122,24 @@ private:
         t.weights[3] = (e + 1.0) * e * (e - 1.0) * sixth;
         return t;
     }
-    void renderWavetable (double* subSamples, int mode, double shapeValue) noexcept;
+    /** The frames a host sample reads and their morph. */
+    struct Frames
+    {
+        const double* first = nullptr;
+        const double* second = nullptr;
+        double morph = 0.0;
+        bool both = false; // the second frame has a weight
+    };
+
+    /** The gate's edge, the wheel and the increment of one host sample; returns the increment before it. */
+    double stepControls() noexcept;
+    /** The eight sub-samples' read phases (and a one-cycle note's amplitudes), advancing the phase. */
+    void stepPhases (double* readPhase, double* amplitude, int mode) noexcept;
+    int bandFor (double phaseIncrement) const noexcept;
+    Frames framesFor (double shapeValue, int band) const noexcept;
+    /** The table reads of n host samples: sample s at readPhase + 8 s from frame0[s] and frame1[s]. */
+    void readTable (int n, const double* readPhase, const double* amplitude, const double* const* frame0,
+                    const double* const* frame1, const Frames& frames, bool muted, double* subSamples) const noexcept;
     void renderNoise (double* subSamples, int mode, double shapeValue, double filterIncrement) noexcept;
     double readFrame (const TableRead& t, const double* frame) const noexcept;
     const double* frameFor (int frameIndex) const noexcept;

@@ -100,7 +100,7 @@ __attribute__ ((target ("avx"), always_inline)) inline __m256d stepFourAvx (cons
 }
 } // namespace
 
-__attribute__ ((target ("avx"))) double OscillatorDecimator::processEightAvx (const double* x) noexcept
+__attribute__ ((target ("avx"), always_inline)) inline double OscillatorDecimator::stepAvx (const double* x) noexcept
 {
     __m256d u[8];
     for (int i = 0; i < 8; ++i)
@@ -130,6 +130,17 @@ __attribute__ ((target ("avx"))) double OscillatorDecimator::processEightAvx (co
     sum = _mm_add_pd (sum, _mm256_extractf128_pd (tB, 1));
     sum = _mm_add_pd (sum, tC);
     return direct * x[0] + (_mm_cvtsd_f64 (sum) + _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum)));
+}
+
+__attribute__ ((target ("avx"))) double OscillatorDecimator::processEightAvx (const double* x) noexcept
+{
+    return stepAvx (x);
+}
+
+__attribute__ ((target ("avx"))) void OscillatorDecimator::processManyAvx (const double* x, double* out, int n) noexcept
+{
+    for (int s = 0; s < n; ++s)
+        out[s] = stepAvx (x + 8 * s);
 }
 
 void OscillatorDecimator::reset() noexcept

@@ -57,12 +57,16 @@ public:
         third; every lane does the same operations in the same order, so the output is the same bit for bit.
         Needs AVX. */
     double processEightAvx (const double* x) noexcept;
+    /** processEightAvx on n groups of eight (x + 8 s gives out[s]). Needs AVX. */
+    void processManyAvx (const double* x, double* out, int n) noexcept;
 
     void reset() noexcept;
 
     static constexpr int numSections = 10;
 
 private:
+    double stepAvx (const double* x) noexcept;
+
     static constexpr int rowSections = 8; // sections 0-7, in two rows of four; 8 and 9 apart
 
     // Section k in lane k, with recursion a1, a2 (the cascade's) and numerator c0 + c1 z^-1: the output's

@@ -3,6 +3,8 @@
 #include "dsp/engine/OutputStage.h"
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <random>
 
 TEST (ModulationEngine, AllSlotsOffOutputNothing)
@@ -432,5 +434,113 @@ TEST (ModulationEngine, LongRenderWithRandomParameterChangesStaysFinite)
             ASSERT_TRUE (std::isfinite (rig.sendLeft) && std::isfinite (rig.sendRight));
         }
         rig.engine->updateMeters();
+    }
+}
+
+TEST (ModulationEngine, OscillatorWorkedOutAheadMatchesSampleBySample)
+{
+    // An oscillator whose inputs hold is worked out several samples at once within the samples the voice
+    // announces; every output and send must be what one sample at a time gives, bit for bit.
+    struct Case
+    {
+        const char* name;
+        std::function<void (Params&)> setup;
+        bool noteEvents;
+    };
+    const Case cases[] = {
+        { "free running between two frames", [] (Params& p) { EngineRig::set (p.oscShape[0], 0.37); }, false },
+        { "on a frame, partial and phase offset, no MIDI",
+          [] (Params& p)
+          {
+              EngineRig::set (p.oscShape[0], 4.0 / 255.0);
+              EngineRig::set (p.oscPartial[0], 3.0);
+              EngineRig::set (p.oscPhase[0], 0.8);
+              EngineRig::set (p.oscMidi[0], 0.0);
+          },
+          false },
+        { "glide across the bands with notes and the wheel",
+          [] (Params& p)
+          {
+              EngineRig::set (p.oscGlide[0], 0.15);
+              EngineRig::set (p.oscShape[0], 0.6);
+          },
+          true },
+        { "restart per note", [] (Params& p) { EngineRig::set (p.oscRetrigger[0], 1.0); }, true },
+        { "one cycle per note (sample by sample)", [] (Params& p) { EngineRig::set (p.oscRetrigger[0], 2.0); }, true },
+        { "noise (sample by sample)",
+          [] (Params& p)
+          {
+              EngineRig::set (p.oscTable[0], 1.0);
+              EngineRig::set (p.oscShape[0], 0.5);
+          },
+          true },
+        { "shape modulated by another slot (sample by sample)",
+          [] (Params& p)
+          {
+              EngineRig::set (p.oscShapeMod[0][1], 0.5);
+              EngineRig::set (p.selectedModulator[1], 4.0); // sequencer
+              EngineRig::set (p.modPower[1], 1.0);
+          },
+          true },
+    };
+
+    for (const bool avx : { true, false })
+    {
+        for (const auto& c : cases)
+        {
+            EngineRig ahead, single;
+            for (auto* rig : { &ahead, &single })
+            {
+                rig->engine->oscillators[0].avxLanes = avx && rig->engine->oscillators[0].avxLanes;
+                rig->setKind (0, 6);
+                EngineRig::set (rig->params.oscSend[0], 0.7);
+                EngineRig::set (rig->params.oscPanSend[0], -0.3);
+                c.setup (rig->params);
+            }
+
+            const int notes[] = { 28, 100, 64, 40 };
+            int held = -1;
+            bool same = true;
+            for (int block = 0; block < 40 && same; ++block)
+            {
+                // Blocks of 128 split at note events (two per block when the case has them).
+                const int cuts[] = { 0, c.noteEvents ? 37 : 128, c.noteEvents ? 90 : 128, 128 };
+                for (auto* rig : { &ahead, &single })
+                    rig->engine->updateBlock();
+                for (int r = 0; r < 3 && same; ++r)
+                {
+                    const int length = cuts[r + 1] - cuts[r];
+                    if (length == 0)
+                        continue;
+                    if (c.noteEvents && r > 0)
+                    {
+                        // The last note ends; every third range stays silent, the others play the next note.
+                        const int next = (block + r) % 3 == 0 ? -1 : notes[(block + r) % 4];
+                        for (auto* rig : { &ahead, &single })
+                        {
+                            if (held >= 0)
+                                rig->notes.noteOff (1, held);
+                            if (next >= 0)
+                                rig->notes.noteOn (1, next, 0.8);
+                            rig->notes.pitchWheel (1, 8192 + 2000 * ((block % 5) - 2));
+                        }
+                        held = next;
+                    }
+                    ahead.engine->announceSamples (length);
+                    for (int i = 0; i < length && same; ++i)
+                    {
+                        ahead.engine->process();
+                        single.engine->process();
+                        same = std::memcmp (ahead.outputs.data(), single.outputs.data(), sizeof ahead.outputs) == 0
+                               && std::memcmp (&ahead.sendLeft, &single.sendLeft, sizeof (double)) == 0
+                               && std::memcmp (&ahead.sendRight, &single.sendRight, sizeof (double)) == 0;
+                    }
+                }
+                for (auto* rig : { &ahead, &single })
+                    rig->engine->updateMeters();
+            }
+            EXPECT_TRUE (same) << c.name << (avx ? " (AVX)" : " (SSE2)");
+            EXPECT_NE (single.outputs[0], 0.0) << c.name; // the oscillator sounds
+        }
     }
 }
