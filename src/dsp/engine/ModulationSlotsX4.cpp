@@ -322,13 +322,10 @@ void ModulationSlotsX4::dropHeldOutputs() noexcept
 
 double ModulationSlotsX4::oscillatorValue (int k, int ahead) noexcept
 {
-    auto& held = heldOscillator[k];
-    if (held.next < held.count)
-        return held.values[held.next++];
-
     // After the block's first sample a held slot's coarse, shape and phase results stand for the block; the
     // notes, the wheel and the mirror's copies hold until the announced samples end.
     const int n = std::min (ahead, MorphingClassicOsc::maxHeld);
+    auto& held = heldOscillator[k];
     if (n > 1 && familiesHeld[k] && ! firstSampleOfBlock && oscillators[k].processHeld (held.values, n))
     {
         held.count = n;
@@ -371,7 +368,8 @@ double ModulationSlotsX4::process() noexcept
         }
         else if (slotTypes[k] == oscillatorKind)
         {
-            v = oscillatorValue (k, ahead);
+            auto& held = heldOscillator[k];
+            v = held.next < held.count ? held.values[held.next++] : oscillatorValue (k, ahead);
         }
         else
         {

@@ -208,7 +208,8 @@ private:
     SlotList onSlots, offSlots, oscillatorSlots;
     ActiveSources crossOn[numSlots], crossOff[numSlots];
 
-    /** Slot k's next oscillator output: from the samples worked out ahead while its inputs hold, else one. */
+    /** Slot k's oscillator output when none is left from the samples worked out ahead: several more while its
+        inputs hold, else this one. */
     double oscillatorValue (int k, int ahead) noexcept;
     int samplesAhead = 0; // process calls announced and not yet made
     struct HeldOutputs

@@ -30,7 +30,7 @@ __attribute__ ((target ("avx"))) inline __m256d readFourAvx (const double* y, co
 /** The eight table reads of each of n host samples, four sub-samples per AVX register: each lane does the
     SSE2 loop's operations in its order, so the results are the same bit for bit. Host sample s reads its eight
     phases from readPhase + 8 s and its frames from frame0[s], frame1[s]. */
-__attribute__ ((target ("avx"))) void readAvx (int n, const double* readPhase, const double* amplitude, const double* const* frame0,
+__attribute__ ((target ("avx"), always_inline)) inline void readAvxBody (int n, const double* readPhase, const double* amplitude, const double* const* frame0,
                                              const double* const* frame1, double morph, double offsetValue, double sixth,
                                              bool secondFrame, bool muted, double* subSamples) noexcept
 {
@@ -71,6 +71,20 @@ __attribute__ ((target ("avx"))) void readAvx (int n, const double* readPhase, c
             mixed = _mm256_mul_pd (mixed, _mm256_loadu_pd (amplitude + i));
         _mm256_storeu_pd (subSamples + i, mixed);
     }
+}
+/** readAvxBody for one host sample (its loop unrolled) and for n. */
+__attribute__ ((target ("avx"))) void readOneAvx (const double* readPhase, const double* amplitude, const double* frame0, const double* frame1,
+                                                double morph, double offsetValue, double sixth, bool secondFrame, bool muted,
+                                                double* subSamples) noexcept
+{
+    readAvxBody (1, readPhase, amplitude, &frame0, &frame1, morph, offsetValue, sixth, secondFrame, muted, subSamples);
+}
+
+__attribute__ ((target ("avx"))) void readManyAvx (int n, const double* readPhase, const double* amplitude, const double* const* frame0,
+                                                 const double* const* frame1, double morph, double offsetValue, double sixth,
+                                                 bool secondFrame, bool muted, double* subSamples) noexcept
+{
+    readAvxBody (n, readPhase, amplitude, frame0, frame1, morph, offsetValue, sixth, secondFrame, muted, subSamples);
 }
 } // namespace
 
@@ -202,7 +216,7 @@ void MorphingClassicOsc::renderNoise (double* subSamples, int mode, double shape
     }
 }
 
-void MorphingClassicOsc::stepPhases (double* readPhase, double* amplitude, int mode) noexcept
+[[gnu::always_inline]] inline void MorphingClassicOsc::stepPhases (double* readPhase, double* amplitude, int mode) noexcept
 {
     // Each sub-sample reads at the phase before its step.
     for (int i = 0; i < 8; ++i)
@@ -262,7 +276,10 @@ void MorphingClassicOsc::readTable (int n, const double* readPhase, const double
     const double offsetValue = 2.0 * *phaseControl - 1.0;
     if (avxLanes)
     {
-        readAvx (n, readPhase, amplitude, frame0, frame1, frames.morph, offsetValue, sixth, frames.both, muted, subSamples);
+        if (n == 1)
+            readOneAvx (readPhase, amplitude, *frame0, *frame1, frames.morph, offsetValue, sixth, frames.both, muted, subSamples);
+        else
+            readManyAvx (n, readPhase, amplitude, frame0, frame1, frames.morph, offsetValue, sixth, frames.both, muted, subSamples);
         return;
     }
 
@@ -315,7 +332,7 @@ void MorphingClassicOsc::readTable (int n, const double* readPhase, const double
     }
 }
 
-double MorphingClassicOsc::stepControls() noexcept
+[[gnu::always_inline]] inline double MorphingClassicOsc::stepControls() noexcept
 {
     gateState = (int) (*gate + 0.5);
     noteStarted = gateState == 1 && previousGateState == 0;
@@ -380,63 +397,19 @@ bool MorphingClassicOsc::processHeld (double* out, int n) noexcept
     if (n < 1 || n > maxHeld || mode == 2 || (int) (*table + 0.5) == 1)
         return false;
 
-    // Every input holds over the n samples, so each is read once; what moves (the gate's edge, the wheel,
-    // the glide, the phase, the frames' band) steps with stepControls' and stepPhases' arithmetic, value for
-    // value. The reads and the decimator then run over all n samples.
-    const int gateNow = (int) (*gate + 0.5);
-    const double wheelTerm = smoothing * *pitchWheel;
-    const bool midiOn = *midi >= 0.5;
-    const double pitch = *notePitch, coarseValue = *coarse, fineTerm = *fine * fineScale;
-    if (! (*glide == heldGlide && glideSampleRate == heldGlideRate))
-    {
-        heldGlide = *glide;
-        heldGlideRate = glideSampleRate;
-        glideK = 1.0 / (*glide * *glide * *glide * glideSampleRate + 1.0);
-    }
-    const double k = glideK, oneMinusK = 1.0 - k;
-    const double partialFactor = std::floor (*partial + 0.5) + 1.0;
+    // First every sample's controls, phases and frames (the serial part), then the reads and the decimator
+    // over all of them: the same operations on the same values as n calls of process.
     const double shapeValue = std::clamp (*shape, 0.0, 1.0);
-
     alignas (32) double readPhase[maxHeld * 8];
     const double* first[maxHeld];
     const double* second[maxHeld];
     Frames frames {};
     int band = -1;
-    double wheel = smoothedWheel, glided = glidedIncrement, inc = increment, p = phase;
     for (int s = 0; s < n; ++s)
     {
-        noteStarted = gateNow == 1 && previousGateState == 0;
-        previousGateState = gateNow;
-
-        wheel = oneMinusSmoothing * wheel + wheelTerm;
-        const double note = midiOn ? pitch + modulator::wheelBend (wheel, bendUp, bendDown) : 0.0;
-        const double octaves = pitchScale * (2.0 * note + coarseValue + fineTerm);
-        if (! (octaves == heldOctaves && baseIncrement == heldBaseIncrement))
-        {
-            heldOctaves = octaves;
-            heldBaseIncrement = baseIncrement;
-            heldTarget = std::clamp (fastExp2 (octaves) * baseIncrement, 0.0, 1.0) * 0.125;
-        }
-        glided = k * heldTarget + oneMinusK * glided;
-        inc = std::clamp (partialFactor * glided, 0.0, 1.0);
-
-        double* phases = readPhase + 8 * s;
-        const double step = inc * 0.5;
-        const bool restart = mode == 1 && noteStarted;
-        for (int i = 0; i < 8; ++i)
-        {
-            phases[i] = p;
-            p += step;
-            if (p >= 1.0)
-            {
-                p -= 1.0;
-                oneShotRunning = 0;
-            }
-            if (restart)
-                p = 0.0;
-        }
-
-        const int b = bandFor (inc);
+        stepControls();
+        stepPhases (readPhase + 8 * s, nullptr, mode);
+        const int b = bandFor (increment);
         if (b != band)
         {
             band = b;
@@ -445,13 +418,6 @@ bool MorphingClassicOsc::processHeld (double* out, int n) noexcept
         first[s] = frames.first;
         second[s] = frames.second;
     }
-    gateState = gateNow;
-    smoothedWheel = wheel;
-    targetIncrement = heldTarget;
-    glidedIncrement = glided;
-    increment = inc;
-    phase = p;
-    sounding = 1.0;
 
     alignas (32) double subSamples[maxHeld * 8];
     readTable (n, readPhase, nullptr, first, second, frames, false, subSamples);
