@@ -3,6 +3,7 @@
 #include "dsp/filters/FiniteInput.h"
 #include "dsp/filters/SoftClippers.h"
 
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -343,6 +344,9 @@ void CrossFDNReverb::processLanes (CrossFDNReverb& other) noexcept
         double* const pairs = firstLine + n * lineStride;
         _mm_storeu_pd (pairs + writeSlot, z.v);
         _mm_storeu_pd (pairs + nextSlot, z.v);
+        // The slot written 64 samples on, asked for now: the line's stores then rarely wait for memory (an
+        // address past the line only warms memory nobody reads).
+        __builtin_prefetch (reinterpret_cast<const void*> (reinterpret_cast<std::uintptr_t> (pairs + writeSlot) + 2 * 64 * sizeof (double)), 1);
         return delaylanes::readInStep<decltype (mode)::value, ! steady> (pairs, set, delay, heldWeights[n], wholes[n]);
     };
 
