@@ -129,6 +129,7 @@ static void BM_StereoReverb (benchmark::State& state)
     bind (*right, r);
     left->network.partner = &right->network.exported;
     right->network.partner = &left->network.exported;
+    left->network.shareLinesWith (right->network);
     const int pool = linesFor (CrossFDNReverb::numLines, 1.5, 1) + 2 * (23 * (int) sampleRate + 5);
     runPooledPair (state, *left, *right, l, r, 1, pool);
 }

@@ -1,10 +1,9 @@
 #include "CrossFDNReverb.h"
 
-#include "dsp/filters/DelayLineLanes.h"
-#include "dsp/filters/DelayLineSet.h"
 #include "dsp/filters/FiniteInput.h"
 #include "dsp/filters/SoftClippers.h"
 
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -70,22 +69,22 @@ void CrossFDNReverb::sampleRateChanged (double)
 
 void CrossFDNReverb::setDelayPool (DelayMemoryPool* newPool)
 {
-    pool = newPool;
-    linesSteady = linesChecked = false;
-    for (auto& l : lines)
-        l.setPool (newPool);
+    lines.setPool (newPool);
+}
+
+void CrossFDNReverb::shareLinesWith (CrossFDNReverb& right) noexcept
+{
+    right.lines.follow (lines);
 }
 
 void CrossFDNReverb::allocateDelayLines (int factor, double newSampleRate)
 {
-    linesSteady = linesChecked = false;
-    delaylineset::allocate (lines, numLines, DelayLine::lengthFor (factor, newSampleRate, 1.5), pool);
+    lines.allocate (DelayLine::lengthFor (factor, newSampleRate, 1.5));
 }
 
 void CrossFDNReverb::clearDelayLines()
 {
-    linesSteady = linesChecked = false;
-    delaylineset::takeMemory (lines, numLines, pool);
+    lines.takeMemory();
 }
 
 void CrossFDNReverb::playStateChanged (bool playing)
@@ -171,10 +170,10 @@ void CrossFDNReverb::updateDamping() noexcept
     }
 }
 
-double CrossFDNReverb::dampedAllPass (DelayLine& line, double& z, double& lp, double q, double delay) const noexcept
+double CrossFDNReverb::dampedAllPass (int line, int next, double& z, double& lp, double q, double delay) noexcept
 {
-    line.write (z);
-    const double rd = delaylanes::readAhead (line, delay);
+    lines.write (line, next, z);
+    const double rd = lines.readAhead (line, next, delay);
     lp = (1.0 - E1) * rd + E1 * lp;
     z = q - allPassCoefficient * lp;
     return allPassCoefficient * z + lp;
@@ -194,29 +193,32 @@ double CrossFDNReverb::process()
         offset[d] = smoothedTaps[d] * depth[osc];
     }
 
+    // Every line is written once per sample: they share the write position.
+    const int next = lines.nextIndex();
     double u = x;
     for (int i = 0; i < 3; ++i)
-        u = dampedAllPass (lines[i], diffusionZ[i], diffusionLp[i], u, diffusionFactors[i] * diffusionScale);
+        u = dampedAllPass (i, next, diffusionZ[i], diffusionLp[i], u, diffusionFactors[i] * diffusionScale);
 
     double sum = 0.0;
     double unitOut[numUnits];
     for (int d = 0; d < numUnits; ++d)
     {
-        DelayLine* unitLines = lines + 3 + 3 * d;
+        const int n = 3 + 3 * d;
         const double a = u + returns[d];
-        const double y1 = dampedAllPass (unitLines[0], firstZ[d], firstLp[d], a, unitFactors[d][0] * roomScale);
+        const double y1 = dampedAllPass (n, next, firstZ[d], firstLp[d], a, unitFactors[d][0] * roomScale);
 
-        unitLines[1].write (outerZ[d]);
-        const double r2 = delaylanes::readAhead (unitLines[1], unitFactors[d][1] * roomScale);
+        lines.write (n + 1, next, outerZ[d]);
+        const double r2 = lines.readAhead (n + 1, next, unitFactors[d][1] * roomScale);
         outerLp[d] = (1.0 - E1) * r2 + E1 * outerLp[d];
-        unitLines[2].write (innerZ[d]);
-        const double r3 = delaylanes::readAhead (unitLines[2], unitFactors[d][2] * roomScale + offset[d]);
+        lines.write (n + 2, next, innerZ[d]);
+        const double r3 = lines.readAhead (n + 2, next, unitFactors[d][2] * roomScale + offset[d]);
         innerZ[d] = outerLp[d] - b * r3;
         const double y3 = r3 + b * innerZ[d];
         outerZ[d] = y1 - b * y3;
         unitOut[d] = y3 + b * outerZ[d];
         sum += unitOut[d];
     }
+    lines.advance (next);
 
     exported = unitOut[4];
     const double* o = unitOut;
@@ -251,25 +253,12 @@ double CrossFDNReverb::process()
 //==============================================================================
 bool CrossFDNReverb::lanesReady() noexcept
 {
-    if (! linesSteady)
-        linesSteady = delaylanes::allSteady (lines, numLines);
-    return linesSteady;
+    return lines.isSteady();
 }
 
-bool CrossFDNReverb::linesInStep() noexcept
+bool CrossFDNReverb::lanesReadyWith (const CrossFDNReverb& other) const noexcept
 {
-    if (! linesChecked)
-    {
-        linesUsable = delaylanes::allHaveMemory (lines, numLines) && delaylanes::inStep (lines, numLines);
-        linesChecked = true;
-    }
-    return linesUsable;
-}
-
-bool CrossFDNReverb::lanesReadyWith (CrossFDNReverb& other) noexcept
-{
-    return linesInStep() && other.linesInStep() && lines[0].getLength() == other.lines[0].getLength()
-        && lines[0].getWriteIndex() == other.lines[0].getWriteIndex() && lines[0].isSteady() == other.lines[0].isSteady();
+    return lines.inStepWith (other.lines);
 }
 
 namespace
@@ -311,7 +300,7 @@ Weights CrossFDNReverb::WeightGroup::modeFor (lanes::Pair scale, int length) noe
 
 void CrossFDNReverb::processWith (CrossFDNReverb& other) noexcept
 {
-    if (lines[0].isSteady())
+    if (lines.isSteady())
         processLanes<true> (other);
     else
         processLanes<false> (other);
@@ -341,27 +330,34 @@ void CrossFDNReverb::processLanes (CrossFDNReverb& other) noexcept
     }
 
     // Every line of both networks shares one length and write position (lanesReadyWith).
-    const int length = lines[0].getLength();
-    const int written = lines[0].getWriteIndex();
-    const delaylanes::InStep set { written + 1 >= length ? 0 : written + 1, length, _mm_set1_pd (lines[0].getMaxDelay()) };
+    const int length = lines.getLength();
+    const int written = lines.getWriteIndex();
+    const delaylanes::InStep set { lines.nextIndex(), length, _mm_set1_pd (lines.getMaxDelay()) };
 
-    // Line n of both networks: z written, then the read at the delays (as readAhead).
+    // Line n of both networks, side by side: z written in one store per slot, then the read at the delays
+    // (as readAhead).
     __m128i wholes[numLines];
-    const auto writeThenRead = [&] (auto mode, int n, Pair z, Pair delay) noexcept
+    double* const firstLine = lines.pairs (0);
+    const std::ptrdiff_t lineStride = 2 * (std::ptrdiff_t) length, writeSlot = 2 * written, nextSlot = 2 * set.next;
+    const auto lineStep = [&] (auto mode, int n, Pair z, Pair delay) noexcept __attribute__ ((always_inline))
     {
-        // In the first pass only the write that wraps differs from a steady one: it ends the pass.
-        if (steady || set.next != 0)
-        {
-            lines[n].writeSteady (written, set.next, lanes::left (z));
-            other.lines[n].writeSteady (written, set.next, lanes::right (z));
-        }
+        double* const pairs = firstLine + n * lineStride;
+        _mm_storeu_pd (pairs + writeSlot, z.v);
+        _mm_storeu_pd (pairs + nextSlot, z.v);
+        // The slot written 64 samples on, asked for now: the line's stores then rarely wait for memory (an
+        // address past the line only warms memory nobody reads).
+        __builtin_prefetch (reinterpret_cast<const void*> (reinterpret_cast<std::uintptr_t> (pairs + writeSlot) + 2 * 64 * sizeof (double)), 1);
+        return delaylanes::readInStep<decltype (mode)::value, ! steady> (pairs, set, delay, heldWeights[n], wholes[n]);
+    };
+    // Inline in the modes that run for stretches; the sample that starts keeping weights calls out.
+    const auto keepStep = [&] (int n, Pair z, Pair delay) noexcept __attribute__ ((noinline))
+    { return lineStep (WeightsMode<Weights::computeAndKeep> {}, n, z, delay); };
+    const auto writeThenRead = [&] (auto mode, int n, Pair z, Pair delay) noexcept __attribute__ ((always_inline))
+    {
+        if constexpr (decltype (mode)::value == Weights::computeAndKeep)
+            return keepStep (n, z, delay);
         else
-        {
-            lines[n].write (lanes::left (z));
-            other.lines[n].write (lanes::right (z));
-        }
-        return delaylanes::readInStep<decltype (mode)::value, ! steady> (lines[n].getBuffer(), other.lines[n].getBuffer(), set, delay,
-                                                                          heldWeights[n], wholes[n]);
+            return lineStep (mode, n, z, delay);
     };
 
     // The diffusion lines' delays follow the diffusion scale, the units' first and outer lines' the room scale:
@@ -439,6 +435,9 @@ void CrossFDNReverb::processLanes (CrossFDNReverb& other) noexcept
             sum = sum + unit[d];
         }
     });
+
+    lines.advance (set.next);
+    other.lines.advance (set.next);
 
     // The exchange in the order of this network's process, then the other's.
     exported = lanes::left (unit[4]);

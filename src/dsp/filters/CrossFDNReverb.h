@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dsp/filters/DelayLineLanes.h"
 #include "dsp/filters/FilterBaseClass.h"
+#include "dsp/filters/InterleavedLines.h"
 
 #include <limits>
 
@@ -27,9 +27,11 @@ public:
     void processWith (CrossFDNReverb& right) noexcept;
     /** Every line has wrapped once. */
     bool lanesReady() noexcept;
-    /** Every line of both networks has memory, one length and one write position, and both are in their
-        first pass or both past it. */
-    bool lanesReadyWith (CrossFDNReverb& right) noexcept;
+    /** `right`'s lines sit beside this network's, sample by sample (lanesReadyWith needs it). */
+    void shareLinesWith (CrossFDNReverb& right) noexcept;
+    /** Both networks' lines share memory (shareLinesWith), one length and one write position, and both are
+        in their first pass or both past it. */
+    bool lanesReadyWith (const CrossFDNReverb& right) const noexcept;
     void reset() override;
     void updateCoefficients() override;
     void sampleRateChanged (double newSampleRate) override;
@@ -63,7 +65,7 @@ public:
     double depth[2] {}, increment[2] {};
 
 private:
-    double dampedAllPass (DelayLine& line, double& z, double& lp, double q, double delay) const noexcept;
+    double dampedAllPass (int line, int next, double& z, double& lp, double q, double delay) noexcept;
     void updateDamping() noexcept;
 
     delaylanes::HeldWeights heldWeights[numLines]; // of each line and the right network's
@@ -80,15 +82,11 @@ private:
         delaylanes::Weights modeFor (lanes::Pair scale, int length) noexcept;
     };
     WeightGroup diffusionWeights, roomWeights;
-    bool linesSteady = false;
-    bool linesChecked = false, linesUsable = false; // every line has memory, all written in step
 
-    bool linesInStep() noexcept;
     template <bool steady>
     void processLanes (CrossFDNReverb& right) noexcept;
 
-    DelayLine lines[numLines]; // diffusion 0..2, then per unit: first, outer, inner
-    DelayMemoryPool* pool = nullptr;
+    InterleavedLines lines { numLines }; // diffusion 0..2, then per unit: first, outer, inner
     TableRef exp2Table;
 
     double diffusionZ[3] {}, diffusionLp[3] {};

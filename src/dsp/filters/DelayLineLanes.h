@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <limits>
 
-/** Fractional reads of a left and a right DelayLine in the two SSE2 lanes, for sets of lines written in
-    step. Each lane does the operations of readAhead. */
+/** Fractional reads of a left and a right line in the two SSE2 lanes, for the reverb's lines written in step
+    (InterleavedLines). Each lane does the operations of InterleavedLines::readAhead. */
 namespace delaylanes
 {
 /** delayread::weightsFor's Lagrange weights with 7 products instead of 12, for a double or a lane pair:
@@ -25,17 +25,6 @@ inline void lagrangeWeights (T t, T& w0, T& w1, T& w2, T& w3) noexcept
     w1 = h * t;
     w2 = h * u;
     w3 = g * (2.0 - t);
-}
-
-/** The reverb's scalar read: readFractionalAhead with lagrangeWeights, so a line read alone gives the
-    bits of the same line read in lanes. */
-inline double readAhead (const DelayLine& line, double delay) noexcept
-{
-    const double d = delayread::clampDelay (delay, line.getMaxDelay());
-    delayread::Weights w;
-    w.whole = (int) d;
-    lagrangeWeights ((double) (w.whole + 1) - d, w.w0, w.w1, w.w2, w.w3);
-    return line.readWeightsAhead (w);
 }
 
 /** The interpolation weights of one line pair, kept while the clamped delays hold. */
@@ -77,10 +66,11 @@ inline __m128d clampDelays (lanes::Pair delay, __m128d maxDelay, __m128i& whole)
     return d;
 }
 
-/** read<true> of two lines of a set written in step, `a` and `b` their buffers: steady lines, or (firstPass)
-    lines in their first pass, whose taps not written yet read as 0 (as DelayLine's guarded read). */
+/** The read of a line of both channels written in step, `pairs` its samples side by side (left lane at even,
+    right at odd indices): steady lines, or (firstPass) lines in their first pass, whose taps not written yet
+    read as 0 (as the guarded read of one channel). */
 template <Weights mode, bool firstPass = false>
-inline lanes::Pair readInStep (const double* a, const double* b, const InStep& set, lanes::Pair delay, HeldWeights& held,
+inline lanes::Pair readInStep (const double* pairs, const InStep& set, lanes::Pair delay, HeldWeights& held,
                                __m128i clampedWhole = _mm_setzero_si128()) noexcept
 {
     __m128d w0, w1, w2, w3;
@@ -134,33 +124,50 @@ inline lanes::Pair readInStep (const double* a, const double* b, const InStep& s
         }
     }
 
-    // delayread::tapsAt per line: the newest tap, then three older ones below it unless they wrap.
+    // delayread::tapsAt per lane: the newest tap, then three older ones below it unless they wrap.
     const int baseA = set.next - wholeA, baseB = set.next - wholeB;
     const int ia = baseA < 0 ? baseA + set.length : baseA;
     const int ib = baseB < 0 ? baseB + set.length : baseB;
-    // readFractionalAhead's cache hint (an address past the line only warms memory nobody reads).
+    // The single read's cache hint (an address past the line only warms memory nobody reads).
     constexpr int ahead = 64;
-    __builtin_prefetch (reinterpret_cast<const void*> (reinterpret_cast<std::uintptr_t> (a + ia) + ahead * sizeof (double)));
-    __builtin_prefetch (reinterpret_cast<const void*> (reinterpret_cast<std::uintptr_t> (b + ib) + ahead * sizeof (double)));
+    const auto hint = [pairs] (int i) noexcept
+    { __builtin_prefetch (reinterpret_cast<const void*> (reinterpret_cast<std::uintptr_t> (pairs + 2 * i) + 2 * ahead * sizeof (double))); };
     const auto pair = [] (const double* left, const double* right) noexcept { return _mm_loadh_pd (_mm_load_sd (left), right); };
     __m128d t0, t1, t2, t3;
     // In the first pass a tap that wraps was not written yet: those reads take the slower path.
     if (firstPass ? baseA >= 3 && baseB >= 3 : ia >= 3 && ib >= 3)
     {
-        const double* pa = a + ia;
-        const double* pb = b + ib;
-        t0 = pair (pa, pb);
-        t1 = pair (pa - 1, pb - 1);
-        t2 = pair (pa - 2, pb - 2);
-        t3 = pair (pa - 3, pb - 3);
+        const double* pa = pairs + 2 * ia;
+        hint (ia);
+        if (ia == ib)
+        {
+            // Both channels at one whole delay (the usual case): each tap is one slot of both.
+            t0 = _mm_loadu_pd (pa);
+            t1 = _mm_loadu_pd (pa - 2);
+            t2 = _mm_loadu_pd (pa - 4);
+            t3 = _mm_loadu_pd (pa - 6);
+        }
+        else
+        {
+            hint (ib);
+            const double* pb = pairs + 2 * ib + 1;
+            t0 = pair (pa, pb);
+            t1 = pair (pa - 2, pb - 2);
+            t2 = pair (pa - 4, pb - 4);
+            t3 = pair (pa - 6, pb - 6);
+        }
     }
     else
     {
+        hint (ia);
+        hint (ib);
         const auto older = [&set] (int i, int k) noexcept { return i - k < 0 ? i - k + set.length : i - k; };
-        t0 = pair (a + ia, b + ib);
-        t1 = pair (a + older (ia, 1), b + older (ib, 1));
-        t2 = pair (a + older (ia, 2), b + older (ib, 2));
-        t3 = pair (a + older (ia, 3), b + older (ib, 3));
+        const auto at = [pairs, &older] (int ia, int ib, int k) noexcept
+        { return _mm_loadh_pd (_mm_load_sd (pairs + 2 * older (ia, k)), pairs + 2 * older (ib, k) + 1); };
+        t0 = at (ia, ib, 0);
+        t1 = at (ia, ib, 1);
+        t2 = at (ia, ib, 2);
+        t3 = at (ia, ib, 3);
     }
     lanes::Pair term0 { _mm_mul_pd (w0, t0) }, term1 { _mm_mul_pd (w1, t1) };
     lanes::Pair term2 { _mm_mul_pd (w2, t2) }, term3 { _mm_mul_pd (w3, t3) };
@@ -181,29 +188,4 @@ inline lanes::Pair readInStep (const double* a, const double* b, const InStep& s
     return term0 + term1 + term2 + term3;
 }
 
-/** Every line of a set has wrapped once. */
-inline bool allSteady (const DelayLine* lines, int count) noexcept
-{
-    for (int i = 0; i < count; ++i)
-        if (! lines[i].isSteady())
-            return false;
-    return true;
-}
-/** Every line of a set has memory. */
-inline bool allHaveMemory (const DelayLine* lines, int count) noexcept
-{
-    for (int i = 0; i < count; ++i)
-        if (! lines[i].hasMemory())
-            return false;
-    return true;
-}
-
-/** Every line of a set has one length and write position (written in step since they took memory). */
-inline bool inStep (const DelayLine* lines, int count) noexcept
-{
-    for (int i = 1; i < count; ++i)
-        if (lines[i].getLength() != lines[0].getLength() || lines[i].getWriteIndex() != lines[0].getWriteIndex())
-            return false;
-    return true;
-}
 } // namespace delaylanes

@@ -104,13 +104,13 @@ public:
 
     void playStateChanged (bool playing) override
     {
+        network.playStateChanged (playing); // its lines first, as allocateDelayLines takes them
         if (playing)
         {
             current = glideStart = glideTarget = preDelayTarget();
             progress = 1.0;
             delaylineset::takeMemory (&preDelayLine, 1, pool);
         }
-        network.playStateChanged (playing);
     }
 
     void setDelayPool (DelayMemoryPool* newPool) override
@@ -122,15 +122,16 @@ public:
 
     void allocateDelayLines (int factor, double newSampleRate) override
     {
+        // The network's lines first, at the start of the pool: their 16-byte slots stay aligned.
+        network.allocateDelayLines (factor, newSampleRate);
         maxPreDelay = 23.0 * (int) newSampleRate * factor;
         delaylineset::allocate (&preDelayLine, 1, 23 * (int) newSampleRate * factor + 5, pool);
-        network.allocateDelayLines (factor, newSampleRate);
     }
 
     void clearDelayLines() override
     {
-        delaylineset::takeMemory (&preDelayLine, 1, pool);
         network.clearDelayLines();
+        delaylineset::takeMemory (&preDelayLine, 1, pool);
     }
 
     /** The pre-delay the PRE DELAY slider and tempo ask for, in samples, limited to the line. */

@@ -281,6 +281,7 @@ FilterPair buildSpace (const C& c)
     auto right = std::make_unique<MiniSkeldRight>();
     bindSpace (*left, *right, c.channel[0], c);
     bindSpace (*right, *left, c.channel[1], c);
+    left->network.shareLinesWith (right->network);
     return { std::move (left), std::move (right) };
 }
 

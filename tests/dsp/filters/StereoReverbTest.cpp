@@ -21,6 +21,7 @@ struct ReverbPair : PooledPair
         bind (r, rig.right);
         l.network.partner = &r.network.exported;
         r.network.partner = &l.network.exported;
+        l.network.shareLinesWith (r.network);
     }
     template <typename W>
     void bind (W& w, FilterRig::Channel& c)
@@ -261,7 +262,10 @@ TEST (StereoReverb, StressAllRatesAndSettings)
 // beyond the lines, DETUNE moving one channel's inner delays only), rooms and diffusion moving and then
 // holding (the lanes keep their weights), DETUNE off on both sides while the room holds, a NaN input, the
 // pre-delays equal and apart, and a restart of the transport that sends the lines back to their first pass
-// over stale memory.
+// over stale memory (left by another type: different in the two pools, so a stale tap read would show).
+// Both channels' lines share one memory, side by side: stretches with both channels at one room and
+// diffusion (each tap one slot of both; once with the fractions a hair apart) and stretches where the
+// lanes pair runs its channels one by one and then goes back to lanes, in the first pass and past it.
 TEST (StereoReverb, LanesMatchChannelByChannelPastTheFirstPass)
 {
     constexpr double sr = 8000.0; // short lines: the first pass ends after 12,005 samples
@@ -285,25 +289,37 @@ TEST (StereoReverb, LanesMatchChannelByChannelPastTheFirstPass)
     for (int i = 0; i < 36000 && mismatches < 5; ++i)
     {
         if (i == 26000)
+        {
             for (auto* p : { &lanes, &plain })
+            {
+                auto& pool = p->pool;
+                for (int k = 0; k < pool.capacity; ++k)
+                    pool.banks[0][k] = p == &lanes ? std::numeric_limits<double>::quiet_NaN() : 1.0e3 * (k % 7 - 3);
                 p->transportStart();
+            }
+        }
 
         const double l = noise(), r = i == 20000 ? std::numeric_limits<double>::quiet_NaN() : noise();
         for (auto* p : { &lanes, &plain })
         {
             auto& rig = p->rig;
             const double phase = i / 3000.0;
-            rig.left.cutoffNormalised = i < 15000 ? 0.02 + 0.015 * std::sin (phase) : 1.0e-4; // later past the lines
+            // One room and diffusion on both channels (DETUNE off): in the first pass, past it, and with the
+            // right channel's delays a hair longer (mostly the same whole samples, other weights).
+            const bool shared = (i >= 9500 && i < 11000) || (i >= 23000 && i < 26500);
+            const bool hair = i >= 24000 && i < 25000;
+            const double sharedRoom = 0.03 + 0.01 * std::sin (2.9 * phase);
+            rig.left.cutoffNormalised = shared ? sharedRoom : i < 15000 ? 0.02 + 0.015 * std::sin (phase) : 1.0e-4; // later past the lines
             const bool held = i >= 15000 && i < 19000;
-            rig.right.cutoffNormalised = held ? 0.05 : 0.05 + 0.03 * std::sin (1.7 * phase);
+            rig.right.cutoffNormalised = shared ? sharedRoom * (hair ? 1.0 - 1.0e-9 : 1.0) : held ? 0.05 : 0.05 + 0.03 * std::sin (1.7 * phase);
             rig.left.resonance = 0.9;
             rig.right.resonance = 0.5 + 0.4 * std::sin (phase);
             rig.left.sliderA = 0.6;
-            rig.right.sliderA = held ? 0.4 : 0.5 + 0.5 * std::sin (2.3 * phase);
+            rig.right.sliderA = shared ? 0.6 : held ? 0.4 : 0.5 + 0.5 * std::sin (2.3 * phase);
             rig.left.sliderB = 0.3;
             rig.right.sliderB = i < 30000 ? 0.7 : 0.2;
             rig.left.sliderC = 0.0;
-            rig.right.sliderC = i >= 17000 && i < 19000 ? 0.0 : 0.8; // modulated inner delays on the right only
+            rig.right.sliderC = shared || (i >= 17000 && i < 19000) ? 0.0 : 0.8; // modulated inner delays on the right only
             // Both pre-delays at 128 samples (one read of both lines), apart for a while (two reads).
             const bool apart = (i >= 8000 && i < 9000) || (i >= 21000 && i < 22000);
             rig.left.sliderD = 0.2;
@@ -314,7 +330,16 @@ TEST (StereoReverb, LanesMatchChannelByChannelPastTheFirstPass)
             rig.right.input = r;
         }
         sawLanes = sawLanes || (lanes.l.network.lanesReady() && lanes.r.network.lanesReady());
-        lanes.l.processStereo (lanes.r);
+        const bool oneByOne = (i >= 10000 && i < 10300) || (i >= 24500 && i < 24800) || i == 12003; // and the sample before the wrap, which runs in lanes
+        if (oneByOne)
+        {
+            lanes.l.process();
+            lanes.r.process();
+        }
+        else
+        {
+            lanes.l.processStereo (lanes.r);
+        }
         plain.l.process();
         plain.r.process();
         for (const bool right : { false, true })
