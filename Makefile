@@ -16,7 +16,7 @@ export CCACHE_NOHASHDIR := 1
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 	-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache $(CMAKE_FLAGS)
 
-.PHONY: deps deps-fuzz configure build run test test-asan test-tsan fuzz fuzz-run install uninstall bench clean
+.PHONY: deps deps-fuzz deps-host configure build run test test-asan test-tsan fuzz fuzz-run install uninstall bench host-bench clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -80,6 +80,15 @@ uninstall:
 bench: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target morrowglade_bench
 	"$(BUILD_DIR)/bench/morrowglade_bench"
+
+# The LV2 plug-in's Init sound timed through a minimal LV2 host (lilv), as a host runs it.
+deps-host:
+	@bash tools/install-deps.sh host
+
+host-bench: deps deps-host
+	$(CONFIGURE) -B $(BUILD_DIR)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target Morrowglade_LV2 morrowglade_lv2_host_bench
+	"$(BUILD_DIR)/tools/lv2-host/morrowglade_lv2_host_bench" "$(BUILD_DIR)/Morrowglade_artefacts/$(BUILD_TYPE)/LV2/Morrowglade.lv2"
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(TSAN_DIR) $(FUZZ_DIR)

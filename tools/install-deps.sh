@@ -18,6 +18,10 @@ packages=(
 if [ "${1:-}" = "fuzz" ]; then
     packages+=(clang-14 libclang-rt-14-dev)
 fi
+# "host": the LV2 host that `make host-bench` builds links lilv.
+if [ "${1:-}" = "host" ]; then
+    packages+=(liblilv-dev lv2-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
