@@ -290,15 +290,15 @@ void ModulationSlotsX4::collectActiveAmounts() noexcept
 
 void ModulationSlotsX4::collectSlotLists() noexcept
 {
-    onSlots.count = offSlots.count = oscillatorSlots.count = 0;
+    onSlots.count = oscillatorSlots.count = 0;
     for (int k = 0; k < numSlots; ++k)
     {
-        auto& list = slotTypes[k] != off ? onSlots : offSlots;
-        list.slot[list.count++] = k;
+        if (slotTypes[k] != off)
+            onSlots.slot[onSlots.count++] = k;
+        else
+            outputs[k] = 0.0; // what an off slot gives every sample; nothing else writes it
         if (slotTypes[k] == oscillatorKind)
             oscillatorSlots.slot[oscillatorSlots.count++] = k;
-        if (slotTypes[k] == off)
-            outputs[k] = 0.0; // what an off slot gives every sample; nothing else writes it
 
         // An amount from a slot that is off only steps its ramp; one on its target steps to itself.
         crossOn[k].count = crossOff[k].count = 0;

@@ -196,16 +196,16 @@ private:
     bool familiesHeld[numSlots] {};
     bool firstSampleOfBlock = false;
 
-    /** Kept with the kinds (after every kind change and every block): the slots on and off, the oscillator
-        slots, and each slot's active cross sources split into those that are on (their factors apply) and
-        those that are off (their ramps only advance). */
+    /** Kept with the kinds (after every kind change and every block): the slots on (the outputs of those off
+        set to 0), the oscillator slots, and each slot's active cross sources split into those that are on
+        (their factors apply) and those that are off with a ramp to step. */
     void collectSlotLists() noexcept;
     struct SlotList
     {
         int count = 0;
         int slot[numSlots] {};
     };
-    SlotList onSlots, offSlots, oscillatorSlots;
+    SlotList onSlots, oscillatorSlots;
     ActiveSources crossOn[numSlots], crossOff[numSlots];
 
     /** Slot k's oscillator output when none is left from the samples worked out ahead: several more while its
