@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 TEST (GlobalTimer, SharedWhileClientsLiveAndRecreatedAfter)
@@ -45,6 +48,72 @@ TEST (GlobalTimer, TickOrderRegistrationAndRemoval)
     first.timer->tick();
     EXPECT_EQ (calls, (std::vector<int> { 1, 3, 4 }));
     EXPECT_EQ (first.timer->getNumClients(), 3);
+}
+
+TEST (GlobalTimer, ClientsRunWithoutTheListLockHeld)
+{
+    // A client's callback waits for a lock that a host thread holds while it builds and destroys an
+    // instance (which adds and removes clients): with the list locked during the call they would wait
+    // for each other. Timed waits turn a deadlock into a failure.
+    std::timed_mutex hostLock;
+    std::atomic<bool> inCallback { false }, hostDone { false };
+    bool callbackGotLock = false;
+    GlobalTimerClient notifier ([&] {
+        inCallback = true;
+        if (hostLock.try_lock_for (std::chrono::seconds (5)))
+        {
+            callbackGotLock = true;
+            hostLock.unlock();
+        }
+    });
+
+    hostLock.lock();
+    std::thread host ([&] {
+        while (! inCallback)
+            std::this_thread::yield();
+        {
+            GlobalTimerClient instanceClient ([] {}); // added and removed while the tick runs
+        }
+        hostLock.unlock();
+        hostDone = true;
+    });
+    notifier.timer->tick();
+    host.join();
+    EXPECT_TRUE (callbackGotLock);
+    EXPECT_TRUE (hostDone);
+    EXPECT_EQ (notifier.timer->getNumClients(), 1);
+}
+
+TEST (GlobalTimer, AClientLeavingOnAnotherThreadOutlivesItsRunningCall)
+{
+    GlobalTimerClient keeper ([] {}); // keeps the timer alive
+    std::atomic<bool> entered { false }, finished { false }, destroyedBeforeFinish { false };
+    auto victim = std::make_unique<GlobalTimerClient> ([&] {
+        entered = true;
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        finished = true;
+    });
+    std::thread other ([&] {
+        while (! entered)
+            std::this_thread::yield();
+        victim.reset();
+        destroyedBeforeFinish = ! finished;
+    });
+    keeper.timer->tick();
+    other.join();
+    EXPECT_FALSE (destroyedBeforeFinish);
+    EXPECT_EQ (keeper.timer->getNumClients(), 1);
+
+    // A tick started from inside a callback does nothing; the outer tick goes on.
+    int outer = 0, nested = 0;
+    GlobalTimerClient reentrant ([&] {
+        ++outer;
+        keeper.timer->tick();
+    });
+    GlobalTimerClient counter ([&] { ++nested; });
+    keeper.timer->tick();
+    EXPECT_EQ (outer, 1);
+    EXPECT_EQ (nested, 1);
 }
 
 TEST (SafeAsyncFunction, CoalescesRequestsAndRunsOnTheTick)
