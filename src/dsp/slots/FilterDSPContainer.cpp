@@ -92,7 +92,7 @@ FilterDSPContainer::FilterDSPContainer (int index, const FilterSlotParams& p)
 FilterDSPContainer::~FilterDSPContainer()
 {
     signalThreadShouldExit();
-    notify();
+    wake.post();
     waitForThreadToExit (-1); // a build in progress finishes; the thread is never killed
 
     // The thread has ended: whatever it left behind is owned here and freed once by the members.
@@ -125,7 +125,8 @@ int FilterDSPContainer::hostBlockSize() const noexcept
 //==============================================================================
 void FilterDSPContainer::setFilterType (int typeId) noexcept
 {
-    requestedTypeId.store (typeId);
+    if (requestedTypeId.exchange (typeId) != typeId)
+        wake.post(); // the builder copies the type's settings
 
     const bool self = params.catalogue != nullptr && params.catalogue->typeForId (typeId).selfResonating;
     resonanceCeiling.store (resonanceCeilingFor (self), std::memory_order_relaxed);
@@ -240,6 +241,7 @@ void FilterDSPContainer::installIncomingMemory() noexcept
     retired.memory = std::move (incomingMemory);
     incomingMemory = {};
     retiredFull.store (true, std::memory_order_release);
+    wake.post();
 }
 
 void FilterDSPContainer::restart() noexcept
@@ -313,6 +315,7 @@ void FilterDSPContainer::startBuildIfWanted() noexcept
     request.blockSize = hostBlockSize();
     typeChangeState = 1;
     buildStage.store (stageRequested, std::memory_order_release);
+    wake.post();
 }
 
 void FilterDSPContainer::collectBuild() noexcept
@@ -356,7 +359,7 @@ bool FilterDSPContainer::awaitBuild (std::chrono::steady_clock::time_point deadl
 
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        notify(); // the builder polls; wake it now
+        wake.post();
         builderProgress.wait (1);
     }
 }

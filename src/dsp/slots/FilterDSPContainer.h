@@ -6,6 +6,7 @@
 #include "dsp/filters/DelayMemoryPool.h"
 #include "dsp/slots/FilterBindings.h"
 #include "dsp/slots/FilterSlotParams.h"
+#include "dsp/slots/WakeSignal.h"
 
 #include <juce_core/juce_core.h>
 
@@ -18,10 +19,10 @@
     display values).
 
     Threads: the audio thread runs everything but the builder. The builder ("Ruvediv Create") is a
-    persistent low-priority thread that polls for requests; the audio thread hands it a request and
-    later picks up the finished pair through atomics only, and hands retired pairs and delay memory back
-    to it for deletion. The audio thread never allocates, frees, starts a thread, waits or locks here.
-    setFilterType may run on any thread and only stores the request. */
+    persistent low-priority thread that sleeps until it is woken (WakeSignal); the audio thread hands it a
+    request and later picks up the finished pair through atomics only, and hands retired pairs and delay
+    memory back to it for deletion. The audio thread never allocates, frees, starts a thread, waits or
+    locks here. setFilterType may run on any thread and only stores the request and wakes the builder. */
 class FilterDSPContainer : private juce::Thread
 {
 public:
@@ -245,6 +246,7 @@ private:
     std::atomic<const BindingTable*> bindingTable { nullptr };
     juce::CriticalSection memoryLock; // the pool's memory between the builder and reserveDelayMemory; never taken on the audio thread
     juce::WaitableEvent builderProgress; // signalled by the builder after each finished build or release
+    WakeSignal wake;                     // posted with every request, retirement and type change
 
     std::atomic<int> requestedTypeId { 63 };
     std::atomic<double> resonanceCeiling { 1.0 };

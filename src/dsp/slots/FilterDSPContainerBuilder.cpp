@@ -10,7 +10,8 @@
 
 namespace
 {
-constexpr int builderPollMs = 5;
+// Every request posts the builder's wake signal; the timeout only bounds a sleep.
+constexpr int builderIdleWaitMs = 500;
 }
 
 FilterBuildContext FilterDSPContainer::makeContext() noexcept
@@ -78,7 +79,7 @@ void FilterDSPContainer::run()
             builderProgress.signal();
         }
 
-        wait (builderPollMs);
+        wake.wait (builderIdleWaitMs);
     }
 }
 
