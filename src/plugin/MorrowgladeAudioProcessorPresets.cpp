@@ -61,7 +61,7 @@ void MorrowgladeAudioProcessor::applyPreferences()
     auto setWheel = [] (VelaParam* p, int v)
     {
         if (p != nullptr)
-            p->setRealValueWithGesture ((float) juce::jlimit (p->minimum, p->maximum, (double) v));
+            p->setRealValueWithGesture ((float) juce::jlimit<double> (p->minimum, p->maximum, (double) v));
     };
     setWheel (params.wheelUp, pluginPreferences.getValue (pitchWheelUpPreference));
     setWheel (params.wheelDown, pluginPreferences.getValue (pitchWheelDownPreference));

@@ -306,7 +306,7 @@ void ModArrowButtons::mouseDown (const juce::MouseEvent&)
     const double delta = hover == (horizontal ? 1 : 0) ? 1.0 : -1.0;
     const double n = param->get() + delta;
     // Past either bound wraps to the other; a value that is not a number restarts at the minimum.
-    const double next = ! std::isfinite (n) || n > param->maximum ? param->minimum : (n < param->minimum ? param->maximum : n);
+    const double next = ! std::isfinite (n) || n > param->maximum ? (double) param->minimum : (n < param->minimum ? (double) param->maximum : n);
     param->setRealValueWithGesture ((float) next);
 }
 

@@ -74,7 +74,7 @@ void MorrowgladeSimpleKnob::resized()
 bool MorrowgladeSimpleKnob::update (bool force)
 {
     const auto text = param->getCurrentValueAsText();
-    const float m = param->maximumF != 0.0f ? param->maximumF : 1.0f;
+    const float m = param->maximumF != 0.0f ? (float) param->maximumF : 1.0f;
     const float lo = isBipolar ? -1.0f : 0.0f;
     const float a = juce::jlimit (lo, 1.0f, knobs::readLive (liveValueA, -1.0e6f, 1.0e6f) / m);
     const float b = juce::jlimit (lo, 1.0f, knobs::readLive (liveValueB, -1.0e6f, 1.0e6f) / m);

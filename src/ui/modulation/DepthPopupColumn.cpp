@@ -259,7 +259,7 @@ void ModulationSliderStereo::mouseDown (const juce::MouseEvent& e)
     else if (pressZone == modeSwitch && stereoModeParam != nullptr)
     {
         const int next = currentMode() + 1;
-        openGesture.write (*stereoModeParam, (float) (next > (int) stereoModeParam->maximum ? stereoModeParam->minimum : next));
+        openGesture.write (*stereoModeParam, (float) (next > (int) stereoModeParam->maximum ? (double) stereoModeParam->minimum : next));
         update (true);
         repaint();
     }

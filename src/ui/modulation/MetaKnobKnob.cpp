@@ -40,7 +40,10 @@ int MetaKnobKnob::polarityIndex (double v) noexcept
 
 void MetaKnobKnob::applyPolarityRange (VelaParam& metaKnob, int p) noexcept
 {
-    metaKnob.setRange (p == 0 ? 0.0 : -1.0, p == 1 ? 0.0 : 1.0);
+    // The polarity parameter sets the same range when it changes; write only what differs.
+    const double lower = p == 0 ? 0.0 : -1.0, upper = p == 1 ? 0.0 : 1.0;
+    if (metaKnob.minimum != lower || metaKnob.maximum != upper)
+        metaKnob.setRange (lower, upper);
 }
 
 float MetaKnobKnob::positionFor (float v, int p) noexcept

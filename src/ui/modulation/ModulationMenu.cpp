@@ -230,7 +230,7 @@ void ModulationMenu::mouseWheelMove (const juce::MouseEvent& e, const juce::Mous
     if (step == 0.0f)
         return;
     auto* p = selectedModulatorParam;
-    double next = juce::jlimit (p->minimum, p->maximum, (double) (float) p->get() + (double) step * p->range);
+    double next = juce::jlimit<double> (p->minimum, p->maximum, (double) (float) p->get() + (double) step * p->range);
     // Land exactly on a kind, not a rounding error beside it.
     if (p->getNumSteps() > 1)
     {
