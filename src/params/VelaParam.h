@@ -76,6 +76,14 @@ public:
     /** Sets a normalised value inside a change gesture and tells the host (MIDI learn, slot edits). */
     void setValueWithGesture (float normalisedValue);
 
+    /** True when setting this parameter changes other parameters' ranges (a slot's filter type, a meta
+        knob's polarity): bulk applies set these before every other parameter. */
+    virtual bool shapesOtherRanges() const noexcept { return false; }
+    /** What a bulk apply (preset load, state restore) calls instead of setValue: the same, except that
+        side effects which only rewrite other parameters' values are left out, since the preset holds
+        those values too (or they are locked against it). */
+    virtual void setValueInBulk (float normalisedValue) { setValue (normalisedValue); }
+
     //==============================================================================
     /** Sets the six range members consistently (float images of the doubles, rangeF from the floats).
         A range may change while other threads convert values (a meta knob's follows its polarity):

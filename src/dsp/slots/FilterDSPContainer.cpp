@@ -7,6 +7,7 @@
 #include "dsp/engine/ModulatorRules.h"
 #include "dsp/engine/OutputStage.h"
 #include "dsp/slots/FilterCatalogue.h"
+#include "dsp/slots/SlotTypeSettings.h"
 #include "plugin/TransportInfo.h"
 
 #include <array>
@@ -125,11 +126,19 @@ int FilterDSPContainer::hostBlockSize() const noexcept
 //==============================================================================
 void FilterDSPContainer::setFilterType (int typeId) noexcept
 {
-    if (requestedTypeId.exchange (typeId) != typeId)
-        wake.post(); // the builder copies the type's settings
+    requestedTypeId.store (typeId);
+    if (params.catalogue == nullptr)
+    {
+        resonanceCeiling.store (resonanceCeilingFor (false), std::memory_order_relaxed);
+        return;
+    }
 
-    const bool self = params.catalogue != nullptr && params.catalogue->typeForId (typeId).selfResonating;
-    resonanceCeiling.store (resonanceCeilingFor (self), std::memory_order_relaxed);
+    // The parameters take the type's definitions and resonance range here, at once, so that values set
+    // right after the type (a preset, a restored state) are read under the new type's range.
+    const auto& record = params.catalogue->typeForId (typeId);
+    resonanceCeiling.store (resonanceCeilingFor (record.selfResonating), std::memory_order_relaxed);
+    if (params.typeTarget != nullptr)
+        params.typeTarget->applyFilterType (record);
 }
 
 int FilterDSPContainer::factorFor (int policy, int voiceFactor) noexcept

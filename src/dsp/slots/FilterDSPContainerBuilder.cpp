@@ -1,12 +1,11 @@
 #include "FilterDSPContainer.h"
 
 #include "dsp/slots/FilterCatalogue.h"
-#include "dsp/slots/SlotTypeSettings.h"
 
 #include <algorithm>
 
-// The builder thread's side of the slot: it builds requested pairs, copies type settings into the
-// parameters and frees what the audio thread retired.
+// The builder thread's side of the slot: it builds requested pairs and frees what the audio thread
+// retired.
 
 namespace
 {
@@ -56,20 +55,6 @@ void FilterDSPContainer::run()
             retired.memory.release();
             retiredFull.store (false, std::memory_order_release);
             builderProgress.signal();
-        }
-
-        const int wanted = requestedTypeId.load();
-        if (wanted != appliedDefinitionsId && params.catalogue != nullptr && params.typeTarget != nullptr)
-        {
-            try
-            {
-                params.typeTarget->applyFilterType (params.catalogue->typeForId (wanted));
-                appliedDefinitionsId = wanted;
-            }
-            catch (...)
-            {
-                // Out of memory while copying labels: try again on the next round.
-            }
         }
 
         int expected = stageRequested;

@@ -3,6 +3,7 @@
 #include "ui/controls/ControlDrawing.h"
 #include "ui/controls/ModulatorKnobs.h"
 #include "ui/controls/PanelButtons.h"
+#include "ui/shell/TextFitting.h"
 
 #include <cmath>
 
@@ -139,7 +140,7 @@ void ModIconTextButton::paintText (juce::Graphics& g, juce::Colour colour)
         return;
     g.setColour (colour);
     g.setFont (fontHeight);
-    g.drawText (text, textBox, juce::Justification (textJustification), true);
+    textfit::drawLine (g, text, textBox, juce::Justification (textJustification), true);
 }
 
 void ModIconTextButton::paintWith (juce::Graphics& g, const juce::Path* picture)

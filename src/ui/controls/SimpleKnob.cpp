@@ -1,6 +1,7 @@
 #include "SimpleKnob.h"
 
 #include "ui/controls/KnobGeometry.h"
+#include "ui/shell/TextFitting.h"
 
 #include <cmath>
 
@@ -165,6 +166,6 @@ void MorrowgladeSimpleKnob::paint (juce::Graphics& g)
         const bool textHovered = ! isMouseButtonDown() && hoverState == 1;
         g.setColour (colourSlots.get (15, textHovered ? 4 : 2));
         g.setFont (textFont);
-        g.drawText (displayText, editor.getBounds(), juce::Justification::centred, true);
+        textfit::drawLine (g, displayText, editor.getBounds(), juce::Justification::centred, true);
     }
 }

@@ -3,6 +3,7 @@
 #include "params/VelaParamModDepth.h"
 #include "ui/controls/ClickModifiers.h"
 #include "ui/controls/ControlDrawing.h"
+#include "ui/shell/TextFitting.h"
 
 #include <cmath>
 
@@ -399,7 +400,7 @@ void ModulationSliderStereo::paint (juce::Graphics& g)
 
     g.setColour (set.depthColour1);
     g.setFont (12.0f);
-    g.drawText (label, headerRect, juce::Justification::centred, true);
+    textfit::drawLine (g, label, headerRect, juce::Justification::centred, true);
 
     if (! noStereoMode)
     {

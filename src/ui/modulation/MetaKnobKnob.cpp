@@ -1,6 +1,7 @@
 #include "ui/modulation/MetaKnobKnob.h"
 
 #include "ui/controls/ControlDrawing.h"
+#include "ui/shell/TextFitting.h"
 
 #include <cmath>
 
@@ -134,6 +135,6 @@ void MetaKnobKnob::paint (juce::Graphics& g)
     {
         g.setColour ((hoverState == 1 ? hoverGradient : idleGradient).getColourAtPosition (0.5));
         g.setFont (controlDrawing::defaultFontHeight (*this));
-        g.drawText (getValueText(), getLocalBounds(), juce::Justification::centred, true);
+        textfit::drawLine (g, getValueText(), getLocalBounds(), juce::Justification::centred, true);
     }
 }

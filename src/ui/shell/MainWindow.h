@@ -88,6 +88,9 @@ public:
     FilterTabs filterTabs;
     FilterRoutingButton routingButton;
     PresetBrowser presetBrowser;
+    /** Shows the tooltips of every control; a child, so it zooms with the window. */
+    juce::TooltipWindow tooltipWindow { nullptr, tooltipDelayMs };
+    static constexpr int tooltipDelayMs = 700;
 
 private:
     void openSettingsScreen();
