@@ -7,7 +7,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 runs=(
     "tests_dsp_slots|FilterDSPContainer.*:FilterSlotWiring.*:WakeSignal.*"
-    "tests_plugin|TypedBroadcaster.*:ProcessorConstruction.*:ProcessorPreferences.*:FilterTypesThroughProcessor.*:VoiceStress.*:MidiCCManager.*:AudioCallbacks.*"
+    "tests_plugin|TypedBroadcaster.*:ProcessorConstruction.*:ProcessorPreferences.*:FilterTypesThroughProcessor.*:VoiceStress.*:MidiCCManager.*:AudioCallbacks.*:PresetApplyOrder.*"
     "tests_params|ProcessorUndo.*:MidiLearnThroughProcessor.*:UndoFixture.*:VelaParamFormats.DefinitionSwapIsSafeAgainstConcurrentReaders"
     "tests_presets|ListFixture.*:ImportFixture.*:PresetManager*.*:PreferencesFixture.*:SharedDefaultPreferences.*"
     "tests_ui|GlobalTimer.*:SafeAsyncFunction.*:MetaKnobDialWhileRendering.*:ThreadSafeUpdatableValue.*:FilterVisualPainter.*:MorrowgladeVisuals.*:FiltersUI.*"
