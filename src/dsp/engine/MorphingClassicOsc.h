@@ -6,12 +6,12 @@
 #include "dsp/engine/OscillatorWavetable.h"
 #include "dsp/engine/OversamplingFilters.h"
 #include "dsp/filters/LookupTables.h"
+#include "dsp/filters/SimdIntrinsics.h"
 #include "plugin/TransportInfo.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <emmintrin.h>
 
 /** Kind 6, "Oscillator": a morphing band-limited wavetable or resonant-filtered noise, eight sub-samples
     per host sample decimated by its own anti-alias filter. Free running, restarted per note, or one cycle per note. */

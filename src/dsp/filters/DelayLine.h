@@ -1,8 +1,7 @@
 #pragma once
 
 #include "dsp/filters/DelayMemoryPool.h"
-
-#include <emmintrin.h>
+#include "dsp/filters/SimdIntrinsics.h"
 
 #include <limits>
 

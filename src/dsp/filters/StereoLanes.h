@@ -1,6 +1,6 @@
 #pragma once
 
-#include <emmintrin.h>
+#include "dsp/filters/SimdIntrinsics.h"
 
 #include <array>
 #include <cstddef>

@@ -1,11 +1,12 @@
 #include "FilterDSPContainer.h"
 
-#include "dsp/filters/BlankFilter.h"
-#include "dsp/filters/FiniteInput.h"
 #include "dsp/engine/CpuFeatures.h"
 #include "dsp/engine/DisplayStore.h"
 #include "dsp/engine/ModulatorRules.h"
 #include "dsp/engine/OutputStage.h"
+#include "dsp/filters/BlankFilter.h"
+#include "dsp/filters/FiniteInput.h"
+#include "dsp/filters/SimdIntrinsics.h"
 #include "dsp/slots/FilterCatalogue.h"
 #include "dsp/slots/SlotTypeSettings.h"
 #include "plugin/TransportInfo.h"
@@ -13,8 +14,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <emmintrin.h>
-#include <immintrin.h>
 
 namespace
 {
@@ -34,7 +33,6 @@ const std::array<double, cutoffTableSize>& cutoffTable() noexcept
     }();
     return table;
 }
-
 
 inline void snapToTarget (LinearSmoother& s) noexcept
 {
@@ -1153,7 +1151,7 @@ namespace
 template <bool midSideOn>
 struct SettledMixAvx
 {
-    __attribute__ ((target ("avx"), always_inline)) static void input (__m256d l, __m256d r, __m256d& vl, __m256d& vr) noexcept
+    MORROWGLADE_TARGET_AVX MORROWGLADE_FORCE_INLINE static void input (__m256d l, __m256d r, __m256d& vl, __m256d& vr) noexcept
     {
         const __m256d zero = _mm256_setzero_pd();
         const __m256d sum = _mm256_add_pd (l, r), difference = _mm256_add_pd (l, _mm256_xor_pd (r, _mm256_set1_pd (-0.0)));
@@ -1170,7 +1168,7 @@ struct SettledMixAvx
         }
     }
 
-    __attribute__ ((target ("avx"), always_inline)) static void output (__m256d yl, __m256d yr, __m256d panL, __m256d panR,
+    MORROWGLADE_TARGET_AVX MORROWGLADE_FORCE_INLINE static void output (__m256d yl, __m256d yr, __m256d panL, __m256d panR,
                                                                         __m256d& ol, __m256d& orr) noexcept
     {
         const __m256d zero = _mm256_setzero_pd();
@@ -1187,14 +1185,14 @@ struct SettledMixAvx
         }
     }
 
-    __attribute__ ((target ("avx"), always_inline)) static __m256d peak (__m256d x, __m256d peakSoFar) noexcept
+    MORROWGLADE_TARGET_AVX MORROWGLADE_FORCE_INLINE static __m256d peak (__m256d x, __m256d peakSoFar) noexcept
     {
         return _mm256_max_pd (_mm256_and_pd (x, _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffLL))), peakSoFar);
     }
 
     /** The left and right lanes' peaks into the block's peaks (never NaN, so the order of the lanes does
         not matter). */
-    __attribute__ ((target ("avx"), always_inline)) static void storePeaks (double* peaks, __m256d left, __m256d right) noexcept
+    MORROWGLADE_TARGET_AVX MORROWGLADE_FORCE_INLINE static void storePeaks (double* peaks, __m256d left, __m256d right) noexcept
     {
         const __m256d pairs = _mm256_max_pd (_mm256_unpacklo_pd (left, right), _mm256_unpackhi_pd (left, right));
         _mm_storeu_pd (peaks, _mm_max_pd (_mm256_castpd256_pd128 (pairs), _mm256_extractf128_pd (pairs, 1)));
@@ -1203,7 +1201,7 @@ struct SettledMixAvx
 } // namespace
 
 template <bool midSideOn>
-__attribute__ ((target ("avx"))) void FilterDSPContainer::runFilteringMixAvx (const MixFactors& mix) noexcept
+MORROWGLADE_TARGET_AVX void FilterDSPContainer::runFilteringMixAvx (const MixFactors& mix) noexcept
 {
     // Whole registers of four sub-samples per channel: the factor is a multiple of four.
     using Mix = SettledMixAvx<midSideOn>;
