@@ -62,7 +62,7 @@ test-tsan: deps $(TSAN_DIR)/build.ninja
 PORTABLE_TESTS = tests_dsp_engine tests_dsp_filters
 
 $(PORTABLE_DIR)/build.ninja: | deps
-	$(CONFIGURE) -B $(PORTABLE_DIR) -DMORROWGLADE_PORTABLE_SIMD=ON -DMORROWGLADE_BENCH=OFF
+	$(CONFIGURE) -B $(PORTABLE_DIR) -DMORROWGLADE_PORTABLE_SIMD=ON
 
 test-portable: deps $(PORTABLE_DIR)/build.ninja
 	cmake --build $(PORTABLE_DIR) -j $(JOBS) --target $(PORTABLE_TESTS)
