@@ -6,7 +6,6 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 TEST (GlobalTimer, SharedWhileClientsLiveAndRecreatedAfter)
@@ -52,34 +51,32 @@ TEST (GlobalTimer, TickOrderRegistrationAndRemoval)
 
 TEST (GlobalTimer, ClientsRunWithoutTheListLockHeld)
 {
-    // A client's callback waits for a lock that a host thread holds while it builds and destroys an
-    // instance (which adds and removes clients): with the list locked during the call they would wait
-    // for each other. Timed waits turn a deadlock into a failure.
-    std::timed_mutex hostLock;
-    std::atomic<bool> inCallback { false }, hostDone { false };
-    bool callbackGotLock = false;
+    // A client's callback waits for something a host thread holds (its own lock) while that thread
+    // builds and destroys an instance, which adds and removes clients: with the list locked during the
+    // call they would wait for each other. A timed wait turns the deadlock into a failure.
+    std::atomic<bool> hostHolds { false }, inCallback { false }, hostDone { false };
+    bool callbackGotThrough = false;
     GlobalTimerClient notifier ([&] {
         inCallback = true;
-        if (hostLock.try_lock_for (std::chrono::seconds (5)))
-        {
-            callbackGotLock = true;
-            hostLock.unlock();
-        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+        while (hostHolds && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        callbackGotThrough = ! hostHolds;
     });
 
-    hostLock.lock();
+    hostHolds = true;
     std::thread host ([&] {
         while (! inCallback)
             std::this_thread::yield();
         {
             GlobalTimerClient instanceClient ([] {}); // added and removed while the tick runs
         }
-        hostLock.unlock();
         hostDone = true;
+        hostHolds = false;
     });
     notifier.timer->tick();
     host.join();
-    EXPECT_TRUE (callbackGotLock);
+    EXPECT_TRUE (callbackGotThrough);
     EXPECT_TRUE (hostDone);
     EXPECT_EQ (notifier.timer->getNumClients(), 1);
 }
