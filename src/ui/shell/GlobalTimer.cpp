@@ -41,6 +41,35 @@ int GlobalTimer::getNumClients() const
     return (int) std::count_if (clients.begin(), clients.end(), [] (auto* c) { return c != nullptr; });
 }
 
+void GlobalTimer::displayRefreshed()
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    lastRefreshMs = now;
+    if (! pacedByDisplay)
+    {
+        pacedByDisplay = true;
+        startTimer (watchPeriodMs); // now only watches for the refreshes to stop
+    }
+    else if (now - lastDisplayTickMs < (juce::uint32) minDisplayGapMs)
+        return;
+
+    lastDisplayTickMs = now;
+    tick();
+}
+
+void GlobalTimer::timerCallback()
+{
+    if (pacedByDisplay)
+    {
+        if (juce::Time::getMillisecondCounter() - lastRefreshMs < (juce::uint32) displayTimeoutMs)
+            return;
+        // The window went away or its display stopped refreshing.
+        pacedByDisplay = false;
+        startTimer (periodMs);
+    }
+    tick();
+}
+
 void GlobalTimer::tick()
 {
     std::unique_lock<std::mutex> l (lock);

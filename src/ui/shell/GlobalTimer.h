@@ -11,11 +11,19 @@
 class GlobalTimerClient;
 
 /** The process's one 16 ms user-interface timer; calls every registered client in registration order.
-    Owned jointly by its clients through juce::SharedResourcePointer. */
+    Owned jointly by its clients through juce::SharedResourcePointer.
+    While a window shows the editor, its display's refreshes pace the ticks instead (displayRefreshed):
+    nothing is drawn faster than the display refreshes, and an idle editor then wakes once per frame
+    rather than once per frame and once per timer period at unrelated phases. */
 class GlobalTimer : private juce::Timer
 {
 public:
     static constexpr int periodMs = 16;
+    /** Paced by a display, ticks are at least this far apart (every frame at 60 Hz, every other at 100-144 Hz). */
+    static constexpr int minDisplayGapMs = 12;
+    /** Without a display refresh for this long, the timer takes over again; while paced, the timer only
+        wakes every watchPeriodMs to see whether the refreshes stopped. */
+    static constexpr int displayTimeoutMs = 100, watchPeriodMs = 250;
 
     GlobalTimer();
     ~GlobalTimer() override;
@@ -32,8 +40,19 @@ public:
         from inside a client's callback does nothing. */
     void tick();
 
+    /** Called on the message thread at each refresh of a display that shows the editor (any number of
+        windows may call it). Ticks at the first refresh that is minDisplayGapMs past the last
+        display-paced tick, and keeps the 16 ms timer quiet until the refreshes stop. */
+    void displayRefreshed();
+
+    bool isPacedByDisplay() const noexcept { return pacedByDisplay; }
+
 private:
-    void timerCallback() override { tick(); }
+    void timerCallback() override;
+
+    // Pacing state, message thread only.
+    bool pacedByDisplay = false;
+    juce::uint32 lastDisplayTickMs = 0, lastRefreshMs = 0;
 
     // Clients may be built or destroyed off the message thread (hosts create processors anywhere),
     // so the list is guarded. The lock is never held while a client runs: callbacks tell the host

@@ -16,6 +16,7 @@
 #include "ui/modulation/ModulationButton.h"
 #include "ui/shell/BottomUIBar.h"
 #include "ui/shell/ComponentHider.h"
+#include "ui/shell/GlobalTimer.h"
 #include "ui/shell/ImageLayers.h"
 #include "ui/shell/MainVelaSkin.h"
 #include "ui/shell/MyLnF.h"
@@ -91,6 +92,9 @@ public:
     /** Shows the tooltips of every control; a child, so it zooms with the window. */
     juce::TooltipWindow tooltipWindow { nullptr, tooltipDelayMs };
     static constexpr int tooltipDelayMs = 700;
+    /** The controls' shared timer ticks with this window's display while it is shown. */
+    juce::SharedResourcePointer<GlobalTimer> sharedTimer;
+    juce::VBlankAttachment displayPacing { this, [this] { sharedTimer->displayRefreshed(); } };
 
 private:
     void openSettingsScreen();

@@ -160,3 +160,34 @@ TEST (SafeAsyncFunction, RealTimerDeliversOnTheMessageThread)
         pumpMessages (10);
     EXPECT_EQ (runs, 1);
 }
+
+TEST (GlobalTimer, DisplayRefreshesPaceTheTicksAndTheTimerTakesOverWhenTheyStop)
+{
+    int ticks = 0;
+    GlobalTimerClient client ([&] { ++ticks; });
+    auto& timer = client.timer.get();
+    ASSERT_FALSE (timer.isPacedByDisplay());
+
+    // A burst of refreshes far faster than any display: the first ticks at once, the rest at most every gap.
+    const auto start = juce::Time::getMillisecondCounter();
+    for (int i = 0; i < 200; ++i)
+        timer.displayRefreshed();
+    const auto elapsed = (int) (juce::Time::getMillisecondCounter() - start);
+    EXPECT_TRUE (timer.isPacedByDisplay());
+    EXPECT_GE (ticks, 1);
+    EXPECT_LE (ticks, 1 + elapsed / GlobalTimer::minDisplayGapMs);
+
+    // Refreshes that come a gap apart tick every time.
+    ticks = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (GlobalTimer::minDisplayGapMs + 2));
+        timer.displayRefreshed();
+    }
+    EXPECT_EQ (ticks, 3);
+
+    // No more refreshes (the window closed): the timer ticks again on its own.
+    ticks = 0;
+    ASSERT_TRUE (pumpUntil ([&] { return ticks >= 2; }, 3000));
+    EXPECT_FALSE (timer.isPacedByDisplay());
+}

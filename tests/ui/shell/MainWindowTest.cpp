@@ -293,3 +293,14 @@ TEST_F (MainWindowRig, ATooltipAppearsOverAKnobInTheWindowsOwnTipWindow)
     EXPECT_TRUE (window.getLocalBounds().contains (box));
     editor->removeFromDesktop();
 }
+
+TEST_F (MainWindowRig, TheSharedTimerTicksWithTheDisplayWhileTheWindowIsShown)
+{
+    int ticks = 0;
+    GlobalTimerClient client ([&] { ++ticks; });
+    auto* editor = instance.editor.get();
+    showOnDesktop (*editor);
+    EXPECT_TRUE (pumpUntil ([&] { return client.timer->isPacedByDisplay() && ticks > 2; }, 3000));
+    editor->removeFromDesktop();
+    EXPECT_TRUE (pumpUntil ([&] { return ! client.timer->isPacedByDisplay(); }, 3000));
+}
