@@ -4,12 +4,12 @@
 #include "dsp/engine/OversamplingFilters.h"
 #include "dsp/filters/DelayMemoryPool.h"
 #include "dsp/slots/FilterBindings.h"
-#include "dsp/slots/FilterCatalogue.h"
+#include "catalogue/FilterCatalogue.h"
 #include "dsp/slots/FilterDSPContainer.h"
 #include "dsp/slots/SlotTypeSettings.h"
 #include "params/VelaParamSelectors.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
-#include "plugin/TransportInfo.h"
+#include "core/TransportInfo.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "dsp/filters/PingPongDelay.h"
 #include "dsp/filters/PitchDelay.h"
 #include "dsp/filters/ReverseDelay.h"
-#include "plugin/TransportInfo.h"
+#include "core/TransportInfo.h"
 
 #include "BenchSupport.h"
 

@@ -3,7 +3,7 @@
 #include "dsp/engine/FilterVoice.h"
 #include "params/ParameterBuilder.h"
 #include "params/VelaParam.h"
-#include "plugin/MorrowgladeAudioProcessorEditor.h"
+#include "ui/shell/MorrowgladeAudioProcessorEditor.h"
 
 MorrowgladeAudioProcessor::MorrowgladeAudioProcessor()
     : juce::AudioProcessor (BusesProperties()

@@ -2,7 +2,7 @@
 
 #include "dsp/filters/DelayMemoryPool.h"
 #include "dsp/slots/FilterBindings.h"
-#include "plugin/TransportInfo.h"
+#include "core/TransportInfo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "params/VelaParamModDepth.h"
 #include "params/VelaParamModulators.h"
 #include "params/VelaParamSelectors.h"
-#include "plugin/Microtuning.h"
+#include "core/Microtuning.h"
 
 #include <gtest/gtest.h>
 

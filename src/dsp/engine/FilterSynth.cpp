@@ -4,7 +4,7 @@
 #include "params/Params.h"
 #include "params/VelaParam.h"
 #include "params/VelaParamSelectors.h"
-#include "plugin/MidiCCManager.h"
+#include "core/MidiCCManager.h"
 
 #include <cmath>
 

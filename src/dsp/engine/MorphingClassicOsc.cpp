@@ -1,6 +1,6 @@
 #include "MorphingClassicOsc.h"
 
-#include "dsp/engine/CpuFeatures.h"
+#include "core/CpuFeatures.h"
 #include "dsp/engine/TempoSync.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "dsp/engine/DSPCap.h"
-#include "dsp/engine/ModulatorRules.h"
+#include "core/DSPCap.h"
+#include "core/ModulatorRules.h"
 #include "dsp/engine/MorphingClassicOscDecimator.h"
 #include "dsp/engine/OscillatorWavetable.h"
 #include "dsp/engine/OversamplingFilters.h"
 #include "dsp/filters/LookupTables.h"
-#include "plugin/TransportInfo.h"
+#include "core/TransportInfo.h"
 
 #include <algorithm>
 #include <cstdint>

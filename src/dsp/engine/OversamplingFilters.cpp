@@ -1,6 +1,6 @@
 #include "OversamplingFilters.h"
 
-#include "dsp/engine/CpuFeatures.h"
+#include "core/CpuFeatures.h"
 
 #include <emmintrin.h>
 #include <immintrin.h>

@@ -1,6 +1,6 @@
 #include "ParamMirror.h"
 
-#include "dsp/engine/CpuFeatures.h"
+#include "core/CpuFeatures.h"
 #include "params/VelaParam.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "PitchTracker.h"
 
-#include "dsp/engine/CpuFeatures.h"
+#include "core/CpuFeatures.h"
 #include "dsp/filters/LookupTables.h"
 
 #include <algorithm>

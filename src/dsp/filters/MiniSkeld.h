@@ -3,7 +3,7 @@
 #include "dsp/filters/CrossFDNReverb.h"
 #include "dsp/filters/DelayLineSet.h"
 #include "dsp/filters/FiniteInput.h"
-#include "plugin/TransportInfo.h"
+#include "core/TransportInfo.h"
 
 #include <type_traits>
 #include <typeinfo>

@@ -26,7 +26,7 @@
 #include "dsp/filters/StringComb.h"
 #include "dsp/filters/VowelFilter.h"
 #include "dsp/filters/ZFPeakingShelf.h"
-#include "plugin/TransportInfo.h"
+#include "core/TransportInfo.h"
 
 #include <iterator>
 

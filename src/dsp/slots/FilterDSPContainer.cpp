@@ -2,12 +2,12 @@
 
 #include "dsp/filters/BlankFilter.h"
 #include "dsp/filters/FiniteInput.h"
-#include "dsp/engine/CpuFeatures.h"
-#include "dsp/engine/DisplayStore.h"
-#include "dsp/engine/ModulatorRules.h"
-#include "dsp/engine/OutputStage.h"
-#include "dsp/slots/FilterCatalogue.h"
-#include "plugin/TransportInfo.h"
+#include "core/CpuFeatures.h"
+#include "core/DisplayStore.h"
+#include "core/ModulatorRules.h"
+#include "core/OutputStage.h"
+#include "catalogue/FilterCatalogue.h"
+#include "core/TransportInfo.h"
 
 #include <array>
 #include <cmath>

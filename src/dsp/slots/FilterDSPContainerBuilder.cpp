@@ -1,6 +1,6 @@
 #include "FilterDSPContainer.h"
 
-#include "dsp/slots/FilterCatalogue.h"
+#include "catalogue/FilterCatalogue.h"
 #include "dsp/slots/SlotTypeSettings.h"
 
 #include <algorithm>

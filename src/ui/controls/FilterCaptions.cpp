@@ -1,7 +1,7 @@
 #include "FilterCaptions.h"
 #include "params/FilterTypeInfo.h"
 
-#include "dsp/slots/FilterCatalogue.h"
+#include "catalogue/FilterCatalogue.h"
 #include "ui/controls/ControlDrawing.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "ui/controls/ParamComponent.h"
 #include "ui/filters/FilterVisualBase.h"
 #include "ui/filters/ParamUpdater.h"
-#include "ui/filters/ThreadSafeUpdatableValue.h"
+#include "core/ThreadSafeUpdatableValue.h"
 
 #include <atomic>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "dsp/slots/FilterSlotParams.h"
 #include "params/Params.h"
 #include "params/VelaParamSelectors.h"
-#include "plugin/Microtuning.h"
+#include "core/Microtuning.h"
 #include "ui/artwork/Artwork.h"
 #include "ui/modulation/ModulationHighlighter.h"
 

@@ -2,7 +2,7 @@
 
 #include "plugin/MorrowgladeAudioProcessor.h"
 #include "ui/artwork/Artwork.h"
-#include "ui/browser/PresetBrowserState.h"
+#include "presets/PresetBrowserState.h"
 #include "ui/shell/VelaLnF.h"
 
 namespace

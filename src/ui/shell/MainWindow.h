@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/TypedBroadcaster.h"
+#include "core/TypedBroadcaster.h"
 #include "ui/browser/PresetBrowser.h"
 #include "ui/browser/PresetBrowserSkin.h"
 #include "ui/controls/PanelButtons.h"

@@ -3,7 +3,7 @@
 #include "ui/controls/ClickModifiers.h"
 
 #include "params/VelaParam.h"
-#include "plugin/TypedBroadcaster.h"
+#include "core/TypedBroadcaster.h"
 #include "presets/VelaPresetManager.h"
 #include "ui/controls/ParameterButtons.h"
 #include "ui/shell/ColourSlots.h"

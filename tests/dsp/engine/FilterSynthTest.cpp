@@ -1,6 +1,6 @@
 #include "dsp/engine/FilterSynth.h"
 #include "params/Params.h"
-#include "plugin/MidiCCManager.h"
+#include "core/MidiCCManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // back, a modulator switched off and on.
 #include "EnginePatches.h"
 #include "dsp/engine/FilterVoice.h"
-#include "dsp/engine/OutputStage.h"
+#include "core/OutputStage.h"
 #include "harness/ProcessorHarness.h"
 #include "params/VelaParamModDepth.h"
 #include "plugin/MorrowgladeAudioProcessor.h"

@@ -1,6 +1,6 @@
 #include "dsp/filters/HostSyncedPhase.h"
 #include "dsp/filters/TempoDelayMath.h"
-#include "plugin/TransportInfo.h"
+#include "core/TransportInfo.h"
 
 #include <gtest/gtest.h>
 

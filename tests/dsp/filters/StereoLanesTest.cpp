@@ -2,7 +2,7 @@
 // and then the right instance gives, also when the two channels' settings differ (per-channel mode
 // choices, clamps hit on one side only, inputs of opposite sign).
 #include "dsp/filters/SoftClippers.h"
-#include "dsp/slots/FilterCatalogue.h"
+#include "catalogue/FilterCatalogue.h"
 #include "harness/TypePairRig.h"
 
 #include <gtest/gtest.h>

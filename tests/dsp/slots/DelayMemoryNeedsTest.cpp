@@ -2,7 +2,7 @@
 // and touches its pool from these figures.
 #include "dsp/filters/DelayMemoryPool.h"
 #include "dsp/slots/FilterBindings.h"
-#include "plugin/TransportInfo.h"
+#include "core/TransportInfo.h"
 
 #include <gtest/gtest.h>
 

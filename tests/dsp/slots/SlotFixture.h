@@ -2,10 +2,10 @@
 
 #include "dsp/filters/BlankFilter.h"
 #include "dsp/filters/DelayLine.h"
-#include "dsp/slots/FilterCatalogue.h"
+#include "catalogue/FilterCatalogue.h"
 #include "dsp/slots/FilterDSPContainer.h"
 #include "dsp/slots/SlotTypeSettings.h"
-#include "plugin/TransportInfo.h"
+#include "core/TransportInfo.h"
 
 #include <gtest/gtest.h>
 

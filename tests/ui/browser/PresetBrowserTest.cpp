@@ -1,6 +1,6 @@
 #include "PresetFolderRig.h"
 
-#include "plugin/MorrowgladeAudioProcessorEditor.h"
+#include "ui/shell/MorrowgladeAudioProcessorEditor.h"
 #include "ui/browser/PresetBrowser.h"
 #include "ui/controls/SyntheticMouse.h"
 #include "ui/shell/DesktopWindow.h"

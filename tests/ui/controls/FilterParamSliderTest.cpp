@@ -1,6 +1,6 @@
 #include "PixelChecks.h"
 #include "SyntheticMouse.h"
-#include "dsp/slots/FilterTypeRecord.h"
+#include "catalogue/FilterTypeRecord.h"
 #include "params/GestureRecorder.h"
 #include "params/VelaParamFilterSlot.h"
 #include "ui/controls/FilterParamSlider.h"

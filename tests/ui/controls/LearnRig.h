@@ -2,7 +2,7 @@
 
 #include "harness/StubProcessor.h"
 #include "params/VelaParam.h"
-#include "plugin/MidiCCManager.h"
+#include "core/MidiCCManager.h"
 
 /** Two parameters at host indices 0 and 1 with a learn table that applies controllers directly. */
 struct LearnRig : StubProcessor, MidiCCManager

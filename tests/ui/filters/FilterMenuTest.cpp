@@ -1,7 +1,7 @@
 #include "params/Params.h"
 #include "params/VelaParamSelectors.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
-#include "plugin/MorrowgladeAudioProcessorEditor.h"
+#include "ui/shell/MorrowgladeAudioProcessorEditor.h"
 #include "ui/browser/DragTestSupport.h"
 #include "ui/controls/SyntheticMouse.h"
 #include "FilterMenuParts.h"

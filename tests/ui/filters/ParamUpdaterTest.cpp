@@ -1,6 +1,6 @@
 #include "harness/MessagePump.h"
 #include "ui/filters/ParamUpdater.h"
-#include "ui/filters/ThreadSafeUpdatableValue.h"
+#include "core/ThreadSafeUpdatableValue.h"
 
 #include <gtest/gtest.h>
 

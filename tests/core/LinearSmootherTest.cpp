@@ -1,5 +1,5 @@
 #include "dsp/engine/DummyCap.h"
-#include "dsp/engine/LinearSmoother.h"
+#include "core/LinearSmoother.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "plugin/MorrowgladeAudioProcessorEditor.h"
+#include "ui/shell/MorrowgladeAudioProcessorEditor.h"
 
 #include "plugin/MorrowgladeAudioProcessor.h"
 

@@ -1,4 +1,4 @@
-#include "plugin/NoteNumberToName.h"
+#include "core/NoteNumberToName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "harness/Fixtures.h"
-#include "plugin/Microtuning.h"
+#include "core/Microtuning.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "FilterCatalogue.h"
 
-#include "dsp/slots/FilterIcons.h"
+#include "catalogue/FilterIcons.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "dsp/engine/AudioMeter.h"
+#include "core/AudioMeter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "plugin/TransportInfo.h"
+#include "core/TransportInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "params/GestureRecorder.h"
 #include "params/VelaParam.h"
-#include "plugin/MidiCCManager.h"
+#include "core/MidiCCManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "harness/MessagePump.h"
-#include "ui/shell/SafeAsyncFunction.h"
+#include "core/SafeAsyncFunction.h"
 
 #include <gtest/gtest.h>
 

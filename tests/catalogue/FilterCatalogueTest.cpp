@@ -1,4 +1,4 @@
-#include "dsp/slots/FilterCatalogue.h"
+#include "catalogue/FilterCatalogue.h"
 
 #include <gtest/gtest.h>
 

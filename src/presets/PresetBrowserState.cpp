@@ -1,4 +1,4 @@
-#include "ui/browser/PresetBrowserState.h"
+#include "presets/PresetBrowserState.h"
 
 #include "presets/PresetListFilter.h"
 

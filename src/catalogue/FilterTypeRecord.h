@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/slots/FilterParamDefinition.h"
+#include "catalogue/FilterParamDefinition.h"
 
 #include <juce_graphics/juce_graphics.h>
 

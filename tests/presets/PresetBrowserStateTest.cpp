@@ -1,10 +1,10 @@
-#include "../shell/SettingsTestSupport.h"
+#include "ui/shell/SettingsTestSupport.h"
 
 #include "harness/MessagePump.h"
 #include "presets/PresetListFilter.h"
 #include "presets/PresetTestSupport.h"
 #include "presets/VelaPresetList.h"
-#include "ui/browser/PresetBrowserState.h"
+#include "presets/PresetBrowserState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/engine/DSPCap.h"
+#include "core/DSPCap.h"
 
 /** Peak meter with an exponential release, updated once per block from the block's peak. Writes its
     level and a sticky clip flag into display memory that the editor polls. */

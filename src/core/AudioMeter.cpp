@@ -1,6 +1,6 @@
 #include "AudioMeter.h"
 
-#include "dsp/engine/DisplayStore.h"
+#include "core/DisplayStore.h"
 
 double AudioMeter::process()
 {

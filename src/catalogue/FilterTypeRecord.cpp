@@ -1,6 +1,6 @@
 #include "FilterTypeRecord.h"
 
-#include "dsp/slots/FilterIcons.h"
+#include "catalogue/FilterIcons.h"
 
 FilterParamDefinition makeParamDefinition (const juce::String& name, double start, double end, int steps,
                                            const juce::StringArray& tickLabels)

@@ -1,5 +1,5 @@
 #include "harness/MessagePump.h"
-#include "plugin/TypedBroadcaster.h"
+#include "core/TypedBroadcaster.h"
 
 #include <gtest/gtest.h>
 
