@@ -15,7 +15,7 @@ MorrowgladeAudioProcessor::MorrowgladeAudioProcessor()
 
     VelaPresetManager::undoManager = &undoManager;
 
-    createParameters (*this, *this);
+    createParameters (*this, { getParams(), this, &getSynthMessenger(), this }, getFlatParameterList(), getParamUndo());
 
     synth.addSound (new noSound());
     synth.getNoteManager().reset();
