@@ -1,7 +1,7 @@
 #include "Microtuning.h"
 
-#include "params/VelaParam.h"
-#include "presets/PresetFiles.h"
+#include "core/NumberText.h"
+#include "core/TextFiles.h"
 
 #include <cmath>
 
@@ -16,16 +16,16 @@ double centsFromRatio (double ratio) { return 1200.0 * std::log10 (std::abs (rat
 double readDegree (const juce::String& line)
 {
     if (line.containsChar ('.'))
-        return VelaParam::readNumber (line);
+        return NumberText::readNumber (line);
 
     if (line.containsChar ('/'))
     {
-        const double n = VelaParam::readNumber (line.upToFirstOccurrenceOf ("/", false, false));
-        const double d = VelaParam::readNumber (line.fromFirstOccurrenceOf ("/", false, false));
+        const double n = NumberText::readNumber (line.upToFirstOccurrenceOf ("/", false, false));
+        const double d = NumberText::readNumber (line.fromFirstOccurrenceOf ("/", false, false));
         return centsFromRatio (n / d);
     }
 
-    return centsFromRatio (VelaParam::readNumber (line));
+    return centsFromRatio (NumberText::readNumber (line));
 }
 
 // Keys of the keyboard one period spans, halves away from zero; -1 when that is not 0..maxDegrees
@@ -167,7 +167,7 @@ bool Microtuning::parseScala (const juce::String& text, TuningScale& s)
 
             case 1:
             {
-                const int count = VelaParam::readInt (line);
+                const int count = NumberText::readInt (line);
                 if (count < 1 || count >= 127)
                     return false; // no degrees, negative or more than the table holds
                 s.stepCount = (int) count;
@@ -209,7 +209,7 @@ bool Microtuning::loadScalaFile (const juce::File& file, int rootNote)
     TuningScale parsed = scale;
     parsed.cents.fill (0.0);
     juce::String text;
-    if (! PresetFiles::loadBoundedText (file, maxScalaFileBytes, text) || ! parseScala (text, parsed))
+    if (! TextFiles::loadBoundedText (file, maxScalaFileBytes, text) || ! parseScala (text, parsed))
         return false;
 
     parsed.name = file.getFileNameWithoutExtension();
