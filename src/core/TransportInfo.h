@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 /** Host transport and the current rates. Written by the audio callbacks and the voice without a lock,
     read by the engine and the tempo-synced filters on the audio thread. */
