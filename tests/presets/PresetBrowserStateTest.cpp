@@ -1,6 +1,5 @@
-#include "ui/shell/SettingsTestSupport.h"
-
 #include "harness/MessagePump.h"
+#include "presets/PreferencesRig.h"
 #include "presets/PresetListFilter.h"
 #include "presets/PresetTestSupport.h"
 #include "presets/VelaPresetList.h"
