@@ -3,6 +3,7 @@ BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 TSAN_DIR ?= build-tsan
 FUZZ_DIR ?= build-fuzz
+PORTABLE_DIR ?= build-portable
 SECONDS ?= 60
 PREFIX ?=
 BUILD_TYPE ?= Release
@@ -16,7 +17,7 @@ export CCACHE_NOHASHDIR := 1
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 	-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache $(CMAKE_FLAGS)
 
-.PHONY: deps deps-fuzz deps-host configure build run test test-asan test-tsan fuzz fuzz-run install uninstall bench host-bench clean
+.PHONY: deps deps-fuzz deps-host configure build run test test-asan test-tsan test-portable fuzz fuzz-run fuzz-replay install uninstall bench host-bench clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -56,6 +57,18 @@ test-tsan: deps $(TSAN_DIR)/build.ninja
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TESTS)
 	@bash tools/test-tsan.sh "$(TSAN_DIR)"
 
+# The engine and filter reference renders with the fast paths forced onto the portable intrinsics (SIMDe in
+# plain C, as on processors without SSE2): only the two test executables that hold them are built.
+PORTABLE_TESTS = tests_dsp_engine tests_dsp_filters
+
+$(PORTABLE_DIR)/build.ninja: | deps
+	$(CONFIGURE) -B $(PORTABLE_DIR) -DMORROWGLADE_PORTABLE_SIMD=ON
+
+test-portable: deps $(PORTABLE_DIR)/build.ninja
+	cmake --build $(PORTABLE_DIR) -j $(JOBS) --target $(PORTABLE_TESTS)
+	"$(PORTABLE_DIR)/tests/tests_dsp_engine" --gtest_filter='*EngineReferenceRender*'
+	"$(PORTABLE_DIR)/tests/tests_dsp_filters" --gtest_filter='*FilterReferenceRender*'
+
 deps-fuzz:
 	@bash tools/install-deps.sh fuzz
 
@@ -69,6 +82,10 @@ fuzz: deps-fuzz $(FUZZ_DIR)/build.ninja
 # Each target runs SECONDS from its checked-in seeds; new inputs go to $(FUZZ_DIR)/corpus, findings to $(FUZZ_DIR)/findings.
 fuzz-run: fuzz
 	@bash tools/fuzz-run.sh "$(FUZZ_DIR)" "$(SECONDS)"
+
+# Each clang-built fuzz target runs every one of its checked-in seeds once.
+fuzz-replay: fuzz
+	@bash tools/fuzz-run.sh "$(FUZZ_DIR)" replay
 
 # VST3 to ~/.vst3 and LV2 to ~/.lv2, or to $(PREFIX)/lib/vst3 and $(PREFIX)/lib/lv2.
 install: build
@@ -91,4 +108,4 @@ host-bench: deps deps-host
 	"$(BUILD_DIR)/tools/lv2-host/morrowglade_lv2_host_bench" "$(BUILD_DIR)/Morrowglade_artefacts/$(BUILD_TYPE)/LV2/Morrowglade.lv2"
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(TSAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(TSAN_DIR) $(FUZZ_DIR) $(PORTABLE_DIR)

@@ -1,7 +1,7 @@
 #include "FuzzEntryPoints.h"
 
-#include "params/VelaParam.h"
 #include "core/Microtuning.h"
+#include "params/VelaParam.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
 #include "presets/PluginPreferences.h"
 #include "presets/PresetFiles.h"
@@ -61,6 +61,18 @@ std::string compare (const VelaPreset& a, const VelaPreset& b)
     if (seconds (a.dateCreated) != seconds (b.dateCreated) || seconds (a.dateModified) != seconds (b.dateModified))
         return "dates";
     return {};
+}
+
+/** A saved state's text with its saving time, the one field two saves of the same state may differ in, left out. */
+std::string withoutSavingTime (std::string text)
+{
+    const std::string key = "\"dateModified\": ";
+    if (const auto at = text.find (key); at != std::string::npos)
+    {
+        const auto end = text.find_first_not_of ("0123456789", at + key.size());
+        text.erase (at + key.size(), end - at - key.size());
+    }
+    return text;
 }
 
 /** A tuning whose table nobody plays. */
@@ -209,8 +221,19 @@ struct Session::Impl
                 if (! std::isfinite (buffer.getSample (ch, i)))
                     return "a restored state renders a non-finite sample";
 
+        // What it saves now, restored into the same instance, saves the same again.
+        const auto save = [&p]
+        {
+            juce::MemoryBlock block;
+            p.getStateInformation (block);
+            return withoutSavingTime (std::string (static_cast<const char*> (block.getData()), block.getSize() - 1));
+        };
         juce::MemoryBlock saved;
         p.getStateInformation (saved);
+        p.setStateInformation (saved.getData(), (int) saved.getSize());
+        const auto again = save();
+        if (again != withoutSavingTime (std::string (static_cast<const char*> (saved.getData()), saved.getSize() - 1)))
+            return "a saved state restored into the instance that saved it saves differently";
         return {};
     }
 
@@ -281,13 +304,28 @@ struct Session::Impl
         return {};
     }
 
+    // What the reader takes, the writer writes so that it reads back the same.
     std::string favourites (const std::uint8_t* data, std::size_t size)
     {
         if (! writeBytes (list.favouritesFile, data, size))
             return {};
         InitVelaPresetListJob job (list, scratch.getChildFile ("no-presets"));
         job.loadFavourites();
+        const auto read = favouriteIds();
+
+        const auto text = PresetFiles::favouritesText (read);
+        if (! writeBytes (list.favouritesFile, reinterpret_cast<const std::uint8_t*> (text.data()), text.size()))
+            return {};
+        job.loadFavourites();
+        if (favouriteIds() != read)
+            return "favourites saved and read again differ from the ones read";
         return {};
+    }
+
+    std::unordered_set<std::string> favouriteIds()
+    {
+        const juce::ScopedLock sl (list.favouritesLock);
+        return list.favouriteIds;
     }
 
     std::string pinnedTags (const std::uint8_t* data, std::size_t size)
@@ -301,19 +339,32 @@ struct Session::Impl
         InitVelaPresetListJob job (list, scratch.getChildFile ("no-presets"));
         job.loadPinnedTags();
 
-        // What was read can be written again.
-        const juce::ScopedLock sl (list.pinnedLock);
+        // What was read can be written again, and reads back the same.
+        std::set<std::string> read;
+        {
+            const juce::ScopedLock sl (list.pinnedLock);
+            read = list.pinnedTags;
+        }
+        std::string text;
         try
         {
-            auto tags = nlohmann::ordered_json::array();
-            for (const auto& tag : list.pinnedTags)
-                tags.push_back (tag);
-            (void) nlohmann::ordered_json { { "tags", tags } }.dump (-1, ' ', false, nlohmann::json::error_handler_t::strict);
+            text = PresetFiles::pinnedTagsText (read);
         }
         catch (const std::exception&)
         {
             return "a pinned tag read from the file cannot be written";
         }
+
+        if (! writeBytes (list.pinnedTagsFile, reinterpret_cast<const std::uint8_t*> (text.data()), text.size()))
+            return {};
+        {
+            const juce::ScopedLock sl (list.pinnedLock);
+            list.pinnedTags.clear();
+        }
+        job.loadPinnedTags();
+        const juce::ScopedLock sl (list.pinnedLock);
+        if (list.pinnedTags != read)
+            return "pinned tags saved and read again differ from the ones read";
         return {};
     }
 

@@ -6,7 +6,7 @@ packages=(
     build-essential cmake pkg-config ninja-build ccache
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
-    nlohmann-json3-dev libsimdjson-dev
+    nlohmann-json3-dev libsimdjson-dev libsimde-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxcomposite-dev
     libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libcurl4-openssl-dev libgl-dev

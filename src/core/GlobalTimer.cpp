@@ -11,39 +11,73 @@ GlobalTimer::GlobalTimer()
 GlobalTimer::~GlobalTimer()
 {
     stopTimer();
+    // The last client left on another thread while a tick runs here: that tick has nobody left to
+    // call, let it finish before the list goes.
+    std::unique_lock<std::mutex> l (lock);
+    if (ticking && tickThread != std::this_thread::get_id())
+        callReturned.wait (l, [this] { return ! ticking; });
 }
 
 void GlobalTimer::addClient (GlobalTimerClient* client)
 {
-    const juce::ScopedLock sl (lock);
+    const std::lock_guard<std::mutex> l (lock);
     if (std::find (clients.begin(), clients.end(), client) == clients.end())
         clients.push_back (client);
 }
 
 void GlobalTimer::removeClient (GlobalTimerClient* client)
 {
-    const juce::ScopedLock sl (lock);
+    std::unique_lock<std::mutex> l (lock);
     if (auto it = std::find (clients.begin(), clients.end(), client); it != clients.end())
         *it = nullptr;
+    // A client that leaves from another thread while it is being called outlives that call.
+    if (running == client && tickThread != std::this_thread::get_id())
+        callReturned.wait (l, [this, client] { return running != client; });
 }
 
 int GlobalTimer::getNumClients() const
 {
-    const juce::ScopedLock sl (lock);
+    const std::lock_guard<std::mutex> l (lock);
     return (int) std::count_if (clients.begin(), clients.end(), [] (auto* c) { return c != nullptr; });
 }
 
 void GlobalTimer::tick()
 {
-    const juce::ScopedLock sl (lock);
+    std::unique_lock<std::mutex> l (lock);
+    if (ticking)
+        return;
+    ticking = true;
+    tickThread = std::this_thread::get_id();
+
+    // Ends the call and the tick even if a callback throws.
+    struct Finish
+    {
+        GlobalTimer& t;
+        std::unique_lock<std::mutex>& l;
+        ~Finish()
+        {
+            if (! l.owns_lock())
+                l.lock();
+            t.running = nullptr;
+            t.clients.erase (std::remove (t.clients.begin(), t.clients.end(), nullptr), t.clients.end());
+            t.ticking = false;
+            t.callReturned.notify_all();
+        }
+    } finish { *this, l };
+
     const size_t n = clients.size();
     for (size_t i = 0; i < n; ++i)
     {
         auto* client = clients[i]; // read afresh: a registration may have moved the storage
-        if (client != nullptr && client->callback)
-            client->callback();
+        if (client == nullptr || ! client->callback)
+            continue;
+        running = client;
+        l.unlock();
+        client->callback();
+        l.lock();
+        running = nullptr;
+        callReturned.notify_all();
     }
-    clients.erase (std::remove (clients.begin(), clients.end(), nullptr), clients.end());
 }
 
 GlobalTimerClient::GlobalTimerClient (std::function<void()> callbackToUse, bool startNow)

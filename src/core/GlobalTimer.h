@@ -2,7 +2,10 @@
 
 #include <juce_events/juce_events.h>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 class GlobalTimerClient;
@@ -19,21 +22,29 @@ public:
 
     /** Appends a client unless it is already registered. */
     void addClient (GlobalTimerClient* client);
-    /** Nulls the client's entry; the next tick compacts the list. */
+    /** Nulls the client's entry; the next tick compacts the list. Called on another thread while the
+        tick runs this client, it waits for that call to return. */
     void removeClient (GlobalTimerClient* client);
 
     int getNumClients() const;
 
-    /** Runs one tick now (the timer does this every 16 ms on the message thread). */
+    /** Runs one tick now (the timer does this every 16 ms on the message thread). A tick started
+        from inside a client's callback does nothing. */
     void tick();
 
 private:
     void timerCallback() override { tick(); }
 
     // Clients may be built or destroyed off the message thread (hosts create processors anywhere),
-    // so the list is guarded; the lock is recursive so callbacks may add or remove clients.
-    juce::CriticalSection lock;
+    // so the list is guarded. The lock is never held while a client runs: callbacks tell the host
+    // about parameters, and a host may hold its own lock while it creates or destroys an instance.
+    // Entries are only nulled during a tick, so a tick's indices stay valid while the lock is free.
+    mutable std::mutex lock;
+    std::condition_variable callReturned;
     std::vector<GlobalTimerClient*> clients;
+    GlobalTimerClient* running = nullptr; // the client being called
+    bool ticking = false;
+    std::thread::id tickThread;
 };
 
 /** A member object whose callback the shared timer calls on every tick once registered. */

@@ -168,10 +168,10 @@ bool Microtuning::parseScala (const juce::String& text, TuningScale& s)
             case 1:
             {
                 const int count = NumberText::readInt (line);
-                if (count < 1 || count >= 127)
-                    return false; // no degrees, negative or more than the table holds
-                s.stepCount = (int) count;
-                s.parseState = 2;
+                if (count < 0 || count >= 127)
+                    return false; // negative, or more than the table holds
+                s.stepCount = count;
+                s.parseState = count == 0 ? 3 : 2; // no degrees: a flat table
                 break;
             }
 
@@ -194,8 +194,8 @@ bool Microtuning::parseScala (const juce::String& text, TuningScale& s)
     if (s.parseState != 3)
         return false;
 
-    const int k = keysPerPeriod (s.cents[(size_t) s.stepCount - 1]);
-    return k >= 1 && k <= TuningScale::maxDegrees;
+    // A period below 50 cents maps onto no key: the note table turns flat, as for no degrees.
+    return s.stepCount == 0 || keysPerPeriod (s.cents[(size_t) s.stepCount - 1]) >= 0;
 }
 
 bool Microtuning::loadScalaFile (const juce::File& file, int rootNote)

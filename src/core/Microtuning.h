@@ -52,7 +52,8 @@ public:
     double frequencyOfNote (int note) const noexcept;
 
     /** Reads a Scala (.scl) file and maps it around rootNote. Returns false, leaving the tuning
-        unchanged, when the file is refused; publishes the new tuning otherwise. */
+        unchanged, when the file is refused; publishes the new tuning otherwise. A scale without
+        degrees, or whose period rounds to no key, plays every note at the root frequency. */
     bool loadScalaFile (const juce::File& file, int rootNote);
 
     /** Parses Scala text into scale (name untouched); false when the text is refused. */

@@ -52,6 +52,8 @@ VelaParam::~VelaParam() = default;
 void VelaParam::setRange (double newMinimum, double newMaximum) noexcept
 {
     assignRealRange (*this, newMinimum, newMaximum);
+    const auto low = (float) newMinimum;
+    spanF.store ({ low, (float) newMaximum - low }, std::memory_order_relaxed);
 }
 
 //==============================================================================

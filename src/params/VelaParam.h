@@ -14,6 +14,24 @@
 juce::String formatParameterNumber (int decimals, float value);
 juce::String formatParameterNumber (int decimals, double value);
 
+/** A value that one thread may rewrite while others read it (relaxed atomic loads and stores),
+    read and assigned like the plain value. */
+template <typename T>
+class SharedValue
+{
+public:
+    explicit SharedValue (T v = T()) noexcept : value (v) {}
+    SharedValue& operator= (T v) noexcept
+    {
+        value.store (v, std::memory_order_relaxed);
+        return *this;
+    }
+    operator T() const noexcept { return value.load (std::memory_order_relaxed); }
+
+private:
+    std::atomic<T> value;
+};
+
 /** The plug-in's parameter. Holds its value in real units as a double that the engine reads
     directly; host, presets and MIDI talk normalised values, converted linearly in single precision.
     Nothing here clamps: consumers that index tables with a value bound it themselves. */
@@ -60,14 +78,32 @@ public:
     /** Sets a normalised value inside a change gesture and tells the host (MIDI learn, slot edits). */
     void setValueWithGesture (float normalisedValue);
 
+    /** True when setting this parameter changes other parameters' ranges (a slot's filter type, a meta
+        knob's polarity): bulk applies set these before every other parameter. */
+    virtual bool shapesOtherRanges() const noexcept { return false; }
+    /** What a bulk apply (preset load, state restore) calls instead of setValue: the same, except that
+        side effects which only rewrite other parameters' values are left out, since the preset holds
+        those values too (or they are locked against it). */
+    virtual void setValueInBulk (float normalisedValue) { setValue (normalisedValue); }
+
     //==============================================================================
-    /** Sets the six range members consistently (float images of the doubles, rangeF from the floats). */
+    /** Sets the six range members consistently (float images of the doubles, rangeF from the floats).
+        A range may change while other threads convert values (a meta knob's follows its polarity):
+        the conversions read minimumF and rangeF as one pair, so each uses one range whole. */
     void setRange (double newMinimum, double newMaximum) noexcept;
 
     /** Normalised from real: ((float) r - minimumF) / rangeF, not clamped. */
-    float normalise (double real) const noexcept { return ((float) real - minimumF) / rangeF; }
+    float normalise (double real) const noexcept
+    {
+        const auto s = spanF.load (std::memory_order_relaxed);
+        return ((float) real - s.minimum) / s.width;
+    }
     /** Real from normalised: x * rangeF + minimumF in single precision, widened. */
-    double denormalise (float x) const noexcept { return (double) (x * rangeF + minimumF); }
+    double denormalise (float x) const noexcept
+    {
+        const auto s = spanF.load (std::memory_order_relaxed);
+        return (double) (x * s.width + s.minimum);
+    }
 
     /** The current real value (relaxed load; what the engine reads). */
     double get() const noexcept { return value.load (std::memory_order_relaxed); }
@@ -86,12 +122,12 @@ public:
     //==============================================================================
     std::atomic<double> value { 0.0 };
     double defaultValue = 0.0;
-    double minimum = 0.0;
-    double maximum = 1.0;
-    double range = 1.0;
-    float minimumF = 0.0f;
-    float maximumF = 1.0f;
-    float rangeF = 1.0f;
+    SharedValue<double> minimum { 0.0 };
+    SharedValue<double> maximum { 1.0 };
+    SharedValue<double> range { 1.0 };
+    SharedValue<float> minimumF { 0.0f };
+    SharedValue<float> maximumF { 1.0f };
+    SharedValue<float> rangeF { 1.0f };
     int numSteps = 0;
 
     juce::CriticalSection lockSection;
@@ -116,5 +152,12 @@ protected:
     static float clamp01 (float x) noexcept { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
 
 private:
+    struct FloatSpan
+    {
+        float minimum, width;
+    };
+    static_assert (std::atomic<FloatSpan>::is_always_lock_free);
+    std::atomic<FloatSpan> spanF { FloatSpan { 0.0f, 1.0f } }; // minimumF and rangeF, stored together
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelaParam)
 };

@@ -1,8 +1,8 @@
 #include "VelaParamFilterSlot.h"
 
-#include "core/OutputStage.h"
 #include "catalogue/FilterTypeRecord.h"
 #include "core/Microtuning.h"
+#include "core/OutputStage.h"
 
 #include <cmath>
 
@@ -38,9 +38,20 @@ VelaParamFilther::VelaParamFilther (const juce::String& name, const juce::String
 void VelaParamFilther::setDefinition (const FilterParamDefinition& newDefinition)
 {
     std::atomic_store (&definition, std::shared_ptr<const FilterParamDefinition> (std::make_shared<FilterParamDefinition> (newDefinition)));
+    shown.store (nullptr, std::memory_order_release);
 }
 
-std::shared_ptr<const FilterParamDefinition> VelaParamFilther::getDefinition() const { return std::atomic_load (&definition); }
+void VelaParamFilther::showDefinition (const FilterParamDefinition* stable) noexcept
+{
+    shown.store (stable, std::memory_order_release);
+}
+
+std::shared_ptr<const FilterParamDefinition> VelaParamFilther::getDefinition() const
+{
+    if (const auto* stable = shown.load (std::memory_order_acquire))
+        return std::shared_ptr<const FilterParamDefinition> (std::shared_ptr<const FilterParamDefinition>(), stable); // not owned
+    return std::atomic_load (&definition);
+}
 
 juce::String VelaParamFilther::getLabel() const { return getDefinition()->name; }
 

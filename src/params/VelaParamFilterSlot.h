@@ -9,9 +9,10 @@
 
 class Microtuning;
 
-/** One of a filter slot's four type-specific sliders. Its text follows the definition that the
-    slot copies in from the current filter type; the definition is swapped whole, so readers on
-    other threads always see a complete one. */
+/** One of a filter slot's four type-specific sliders. Its text follows the definition of the slot's
+    current filter type. A type change points the slider at the catalogue's definition (no copy, so any
+    thread may change the type, the audio thread included); a definition of its own is swapped in whole.
+    Readers on other threads always see a complete definition. */
 class VelaParamFilther : public VelaParam
 {
 public:
@@ -22,8 +23,12 @@ public:
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
     float valueForText (const juce::String& text) const override;
 
-    /** Replaces the definition (any thread; allocates). The slider's own range and value stay. */
+    /** Replaces the definition with a copy of its own (not the audio thread; allocates). The slider's own
+        range and value stay. */
     void setDefinition (const FilterParamDefinition& newDefinition);
+    /** Shows a definition that outlives this use of it (a catalogue record's) without copying it: no
+        allocation, no lock. Null goes back to the slider's own definition. */
+    void showDefinition (const FilterParamDefinition* stable) noexcept;
     /** The current definition, never null. */
     std::shared_ptr<const FilterParamDefinition> getDefinition() const;
 
@@ -34,7 +39,8 @@ public:
     static constexpr int decimateTypeId = 32;
 
 private:
-    std::shared_ptr<const FilterParamDefinition> definition;
+    std::shared_ptr<const FilterParamDefinition> definition; // the slider's own
+    std::atomic<const FilterParamDefinition*> shown { nullptr };
 };
 
 /** A gain from silence to +18 dB with unity at 0.75. */

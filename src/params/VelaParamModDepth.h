@@ -95,6 +95,8 @@ public:
                         const juce::String& parameterID);
 
     void setValue (float newValue) override;
+    /** Takes the mode without re-deriving the right depth, which the preset holds. */
+    void setValueInBulk (float newValue) override { VelaParam::setValue (newValue); }
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
 
     VelaParam* leftAmount = nullptr;

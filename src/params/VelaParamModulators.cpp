@@ -225,7 +225,7 @@ VelaParamShapeSequencer::VelaParamShapeSequencer (const juce::String& name, cons
     setRange (r.first, r.second);
 }
 
-void VelaParamShapeSequencer::setValue (float newValue)
+int VelaParamShapeSequencer::storeAndTakePattern (float newValue)
 {
     VelaParam::setValue (newValue);
 
@@ -234,8 +234,18 @@ void VelaParamShapeSequencer::setValue (float newValue)
     const int p = real >= 0.0 ? (int) std::min (real, (double) randomPattern) : 0;
 
     if (p == currentPattern.load())
-        return;
+        return -1;
     currentPattern.store (p);
+    return p;
+}
+
+void VelaParamShapeSequencer::setValueInBulk (float newValue) { storeAndTakePattern (newValue); }
+
+void VelaParamShapeSequencer::setValue (float newValue)
+{
+    const int p = storeAndTakePattern (newValue);
+    if (p < 0)
+        return;
 
     if (p == randomPattern)
     {

@@ -145,6 +145,8 @@ public:
                              double defaultValue);
 
     void setValue (float newValue) override;
+    /** Takes the pattern without writing it into the steps and the shape, which the preset holds. */
+    void setValueInBulk (float newValue) override;
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
     float valueForText (const juce::String& text) const override;
 
@@ -158,6 +160,8 @@ public:
 
 private:
     void notifyPatternTargets();
+    /** Stores the value; the pattern it selects (bounded), or -1 when it is the current one already. */
+    int storeAndTakePattern (float newValue);
 };
 
 /** 100 patterns of 17 normalised values: steps 1 to 16, then the step shape.

@@ -25,6 +25,8 @@ public:
     using VelaParamNamedSelector::VelaParamNamedSelector;
 
     void setValue (float newValue) override;
+    /** The type sets the resonance's range and the sliders' definitions. */
+    bool shapesOtherRanges() const noexcept override { return true; }
 
     int slotIndex = 0;
     SynthMessenger* messenger = nullptr;
@@ -85,6 +87,8 @@ public:
     using VelaParamSelector::VelaParamSelector;
 
     void setValue (float newValue) override;
+    /** The polarity sets the knob's range. */
+    bool shapesOtherRanges() const noexcept override { return true; }
 
     VelaParamMetaKnob* targetKnob = nullptr;
 };

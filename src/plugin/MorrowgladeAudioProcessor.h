@@ -7,8 +7,8 @@
 #include "params/Params.h"
 #include "params/VelaParamUndo.h"
 #include "presets/PluginPreferences.h"
-#include "presets/VelaPresetManager.h"
 #include "presets/PresetBrowserState.h"
+#include "presets/VelaPresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_data_structures/juce_data_structures.h>

@@ -21,18 +21,29 @@ void MorrowgladeAudioProcessor::applyPreset (const VelaPreset& preset, bool igno
     if (! isCompatible (preset))
         return;
 
-    for (auto* p : parameters)
+    // The same preset must give the same values whatever the instance held before. So the parameters
+    // whose side effects set other parameters' ranges go first (a slot's filter type before its
+    // resonance, a meta knob's polarity before the knob), and every value is then read under the range
+    // it was saved under. Side effects that only rewrite other values (a sequencer pattern's steps, an
+    // unlinked stereo mode's right depth) are left out: those values are in the preset too, or locked.
+    const auto apply = [&preset, ignoreLocks] (VelaParam* p)
     {
         if (p->isLocked() && ! ignoreLocks)
-            continue;
+            return;
 
         const float value = preset.getParam (p->paramID.toStdString(), p->getDefaultValue());
         const double before = p->get();
-        p->setValue (value);
+        p->setValueInBulk (value);
         const double after = p->get();
         if (! (after == before))
             p->hostNotifyPending.store (true);
-    }
+    };
+    for (auto* p : parameters)
+        if (p->shapesOtherRanges())
+            apply (p);
+    for (auto* p : parameters)
+        if (! p->shapesOtherRanges())
+            apply (p);
     presetChanged.trigger();
 
     for (int i = 0; i < Params::numModSlots; ++i)
@@ -61,7 +72,7 @@ void MorrowgladeAudioProcessor::applyPreferences()
     auto setWheel = [] (VelaParam* p, int v)
     {
         if (p != nullptr)
-            p->setRealValueWithGesture ((float) juce::jlimit (p->minimum, p->maximum, (double) v));
+            p->setRealValueWithGesture ((float) juce::jlimit<double> (p->minimum, p->maximum, (double) v));
     };
     setWheel (params.wheelUp, pluginPreferences.getValue (pitchWheelUpPreference));
     setWheel (params.wheelDown, pluginPreferences.getValue (pitchWheelDownPreference));

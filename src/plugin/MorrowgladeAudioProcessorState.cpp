@@ -5,6 +5,7 @@
 #include "params/VelaParam.h"
 #include "params/VelaParamSelectors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -80,6 +81,8 @@ void MorrowgladeAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 
     Assignments cc, note;
     getMidiAssignments (cc, note);
+    std::sort (cc.begin(), cc.end()); // the same assignments always give the same text
+    std::sort (note.begin(), note.end());
     doc["presetMIDIAssignments"] = Json { { "cc", assignmentsToJson (cc) }, { "note", assignmentsToJson (note) } };
 
     for (int n = numControllers - 1; n >= 0; --n)

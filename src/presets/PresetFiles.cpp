@@ -1,5 +1,8 @@
 #include "presets/PresetFiles.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -149,6 +152,53 @@ bool isInsideResolvedFolder (const juce::String& resolvedFile, const juce::Strin
 bool isInsideFolder (const juce::File& file, const juce::File& folder)
 {
     return isInsideResolvedFolder (resolvedPath (file), resolvedPath (folder));
+}
+
+std::vector<std::string> favouriteIdsFromText (const std::string& text, std::string& rest)
+{
+    std::vector<std::string> ids;
+    size_t start = 0;
+    for (auto comma = text.find (','); comma != std::string::npos; comma = text.find (',', start))
+    {
+        ids.push_back (text.substr (start, comma - start));
+        start = comma + 1;
+    }
+    rest = text.substr (start);
+    return ids;
+}
+
+std::string favouritesText (const std::unordered_set<std::string>& ids)
+{
+    std::vector<std::string> sorted;
+    for (const auto& id : ids)
+        if (id.find_first_of (std::string (",\0", 2)) == std::string::npos)
+            sorted.push_back (id);
+    std::sort (sorted.begin(), sorted.end());
+
+    std::string text;
+    for (const auto& id : sorted)
+        text += id + ",";
+
+    const auto startsWith = [&text] (const char* mark) { return text.rfind (mark, 0) == 0; };
+    if (startsWith ("\xFF\xFE") || startsWith ("\xFE\xFF") || startsWith ("\xEF\xBB\xBF"))
+        text.insert (0, "\xEF\xBB\xBF");
+    return text;
+}
+
+std::string pinnedTagsText (const std::set<std::string>& tags)
+{
+    auto array = nlohmann::ordered_json::array();
+    for (const auto& tag : tags)
+        if (validUtf8 (tag) == tag)
+            array.push_back (tag);
+    nlohmann::ordered_json json;
+    json["tags"] = std::move (array);
+    return json.dump (-1, ' ', false, nlohmann::json::error_handler_t::strict);
+}
+
+void keepAside (const juce::File& file)
+{
+    file.copyFileTo (file.getSiblingFile (file.getFileName() + ".bak"));
 }
 
 bool replaceFileAtomically (const juce::File& target, const void* data, size_t numBytes)

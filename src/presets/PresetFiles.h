@@ -4,7 +4,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include <set>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 /** File-system helpers of the preset store: folders, safe names, bounded reads, atomic writes, trash. */
 namespace PresetFiles
@@ -45,6 +48,25 @@ using TextFiles::readBounded;
 using TextFiles::stringFromUtf8;
 using TextFiles::textFromBytes;
 using TextFiles::validUtf8;
+
+/** The favourite ids in the text of "favorites.txt": each id ends at a comma; whatever follows the last
+    comma is not an id and is returned in rest. */
+std::vector<std::string> favouriteIdsFromText (const std::string& text, std::string& rest);
+
+/** The text of "favorites.txt" for a set of ids, in ascending byte order, each followed by a comma, so
+    that favouriteIdsFromText (through decodeText) gives the same set back. Ids that no file could give
+    back (holding a comma or a zero byte) are left out; a text that would begin like a byte-order mark
+    begins with a UTF-8 one, which decodeText drops. */
+std::string favouritesText (const std::unordered_set<std::string>& ids);
+
+/** The text of "pinned-tags.json": one object without white space whose only member "tags" is the
+    array of the tags in ascending byte order. Tags that are not valid UTF-8, which no file could give
+    back, are left out. */
+std::string pinnedTagsText (const std::set<std::string>& tags);
+
+/** Copies a start-up file that its reader refused, or read only in part, to the same name with ".bak"
+    added, before a later save replaces it. */
+void keepAside (const juce::File& file);
 
 /** Writes bytes into a temporary file beside target and renames it over target.
     On failure the old target is left as it was and false is returned. */

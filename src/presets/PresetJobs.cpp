@@ -5,6 +5,7 @@
 #include "presets/VelaPresetList.h"
 
 #include <memory>
+#include <stdexcept>
 
 //==============================================================================
 InitVelaPresetListJob::InitVelaPresetListJob (VelaPresetList& l, const juce::File& folder)
@@ -13,23 +14,31 @@ InitVelaPresetListJob::InitVelaPresetListJob (VelaPresetList& l, const juce::Fil
 }
 
 // Both files are read before their lock is taken, so the filter update on the message thread never waits for the disk.
+// A file that is refused, or read only in part, is kept aside: the next save replaces it.
 void InitVelaPresetListJob::loadPinnedTags()
 {
+    const auto& file = list.pinnedTagsFile;
     std::string text;
-    if (! PresetFiles::loadBoundedUtf8 (list.pinnedTagsFile, PresetFiles::maxPresetTextBytes, text) || text.empty())
+    if (! PresetFiles::loadBoundedUtf8 (file, PresetFiles::maxPresetTextBytes, text))
+    {
+        if (file.existsAsFile())
+            PresetFiles::keepAside (file);
+        return;
+    }
+    if (text.empty())
         return;
 
     try
     {
         const auto json = nlohmann::json::parse (text);
         if (! json.is_object())
-            return;
+            throw std::invalid_argument ("not an object");
 
         std::set<std::string> tags;
         if (const auto it = json.find ("tags"); it != json.end() && ! it->is_null())
         {
             if (! it->is_array())
-                return;
+                throw std::invalid_argument ("tags not an array");
             for (const auto& tag : *it)
                 tags.insert (tag.get<std::string>());
         }
@@ -39,25 +48,25 @@ void InitVelaPresetListJob::loadPinnedTags()
     catch (const std::exception&)
     {
         // An unreadable file contributes no pinned tags.
+        PresetFiles::keepAside (file);
     }
 }
 
 void InitVelaPresetListJob::loadFavourites()
 {
-    std::string text;
-    const bool readOk = PresetFiles::loadBoundedUtf8 (list.favouritesFile, PresetFiles::maxPresetTextBytes, text);
+    const auto& file = list.favouritesFile;
+    std::string text, rest;
+    const bool readOk = PresetFiles::loadBoundedUtf8 (file, PresetFiles::maxPresetTextBytes, text);
+    if (! readOk && file.existsAsFile())
+        PresetFiles::keepAside (file);
+
+    const auto ids = PresetFiles::favouriteIdsFromText (text, rest);
+    if (! rest.empty())
+        PresetFiles::keepAside (file); // text after the last comma is no id: the next save drops it
 
     const juce::ScopedLock sl (list.favouritesLock);
     list.favouriteIds.clear();
-    if (! readOk)
-        return;
-
-    size_t start = 0;
-    for (auto comma = text.find (','); comma != std::string::npos; comma = text.find (',', start))
-    {
-        list.favouriteIds.insert (text.substr (start, comma - start));
-        start = comma + 1;
-    }
+    list.favouriteIds.insert (ids.begin(), ids.end());
 }
 
 juce::ThreadPoolJob::JobStatus InitVelaPresetListJob::runJob()

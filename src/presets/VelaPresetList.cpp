@@ -172,10 +172,7 @@ bool VelaPresetList::removeFavouriteId (const std::string& id)
 void VelaPresetList::saveFavourites()
 {
     const juce::ScopedLock sl (favouritesLock);
-    std::string text;
-    for (const auto& id : favouriteIds)
-        text += id + ",";
-    addJob (new SaveFavPresetsJob (text, favouritesFile, *this), true);
+    addJob (new SaveFavPresetsJob (PresetFiles::favouritesText (favouriteIds), favouritesFile, *this), true);
 }
 
 //==============================================================================
@@ -202,12 +199,7 @@ void VelaPresetList::unpinTag (const std::string& tag)
 void VelaPresetList::savePinnedTags()
 {
     const juce::ScopedLock sl (pinnedLock);
-    auto tags = nlohmann::ordered_json::array();
-    for (const auto& tag : pinnedTags)
-        tags.push_back (tag);
-    nlohmann::ordered_json json;
-    json["tags"] = std::move (tags);
-    addJob (new SavePinnedTagsJob (json.dump (-1, ' ', false, nlohmann::json::error_handler_t::replace), pinnedTagsFile, *this), true);
+    addJob (new SavePinnedTagsJob (PresetFiles::pinnedTagsText (pinnedTags), pinnedTagsFile, *this), true);
 }
 
 //==============================================================================

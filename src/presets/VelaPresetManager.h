@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SafeAsyncFunction.h"
 #include "core/TypedBroadcaster.h"
 #include "presets/PresetFileDialogs.h"
 #include "presets/PresetImportTarget.h"
@@ -7,7 +8,6 @@
 #include "presets/PresetMidiInquirer.h"
 #include "presets/VelaPreset.h"
 #include "presets/VelaPresetList.h"
-#include "core/SafeAsyncFunction.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,8 +1,10 @@
-#include "harness/MessagePump.h"
 #include "core/SafeAsyncFunction.h"
+#include "harness/MessagePump.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -45,6 +47,70 @@ TEST (GlobalTimer, TickOrderRegistrationAndRemoval)
     first.timer->tick();
     EXPECT_EQ (calls, (std::vector<int> { 1, 3, 4 }));
     EXPECT_EQ (first.timer->getNumClients(), 3);
+}
+
+TEST (GlobalTimer, ClientsRunWithoutTheListLockHeld)
+{
+    // A client's callback waits for something a host thread holds (its own lock) while that thread
+    // builds and destroys an instance, which adds and removes clients: with the list locked during the
+    // call they would wait for each other. A timed wait turns the deadlock into a failure.
+    std::atomic<bool> hostHolds { false }, inCallback { false }, hostDone { false };
+    bool callbackGotThrough = false;
+    GlobalTimerClient notifier ([&] {
+        inCallback = true;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+        while (hostHolds && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        callbackGotThrough = ! hostHolds;
+    });
+
+    hostHolds = true;
+    std::thread host ([&] {
+        while (! inCallback)
+            std::this_thread::yield();
+        {
+            GlobalTimerClient instanceClient ([] {}); // added and removed while the tick runs
+        }
+        hostDone = true;
+        hostHolds = false;
+    });
+    notifier.timer->tick();
+    host.join();
+    EXPECT_TRUE (callbackGotThrough);
+    EXPECT_TRUE (hostDone);
+    EXPECT_EQ (notifier.timer->getNumClients(), 1);
+}
+
+TEST (GlobalTimer, AClientLeavingOnAnotherThreadOutlivesItsRunningCall)
+{
+    GlobalTimerClient keeper ([] {}); // keeps the timer alive
+    std::atomic<bool> entered { false }, finished { false }, destroyedBeforeFinish { false };
+    auto victim = std::make_unique<GlobalTimerClient> ([&] {
+        entered = true;
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        finished = true;
+    });
+    std::thread other ([&] {
+        while (! entered)
+            std::this_thread::yield();
+        victim.reset();
+        destroyedBeforeFinish = ! finished;
+    });
+    keeper.timer->tick();
+    other.join();
+    EXPECT_FALSE (destroyedBeforeFinish);
+    EXPECT_EQ (keeper.timer->getNumClients(), 1);
+
+    // A tick started from inside a callback does nothing; the outer tick goes on.
+    int outer = 0, nested = 0;
+    GlobalTimerClient reentrant ([&] {
+        ++outer;
+        keeper.timer->tick();
+    });
+    GlobalTimerClient counter ([&] { ++nested; });
+    keeper.timer->tick();
+    EXPECT_EQ (outer, 1);
+    EXPECT_EQ (nested, 1);
 }
 
 TEST (SafeAsyncFunction, CoalescesRequestsAndRunsOnTheTick)

@@ -1,5 +1,5 @@
-#include "dsp/engine/DummyCap.h"
 #include "core/LinearSmoother.h"
+#include "dsp/engine/DummyCap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "harness/Fixtures.h"
 #include "core/Microtuning.h"
+#include "harness/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -116,8 +116,6 @@ TEST (Microtuning, RefusedScalaFilesLeaveTheTuningUnchanged)
         { "wrong extension", twelveTet, "a.txt", 69 },
         { "empty file", "", "b.scl", 69 },
         { "only comments", "! x\n! y\n", "c.scl", 69 },
-        { "no degrees", "desc\n0\n\n", "d.scl", 69 },
-        { "count is a word", "desc\nnotes\n\n", "e.scl", 69 },
         { "negative count", "desc\n-3\n100.0\n200.0\n", "f.scl", 69 },
         { "count too large", "desc\n127\n100.0\n", "g.scl", 69 },
         { "huge count", "desc\n99999999999999999999\n100.0\n", "h.scl", 69 },
@@ -127,7 +125,6 @@ TEST (Microtuning, RefusedScalaFilesLeaveTheTuningUnchanged)
         { "non-finite cents", "desc\n1\n1e999.\n", "l.scl", 69 },
         { "period too wide for the table", "desc\n1\n13000.0\n", "m.scl", 69 },
         { "negative period", "desc\n1\n-1200.0\n", "n.scl", 69 },
-        { "period below 50 cents", "desc\n1\n40.0\n", "o.scl", 69 },
         { "root below 0", pentatonic, "p.scl", -1 },
         { "root above 127", pentatonic, "q.scl", 128 },
     };
@@ -148,6 +145,41 @@ TEST (Microtuning, RefusedScalaFilesLeaveTheTuningUnchanged)
         EXPECT_EQ (t.scale.rootNote, 62) << c.what;
         EXPECT_EQ (t.scale.rootFrequency, 432.0) << c.what;
         EXPECT_EQ (t.scale.ratios, ratios) << c.what;
+    }
+}
+
+TEST (Microtuning, NoDegreesOrAPeriodOfNoKeyGiveAFlatTable)
+{
+    struct Case { const char* what; juce::String text; };
+    const Case cases[] = {
+        { "count 0", "desc\n0\n\n" },
+        { "count 0 as the last line", "desc\n0" },
+        { "count 0, degrees after it ignored", "desc\n 0 notes\n100.0\n1200.0\n" },
+        { "count is a word", "desc\nnotes\n\n" },
+        { "period below 50 cents", "desc\n1\n40.0\n" },
+        { "period of 0 cents", "desc\n1\n0.\n" },
+    };
+    for (const auto& c : cases)
+    {
+        TestTuning t;
+        ScalaFile good (pentatonic, "good.scl");
+        ASSERT_TRUE (t.loadScalaFile (good.file, 62));
+        t.setRootFrequency (432.0);
+        const int retunes = t.retunes;
+
+        ScalaFile f (c.text, "flat.scl");
+        EXPECT_TRUE (t.loadScalaFile (f.file, 57)) << c.what;
+        EXPECT_EQ (t.retunes, retunes + 1) << c.what;
+        EXPECT_EQ (t.name, "flat") << c.what;
+        EXPECT_EQ (t.description, "desc") << c.what;
+        EXPECT_EQ (t.scale.stepCount, 0) << c.what;
+        EXPECT_EQ (t.scale.rootNote, 57) << c.what;
+        for (int n : { 0, 56, 57, 58, 127 })
+            EXPECT_EQ (t.frequencyOfNote (n), 432.0) << c.what << " note " << n;
+
+        // A new root note keeps the table flat.
+        t.setRootNote (60);
+        EXPECT_EQ (t.frequencyOfNote (72), 432.0) << c.what;
     }
 }
 

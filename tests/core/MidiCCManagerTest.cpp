@@ -1,6 +1,6 @@
+#include "core/MidiCCManager.h"
 #include "params/GestureRecorder.h"
 #include "params/VelaParam.h"
-#include "core/MidiCCManager.h"
 
 #include <gtest/gtest.h>
 

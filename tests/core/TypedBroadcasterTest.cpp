@@ -1,5 +1,5 @@
-#include "harness/MessagePump.h"
 #include "core/TypedBroadcaster.h"
+#include "harness/MessagePump.h"
 
 #include <gtest/gtest.h>
 

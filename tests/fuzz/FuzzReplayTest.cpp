@@ -37,6 +37,15 @@ INSTANTIATE_TEST_SUITE_P (Targets, FuzzReplay, testing::ValuesIn (fuzzing::Sessi
                               return name;
                           });
 
+// Restored into the instance that saved it, this state once saved a lower resonance: the type's
+// resonance range arrived after the resonance.
+TEST (FuzzReplayRegressions, HostStateWhoseTypeLimitsItsResonance)
+{
+    const auto seed = fixtures::bytesOf (fixtures::fuzzCorpus().getChildFile ("host-state/state2.json"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (session().run ("host-state", seed), "") << "round " << i;
+}
+
 TEST (FuzzReplayHostileInputs, EachPassesTheReaderItBroke)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -44,6 +53,7 @@ TEST (FuzzReplayHostileInputs, EachPassesTheReaderItBroke)
         { "bom-only.preset", "host-state" },
         { "bom-only-entry.zip", "zip-import" },
         { "favorites-bom-only.txt", "favourites" },
+        { "favourites-roundtrip.txt", "favourites" },
         { "pinned-tags-bom-only.json", "pinned-tags" },
         { "scala-huge-period-float-cast.scl", "scala" },
         { "scala-long-exponent.scl", "scala" },

@@ -1,3 +1,4 @@
+#include "core/MidiCCManager.h"
 #include "core/SynthMessenger.h"
 #include "harness/MessagePump.h"
 #include "params/GestureRecorder.h"
@@ -5,7 +6,6 @@
 #include "params/VelaParamModDepth.h"
 #include "params/VelaParamModulators.h"
 #include "params/VelaParamSelectors.h"
-#include "core/MidiCCManager.h"
 
 #include <gtest/gtest.h>
 

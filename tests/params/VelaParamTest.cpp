@@ -46,7 +46,7 @@ TEST (VelaParam, RangeMembersUseSinglePrecision)
     EXPECT_EQ (p.minimumF, 0.1f);
     EXPECT_EQ (p.maximumF, 0.7f);
     EXPECT_EQ (p.rangeF, 0.7f - 0.1f);
-    EXPECT_DOUBLE_EQ (p.range, 0.7 - 0.1);
+    EXPECT_DOUBLE_EQ ((double) p.range, 0.7 - 0.1);
 
     // After setValue the stored value is float-representable.
     p.setValue (0.3f);

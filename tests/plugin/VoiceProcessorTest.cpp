@@ -1,5 +1,5 @@
-#include "dsp/engine/FilterVoice.h"
 #include "core/OutputStage.h"
+#include "dsp/engine/FilterVoice.h"
 #include "harness/ProcessorHarness.h"
 #include "params/VelaParam.h"
 #include "plugin/MorrowgladeAudioProcessor.h"

@@ -1,9 +1,9 @@
 #include "harness/MessagePump.h"
 #include "presets/PreferencesRig.h"
+#include "presets/PresetBrowserState.h"
 #include "presets/PresetListFilter.h"
 #include "presets/PresetTestSupport.h"
 #include "presets/VelaPresetList.h"
-#include "presets/PresetBrowserState.h"
 
 #include <gtest/gtest.h>
 

@@ -190,6 +190,85 @@ TEST (PresetFiles, DecodeTextTable)
     EXPECT_EQ (PresetFiles::textFromBytes (utf16.getMemoryBlock()), ids);
 }
 
+TEST_F (ListFixture, FavouritesReadSavedAndReadAgainAreTheSame)
+{
+    const auto file = home.productFolder().getChildFile ("favorites.txt");
+    const std::pair<const char*, std::string> files[] = {
+        { "found by fuzzing", fixtures::bytesOf (fixtures::hostileInput ("favourites-roundtrip.txt")) },
+        { "plain", "id1,id2," },
+        { "empty id", "a,,b," },
+        { "an id that begins with a byte-order mark", "\xEF\xBB\xBF\xEF\xBB\xBF" "b," },
+        { "UTF-16", utf16LittleEndian ("x,y,") },
+        { "text after the last comma", "a,b,c" },
+    };
+    for (const auto& [what, bytes] : files)
+    {
+        writeFile (file, bytes);
+        std::unordered_set<std::string> read;
+        {
+            auto list = makeList();
+            read = list->favouriteIds;
+            list->removeFavouriteId ("not a favourite"); // saves the set as it is
+            waitForJobs (*list);
+        }
+        auto again = makeList();
+        EXPECT_EQ (again->favouriteIds, read) << what;
+        if (std::string (what) == "found by fuzzing")
+            EXPECT_EQ (read.size(), 2u);
+    }
+}
+
+TEST_F (ListFixture, FavouritesTextAfterTheLastCommaIsKeptAside)
+{
+    const auto file = home.productFolder().getChildFile ("favorites.txt");
+    writeFile (file, "a,b,c");
+    auto list = makeList();
+    EXPECT_EQ (list->favouriteIds, (std::unordered_set<std::string> { "a", "b" }));
+    EXPECT_EQ (readFile (file.getSiblingFile ("favorites.txt.bak")), "a,b,c");
+}
+
+TEST (PresetFiles, FavouritesTextIsSortedAndReadsBack)
+{
+    EXPECT_EQ (PresetFiles::favouritesText ({ "b", "a", "" }), ",a,b,");
+    EXPECT_EQ (PresetFiles::favouritesText ({ "x,y", std::string ("z\0", 2), "k" }), "k,"); // no file could give these back
+    EXPECT_EQ (PresetFiles::favouritesText ({ "\xFE\xFFq" }), "\xEF\xBB\xBF\xFE\xFFq,");
+    EXPECT_EQ (PresetFiles::favouritesText ({}), "");
+
+    std::string rest;
+    const std::unordered_set<std::string> ids { "\xEF\xBB\xBFlead", "\xFF\xFE", "plain" };
+    const auto text = PresetFiles::favouritesText (ids);
+    const auto back = PresetFiles::favouriteIdsFromText (PresetFiles::decodeText (text.data(), text.size()), rest);
+    EXPECT_EQ (std::unordered_set<std::string> (back.begin(), back.end()), ids);
+    EXPECT_TRUE (rest.empty());
+}
+
+TEST_F (ListFixture, PinnedTagsReadSavedAndReadAgainAreTheSame)
+{
+    const auto file = home.productFolder().getChildFile ("pinned-tags.json");
+    const std::pair<const char*, std::string> files[] = {
+        { "plain", R"({"tags":["b","a"]})" },
+        { "null tags", R"({"tags":null})" },
+        { "other members", R"({"tags":["\u00e9","a"],"x":1})" },
+        { "a zero character", R"({"tags":["x\u0000y"]})" },
+        { "white space and a byte-order mark", "\xEF\xBB\xBF { \"tags\" : [ \"pad\" ] }\n" },
+        { "UTF-16", utf16LittleEndian (R"({"tags":["bass"]})") },
+    };
+    for (const auto& [what, bytes] : files)
+    {
+        writeFile (file, bytes);
+        std::set<std::string> read;
+        {
+            auto list = makeList();
+            read = list->pinnedTags;
+            list->unpinTag ("not pinned"); // saves the set as it is
+            waitForJobs (*list);
+        }
+        auto again = makeList();
+        EXPECT_EQ (again->pinnedTags, read) << what;
+        EXPECT_FALSE (file.getSiblingFile ("pinned-tags.json.bak").existsAsFile()) << what;
+    }
+}
+
 TEST_F (ListFixture, UnreadablePinnedTagsLeaveTheRestLoading)
 {
     const std::pair<const char*, const char*> badFiles[] = {
@@ -206,6 +285,8 @@ TEST_F (ListFixture, UnreadablePinnedTagsLeaveTheRestLoading)
         EXPECT_TRUE (list->pinnedTags.empty()) << what;
         EXPECT_TRUE (list->isFavourite ("x")) << what;
         EXPECT_TRUE (list->containsPreset (std::string (32, 'a'))) << what;
+        // Kept aside before a pin replaces it.
+        EXPECT_EQ (readFile (home.productFolder().getChildFile ("pinned-tags.json.bak")), text) << what;
     }
 }
 

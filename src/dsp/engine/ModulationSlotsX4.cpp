@@ -1,9 +1,9 @@
 #include "ModulationSlotsX4.h"
 
-#include "dsp/filters/FiniteInput.h"
 #include "core/DisplayStore.h"
-#include "dsp/engine/NoteManager.h"
 #include "core/OutputStage.h"
+#include "dsp/engine/NoteManager.h"
+#include "dsp/filters/FiniteInput.h"
 #include "params/Params.h"
 
 #include <algorithm>

@@ -1,21 +1,20 @@
 #include "MorphingClassicOsc.h"
 
 #include "core/CpuFeatures.h"
+#include "core/SimdIntrinsics.h"
 #include "dsp/engine/TempoSync.h"
 
 #include <algorithm>
 #include <cmath>
-#include <emmintrin.h>
-#include <immintrin.h>
 
 namespace
 {
 /** Four Lagrange reads of frame y at the indices j, given as byte offsets 8 j (unsigned, so they need no
     widening): the taps j - 1 .. j + 2 of each sub-sample loaded as a row, then transposed so that each
     register holds one tap of all four. */
-__attribute__ ((target ("avx"))) inline __m256d readFourAvx (const double* y, const unsigned* offset, __m256d w0, __m256d w1, __m256d w2, __m256d w3) noexcept
+MORROWGLADE_TARGET_AVX inline __m256d readFourAvx (const double* y, const unsigned* offset, __m256d w0, __m256d w1, __m256d w2, __m256d w3) noexcept
 {
-    const auto row = [y] (unsigned bytes) __attribute__ ((target ("avx")))
+    const auto row = [y] (unsigned bytes) MORROWGLADE_TARGET_AVX
     { return _mm256_loadu_pd ((const double*) ((const char*) (y - 1) + bytes)); };
     const __m256d r0 = row (offset[0]), r1 = row (offset[1]), r2 = row (offset[2]), r3 = row (offset[3]);
     const __m256d lo01 = _mm256_unpacklo_pd (r0, r1), hi01 = _mm256_unpackhi_pd (r0, r1);
@@ -30,7 +29,7 @@ __attribute__ ((target ("avx"))) inline __m256d readFourAvx (const double* y, co
 /** The eight table reads of each of n host samples, four sub-samples per AVX register: each lane does the
     SSE2 loop's operations in its order, so the results are the same bit for bit. Host sample s reads its eight
     phases from readPhase + 8 s and its frames from frame0[s], frame1[s]. */
-__attribute__ ((target ("avx"), always_inline)) inline void readAvxBody (int n, const double* readPhase, const double* amplitude, const double* const* frame0,
+MORROWGLADE_TARGET_AVX MORROWGLADE_FORCE_INLINE inline void readAvxBody (int n, const double* readPhase, const double* amplitude, const double* const* frame0,
                                              const double* const* frame1, double morph, double offsetValue, double sixth,
                                              bool secondFrame, bool muted, double* subSamples) noexcept
 {
@@ -73,14 +72,14 @@ __attribute__ ((target ("avx"), always_inline)) inline void readAvxBody (int n, 
     }
 }
 /** readAvxBody for one host sample (its loop unrolled) and for n. */
-__attribute__ ((target ("avx"))) void readOneAvx (const double* readPhase, const double* amplitude, const double* frame0, const double* frame1,
+MORROWGLADE_TARGET_AVX void readOneAvx (const double* readPhase, const double* amplitude, const double* frame0, const double* frame1,
                                                 double morph, double offsetValue, double sixth, bool secondFrame, bool muted,
                                                 double* subSamples) noexcept
 {
     readAvxBody (1, readPhase, amplitude, &frame0, &frame1, morph, offsetValue, sixth, secondFrame, muted, subSamples);
 }
 
-__attribute__ ((target ("avx"))) void readManyAvx (int n, const double* readPhase, const double* amplitude, const double* const* frame0,
+MORROWGLADE_TARGET_AVX void readManyAvx (int n, const double* readPhase, const double* amplitude, const double* const* frame0,
                                                  const double* const* frame1, double morph, double offsetValue, double sixth,
                                                  bool secondFrame, bool muted, double* subSamples) noexcept
 {

@@ -2,16 +2,16 @@
 
 #include "core/DSPCap.h"
 #include "core/ModulatorRules.h"
+#include "core/SimdIntrinsics.h"
+#include "core/TransportInfo.h"
 #include "dsp/engine/MorphingClassicOscDecimator.h"
 #include "dsp/engine/OscillatorWavetable.h"
 #include "dsp/engine/OversamplingFilters.h"
 #include "dsp/filters/LookupTables.h"
-#include "core/TransportInfo.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <emmintrin.h>
 
 /** Kind 6, "Oscillator": a morphing band-limited wavetable or resonant-filtered noise, eight sub-samples
     per host sample decimated by its own anti-alias filter. Free running, restarted per note, or one cycle per note. */

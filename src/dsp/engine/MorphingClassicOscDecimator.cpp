@@ -1,10 +1,10 @@
 #include "MorphingClassicOscDecimator.h"
 
+#include "core/SimdIntrinsics.h"
 #include "dsp/engine/OversamplingFilters.h"
 
 #include <cmath>
 #include <complex>
-#include <immintrin.h>
 
 OscillatorDecimator::OscillatorDecimator() noexcept
 {
@@ -79,7 +79,7 @@ namespace
 {
 // Four sections of processEight in one AVX register, each lane with its operations: returns the sections'
 // output terms and writes the state eight sub-samples on.
-__attribute__ ((target ("avx"), always_inline)) inline __m256d stepFourAvx (const double* e1, const double* e2, const double* p11,
+MORROWGLADE_TARGET_AVX MORROWGLADE_FORCE_INLINE inline __m256d stepFourAvx (const double* e1, const double* e2, const double* p11,
                                                                             const double* p12, const double* p21, const double* p22,
                                                                             const double* g1, const double* g2, int stride,
                                                                             double* state1, double* state2, const __m256d* u) noexcept
@@ -89,8 +89,8 @@ __attribute__ ((target ("avx"), always_inline)) inline __m256d stepFourAvx (cons
 
     const __m256d s1 = _mm256_add_pd (_mm256_mul_pd (_mm256_load_pd (p11), w1), _mm256_mul_pd (_mm256_load_pd (p12), w2));
     const __m256d s2 = _mm256_add_pd (_mm256_mul_pd (_mm256_load_pd (p21), w1), _mm256_mul_pd (_mm256_load_pd (p22), w2));
-    const auto term = [&] (const double* g, int i) __attribute__ ((target ("avx"))) { return _mm256_mul_pd (_mm256_load_pd (g + i * stride), u[i]); };
-    const auto quad = [&] (const double* g, int i) __attribute__ ((target ("avx")))
+    const auto term = [&] (const double* g, int i) MORROWGLADE_TARGET_AVX { return _mm256_mul_pd (_mm256_load_pd (g + i * stride), u[i]); };
+    const auto quad = [&] (const double* g, int i) MORROWGLADE_TARGET_AVX
     { return _mm256_add_pd (_mm256_add_pd (term (g, i), term (g, i + 1)), _mm256_add_pd (term (g, i + 2), term (g, i + 3))); };
     const __m256d in1 = _mm256_add_pd (quad (g1, 0), quad (g1, 4));
     const __m256d in2 = _mm256_add_pd (quad (g2, 0), _mm256_add_pd (_mm256_add_pd (term (g2, 4), term (g2, 5)), term (g2, 6)));
@@ -100,13 +100,13 @@ __attribute__ ((target ("avx"), always_inline)) inline __m256d stepFourAvx (cons
 }
 } // namespace
 
-__attribute__ ((target ("avx"), always_inline)) inline double OscillatorDecimator::stepAvx (const double* x) noexcept
+MORROWGLADE_TARGET_AVX MORROWGLADE_FORCE_INLINE inline double OscillatorDecimator::stepAvx (const double* x) noexcept
 {
     __m256d u[8];
     for (int i = 0; i < 8; ++i)
         u[i] = _mm256_set1_pd (x[i]);
 
-    const auto four = [&] (int k) __attribute__ ((target ("avx")))
+    const auto four = [&] (int k) MORROWGLADE_TARGET_AVX
     {
         return stepFourAvx (output1 + k, output2 + k, power11 + k, power12 + k, power21 + k, power22 + k, gain1 + k, gain2 + k,
                             rowSections, state1 + k, state2 + k, u);
@@ -118,8 +118,8 @@ __attribute__ ((target ("avx"), always_inline)) inline double OscillatorDecimato
     const __m256d t = _mm256_mul_pd (_mm256_load_pd (lastOutput), w);
     const __m128d tC = _mm_add_pd (_mm256_castpd256_pd128 (t), _mm256_extractf128_pd (t, 1));
     const __m256d s = _mm256_add_pd (_mm256_mul_pd (_mm256_load_pd (lastPower), w), _mm256_mul_pd (_mm256_load_pd (lastCross), swapped));
-    const auto term = [&] (int i) __attribute__ ((target ("avx"))) { return _mm256_mul_pd (_mm256_load_pd (lastGain + 4 * i), u[i]); };
-    const auto quad = [&] (int i) __attribute__ ((target ("avx")))
+    const auto term = [&] (int i) MORROWGLADE_TARGET_AVX { return _mm256_mul_pd (_mm256_load_pd (lastGain + 4 * i), u[i]); };
+    const auto quad = [&] (int i) MORROWGLADE_TARGET_AVX
     { return _mm256_add_pd (_mm256_add_pd (term (i), term (i + 1)), _mm256_add_pd (term (i + 2), term (i + 3))); };
     _mm256_store_pd (lastState, _mm256_add_pd (s, _mm256_add_pd (quad (0), quad (4))));
 
@@ -132,12 +132,12 @@ __attribute__ ((target ("avx"), always_inline)) inline double OscillatorDecimato
     return direct * x[0] + (_mm_cvtsd_f64 (sum) + _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum)));
 }
 
-__attribute__ ((target ("avx"))) double OscillatorDecimator::processEightAvx (const double* x) noexcept
+MORROWGLADE_TARGET_AVX double OscillatorDecimator::processEightAvx (const double* x) noexcept
 {
     return stepAvx (x);
 }
 
-__attribute__ ((target ("avx"))) void OscillatorDecimator::processManyAvx (const double* x, double* out, int n) noexcept
+MORROWGLADE_TARGET_AVX void OscillatorDecimator::processManyAvx (const double* x, double* out, int n) noexcept
 {
     for (int s = 0; s < n; ++s)
         out[s] = stepAvx (x + 8 * s);

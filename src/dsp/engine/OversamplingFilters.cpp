@@ -1,9 +1,7 @@
 #include "OversamplingFilters.h"
 
 #include "core/CpuFeatures.h"
-
-#include <emmintrin.h>
-#include <immintrin.h>
+#include "core/SimdIntrinsics.h"
 
 #include <type_traits>
 #include <utility>
@@ -12,7 +10,7 @@ namespace
 {
 /** One section over N samples of the four lanes. With b2 exactly 1 the product b2 x2 is x2 itself. */
 template <int N, bool UnitB2>
-__attribute__ ((target ("avx"), always_inline)) inline void sectionAvx (__m256d b1, __m256d b2, __m256d a1, __m256d a2,
+MORROWGLADE_TARGET_AVX MORROWGLADE_FORCE_INLINE inline void sectionAvx (__m256d b1, __m256d b2, __m256d a1, __m256d a2,
                                                                        __m256d& x1, __m256d& x2, __m256d& y1,
                                                                        __m256d& y2, __m256d* x) noexcept
 {
@@ -123,7 +121,7 @@ struct SectionTable<OversamplingFilterX8>
 
 /** Section K of a table over N samples of the four lanes (see processTogetherAvx). */
 template <const auto& Sections, std::size_t K, int N>
-__attribute__ ((target ("avx"), always_inline)) inline void sectionTogether (double (*stateA)[4][2], double (*stateB)[4][2],
+MORROWGLADE_TARGET_AVX MORROWGLADE_FORCE_INLINE inline void sectionTogether (double (*stateA)[4][2], double (*stateB)[4][2],
                                                                             __m256d* x) noexcept
 {
     constexpr OversamplingSection c = Sections[K];
@@ -149,7 +147,7 @@ __attribute__ ((target ("avx"), always_inline)) inline void sectionTogether (dou
     OversamplingPair::process's operations in its order. No FMA: the products are rounded as in the SSE2
     code. The sections' coefficients (the same as the pairs hold) and N are known when compiled. */
 template <const auto& Sections, int N, std::size_t... K>
-__attribute__ ((target ("avx"))) void processTogetherAvx (double gain, double (*stateA)[4][2], double (*stateB)[4][2],
+MORROWGLADE_TARGET_AVX void processTogetherAvx (double gain, double (*stateA)[4][2], double (*stateB)[4][2],
                                                         double* aL, double* aR, double* bL, double* bR,
                                                         std::index_sequence<K...>) noexcept
 {
@@ -237,7 +235,7 @@ void processPair (double gain, double (*state)[4][2], double* left, double* righ
 
 /** One step of sections K and K + 1 in the two halves of an AVX register (see sectionPairAvx). */
 template <bool UnitB2>
-__attribute__ ((target ("avx"), always_inline)) inline __m256d stepAvx (__m256d b1, __m256d b2, __m256d a1, __m256d a2,
+MORROWGLADE_TARGET_AVX MORROWGLADE_FORCE_INLINE inline __m256d stepAvx (__m256d b1, __m256d b2, __m256d a1, __m256d a2,
                                                                        __m256d x1, __m256d x2, __m256d y1, __m256d y2,
                                                                        __m256d in) noexcept
 {
@@ -251,7 +249,7 @@ __attribute__ ((target ("avx"), always_inline)) inline __m256d stepAvx (__m256d 
     OversamplingCascade::runPair does in SSE2 lanes). Each lane does sectionPair's operations in its order;
     a half with no sample to take in a step computes a value that is dropped. */
 template <const auto& Sections, std::size_t K, int N>
-__attribute__ ((target ("avx"), always_inline)) inline void sectionPairAvx (double (*state)[4][2], __m128d* x) noexcept
+MORROWGLADE_TARGET_AVX MORROWGLADE_FORCE_INLINE inline void sectionPairAvx (double (*state)[4][2], __m128d* x) noexcept
 {
     constexpr OversamplingSection c0 = Sections[K], c1 = Sections[K + 1];
     constexpr bool unitB2 = c0.b2 == 1.0 && c1.b2 == 1.0;
@@ -303,7 +301,7 @@ __attribute__ ((target ("avx"), always_inline)) inline void sectionPairAvx (doub
 /** processPair with two neighbouring sections per AVX register (each lane with processPair's operations):
     half the section steps, one sample more each. */
 template <const auto& Sections, int N, std::size_t... P>
-__attribute__ ((target ("avx"))) void processPairAvx (double gain, double (*state)[4][2], double* left, double* right,
+MORROWGLADE_TARGET_AVX void processPairAvx (double gain, double (*state)[4][2], double* left, double* right,
                                                     std::index_sequence<P...>) noexcept
 {
     __m128d x[N];

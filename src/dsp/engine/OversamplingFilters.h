@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/SimdIntrinsics.h"
+
 #include <array>
 #include <cstddef>
-#include <emmintrin.h>
 
 /** One cascade of second-order sections with compiled-in coefficients (b0 = 1, unity gain at DC after the input gain). */
 struct OversamplingSection

@@ -1,13 +1,12 @@
 #include "ParamMirror.h"
 
 #include "core/CpuFeatures.h"
+#include "core/SimdIntrinsics.h"
 #include "params/VelaParam.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <emmintrin.h>
-#include <immintrin.h>
 
 const std::atomic<double> ParamMirror::nullSource { 0.0 };
 
@@ -61,7 +60,7 @@ namespace
 {
 /** Entries from i on in fours, as refresh's pairs do; returns where it stopped and ors the bits that changed
     into moved. */
-__attribute__ ((target ("avx"))) size_t refreshFours (const std::atomic<double>* const* source, const double* lo, const double* hi,
+MORROWGLADE_TARGET_AVX size_t refreshFours (const std::atomic<double>* const* source, const double* lo, const double* hi,
                                                      const double* fallback, double* out, size_t n, bool& moved) noexcept
 {
     __m256d changed = _mm256_setzero_pd();

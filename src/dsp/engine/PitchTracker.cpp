@@ -1,12 +1,11 @@
 #include "PitchTracker.h"
 
 #include "core/CpuFeatures.h"
+#include "core/SimdIntrinsics.h"
 #include "dsp/filters/LookupTables.h"
 
 #include <algorithm>
 #include <cmath>
-#include <emmintrin.h>
-#include <immintrin.h>
 #include <limits>
 #include <tuple>
 
@@ -192,9 +191,8 @@ void correlateGroup (const double* top, int t, double* num) noexcept
         _mm_storeu_pd (num + 2 * p, _mm_shuffle_pd (n[p], n[p], 1));
 }
 
-
 /** n + x y in the lanes whose lag is above k, n + 0 in the others (equal but for a zero's sign). */
-__attribute__ ((target ("avx"))) inline __m256d addWhileInWindow (__m256d n, __m256d x, const double* y, __m256d k, __m256d lag) noexcept
+MORROWGLADE_TARGET_AVX inline __m256d addWhileInWindow (__m256d n, __m256d x, const double* y, __m256d k, __m256d lag) noexcept
 {
     return _mm256_add_pd (n, _mm256_and_pd (_mm256_mul_pd (x, _mm256_loadu_pd (y)), _mm256_cmp_pd (k, lag, _CMP_LT_OQ)));
 }
@@ -203,7 +201,7 @@ __attribute__ ((target ("avx"))) inline __m256d addWhileInWindow (__m256d n, __m
     multiplications and additions, not the chains, set the pace. Each lane in the plain order (a lane
     whose window has ended adds zeros through the last terms), no FMA. Reads back to 2 t + 8 R - 2. */
 template <int R>
-__attribute__ ((target ("avx"))) void correlateLanesAvx (const double* top, int t, double* num) noexcept
+MORROWGLADE_TARGET_AVX void correlateLanesAvx (const double* top, int t, double* num) noexcept
 {
     __m256d n[R];
     for (int r = 0; r < R; ++r)
@@ -236,7 +234,7 @@ __attribute__ ((target ("avx"))) void correlateLanesAvx (const double* top, int 
 }
 
 /** Sixteen lags at a time, or for the last ones as few groups of four as cover them. */
-__attribute__ ((target ("avx"))) void correlateSixteenAvx (const double* top, int t, int lags, double* num) noexcept
+MORROWGLADE_TARGET_AVX void correlateSixteenAvx (const double* top, int t, int lags, double* num) noexcept
 {
     switch (lags > 12 ? 4 : (lags + 3) / 4)
     {

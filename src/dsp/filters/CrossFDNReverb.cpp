@@ -339,7 +339,7 @@ void CrossFDNReverb::processLanes (CrossFDNReverb& other) noexcept
     __m128i wholes[numLines];
     double* const firstLine = lines.pairs (0);
     const std::ptrdiff_t lineStride = 2 * (std::ptrdiff_t) length, writeSlot = 2 * written, nextSlot = 2 * set.next;
-    const auto lineStep = [&] (auto mode, int n, Pair z, Pair delay) noexcept __attribute__ ((always_inline))
+    const auto lineStep = [&] (auto mode, int n, Pair z, Pair delay) MORROWGLADE_FORCE_INLINE
     {
         double* const pairs = firstLine + n * lineStride;
         _mm_storeu_pd (pairs + writeSlot, z.v);
@@ -350,9 +350,9 @@ void CrossFDNReverb::processLanes (CrossFDNReverb& other) noexcept
         return delaylanes::readInStep<decltype (mode)::value, ! steady> (pairs, set, delay, heldWeights[n], wholes[n]);
     };
     // Inline in the modes that run for stretches; the sample that starts keeping weights calls out.
-    const auto keepStep = [&] (int n, Pair z, Pair delay) noexcept __attribute__ ((noinline))
+    const auto keepStep = [&] (int n, Pair z, Pair delay) __attribute__ ((noinline))
     { return lineStep (WeightsMode<Weights::computeAndKeep> {}, n, z, delay); };
-    const auto writeThenRead = [&] (auto mode, int n, Pair z, Pair delay) noexcept __attribute__ ((always_inline))
+    const auto writeThenRead = [&] (auto mode, int n, Pair z, Pair delay) MORROWGLADE_FORCE_INLINE
     {
         if constexpr (decltype (mode)::value == Weights::computeAndKeep)
             return keepStep (n, z, delay);

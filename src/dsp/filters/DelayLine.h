@@ -1,8 +1,7 @@
 #pragma once
 
+#include "core/SimdIntrinsics.h"
 #include "dsp/filters/DelayMemoryPool.h"
-
-#include <emmintrin.h>
 
 #include <limits>
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/SimdIntrinsics.h"
 #include "dsp/filters/DelayLine.h"
 #include "dsp/filters/StereoLanes.h"
 
-#include <emmintrin.h>
 #include <cstdint>
 #include <limits>
 

@@ -9,7 +9,6 @@
 
 namespace
 {
-constexpr double third = 0.3333333333333333;
 constexpr double infinity = std::numeric_limits<double>::infinity();
 } // namespace
 

@@ -207,13 +207,13 @@ struct SvfKernel
     [[gnu::always_inline]] inline V sections (const Channels& c, V u) noexcept
     {
         // Section 1, damping fixed at 1.
-        const auto [lp1, bp1, hp1] = stepSection (u, s1, s2, g, feedback1, reciprocal1, gain1, clipCurve, gCurve, clipLimit);
-        const V y1 = c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp1, bp1, hp1, 2.0); });
+        const SectionOutputs<V> one = stepSection (u, s1, s2, g, feedback1, reciprocal1, gain1, clipCurve, gCurve, clipLimit);
+        const V y1 = c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, one.lp, one.bp, one.hp, 2.0); });
 
         // Section 2 with the resonant damping, fed by a blend of section 1 and the shaped input.
         const V e = blend * y1 + (1.0 - blend) * u;
-        const auto [lp2, bp2, hp2] = stepSection (e, s3, s4, g, feedback2, reciprocal2, gain2, clipCurve, gCurve, clipLimit);
-        return c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, lp2, bp2, hp2, 1.0); });
+        const SectionOutputs<V> two = stepSection (e, s3, s4, g, feedback2, reciprocal2, gain2, clipCurve, gCurve, clipLimit);
+        return c.byIndex (&MultiSVF::modeIndex, [&] (int i) { return morph (i, f, two.lp, two.bp, two.hp, 1.0); });
     }
 
     /** The drive stage of one sub-sample: the second morph's output y2 in, the filter's output out. With

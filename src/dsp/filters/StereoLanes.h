@@ -1,6 +1,6 @@
 #pragma once
 
-#include <emmintrin.h>
+#include "core/SimdIntrinsics.h"
 
 #include <array>
 #include <cstddef>

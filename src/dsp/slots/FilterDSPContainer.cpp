@@ -1,19 +1,19 @@
 #include "FilterDSPContainer.h"
 
-#include "dsp/filters/BlankFilter.h"
-#include "dsp/filters/FiniteInput.h"
+#include "catalogue/FilterCatalogue.h"
 #include "core/CpuFeatures.h"
 #include "core/DisplayStore.h"
 #include "core/ModulatorRules.h"
 #include "core/OutputStage.h"
-#include "catalogue/FilterCatalogue.h"
+#include "core/SimdIntrinsics.h"
 #include "core/TransportInfo.h"
+#include "dsp/filters/BlankFilter.h"
+#include "dsp/filters/FiniteInput.h"
+#include "dsp/slots/SlotTypeSettings.h"
 
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <emmintrin.h>
-#include <immintrin.h>
 
 namespace
 {
@@ -33,7 +33,6 @@ const std::array<double, cutoffTableSize>& cutoffTable() noexcept
     }();
     return table;
 }
-
 
 inline void snapToTarget (LinearSmoother& s) noexcept
 {
@@ -92,7 +91,7 @@ FilterDSPContainer::FilterDSPContainer (int index, const FilterSlotParams& p)
 FilterDSPContainer::~FilterDSPContainer()
 {
     signalThreadShouldExit();
-    notify();
+    wake.post();
     waitForThreadToExit (-1); // a build in progress finishes; the thread is never killed
 
     // The thread has ended: whatever it left behind is owned here and freed once by the members.
@@ -126,9 +125,18 @@ int FilterDSPContainer::hostBlockSize() const noexcept
 void FilterDSPContainer::setFilterType (int typeId) noexcept
 {
     requestedTypeId.store (typeId);
+    if (params.catalogue == nullptr)
+    {
+        resonanceCeiling.store (resonanceCeilingFor (false), std::memory_order_relaxed);
+        return;
+    }
 
-    const bool self = params.catalogue != nullptr && params.catalogue->typeForId (typeId).selfResonating;
-    resonanceCeiling.store (resonanceCeilingFor (self), std::memory_order_relaxed);
+    // The parameters take the type's definitions and resonance range here, at once, so that values set
+    // right after the type (a preset, a restored state) are read under the new type's range.
+    const auto& record = params.catalogue->typeForId (typeId);
+    resonanceCeiling.store (resonanceCeilingFor (record.selfResonating), std::memory_order_relaxed);
+    if (params.typeTarget != nullptr)
+        params.typeTarget->applyFilterType (record);
 }
 
 int FilterDSPContainer::factorFor (int policy, int voiceFactor) noexcept
@@ -240,6 +248,7 @@ void FilterDSPContainer::installIncomingMemory() noexcept
     retired.memory = std::move (incomingMemory);
     incomingMemory = {};
     retiredFull.store (true, std::memory_order_release);
+    wake.post();
 }
 
 void FilterDSPContainer::restart() noexcept
@@ -313,6 +322,7 @@ void FilterDSPContainer::startBuildIfWanted() noexcept
     request.blockSize = hostBlockSize();
     typeChangeState = 1;
     buildStage.store (stageRequested, std::memory_order_release);
+    wake.post();
 }
 
 void FilterDSPContainer::collectBuild() noexcept
@@ -356,7 +366,7 @@ bool FilterDSPContainer::awaitBuild (std::chrono::steady_clock::time_point deadl
 
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        notify(); // the builder polls; wake it now
+        wake.post();
         builderProgress.wait (1);
     }
 }
@@ -1141,7 +1151,7 @@ namespace
 template <bool midSideOn>
 struct SettledMixAvx
 {
-    __attribute__ ((target ("avx"), always_inline)) static void input (__m256d l, __m256d r, __m256d& vl, __m256d& vr) noexcept
+    MORROWGLADE_TARGET_AVX MORROWGLADE_FORCE_INLINE static void input (__m256d l, __m256d r, __m256d& vl, __m256d& vr) noexcept
     {
         const __m256d zero = _mm256_setzero_pd();
         const __m256d sum = _mm256_add_pd (l, r), difference = _mm256_add_pd (l, _mm256_xor_pd (r, _mm256_set1_pd (-0.0)));
@@ -1158,7 +1168,7 @@ struct SettledMixAvx
         }
     }
 
-    __attribute__ ((target ("avx"), always_inline)) static void output (__m256d yl, __m256d yr, __m256d panL, __m256d panR,
+    MORROWGLADE_TARGET_AVX MORROWGLADE_FORCE_INLINE static void output (__m256d yl, __m256d yr, __m256d panL, __m256d panR,
                                                                         __m256d& ol, __m256d& orr) noexcept
     {
         const __m256d zero = _mm256_setzero_pd();
@@ -1175,14 +1185,14 @@ struct SettledMixAvx
         }
     }
 
-    __attribute__ ((target ("avx"), always_inline)) static __m256d peak (__m256d x, __m256d peakSoFar) noexcept
+    MORROWGLADE_TARGET_AVX MORROWGLADE_FORCE_INLINE static __m256d peak (__m256d x, __m256d peakSoFar) noexcept
     {
         return _mm256_max_pd (_mm256_and_pd (x, _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffLL))), peakSoFar);
     }
 
     /** The left and right lanes' peaks into the block's peaks (never NaN, so the order of the lanes does
         not matter). */
-    __attribute__ ((target ("avx"), always_inline)) static void storePeaks (double* peaks, __m256d left, __m256d right) noexcept
+    MORROWGLADE_TARGET_AVX MORROWGLADE_FORCE_INLINE static void storePeaks (double* peaks, __m256d left, __m256d right) noexcept
     {
         const __m256d pairs = _mm256_max_pd (_mm256_unpacklo_pd (left, right), _mm256_unpackhi_pd (left, right));
         _mm_storeu_pd (peaks, _mm_max_pd (_mm256_castpd256_pd128 (pairs), _mm256_extractf128_pd (pairs, 1)));
@@ -1191,7 +1201,7 @@ struct SettledMixAvx
 } // namespace
 
 template <bool midSideOn>
-__attribute__ ((target ("avx"))) void FilterDSPContainer::runFilteringMixAvx (const MixFactors& mix) noexcept
+MORROWGLADE_TARGET_AVX void FilterDSPContainer::runFilteringMixAvx (const MixFactors& mix) noexcept
 {
     // Whole registers of four sub-samples per channel: the factor is a multiple of four.
     using Mix = SettledMixAvx<midSideOn>;

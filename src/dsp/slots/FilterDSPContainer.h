@@ -6,6 +6,7 @@
 #include "dsp/filters/DelayMemoryPool.h"
 #include "dsp/slots/FilterBindings.h"
 #include "dsp/slots/FilterSlotParams.h"
+#include "dsp/slots/WakeSignal.h"
 
 #include <juce_core/juce_core.h>
 
@@ -18,10 +19,11 @@
     display values).
 
     Threads: the audio thread runs everything but the builder. The builder ("Ruvediv Create") is a
-    persistent low-priority thread that polls for requests; the audio thread hands it a request and
-    later picks up the finished pair through atomics only, and hands retired pairs and delay memory back
-    to it for deletion. The audio thread never allocates, frees, starts a thread, waits or locks here.
-    setFilterType may run on any thread and only stores the request. */
+    persistent low-priority thread that sleeps until it is woken (WakeSignal); the audio thread hands it a
+    request and later picks up the finished pair through atomics only, and hands retired pairs and delay
+    memory back to it for deletion. The audio thread never allocates, frees, starts a thread, waits or
+    locks here. setFilterType may run on any thread; it stores the request and points the parameters at
+    the type's settings without allocating. */
 class FilterDSPContainer : private juce::Thread
 {
 public:
@@ -39,8 +41,9 @@ public:
     void setModulation (const double* outputs, const int* types) noexcept;
     void setDelayPool (DelayMemoryPool* pool) noexcept;
 
-    /** Records the requested type (any thread); the build starts at the next checkTypeChange and the
-        builder copies the type's slider definitions and resonance range into the parameters' settings. */
+    /** Records the requested type and gives the slot's parameters the type's slider definitions and
+        resonance range at once (any thread; no allocation, no lock); the build starts at the next
+        checkTypeChange. */
     void setFilterType (int typeId) noexcept;
 
     /** New oversampling factor or host rate: snaps smoothers, sets fade steps and meters, and requests
@@ -245,13 +248,13 @@ private:
     std::atomic<const BindingTable*> bindingTable { nullptr };
     juce::CriticalSection memoryLock; // the pool's memory between the builder and reserveDelayMemory; never taken on the audio thread
     juce::WaitableEvent builderProgress; // signalled by the builder after each finished build or release
+    WakeSignal wake;                     // posted with every build request and retirement
 
     std::atomic<int> requestedTypeId { 63 };
     std::atomic<double> resonanceCeiling { 1.0 };
     int currentTypeId = 63;
     int typeChangeState = 0;
     bool rebuildRequested = false;
-    int appliedDefinitionsId = -1000; // builder thread only
 
     // Rates.
     double sampleRate = 0.0;

@@ -5,12 +5,13 @@
 
 #include <algorithm>
 
-// The builder thread's side of the slot: it builds requested pairs, copies type settings into the
-// parameters and frees what the audio thread retired.
+// The builder thread's side of the slot: it builds requested pairs and frees what the audio thread
+// retired.
 
 namespace
 {
-constexpr int builderPollMs = 5;
+// Every request posts the builder's wake signal; the timeout only bounds a sleep.
+constexpr int builderIdleWaitMs = 500;
 }
 
 FilterBuildContext FilterDSPContainer::makeContext() noexcept
@@ -57,20 +58,6 @@ void FilterDSPContainer::run()
             builderProgress.signal();
         }
 
-        const int wanted = requestedTypeId.load();
-        if (wanted != appliedDefinitionsId && params.catalogue != nullptr && params.typeTarget != nullptr)
-        {
-            try
-            {
-                params.typeTarget->applyFilterType (params.catalogue->typeForId (wanted));
-                appliedDefinitionsId = wanted;
-            }
-            catch (...)
-            {
-                // Out of memory while copying labels: try again on the next round.
-            }
-        }
-
         int expected = stageRequested;
         if (buildStage.compare_exchange_strong (expected, stageBuilding, std::memory_order_acq_rel))
         {
@@ -78,7 +65,7 @@ void FilterDSPContainer::run()
             builderProgress.signal();
         }
 
-        wait (builderPollMs);
+        wake.wait (builderIdleWaitMs);
     }
 }
 

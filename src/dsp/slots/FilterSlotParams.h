@@ -75,7 +75,7 @@ struct FilterSlotParams
     const Value* depth[numDepths][numModSlots][2] {};
     const Value* stereoMode[numStereo][numModSlots] {};
 
-    /** Where the builder thread copies the type's slider definitions and resonance range. */
+    /** Where setFilterType hands the type's slider definitions and resonance range, on its own thread. */
     SlotTypeTarget* typeTarget = nullptr;
 
     double* display[numDisplayValues][2] {};

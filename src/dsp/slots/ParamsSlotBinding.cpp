@@ -75,11 +75,18 @@ ParamsSlotBinding::ParamsSlotBinding (Params& params, int slot, const FilterCata
     resonance = dynamic_cast<VelaParamFiltherRes*> (params.filterResonance[slot]);
 }
 
-void ParamsSlotBinding::applyFilterType (const FilterTypeRecord& record)
+ParamsSlotBinding::~ParamsSlotBinding()
+{
+    for (auto* slider : sliders)
+        if (slider != nullptr)
+            slider->showDefinition (nullptr);
+}
+
+void ParamsSlotBinding::applyFilterType (const FilterTypeRecord& record) noexcept
 {
     for (size_t i = 0; i < 4; ++i)
         if (sliders[i] != nullptr)
-            sliders[i]->setDefinition (record.sliders[i]);
+            sliders[i]->showDefinition (&record.sliders[i]);
     if (resonance != nullptr)
         resonance->setSelfResonating (record.selfResonating);
 }

@@ -1,17 +1,25 @@
 #include "SlotTypeSettings.h"
 
-void SlotTypeSettings::applyFilterType (const FilterTypeRecord& record)
+void SlotTypeSettings::applyFilterType (const FilterTypeRecord& record) noexcept
 {
-    {
-        const juce::ScopedLock sl (lock);
-        sliders = record.sliders;
-    }
-    selfResonating.store (record.selfResonating, std::memory_order_relaxed);
-    appliedTypeId.store (record.id, std::memory_order_release);
+    applied.store (&record, std::memory_order_release);
 }
 
-FilterParamDefinition SlotTypeSettings::getSliderDefinition (int slider) const
+const FilterParamDefinition& SlotTypeSettings::getSliderDefinition (int slider) const noexcept
 {
-    const juce::ScopedLock sl (lock);
-    return sliders[(size_t) juce::jlimit (0, 3, slider)];
+    static const FilterParamDefinition unset;
+    const auto* record = applied.load (std::memory_order_acquire);
+    return record != nullptr ? record->sliders[(size_t) juce::jlimit (0, 3, slider)] : unset;
+}
+
+bool SlotTypeSettings::isSelfResonating() const noexcept
+{
+    const auto* record = applied.load (std::memory_order_acquire);
+    return record != nullptr && record->selfResonating;
+}
+
+int SlotTypeSettings::getAppliedTypeId() const noexcept
+{
+    const auto* record = applied.load (std::memory_order_acquire);
+    return record != nullptr ? record->id : -1;
 }

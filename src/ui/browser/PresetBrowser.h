@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/TypedBroadcaster.h"
+#include "presets/PresetBrowserState.h"
 #include "presets/VelaPresetManager.h"
 #include "ui/browser/PresetBrowserInfo.h"
 #include "ui/browser/PresetBrowserLoading.h"
 #include "ui/browser/PresetBrowserPresetList.h"
 #include "ui/browser/PresetBrowserSkin.h"
-#include "presets/PresetBrowserState.h"
 #include "ui/browser/PresetBrowserTagsList.h"
 #include "ui/browser/PresetBrowserToolBar.h"
 #include "ui/browser/PresetBrowserViewport.h"

@@ -2,6 +2,7 @@
 
 #include "ui/controls/ControlDrawing.h"
 #include "ui/shell/PaletteColours.h"
+#include "ui/shell/TextFitting.h"
 
 namespace
 {
@@ -218,7 +219,7 @@ void PresetBrowserSkin::drawTagFilterChip (juce::Graphics& g, const juce::Path& 
     g.setColour (textColour);
     const juce::Rectangle<int> textArea (bounds.getX() + 8, bounds.getY(), juce::jmax (0, bounds.getWidth() - 16),
                                          bounds.getHeight());
-    g.drawText (tag, textArea, juce::Justification::centredLeft, true);
+    textfit::drawLine (g, tag, textArea, juce::Justification::centredLeft, true);
 
     if (hoverZone == 1)
     {
@@ -227,7 +228,7 @@ void PresetBrowserSkin::drawTagFilterChip (juce::Graphics& g, const juce::Path& 
     }
     else
     {
-        g.drawText (countText, textArea, juce::Justification::centredRight, true);
+        textfit::drawLine (g, countText, textArea, juce::Justification::centredRight, true);
     }
 }
 
@@ -267,7 +268,7 @@ void PresetBrowserSkin::drawInfoTagChip (juce::Graphics& g, const juce::Path& cr
     g.setColour (hoverZone > 0 ? accentColour : dateTextColour);
     fillIfAny (g, cross);
     g.setColour (textColour);
-    g.drawText (tag, juce::Rectangle<int> (8, 0, bounds.getWidth() - 16, bounds.getHeight()),
+    textfit::drawLine (g, tag, juce::Rectangle<int> (8, 0, bounds.getWidth() - 16, bounds.getHeight()),
                 juce::Justification::centredLeft, true);
 }
 
@@ -335,13 +336,13 @@ void PresetBrowserSkin::drawPresetButton (juce::Graphics& g, juce::Rectangle<int
     juce::Font font (juce::jlimit (0.1f, 10000.0f, 14.0f + 4.0f * (float) size), juce::Font::bold);
     g.setFont (font);
     g.setColour (textColour);
-    g.drawText (name, nameArea, size > 0 ? juce::Justification::topLeft : juce::Justification::centredLeft, true);
+    textfit::drawLine (g, name, nameArea, size > 0 ? juce::Justification::topLeft : juce::Justification::centredLeft, true);
 
     if (size > 0)
     {
         g.setFont (font.withHeight (14.0f));
         g.setColour (secondaryTextColour);
-        g.drawText (author, authorArea, juce::Justification::bottomLeft, true);
+        textfit::drawLine (g, author, authorArea, juce::Justification::bottomLeft, true);
         g.setFont (font.withHeight (12.0f));
         g.setColour (dateTextColour);
         controlDrawing::drawNarrowedText (g, date, dateArea, juce::Justification::bottomRight);
@@ -370,7 +371,7 @@ void PresetBrowserSkin::drawPresetDragImage (juce::Graphics& g, const std::vecto
         g.setGradientFill (boxes);
         g.fillRoundedRectangle ((float) x0, y + 2.0f, (float) w, 52.0f, 10.0f);
         g.setGradientFill (texts);
-        g.drawText (juce::String::fromUTF8 (names[i].c_str()),
+        textfit::drawLine (g, juce::String::fromUTF8 (names[i].c_str()),
                     juce::Rectangle<int> (x0 + 10, (int) y, juce::jmax (0, w - 20), 56),
                     juce::Justification::centredLeft, true);
     }
@@ -407,7 +408,7 @@ void PresetBrowserSkin::drawSorter (juce::Graphics& g, juce::Rectangle<int> area
                                     bool ascending, int hoverZone)
 {
     g.setColour (hoverZone == 0 ? textColour : secondaryTextColour);
-    g.drawText (caption, area, juce::Justification::centredLeft, true);
+    textfit::drawLine (g, caption, area, juce::Justification::centredLeft, true);
 
     juce::Graphics::ScopedSaveState state (g);
     g.setOrigin (area.getX() + area.getWidth(), 0);

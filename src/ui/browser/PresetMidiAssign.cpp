@@ -152,10 +152,7 @@ std::optional<int> PresetMidiAssign::typedNote (const juce::String& text) const
 {
     if (const int n = noteNameToNumber (text); n >= 0)
         return n;
-    // Letters that make no note name are refused: "G#9" or "A10" are notes above the range, and the
-    // digits in them ("9", "10") would name some other note.
-    if (text.containsAnyOf ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
-        return std::nullopt;
+    // No note name: the number its digits make ("C4X" gives 4).
     return leadingNumber (text.retainCharacters ("-0123456789"));
 }
 

@@ -73,7 +73,8 @@ public:
         character. */
     static std::optional<int> leadingNumber (const juce::String& text);
 
-    /** What a typed note text means: a note name, or a number when it holds no letters. */
+    /** What a typed note text means: a note name, else the number at the start of its digits and
+        minus signs. */
     std::optional<int> typedNote (const juce::String& text) const;
 
     VelaPresetManager* manager;

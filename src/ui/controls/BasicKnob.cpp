@@ -1,5 +1,7 @@
 #include "BasicKnob.h"
 
+#include "ui/shell/TextFitting.h"
+
 #include <cmath>
 
 float parabolicSinPi (float v) noexcept
@@ -69,6 +71,6 @@ void BasicKnob::paint (juce::Graphics& g)
     if (! isTyping())
     {
         g.setFont (12.0f);
-        g.drawText (getValueText(), getLocalBounds(), juce::Justification::centred, true);
+        textfit::drawLine (g, getValueText(), getLocalBounds(), juce::Justification::centred, true);
     }
 }

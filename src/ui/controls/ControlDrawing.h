@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/shell/TextFitting.h"
 #include "ui/shell/VelaLnF.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -37,16 +38,12 @@ inline juce::Path polyline (std::initializer_list<juce::Point<float>> points, bo
     return p;
 }
 
-/** One line of text in the current font: a text a little too wide for the area is narrowed (down to
-    80 %) rather than cut; only a much longer one ends in an ellipsis. Our typeface runs wider than the
-    captions were laid out for. */
+/** One line of text in the current font, fitted whole (narrowed, then a little smaller); only a text
+    far too long for the area ends in an ellipsis. */
 inline void drawNarrowedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
                               juce::Justification justification)
 {
-    if (g.getCurrentFont().getStringWidthFloat (text) <= (float) area.getWidth())
-        g.drawText (text, area, justification, true);
-    else
-        g.drawFittedText (text, area, justification, 1, 0.8f);
+    textfit::drawLine (g, text, area, justification, true);
 }
 
 /** The look-and-feel's default font height (13 under another look-and-feel), kept to 0.1..10000. */

@@ -1,5 +1,6 @@
 #include "FilterCaptions.h"
 #include "params/FilterTypeInfo.h"
+#include "ui/shell/TextFitting.h"
 
 #include "catalogue/FilterCatalogue.h"
 #include "ui/controls/ControlDrawing.h"
@@ -39,9 +40,8 @@ void MorrowgladeDynamicLabel::timerCallback()
 void MorrowgladeDynamicLabel::resized()
 {
     colourSlots.refreshAll();
-    glyphs.clear();
-    glyphs.addFittedText (juce::Font (controlDrawing::defaultFontHeight (*this)), caption, 0.0f, 0.0f, (float) getWidth(),
-                          (float) getHeight(), juce::Justification (justification), 1, 1.0f);
+    textfit::layOutLine (glyphs, juce::Font (controlDrawing::defaultFontHeight (*this)), caption,
+                         getLocalBounds().toFloat(), juce::Justification (justification), true);
     repaint();
 }
 

@@ -2,8 +2,8 @@
 #include "params/FilterTypeInfo.h"
 
 #include "catalogue/FilterCatalogue.h"
-#include "params/VelaParamFilterSlot.h"
 #include "core/Microtuning.h"
+#include "params/VelaParamFilterSlot.h"
 #include "ui/controls/KnobGeometry.h"
 #include "ui/shell/VelaLnF.h"
 

@@ -5,6 +5,7 @@
 #include "ui/artwork/Artwork.h"
 #include "ui/controls/ClickModifiers.h"
 #include "ui/controls/ControlDrawing.h"
+#include "ui/shell/TextFitting.h"
 
 #include <cmath>
 
@@ -243,7 +244,7 @@ void MorrowgladeSlider::paint (juce::Graphics& g)
     {
         g.setColour (isMouseButtonDown() ? colourSlots.get (15, 2) : colourSlots.get (15, hoverState == 1 ? 4 : 2));
         g.setFont (controlDrawing::defaultFontHeight (*this));
-        g.drawText (getValueText(), editor.getBounds(), juce::Justification::centred, true);
+        textfit::drawLine (g, getValueText(), editor.getBounds(), juce::Justification::centred, true);
     }
 }
 
@@ -297,11 +298,12 @@ bool MorrowgladeFilterParameterSlider::update (bool force)
     const auto* def = definitionOf (*param, holder);
     const int t = FilterTypeInfo::typeIdOf (filterTypeParam->get());
     const int o = def != nullptr ? def->ownerId : -1;
-    if (! force && t == currentTypeId && o == currentOwnerId)
+    if (! force && t == currentTypeId && o == currentOwnerId && holder == shownDefinition)
         return false;
 
     currentTypeId = t;
     currentOwnerId = o;
+    shownDefinition = holder;
     removeAllChildren();
 
     const int s = def != nullptr ? def->steps : -1;
@@ -372,9 +374,8 @@ void MorrowgladeFilterParameterSlider::rebuildName()
     const auto label = param->getLabel();
     modulationButton.title = label;
     modulationButton.setName (label);
-    nameGlyphs.clear();
-    nameGlyphs.addFittedText (juce::Font (juce::jlimit (0.1f, 10000.0f, nameFontHeight)), label, nameArea.getX(), nameArea.getY(),
-                              nameArea.getWidth(), nameArea.getHeight(), juce::Justification::centred, 1, 1.0f);
+    textfit::layOutLine (nameGlyphs, juce::Font (juce::jlimit (0.1f, 10000.0f, nameFontHeight)), label, nameArea,
+                         juce::Justification::centred);
 }
 
 void MorrowgladeFilterParameterSlider::paint (juce::Graphics& g)

@@ -78,6 +78,9 @@ public:
     VelaParam* const param;
     VelaParam* const filterTypeParam;
     int currentTypeId = -1, currentOwnerId = -2;
+    /** The definition the children were last set up from. Every new definition is a new object, so
+        comparing it catches one that lands after the type id changed (the slot copies them later). */
+    std::shared_ptr<const FilterParamDefinition> shownDefinition;
     MorrowgladeSlider slider;
     MorrowgladeSliderLegend legend;
     ModulationButton modulationButton;

@@ -2,6 +2,7 @@
 
 #include "params/VelaParam.h"
 #include "ui/controls/ClickModifiers.h"
+#include "ui/shell/TextFitting.h"
 #include "ui/shell/VelaLnF.h"
 
 namespace
@@ -282,7 +283,7 @@ void LearnMidiCCButton::paint (juce::Graphics& g)
         g.fillPath (topOutline);
     g.fillPath (iconFor (s));
     g.setFont (12.0f);
-    g.drawText (actionLabels[s], textArea, juce::Justification::centredLeft, true);
+    textfit::drawLine (g, actionLabels[s], textArea, juce::Justification::centredLeft, true);
 }
 
 float LearnMidiCCButtonV2::cornerRadius() const

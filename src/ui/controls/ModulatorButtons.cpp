@@ -3,6 +3,7 @@
 #include "ui/controls/ControlDrawing.h"
 #include "ui/controls/ModulatorKnobs.h"
 #include "ui/controls/PanelButtons.h"
+#include "ui/shell/TextFitting.h"
 
 #include <cmath>
 
@@ -139,7 +140,7 @@ void ModIconTextButton::paintText (juce::Graphics& g, juce::Colour colour)
         return;
     g.setColour (colour);
     g.setFont (fontHeight);
-    g.drawText (text, textBox, juce::Justification (textJustification), true);
+    textfit::drawLine (g, text, textBox, juce::Justification (textJustification), true);
 }
 
 void ModIconTextButton::paintWith (juce::Graphics& g, const juce::Path* picture)
@@ -306,7 +307,7 @@ void ModArrowButtons::mouseDown (const juce::MouseEvent&)
     const double delta = hover == (horizontal ? 1 : 0) ? 1.0 : -1.0;
     const double n = param->get() + delta;
     // Past either bound wraps to the other; a value that is not a number restarts at the minimum.
-    const double next = ! std::isfinite (n) || n > param->maximum ? param->minimum : (n < param->minimum ? param->maximum : n);
+    const double next = ! std::isfinite (n) || n > param->maximum ? (double) param->minimum : (n < param->minimum ? (double) param->maximum : n);
     param->setRealValueWithGesture ((float) next);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/controls/ClickModifiers.h"
 #include "ui/controls/ControlDrawing.h"
+#include "ui/shell/TextFitting.h"
 
 #include <cmath>
 
@@ -113,9 +114,9 @@ void ModTextSlider::paint (juce::Graphics& g)
     g.setFont (controlDrawing::defaultFontHeight (*this));
     g.setColour (isMouseOverOrDragging (false) ? hoverTextColour : textColour);
     if (! hideLabel)
-        g.drawText (label, labelArea, juce::Justification::centred, true);
+        textfit::drawLine (g, label, labelArea, juce::Justification::centred, true);
     if (! isTyping())
-        g.drawText (getValueText(), editor.getBounds(), juce::Justification::centred, true);
+        textfit::drawLine (g, getValueText(), editor.getBounds(), juce::Justification::centred, true);
 }
 
 float ModTextSlider::stepUpWrapped (const VelaParam& p) noexcept

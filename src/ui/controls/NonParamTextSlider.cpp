@@ -1,6 +1,7 @@
 #include "NonParamTextSlider.h"
 
 #include "params/RealRange.h"
+#include "ui/shell/TextFitting.h"
 
 #include "ui/controls/ClickModifiers.h"
 #include "ui/controls/ControlGesture.h"
@@ -140,9 +141,9 @@ void NonParamTextSlider::paint (juce::Graphics& g)
     g.setFont (12.0f);
     g.setColour (isMouseOverOrDragging() ? hoverTextColour : textColour);
     const int w = getWidth(), h = getHeight();
-    g.drawText (getName(), 0, 0, w, h / 2, juce::Justification::centred, true);
+    textfit::drawLine (g, getName(), juce::Rectangle<int> (0, 0, w, h / 2), juce::Justification::centred, true);
     if (! isTyping())
-        g.drawText (valueToText(), 0, h / 2, w, h / 2, juce::Justification::centred, true);
+        textfit::drawLine (g, valueToText(), juce::Rectangle<int> (0, h / 2, w, h / 2), juce::Justification::centred, true);
 }
 
 //==============================================================================
@@ -212,7 +213,7 @@ void NonParamTextSliderWithArrows::paint (juce::Graphics& g)
     {
         g.setFont (editor.getFont());
         g.setColour (hoverState == 0 ? hoverTextColour : textColour);
-        g.drawText (valueToText(), getLocalBounds(), juce::Justification::centred, true);
+        textfit::drawLine (g, valueToText(), getLocalBounds(), juce::Justification::centred, true);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "PanelButtons.h"
 
 #include "ui/controls/ControlDrawing.h"
+#include "ui/shell/TextFitting.h"
 
 using controlDrawing::strokedOutline;
 
@@ -16,7 +17,7 @@ void MidSideToggleButton::paint (juce::Graphics& g)
     const bool hovered = isMouseOverOrDragging();
     g.setColour (colourSlots.get (1, cachedState > 0 ? (hovered ? 3 : 1) : (hovered ? 4 : 2)));
     g.setFont (10.0f);
-    g.drawText (text, getLocalBounds(), juce::Justification::centred, true);
+    textfit::drawLine (g, text, getLocalBounds(), juce::Justification::centred, true);
 }
 
 //==============================================================================

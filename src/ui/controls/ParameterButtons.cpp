@@ -51,7 +51,7 @@ void BasicButton::mouseDown (const juce::MouseEvent& e)
     if (update (false))
         repaint();
     const auto next = (float) (cachedState + 1);
-    param->setRealValueWithGesture (param->maximumF >= next ? next : param->minimumF);
+    param->setRealValueWithGesture (param->maximumF >= next ? next : (float) param->minimumF);
 }
 
 void BasicButton::paint (juce::Graphics& g)

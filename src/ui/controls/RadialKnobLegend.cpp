@@ -6,6 +6,7 @@
 #include "ui/controls/ClickModifiers.h"
 #include "ui/controls/ControlGesture.h"
 #include "ui/controls/KnobGeometry.h"
+#include "ui/shell/TextFitting.h"
 
 #include <cmath>
 
@@ -190,7 +191,7 @@ void MorrowgladeRadialKnobLegend::paint (juce::Graphics& g)
 {
     g.setFont (g.getCurrentFont().withHeight (10.0f));
     const int n = juce::jmin (labels.size(), (int) labelBoxes.size());
-    const auto drawLabel = [&] (int i) { g.drawText (labels[i], labelBoxes[(size_t) i], labelJustification, true); };
+    const auto drawLabel = [&] (int i) { textfit::drawLine (g, labels[i], labelBoxes[(size_t) i], labelJustification, true); };
 
     g.setGradientFill (labelGradient);
     for (int i = 0; i < n; ++i)

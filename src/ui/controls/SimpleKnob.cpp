@@ -1,6 +1,7 @@
 #include "SimpleKnob.h"
 
 #include "ui/controls/KnobGeometry.h"
+#include "ui/shell/TextFitting.h"
 
 #include <cmath>
 
@@ -74,7 +75,7 @@ void MorrowgladeSimpleKnob::resized()
 bool MorrowgladeSimpleKnob::update (bool force)
 {
     const auto text = param->getCurrentValueAsText();
-    const float m = param->maximumF != 0.0f ? param->maximumF : 1.0f;
+    const float m = param->maximumF != 0.0f ? (float) param->maximumF : 1.0f;
     const float lo = isBipolar ? -1.0f : 0.0f;
     const float a = juce::jlimit (lo, 1.0f, knobs::readLive (liveValueA, -1.0e6f, 1.0e6f) / m);
     const float b = juce::jlimit (lo, 1.0f, knobs::readLive (liveValueB, -1.0e6f, 1.0e6f) / m);
@@ -165,6 +166,6 @@ void MorrowgladeSimpleKnob::paint (juce::Graphics& g)
         const bool textHovered = ! isMouseButtonDown() && hoverState == 1;
         g.setColour (colourSlots.get (15, textHovered ? 4 : 2));
         g.setFont (textFont);
-        g.drawText (displayText, editor.getBounds(), juce::Justification::centred, true);
+        textfit::drawLine (g, displayText, editor.getBounds(), juce::Justification::centred, true);
     }
 }

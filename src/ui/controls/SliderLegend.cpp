@@ -2,16 +2,17 @@
 
 #include "params/VelaParamFilterSlot.h"
 #include "ui/controls/ClickModifiers.h"
+#include "ui/shell/TextFitting.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-juce::StringArray tickLabelsOf (const VelaParam& p)
+std::shared_ptr<const FilterParamDefinition> definitionOf (const VelaParam& p)
 {
     if (auto* filther = dynamic_cast<const VelaParamFilther*> (&p))
-        return filther->getDefinition()->tickLabels;
+        return filther->getDefinition();
     return {};
 }
 } // namespace
@@ -27,7 +28,8 @@ MorrowgladeSliderLegend::MorrowgladeSliderLegend (VelaParam* p, bool leftSide)
 void MorrowgladeSliderLegend::rebuildTicks()
 {
     clearTicks();
-    labels = tickLabelsOf (*param);
+    shownDefinition = definitionOf (*param);
+    labels = shownDefinition != nullptr ? shownDefinition->tickLabels : juce::StringArray();
     const int n = labels.size();
     if (n < 2)
         return;
@@ -44,6 +46,8 @@ void MorrowgladeSliderLegend::rebuildTicks()
     }
     std::reverse (ticks.begin(), ticks.end());
 }
+
+bool MorrowgladeSliderLegend::definitionChanged() const { return definitionOf (*param) != shownDefinition; }
 
 int MorrowgladeSliderLegend::indexForValue (float v) const noexcept
 {
@@ -80,10 +84,8 @@ void MorrowgladeSliderLegend::resized()
         const auto y = (float) (int) ((float) j * spacing);
         t.bounds = { 0.0f, y, w, 12.0f };
         t.textArea = { onLeftSide ? 0.0f : 8.0f, y, juce::jmax (0.0f, w - 8.0f), 12.0f };
-        t.glyphs.clear();
-        t.glyphs.addCurtailedLineOfText (font, t.text, 0.0f, 0.0f, t.textArea.getWidth(), true);
-        t.glyphs.justifyGlyphs (0, t.glyphs.getNumGlyphs(), t.textArea.getX(), t.textArea.getY(), t.textArea.getWidth(),
-                                t.textArea.getHeight(), onLeftSide ? juce::Justification (34) : juce::Justification (33));
+        // Whole, never cut: a scale label cut short reads as another level.
+        textfit::layOutLine (t.glyphs, font, t.text, t.textArea, onLeftSide ? juce::Justification (34) : juce::Justification (33));
 
         const float yc = y + 6.0f;
         juce::Path tri;
@@ -99,6 +101,15 @@ void MorrowgladeSliderLegend::resized()
 
 bool MorrowgladeSliderLegend::update (bool force)
 {
+    // Rows always follow the definition they show, whenever it lands.
+    if (definitionChanged())
+    {
+        rebuildTicks();
+        lastValue = (float) param->get();
+        resized(); // lays the rows out, lights the value's row and repaints
+        return true;
+    }
+
     const auto v = (float) param->get();
     if (! force && v == lastValue)
         return false;

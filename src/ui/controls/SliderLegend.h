@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/FilterParamDefinition.h"
 #include "ui/controls/ParamComponent.h"
 
 #include <memory>
@@ -27,6 +28,8 @@ public:
 
     /** Re-reads the labels of the parameter's current definition. */
     void rebuildTicks();
+    /** Whether the parameter's definition is another one than the rows were built from. */
+    bool definitionChanged() const;
     void clearTicks() { ticks.clear(); }
 
     bool update (bool force) override;
@@ -50,6 +53,8 @@ public:
     juce::StringArray labels;
     std::vector<std::unique_ptr<SliderLegendTick>> ticks; // top row (highest value) first
     const bool onLeftSide;
+    /** The definition the rows were built from (null for a parameter without one). */
+    std::shared_ptr<const FilterParamDefinition> shownDefinition;
 
 private:
     int indexForValue (float v) const noexcept;

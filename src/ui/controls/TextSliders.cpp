@@ -1,6 +1,7 @@
 #include "TextSliders.h"
 
 #include "ui/controls/ClickModifiers.h"
+#include "ui/shell/TextFitting.h"
 #include "ui/shell/VelaLnF.h"
 
 #include <cmath>
@@ -35,9 +36,9 @@ void TextSlider::paint (juce::Graphics& g)
     g.fillAll (juce::Colours::teal.withAlpha ((juce::uint8) 0x1a));
     g.setFont (12.0f);
     g.setColour (isMouseOverOrDragging() ? textColour.withMultipliedSaturation (0.6f) : textColour);
-    g.drawText (param->getLabel(), labelArea, juce::Justification::centred, true);
+    textfit::drawLine (g, param->getLabel(), labelArea, juce::Justification::centred, true);
     if (! isTyping())
-        g.drawText (getValueText(), editor.getBounds(), juce::Justification::centred, true);
+        textfit::drawLine (g, getValueText(), editor.getBounds(), juce::Justification::centred, true);
 }
 
 void TextSlider::mouseDoubleClick (const juce::MouseEvent&)
@@ -179,7 +180,7 @@ void CoarseTextSlider::paint (juce::Graphics& g)
         return;
     g.setColour (textColours[isMouseOverOrDragging() ? 1 : 0]);
     g.setFont (fontHeight);
-    g.drawText (valueText, editor.getBounds(), juce::Justification::centred, true);
+    textfit::drawLine (g, valueText, editor.getBounds(), juce::Justification::centred, true);
 }
 
 void CoarseTextSlider::resized()

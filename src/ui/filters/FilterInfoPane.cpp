@@ -4,6 +4,7 @@
 #include "params/FilterTypeInfo.h"
 #include "ui/controls/ControlDrawing.h"
 #include "ui/filters/FilterMenu.h"
+#include "ui/shell/TextFitting.h"
 
 #include <cmath>
 
@@ -153,7 +154,7 @@ void FilterInfoPane::paint (juce::Graphics& g)
 {
     const auto light = colourSlots.get (8, 1), muted = colourSlots.get (10, 1);
     const auto text = [&g] (const juce::String& s, juce::Rectangle<float> area)
-    { g.drawText (s, area, juce::Justification::centredLeft, true); };
+    { textfit::drawLine (g, s, area, juce::Justification::centredLeft, true); };
 
     g.setColour (light);
     g.setFont (smallText);

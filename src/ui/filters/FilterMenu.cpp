@@ -7,6 +7,7 @@
 #include "ui/controls/ClickModifiers.h"
 #include "ui/controls/ControlDrawing.h"
 #include "ui/filters/FiltersUI.h"
+#include "ui/shell/TextFitting.h"
 
 namespace
 {
@@ -130,7 +131,7 @@ void FilterButton::paint (juce::Graphics& g)
 
     g.setColour (selected ? selectedTextColour : textColour);
     g.setFont (12.0f);
-    g.drawText (name, textArea, juce::Justification::centredLeft, true);
+    textfit::drawLine (g, name, textArea, juce::Justification::centredLeft, true);
 
     g.setColour (categoryColour);
     g.fillPath (iconPath);

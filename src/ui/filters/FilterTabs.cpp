@@ -4,10 +4,11 @@
 #include "params/Params.h"
 #include "params/SlotOperations.h"
 #include "params/VelaParamSelectors.h"
-#include "ui/controls/ClickModifiers.h"
-#include "ui/filters/SlotColourIds.h"
 #include "ui/artwork/Artwork.h"
+#include "ui/controls/ClickModifiers.h"
 #include "ui/filters/FilterMenu.h"
+#include "ui/filters/SlotColourIds.h"
+#include "ui/shell/TextFitting.h"
 
 #include <cmath>
 
@@ -81,7 +82,7 @@ void FilterPowerButton::paint (juce::Graphics& g)
     g.fillPath (discPath);
     g.setColour (colour);
     g.fillPath (ringPath);
-    g.drawText (juce::String (slot + 1), getLocalBounds(), juce::Justification::centred, true);
+    textfit::drawLine (g, juce::String (slot + 1), getLocalBounds(), juce::Justification::centred, true);
 }
 
 void FilterPowerButton::mouseUp (const juce::MouseEvent& e)
@@ -209,9 +210,7 @@ void FilterTab::layoutContent()
 
     const auto& record = catalogue->typeForId (typeId);
     textArea = { x + 25.0f, 6.0f, 109.45f, 25.0f };
-    nameGlyphs.clear();
-    nameGlyphs.addFittedText (juce::Font (12.0f), record.name, textArea.getX(), textArea.getY(), textArea.getWidth(),
-                              textArea.getHeight(), juce::Justification::centred, 1);
+    textfit::layOutLine (nameGlyphs, juce::Font (12.0f), record.name, textArea, juce::Justification::centred, true);
 
     modIndicator.setBounds (juce::roundToInt (x + 25.0f), 26, 109, 3);
 

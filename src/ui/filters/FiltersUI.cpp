@@ -1,9 +1,9 @@
 #include "ui/filters/FiltersUI.h"
 
+#include "core/Microtuning.h"
 #include "dsp/slots/FilterSlotParams.h"
 #include "params/Params.h"
 #include "params/VelaParamSelectors.h"
-#include "core/Microtuning.h"
 #include "ui/artwork/Artwork.h"
 #include "ui/modulation/ModulationHighlighter.h"
 
@@ -135,7 +135,7 @@ FilterContainer::FilterContainer (int slotIndex, const FilterPanelDeps& deps)
       resonanceKnob (deps.params.filterResonance[slot], &deps.params.filterCatalogue, deps.params.selectedFilter[slot],
                      displayOf (deps.params, FilterSlotParams::displayResonance, slot, 0),
                      displayOf (deps.params, FilterSlotParams::displayResonance, slot, 1), &deps.params.knobRotationFlag,
-                     &deps.tuning, true, false),
+                     &deps.tuning, true, true),
       resonanceGlow (displayOf (deps.params, FilterSlotParams::displayResonance, slot, 0)),
       cutoffLegend (deps.params.filterCutoff[slot], deps.params.selectedFilter[slot], &deps.params.filterCatalogue),
       resonanceLegend (deps.params.filterResonance[slot], deps.params.selectedFilter[slot], &deps.params.filterCatalogue),

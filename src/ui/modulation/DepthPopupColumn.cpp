@@ -3,6 +3,7 @@
 #include "params/VelaParamModDepth.h"
 #include "ui/controls/ClickModifiers.h"
 #include "ui/controls/ControlDrawing.h"
+#include "ui/shell/TextFitting.h"
 
 #include <cmath>
 
@@ -259,7 +260,7 @@ void ModulationSliderStereo::mouseDown (const juce::MouseEvent& e)
     else if (pressZone == modeSwitch && stereoModeParam != nullptr)
     {
         const int next = currentMode() + 1;
-        openGesture.write (*stereoModeParam, (float) (next > (int) stereoModeParam->maximum ? stereoModeParam->minimum : next));
+        openGesture.write (*stereoModeParam, (float) (next > (int) stereoModeParam->maximum ? (double) stereoModeParam->minimum : next));
         update (true);
         repaint();
     }
@@ -399,7 +400,7 @@ void ModulationSliderStereo::paint (juce::Graphics& g)
 
     g.setColour (set.depthColour1);
     g.setFont (12.0f);
-    g.drawText (label, headerRect, juce::Justification::centred, true);
+    textfit::drawLine (g, label, headerRect, juce::Justification::centred, true);
 
     if (! noStereoMode)
     {

@@ -1,6 +1,7 @@
 #include "ui/modulation/MetaKnobKnob.h"
 
 #include "ui/controls/ControlDrawing.h"
+#include "ui/shell/TextFitting.h"
 
 #include <cmath>
 
@@ -40,7 +41,10 @@ int MetaKnobKnob::polarityIndex (double v) noexcept
 
 void MetaKnobKnob::applyPolarityRange (VelaParam& metaKnob, int p) noexcept
 {
-    metaKnob.setRange (p == 0 ? 0.0 : -1.0, p == 1 ? 0.0 : 1.0);
+    // The polarity parameter sets the same range when it changes; write only what differs.
+    const double lower = p == 0 ? 0.0 : -1.0, upper = p == 1 ? 0.0 : 1.0;
+    if (metaKnob.minimum != lower || metaKnob.maximum != upper)
+        metaKnob.setRange (lower, upper);
 }
 
 float MetaKnobKnob::positionFor (float v, int p) noexcept
@@ -131,6 +135,6 @@ void MetaKnobKnob::paint (juce::Graphics& g)
     {
         g.setColour ((hoverState == 1 ? hoverGradient : idleGradient).getColourAtPosition (0.5));
         g.setFont (controlDrawing::defaultFontHeight (*this));
-        g.drawText (getValueText(), getLocalBounds(), juce::Justification::centred, true);
+        textfit::drawLine (g, getValueText(), getLocalBounds(), juce::Justification::centred, true);
     }
 }

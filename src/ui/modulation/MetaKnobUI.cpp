@@ -2,6 +2,7 @@
 
 #include "ui/controls/ClickModifiers.h"
 #include "ui/controls/ControlDrawing.h"
+#include "ui/shell/TextFitting.h"
 
 #include <cmath>
 
@@ -125,7 +126,7 @@ void MetaKnobPolaritySelectorCompact::paint (juce::Graphics& g)
     if (showLabel)
     {
         g.setFont (controlDrawing::secondaryFontHeight (*this));
-        g.drawText (choiceNames[n], labelArea, juce::Justification::centredLeft, true);
+        textfit::drawLine (g, choiceNames[n], labelArea, juce::Justification::centredLeft, true);
     }
 }
 
@@ -169,7 +170,7 @@ void MetaKnobLabel::paint (juce::Graphics& g)
         return;
     g.setColour (textColour);
     g.setFont (controlDrawing::defaultFontHeight (*this));
-    g.drawText (*knobName, getLocalBounds(), juce::Justification::centred, true);
+    textfit::drawLine (g, *knobName, getLocalBounds(), juce::Justification::centred, true);
 }
 
 void MetaKnobLabel::resized()

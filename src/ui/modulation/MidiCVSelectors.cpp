@@ -3,6 +3,7 @@
 #include "ui/controls/ClickModifiers.h"
 #include "ui/controls/ControlDrawing.h"
 #include "ui/controls/ModulatorKnobs.h"
+#include "ui/shell/TextFitting.h"
 
 #include <cmath>
 
@@ -247,8 +248,8 @@ void MidiCVCompactSelector::resized()
 void MidiCVCompactSelector::paint (juce::Graphics& g)
 {
     g.setColour (hovered ? hoverColour : normalColour);
-    g.drawText (caption, captionArea, juce::Justification::centred, true);
-    g.drawText (valueText, valueArea, juce::Justification::centred, true);
+    textfit::drawLine (g, caption, captionArea, juce::Justification::centred, true);
+    textfit::drawLine (g, valueText, valueArea, juce::Justification::centred, true);
     g.fillPath (currentIcon);
 }
 

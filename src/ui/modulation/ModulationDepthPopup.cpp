@@ -3,6 +3,7 @@
 #include "ui/controls/ControlDrawing.h"
 #include "ui/modulation/ModulationButton.h"
 #include "ui/shell/PopupDisplay.h"
+#include "ui/shell/TextFitting.h"
 
 namespace
 {
@@ -175,7 +176,7 @@ void ModulationPopup::paint (juce::Graphics& g)
     const float fontHeight = controlDrawing::defaultFontHeight (*this);
     g.setColour (juce::Colours::white);
     g.setFont (columnCount == 1 ? fontHeight / 1.1f : fontHeight);
-    g.drawText (title, titleRect, juce::Justification::centred, true);
+    textfit::drawLine (g, title, titleRect, juce::Justification::centred, true);
 
     g.setColour (colours.popupBackgroundColour);
     for (const auto& marks : tickMarks)

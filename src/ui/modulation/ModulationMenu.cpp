@@ -2,6 +2,7 @@
 
 #include "ui/controls/ClickModifiers.h"
 #include "ui/modulation/ExpandingModUI.h"
+#include "ui/shell/TextFitting.h"
 
 #include <cmath>
 
@@ -113,7 +114,7 @@ void ModulationMenu::paint (juce::Graphics& g)
         g.fillPath (powerDotPath);
         g.setColour (hoverZone == 0 ? onColours[1] : onColours[0]);
         g.fillPath (powerRingPath);
-        g.drawText (slotNumberText, powerDotPath.getBounds(), juce::Justification::centred, true);
+        textfit::drawLine (g, slotNumberText, powerDotPath.getBounds(), juce::Justification::centred, true);
         g.setColour (hoverZone == 1 ? onColours[1] : onColours[0]);
     }
     else
@@ -122,7 +123,7 @@ void ModulationMenu::paint (juce::Graphics& g)
         g.fillPath (powerIconPath);
         g.setColour (hoverZone == 1 ? offColours[1] : offColours[0]);
     }
-    g.drawText (text, textArea, juce::Justification::left, true);
+    textfit::drawLine (g, text, textArea, juce::Justification::left, true);
     g.fillPath (chevronPath, juce::AffineTransform::translation (textRight, 9.0f));
 }
 
@@ -230,7 +231,7 @@ void ModulationMenu::mouseWheelMove (const juce::MouseEvent& e, const juce::Mous
     if (step == 0.0f)
         return;
     auto* p = selectedModulatorParam;
-    double next = juce::jlimit (p->minimum, p->maximum, (double) (float) p->get() + (double) step * p->range);
+    double next = juce::jlimit<double> (p->minimum, p->maximum, (double) (float) p->get() + (double) step * p->range);
     // Land exactly on a kind, not a rounding error beside it.
     if (p->getNumSteps() > 1)
     {
@@ -342,7 +343,7 @@ void ModulationMenuPopup::paint (juce::Graphics& g)
         if (const auto* config = configAt (configs, (int) k))
         {
             g.setGradientFill (textFill);
-            g.drawText (config->displayName, juce::Rectangle<float> (row.getX() + 30.0f, row.getY(), juce::jmax (row.getWidth() - 30.0f, 0.0f), row.getHeight()),
+            textfit::drawLine (g, config->displayName, juce::Rectangle<float> (row.getX() + 30.0f, row.getY(), juce::jmax (row.getWidth() - 30.0f, 0.0f), row.getHeight()),
                         juce::Justification::centredLeft, true);
         }
         if (k < rowIcons.size() && ! rowIcons[k].empty())

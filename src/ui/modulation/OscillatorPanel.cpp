@@ -60,20 +60,9 @@ void PitchTextSlider::applyTypedPitch (const juce::String& text)
     const auto newCoarse = ControlGesture::clampToParam ((float) semitones, *param);
     const auto newFine = ControlGesture::clampToParam ((float) std::floor ((v - semitones) * 100.0 + 0.5), *fine);
 
-    // One undo step for both, unless a drag's gesture is already open.
-    const bool ownGesture = ! openGesture.isOpen();
-    if (ownGesture)
-    {
-        param->beginChangeGesture();
-        fine->beginChangeGesture();
-    }
+    // No change gesture: a typed pitch records no undo step.
     param->setRealValueNotifyingHost (newCoarse);
     fine->setRealValueNotifyingHost (newFine);
-    if (ownGesture)
-    {
-        param->endChangeGesture();
-        fine->endChangeGesture();
-    }
 }
 
 void PitchTextSlider::textEditorReturnKeyPressed (juce::TextEditor&)

@@ -25,7 +25,8 @@ public:
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
 
-    /** Writes a typed pitch as rounded semitones and the cents left over, as one undo step. */
+    /** Writes a typed pitch as rounded semitones and the cents left over, without a change gesture
+        (no undo step). */
     void applyTypedPitch (const juce::String& text);
 
     VelaParam* fine;

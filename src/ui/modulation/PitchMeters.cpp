@@ -3,6 +3,7 @@
 #include "core/DisplayStore.h"
 #include "core/NoteNumberToName.h"
 #include "ui/controls/ControlDrawing.h"
+#include "ui/shell/TextFitting.h"
 
 #include <cmath>
 
@@ -221,11 +222,11 @@ void PitchDetectMeter::paint (juce::Graphics& g)
     g.setFont (controlDrawing::defaultFontHeight (*this));
     g.setColour (textColour);
     if (largeForm)
-        g.drawText (frequencyString, frequencyArea, juce::Justification::centred, true);
-    g.drawText (largeForm ? "-50c" : "-", labelRow, juce::Justification::centredLeft, true);
-    g.drawText (largeForm ? "+50c" : "+", labelRow, juce::Justification::centredRight, true);
+        textfit::drawLine (g, frequencyString, frequencyArea, juce::Justification::centred, true);
+    textfit::drawLine (g, largeForm ? "-50c" : "-", labelRow, juce::Justification::centredLeft, true);
+    textfit::drawLine (g, largeForm ? "+50c" : "+", labelRow, juce::Justification::centredRight, true);
     g.setColour (noteColour);
-    g.drawText (noteText, noteArea, juce::Justification::centred, true);
+    textfit::drawLine (g, noteText, noteArea, juce::Justification::centred, true);
     if (lampFactor > 0.0f)
     {
         g.setColour (noteColour.withAlpha ((juce::uint8) juce::roundToInt (255.0f * lampFactor)));

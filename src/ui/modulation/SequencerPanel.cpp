@@ -1,6 +1,7 @@
 #include "ui/modulation/SequencerPanel.h"
 
 #include "ui/controls/ControlDrawing.h"
+#include "ui/shell/TextFitting.h"
 
 namespace
 {
@@ -85,8 +86,8 @@ void SequencerGrids::paint (juce::Graphics& g)
         signs (plusSign, ey);
         signs (minusSign, ey + eh);
         const juce::Rectangle<int> zeroRow ((int) ex - 9, (int) ey + (int) (4.0f * step) - 5, (int) ew + 18, 10);
-        g.drawText ("0", zeroRow, juce::Justification::centredLeft, true);
-        g.drawText ("0", zeroRow, juce::Justification::centredRight, true);
+        textfit::drawLine (g, "0", zeroRow, juce::Justification::centredLeft, true);
+        textfit::drawLine (g, "0", zeroRow, juce::Justification::centredRight, true);
     }
 }
 

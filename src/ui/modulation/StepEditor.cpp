@@ -255,7 +255,7 @@ void ShapeSeqControl_V2::mouseWheelMove (const juce::MouseEvent& e, const juce::
     float delta = p.rangeF * (e.mods.isShiftDown() ? scrollHandler.fineStep : scrollHandler.normalStep) * wheel.deltaY;
     if (wheel.isReversed)
         delta = -delta;
-    const float target = juce::jlimit (p.minimumF, p.maximumF, (float) p.get() + delta);
+    const float target = juce::jlimit<float> (p.minimumF, p.maximumF, (float) p.get() + delta);
     if (openStepGestures > 0 || fineGesture != nullptr)
         p.setRealValueNotifyingHost (target);
     else

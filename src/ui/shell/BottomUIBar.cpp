@@ -1,8 +1,8 @@
 #include "ui/shell/BottomUIBar.h"
 
 #include "plugin/MorrowgladeAudioProcessor.h"
-#include "ui/artwork/Artwork.h"
 #include "presets/PresetBrowserState.h"
+#include "ui/artwork/Artwork.h"
 #include "ui/shell/VelaLnF.h"
 
 namespace

@@ -1,10 +1,10 @@
 #include "ui/shell/MainWindow.h"
 
+#include "params/VelaParamSelectors.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
 #include "ui/artwork/Artwork.h"
-#include "params/VelaParamSelectors.h"
-#include "ui/shell/MidiLearnPopup.h"
 #include "ui/modulation/SlotColourFill.h"
+#include "ui/shell/MidiLearnPopup.h"
 
 namespace
 {
@@ -83,16 +83,13 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
 
     logo[0] = productLogo();
     logo[1] = productLogo();
-    mainContent.addAndMakeVisible (filtersUI);
-    mainContent.addAndMakeVisible (titleButton);
-    mainContent.addAndMakeVisible (panicButton);
-    mainContent.addAndMakeVisible (legatoButton);
-    mainContent.addAndMakeVisible (modulationArea);
     filterMenu.filtersUI = &filtersUI;
-    mainContent.addAndMakeVisible (filterMenu);
     filterTabs.build (p.getParams(), &filterOrderTable, &filterMenu);
-    mainContent.addAndMakeVisible (filterTabs);
-    mainContent.addAndMakeVisible (routingButton);
+    // Back to front; the menu last, so when open it covers the lower part of the tab strip and the
+    // routing button.
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &modulationArea, &filtersUI, &titleButton, &filterTabs,
+                                                                        &routingButton, &panicButton, &legatoButton, &filterMenu })
+        mainContent.addAndMakeVisible (c);
 
     auto& history = p.getUndoManager();
     for (auto* b : { &undoButton, &redoButton })
@@ -106,6 +103,7 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
 
     addAndMakeVisible (bottomBar);
     layOutPopupDisplay();
+    addChildComponent (tooltipWindow); // always on top; shows itself over a control with a tip
 
     // Every press anywhere inside, also on controls built later, reaches mouseDown.
     for (int i = getNumChildComponents(); --i >= 0;)
@@ -149,6 +147,7 @@ void MainWindow::resized()
     // bottom; the main panels keep what lies above it.
     if (browserState->shown)
     {
+        presetBrowser.browserDrawer.maxSize = h - browserDrawerGap; // the drawer drags up to the window's top
         const int top = juce::jlimit (0, h, browserState->browserY);
         mainContent.setBounds (0, 0, w, top);
         presetBrowser.setBounds (0, top, w, juce::jmax (0, h - browserDrawerGap - top));
@@ -179,6 +178,9 @@ void MainWindow::fitTitle()
     constexpr float offset = 1.0f;
     const juce::Rectangle<float> areas[2] = { { 0.0f, 0.0f, 140.0f - offset, 35.0f - offset },
                                               { offset, offset, 140.0f - offset, 35.0f - offset } };
+    // The button has not necessarily been laid out yet: read its colours now, or the first paint
+    // fills the logo with the still transparent slot.
+    titleButton.colourSlots.refreshAll();
     const auto colour = titleButton.colourSlots.get (22, 1).withAlpha ((juce::uint8) 230);
     std::shared_ptr<juce::Drawable> pictures[2];
 

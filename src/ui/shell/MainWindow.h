@@ -6,11 +6,11 @@
 #include "ui/controls/PanelButtons.h"
 #include "ui/controls/ParameterButtons.h"
 #include "ui/controls/TitleButtons.h"
-#include "ui/filters/FilterOrderTable.h"
 #include "ui/filters/FilterMenu.h"
+#include "ui/filters/FilterOrderTable.h"
 #include "ui/filters/FilterTabs.h"
-#include "ui/filters/RoutingButton.h"
 #include "ui/filters/FiltersUI.h"
+#include "ui/filters/RoutingButton.h"
 #include "ui/modulation/ExpandingModUI.h"
 #include "ui/modulation/ModSlotSkin.h"
 #include "ui/modulation/ModulationButton.h"
@@ -88,6 +88,9 @@ public:
     FilterTabs filterTabs;
     FilterRoutingButton routingButton;
     PresetBrowser presetBrowser;
+    /** Shows the tooltips of every control; a child, so it zooms with the window. */
+    juce::TooltipWindow tooltipWindow { nullptr, tooltipDelayMs };
+    static constexpr int tooltipDelayMs = 700;
 
 private:
     void openSettingsScreen();

@@ -1,6 +1,7 @@
 #include "ui/shell/PresetButtons.h"
 
 #include "ui/controls/ClickModifiers.h"
+#include "ui/shell/TextFitting.h"
 #include "ui/shell/VelaLnF.h"
 
 #include <cmath>
@@ -193,7 +194,7 @@ void PresetBrowseAndEditButton::paintButton (juce::Graphics& g, bool, bool)
         return;
     g.setColour (colour);
     g.setFont (nameFont());
-    g.drawText (presetName, textArea, juce::Justification::centred, true);
+    textfit::drawLine (g, presetName, textArea, juce::Justification::centred, true);
 }
 
 void PresetBrowseAndEditButton::mouseDown (const juce::MouseEvent& e)

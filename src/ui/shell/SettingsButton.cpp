@@ -1,5 +1,7 @@
 #include "ui/shell/SettingsButton.h"
 
+#include "ui/shell/TextFitting.h"
+
 SettingsButton::SettingsButton() : juce::Button ("settings")
 {
     setClickingTogglesState (true);
@@ -67,5 +69,5 @@ void SettingsButton::paintButton (juce::Graphics& g, bool, bool)
     }
 
     g.setFont (10.0f);
-    g.drawText (captions[on ? 1 : 0], captionArea, juce::Justification::centredTop, true);
+    textfit::drawLine (g, captions[on ? 1 : 0], captionArea, juce::Justification::centredTop, true);
 }

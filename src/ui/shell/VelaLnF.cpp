@@ -20,6 +20,37 @@ juce::Typeface::Ptr VelaLnF::getTypefaceForFont (const juce::Font&)
     return EmbeddedTypeface::create();
 }
 
+namespace
+{
+// JUCE's caret blinks on a 380 ms timer in every text field, focused or not; a dozen idle fields then
+// wake the timer thread dozens of times a second. This one stops when its field has no focus; the
+// field starts it again when it gains focus (every caret move restarts it).
+class FocusedCaret : public juce::CaretComponent
+{
+public:
+    explicit FocusedCaret (juce::Component* keyFocusOwner) : juce::CaretComponent (keyFocusOwner), owner (keyFocusOwner) {}
+
+private:
+    void timerCallback() override
+    {
+        const bool shown = owner == nullptr || (owner->hasKeyboardFocus (false) && ! owner->isCurrentlyBlockedByAnotherModalComponent());
+        setVisible (shown && ! isVisible());
+        if (! shown)
+            blinkTimer().stopTimer();
+    }
+
+    // The caret's timer is a private base; a C-style cast is the one cast that may name it.
+    juce::Timer& blinkTimer() { return *(juce::Timer*) this; }
+
+    juce::Component* owner;
+};
+} // namespace
+
+juce::CaretComponent* VelaLnF::createCaretComponent (juce::Component* keyFocusOwner)
+{
+    return new FocusedCaret (keyFocusOwner);
+}
+
 juce::Colour VelaLnF::baseBackground() { return juce::Colour (Palette::LnF::background); }
 juce::Colour VelaLnF::baseForeground() { return juce::Colour (Palette::LnF::foreground); }
 juce::Colour VelaLnF::baseAccent() { return juce::Colour (Palette::LnF::accent); }

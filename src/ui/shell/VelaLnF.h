@@ -67,6 +67,8 @@ public:
     ~VelaLnF() override;
 
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
+    /** A caret that blinks only while its field has the keyboard focus: an unfocused field keeps no timer. */
+    juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
 
     // Drawing of toolkit widgets (VelaLnFDrawing.cpp).
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,

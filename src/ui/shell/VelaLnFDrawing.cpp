@@ -1,4 +1,5 @@
 // VelaLnF's drawing of toolkit widgets: text buttons, popup menus, labels and tooltips.
+#include "ui/shell/TextFitting.h"
 #include "ui/shell/VelaLnF.h"
 
 void VelaLnF::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool highlighted,
@@ -94,7 +95,7 @@ void VelaLnF::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& 
         small.setHeight (font.getHeight() * 0.75f);
         small.setHorizontalScale (0.95f);
         g.setFont (small);
-        g.drawText (shortcutKeyText, textArea.toFloat(), juce::Justification::centredRight, true);
+        textfit::drawLine (g, shortcutKeyText, textArea.toFloat(), juce::Justification::centredRight, true);
     }
 }
 

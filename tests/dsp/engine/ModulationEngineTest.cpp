@@ -417,7 +417,7 @@ TEST (ModulationEngine, LongRenderWithRandomParameterChangesStaysFinite)
         {
             auto* p = all[pick (random)];
             const double x = unit (random);
-            p->value.store (b % 50 == 7 && i == 0 ? std::nan ("") : p->minimum + x * (p->maximum - p->minimum));
+            p->value.store (b % 50 == 7 && i == 0 ? std::nan ("") : (double) p->minimum + x * (p->maximum - p->minimum));
         }
         if (b % 3 == 0)
             rig.notes.noteOn (1, (int) (random() % 128), 0.5);

@@ -344,12 +344,15 @@ TEST (FilterDSPContainer, TypeSettingsFollowTheRequestedType)
     for (const auto& c : { Case { 0, "TYPE", true }, Case { 4, "TYPE", false }, Case { 35, "DIFFUSE", false },
                            Case { 46, "PITCH", true }, Case { 200, "", false } })
     {
+        // The settings arrive with the request, before any build: values set right after the type
+        // are read under its range.
         rig.slot->setFilterType (c.id);
         EXPECT_DOUBLE_EQ (rig.slot->getResonanceCeiling(), c.self ? 1.2 : 1.0);
-        ASSERT_TRUE (rig.settle()) << c.id;
         EXPECT_EQ (rig.settings.getSliderDefinition (0).name, c.sliderA) << c.id;
         EXPECT_EQ (rig.settings.isSelfResonating(), c.self);
         EXPECT_DOUBLE_EQ (rig.settings.getResonanceDisplayEnd(), c.self ? 1.2 : 1.0);
+        ASSERT_TRUE (rig.settle()) << c.id;
+        EXPECT_EQ (rig.settings.getSliderDefinition (0).name, c.sliderA) << c.id;
     }
 
     rig.slot->setFilterType (35);

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 namespace
 {
@@ -75,26 +73,23 @@ TEST_F (ParamsSlot, TypeChangeReachesTheSliderAndResonanceParameters)
     auto* res = dynamic_cast<VelaParamFiltherRes*> (params.filterResonance[0]);
     ASSERT_NE (res, nullptr);
 
-    // The processor's own slot 0 also copies definitions into these parameters: drive the type through it,
-    // so the last request wins instead of racing a second slot.
-    auto waitFor = [&] (const juce::String& name, int steps) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-        auto matches = [&] { return sliderB->getDefinition()->name == name && sliderB->getDefinition()->steps == steps; };
-        while (! matches() && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
-        return matches();
-    };
+    // The processor's own slot 0 gives these parameters the type's settings at once, on the thread that
+    // set the type: no wait for its builder.
     auto* selected = dynamic_cast<VelaParam*> (params.selectedFilter[0]);
     ASSERT_NE (selected, nullptr);
     const int micSteps = catalogue.typeForId (36).sliders[1].steps;
 
     selected->setValueNotifyingHost (selected->normalise (36.0));
-    EXPECT_TRUE (waitFor ("MIC", micSteps));
+    EXPECT_EQ (sliderB->getDefinition()->name, "MIC");
+    EXPECT_EQ (sliderB->getDefinition()->steps, micSteps);
     EXPECT_FALSE (res->selfResonating.load());
+    EXPECT_DOUBLE_EQ (res->clampHigh.load(), 1.0);
 
     selected->setValueNotifyingHost (selected->normalise (2.0));
-    EXPECT_TRUE (waitFor ("POLES", 6));
+    EXPECT_EQ (sliderB->getDefinition()->name, "POLES");
+    EXPECT_EQ (sliderB->getDefinition()->steps, 6);
     EXPECT_TRUE (res->selfResonating.load());
+    EXPECT_DOUBLE_EQ (res->clampHigh.load(), 1.2);
 
     // The binding applies a record directly too.
     binding.applyFilterType (catalogue.typeForId (36));

@@ -1,9 +1,9 @@
 #include "PresetFolderRig.h"
 
-#include "ui/shell/MorrowgladeAudioProcessorEditor.h"
 #include "ui/browser/PresetBrowser.h"
 #include "ui/controls/SyntheticMouse.h"
 #include "ui/shell/DesktopWindow.h"
+#include "ui/shell/MorrowgladeAudioProcessorEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -432,6 +432,23 @@ TEST_F (BrowserInWindow, DrawerOpensResizesAndClosesAndItsSizeSurvivesANewEditor
     EXPECT_FALSE (state().shown) << "dragged down past the threshold: hidden";
     EXPECT_FALSE (browser().isVisible());
     EXPECT_EQ (state().browserY, 200);
+}
+
+TEST_F (BrowserInWindow, DrawerDragsUpToTheWindowsTopAndNoFurther)
+{
+    state().setShown (true);
+    pumpMessages (20);
+    ASSERT_TRUE (browser().isVisible());
+    EXPECT_EQ (browser().browserDrawer.maxSize, 468) << "the window's height less 46";
+
+    dragHandle (browser().browserDrawer, 0, -255);
+    EXPECT_EQ (state().browserY, 0);
+    EXPECT_EQ (browser().getBounds(), R (0, 0, 960, 468));
+    EXPECT_EQ (window().mainContent.getHeight(), 0);
+
+    dragHandle (browser().browserDrawer, 0, -40);
+    EXPECT_EQ (state().browserY, 0) << "held at the top";
+    EXPECT_TRUE (state().shown);
 }
 
 TEST_F (BrowserInWindow, KeysReachTheBrowserAfterAClickOnAPreset)

@@ -99,10 +99,13 @@ TEST_F (MidiRow, TypedNotesTakeNamesInAnyCaseOrNumbers)
         const char* shownText;
     } cases[] = {
         { "c4", 60, "C4" },   { "Db4", 61, "C#4" }, { "DB4", 61, "C#4" }, { "C#4", 61, "C#4" }, { "60", 60, "C4" },
-        { "c-1", 0, "C-1" },  { "G9", 127, "G9" },  { "#4", 4, "E-1" },
-        // Refused, the stored note stays: no note name (beyond G9 too), out of range, no number.
-        { "C4X", 4, "E-1" },  { "G#9", 4, "E-1" },  { "A10", 4, "E-1" }, { "X", 4, "E-1" },  { "200", 4, "E-1" },
-        { "-12", 4, "E-1" },  { "--", 4, "E-1" },   { "", -1, "--" },    { "--", -1, "--" },
+        { "c-1", 0, "C-1" },  { "G9", 127, "G9" },
+        // No note name: the number its digits and minus signs start with.
+        { "C4X", 4, "E-1" },  { "G#9", 9, "A-1" },  { "A10", 10, "A#-1" }, { "#5", 5, "F-1" }, { "X-2Y", 5, "F-1" },
+        // Refused, the stored note stays: no number, out of range.
+        { "X", 5, "F-1" },    { "200", 5, "F-1" },  { "-12", 5, "F-1" },   { "--", 5, "F-1" },
+        // Only an empty field unassigns.
+        { "", -1, "--" },     { "--", -1, "--" },
     };
     for (const auto& c : cases)
     {

@@ -1,9 +1,11 @@
 #include "PixelChecks.h"
 #include "SyntheticMouse.h"
+#include "catalogue/FilterCatalogue.h"
 #include "catalogue/FilterTypeRecord.h"
 #include "params/GestureRecorder.h"
 #include "params/VelaParamFilterSlot.h"
 #include "ui/controls/FilterParamSlider.h"
+#include "ui/modulation/ModulationHighlighter.h"
 #include "ui/shell/MyLnF.h"
 
 #include <gtest/gtest.h>
@@ -219,4 +221,126 @@ TEST_F (SliderFixture, ParameterSliderFollowsTheFilterTypesUseOfItsParameter)
     auto* button = &slider->modulationButton;
     slider.reset();
     EXPECT_FALSE (highlighter.isRegistered (button));
+}
+
+//==============================================================================
+namespace
+{
+juce::String glyphText (const juce::GlyphArrangement& glyphs)
+{
+    juce::String text;
+    for (const auto& glyph : glyphs)
+        text << juce::String::charToString (glyph.getCharacter());
+    return text;
+}
+
+/** What one parameter slider shows: whether it is in use, its choices, its name and each legend row as drawn. */
+struct ShownSlider
+{
+    bool active = false;
+    int choices = 0;
+    juce::String name;
+    std::vector<juce::String> rows;
+
+    explicit ShownSlider (const MorrowgladeFilterParameterSlider& s)
+        : active (s.isActive), choices (s.slider.choices), name (s.modulationButton.title)
+    {
+        for (const auto& t : s.legend.ticks)
+            rows.push_back (glyphText (t->glyphs));
+    }
+
+    bool operator== (const ShownSlider& o) const
+    {
+        // An unused slider shows only its inactive picture.
+        return active == o.active && (! active || (choices == o.choices && name == o.name && rows == o.rows));
+    }
+};
+
+/** The four type sliders of one slot on a catalogue, as the panel builds them. */
+struct TypeSliders
+{
+    LookAndFeelScope scope;
+    FilterCatalogue catalogue;
+    VelaParam type { "F1 Selected Filter", "Filter", { 0.0, 63.0 }, "", 0.0 };
+    VelaParamFilther params[4] { { "F1 Slider A", "Slider A", "", false },
+                                 { "F1 Slider B", "Slider B", "", true },
+                                 { "F1 Slider C", "Slider C", "", false },
+                                 { "F1 Slider D", "Slider D", "", true } };
+    double liveA = 0.0, liveB = 0.0;
+    ModulationSlotColours colours;
+    std::vector<juce::String> names = std::vector<juce::String> (8, "LFO");
+    ModulationHighlighter highlighter;
+
+    std::unique_ptr<MorrowgladeFilterParameterSlider> make (int i)
+    {
+        auto s = std::make_unique<MorrowgladeFilterParameterSlider> (&params[i], &type, &liveA, &liveB, "Slider", nullptr, nullptr,
+                                                                     colours, nullptr, names, nullptr, &highlighter, nullptr, nullptr);
+        s->setBounds (0, 0, 74, 174);
+        return s;
+    }
+
+    void setType (const FilterTypeRecord& record) { type.value = record.id; }
+    void copyDefinition (const FilterTypeRecord& record, int i) { params[i].setDefinition (record.sliders[(size_t) i]); }
+};
+} // namespace
+
+TEST (FilterParameterSliders, EveryLegendFollowsEveryTypeChangeWheneverItsDefinitionsLand)
+{
+    TypeSliders rig;
+    std::vector<const FilterTypeRecord*> types { &rig.catalogue.blankType };
+    for (const auto& r : rig.catalogue.definedTypes)
+        types.push_back (&r);
+
+    // What a fresh panel shows for each type; every row there is its whole label, inside the legend.
+    std::vector<std::vector<ShownSlider>> fresh;
+    for (const auto* t : types)
+    {
+        rig.setType (*t);
+        fresh.emplace_back();
+        for (int i = 0; i < 4; ++i)
+        {
+            rig.copyDefinition (*t, i);
+            auto s = rig.make (i);
+            fresh.back().emplace_back (*s);
+            for (const auto& row : s->legend.ticks)
+            {
+                EXPECT_EQ (glyphText (row->glyphs), row->text) << t->name << " " << i;
+                EXPECT_LE (row->glyphs.getBoundingBox (0, -1, true).getRight(), (float) s->legend.getWidth() + 0.5f)
+                    << t->name << " " << row->text;
+            }
+        }
+    }
+
+    std::unique_ptr<MorrowgladeFilterParameterSlider> sliders[4];
+    for (int i = 0; i < 4; ++i)
+        sliders[i] = rig.make (i);
+    const auto pollAll = [&]
+    {
+        for (auto& s : sliders)
+        {
+            s->legend.update (false); // the legend's own timer may come first
+            s->update (false);
+        }
+    };
+
+    for (size_t a = 0; a < types.size(); ++a)
+        for (size_t b = 0; b < types.size(); ++b)
+        {
+            rig.setType (*types[a]);
+            for (int i = 0; i < 4; ++i)
+                rig.copyDefinition (*types[a], i);
+            pollAll();
+
+            // The type id changes first; the slot copies the definitions later, one by one.
+            rig.setType (*types[b]);
+            pollAll();
+            for (int i = 0; i < 4; ++i)
+            {
+                rig.copyDefinition (*types[b], i);
+                pollAll();
+            }
+            for (int i = 0; i < 4; ++i)
+                EXPECT_TRUE (ShownSlider (*sliders[i]) == fresh[b][(size_t) i])
+                    << types[a]->name << " then " << types[b]->name << ", slider " << i;
+        }
 }

@@ -33,8 +33,9 @@ TEST (DelayPictures, CrossFadingSymbolFollowsTheTimeAndTheDivision)
         for (const auto& c : cases)
         {
             auto visual = make();
+            const auto& drawn = *visual;
             renderChecked (*visual, snapshotFor ({ c.cut, 0.5f, 0.0f, 0.0f, 0.0f, c.d }));
-            SCOPED_TRACE (testing::Message() << typeid (*visual).name() << " at cut " << c.cut << ", D " << c.d);
+            SCOPED_TRACE (testing::Message() << typeid (drawn).name() << " at cut " << c.cut << ", D " << c.d);
             EXPECT_EQ (visual->getSymbolIndex(), c.symbol);
             const auto& o = visual->getOpacities();
             EXPECT_FLOAT_EQ (o.current, c.current);

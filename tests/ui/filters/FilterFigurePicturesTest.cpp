@@ -119,7 +119,8 @@ TEST (FilterFigurePictures, EverySettingDrawsSomethingFromFinitePathsOnly)
     {
         auto visual = makeFilterVisual (id);
         ASSERT_NE (visual, nullptr);
-        EXPECT_EQ (typeid (*visual), *type) << id;
+        const auto& made = *visual;
+        EXPECT_EQ (typeid (made), *type) << id;
 
         for (const auto& [what, knobs] : settings)
         {

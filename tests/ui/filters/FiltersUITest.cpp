@@ -3,12 +3,12 @@
 #include "params/Params.h"
 #include "params/VelaParamSelectors.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
-#include "ui/shell/MorrowgladeAudioProcessorEditor.h"
 #include "ui/controls/PixelChecks.h"
 #include "ui/filters/FiltersUI.h"
 #include "ui/modulation/ModulationHighlighter.h"
 #include "ui/shell/DesktopWindow.h"
 #include "ui/shell/MidiLearnPopup.h"
+#include "ui/shell/MorrowgladeAudioProcessorEditor.h"
 #include "ui/shell/SettingsTestSupport.h"
 
 #include <limits>
@@ -126,6 +126,27 @@ TEST (FiltersUI, PanelSitsWhereTheLayoutPutsIt)
     EXPECT_GT (c.getIndexOfChildComponent (&c.resonanceGlow), c.getIndexOfChildComponent (&c.resonanceKnob));
     EXPECT_GT (c.getIndexOfChildComponent (&c.cutoffModButton), c.getIndexOfChildComponent (&c.resonanceLegend));
     EXPECT_GT (c.getIndexOfChildComponent (&c.panLabel), c.getIndexOfChildComponent (&c.sliderD));
+}
+
+TEST (FiltersUI, TheResonanceKnobIsTheCompactOneWithItsValueAboveItsModulationButton)
+{
+    PanelRig rig;
+    auto& c = rig.shown();
+    auto& knob = c.resonanceKnob;
+    EXPECT_TRUE (knob.isCompact);
+    EXPECT_FALSE (c.cutoffKnob.isCompact);
+
+    // Centre 63: ticks 42 to 40, band 35 to 30, notch to 31.5.
+    const float radii[] = { knob.tickOuterRadius, knob.tickInnerRadius, knob.ringOuterRadius, knob.ringInnerRadius,
+                            knob.notchRadius, knob.bandWidth };
+    const float expected[] = { 42.0f, 40.0f, 35.0f, 30.0f, 31.5f, 5.0f };
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ (radii[i], expected[i]) << i;
+
+    const auto text = knob.valueTextBounds + knob.getPosition();
+    EXPECT_EQ (text, juce::Rectangle<int> (363, 164, 50, 12));
+    EXPECT_LT (text.getCentreY(), c.resonanceModButton.getY()) << "the value reads above its modulation button";
+    EXPECT_LT ((c.cutoffKnob.valueTextBounds + c.cutoffKnob.getPosition()).getBottom(), 222);
 }
 
 TEST (FiltersUI, ModulationButtonsWatchTheShownSlotsDepthsAndLeaveTheHighlighterWithTheirPanel)

@@ -1,6 +1,11 @@
 #include "PanelRig.h"
+#include "harness/ProcessorHarness.h"
+#include "plugin/MorrowgladeAudioProcessor.h"
 #include "ui/modulation/MetaKnobUI.h"
 #include "ui/modulation/ModulatorConfig.h"
+
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -206,5 +211,72 @@ TEST_F (MetaTest, PanelsLayOutTheirChildrenAndEditTheirParameters)
     c.quantizeArrows.mouseMove (arrowMouse.at (8, 22));
     c.quantizeArrows.mouseDown (arrowMouse.press (8, 22));
     c.quantizeArrows.mouseDown (arrowMouse.press (8, 22));
-    EXPECT_DOUBLE_EQ (quantize->get(), quantize->maximum);
+    EXPECT_DOUBLE_EQ (quantize->get(), (double) quantize->maximum);
+}
+
+//==============================================================================
+// The dial rewrites the meta knob's range on the message thread while the audio thread converts
+// values with it (a learned controller on the knob, another on the polarity). Run under
+// ThreadSanitizer by make test-tsan.
+TEST (MetaKnobDialWhileRendering, RangeChangesAndConversionsDoNotRace)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    ProcessorHarness harness (48000.0, 128);
+    auto& proc = harness.morrowglade();
+    auto& params = proc.getParams();
+    const int slot = 0;
+    VelaParam* const knob = params.metaKnob[slot];
+    VelaParam* const polarity = params.metaPolarity[slot];
+    const auto& all = proc.getFlatParameterList();
+    const auto indexOf = [&] (VelaParam* p) { return (int) (std::find (all.begin(), all.end(), p) - all.begin()); };
+    proc.setBinding (20, indexOf (knob));
+    proc.setBinding (21, indexOf (polarity));
+
+    double live = 0.0;
+    bool rotary = true;
+    MetaKnobKnob dial (knob, &rotary, polarity, &live, params.modSlotColours, slot);
+
+    std::atomic<bool> done { false };
+    std::atomic<int> outOfRange { 0 };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (4, harness.blockSize());
+        juce::MidiBuffer midi;
+        for (int b = 0; b < 400; ++b)
+        {
+            buffer.clear();
+            midi.clear();
+            for (int i = 0; i < 8; ++i)
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 20, (b * 8 + i) * 37 % 128), i * 16);
+            if (b % 3 == 0) // positive, negative, bipolar
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 21, std::array { 0, 64, 127 }[(size_t) (b / 3) % 3]), 100);
+            {
+                const juce::ScopedLock sl (harness.processor().getCallbackLock());
+                harness.processor().processBlock (buffer, midi);
+            }
+            const double v = knob->get();
+            if (! (v >= -1.0 && v <= 1.0))
+                ++outOfRange;
+        }
+        done = true;
+    });
+
+    // Polarity values written without their side effect (as a test or a raw restore would), so the
+    // dial is the one that sets the range at its polls.
+    for (int i = 0; ! done; ++i)
+    {
+        polarity->value.store ((double) (i % 3));
+        dial.update (false);
+        knob->setValue (0.25f); // the message thread converts too
+        juce::ignoreUnused (knob->getText (knob->getValue(), 0));
+        std::this_thread::yield();
+    }
+    audio.join();
+
+    EXPECT_EQ (outOfRange.load(), 0);
+    dial.update (true);
+    const int p = MetaKnobKnob::polarityIndex (polarity->get());
+    EXPECT_EQ (knob->minimum, p == 0 ? 0.0 : -1.0);
+    EXPECT_EQ (knob->maximum, p == 1 ? 0.0 : 1.0);
+    EXPECT_FLOAT_EQ (knob->normalise (knob->maximum), 1.0f);
 }

@@ -190,10 +190,11 @@ TEST_F (OscTest, PitchTextShowsAndTakesCoarseAndFineAsOnePitch)
         pitch.applyTypedPitch (t.text);
         EXPECT_DOUBLE_EQ (coarse->get(), t.coarse) << t.text;
         EXPECT_DOUBLE_EQ (fine->get(), t.fine) << t.text;
-        // A typed pitch is one undo step for both parameters.
-        const std::vector<bool> expected = writes ? std::vector<bool> { true, false } : std::vector<bool> {};
-        EXPECT_EQ (coarseRec.gestures, expected) << t.text;
-        EXPECT_EQ (fineRec.gestures, expected) << t.text;
+        // The host hears the new values, but without a change gesture: typing records no undo step.
+        EXPECT_EQ (coarseRec.values.empty(), ! writes) << t.text;
+        EXPECT_EQ (fineRec.values.empty(), ! writes) << t.text;
+        EXPECT_TRUE (coarseRec.gestures.empty()) << t.text;
+        EXPECT_TRUE (fineRec.gestures.empty()) << t.text;
     }
     pitch.update (false);
     EXPECT_EQ (pitch.getValueText(), "-3.25");

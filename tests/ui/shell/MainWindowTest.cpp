@@ -1,8 +1,9 @@
+#include "DesktopWindow.h"
 #include "SettingsTestSupport.h"
 
 #include "plugin/MorrowgladeAudioProcessor.h"
-#include "ui/shell/MorrowgladeAudioProcessorEditor.h"
 #include "ui/controls/SyntheticMouse.h"
+#include "ui/shell/MorrowgladeAudioProcessorEditor.h"
 
 namespace
 {
@@ -224,4 +225,71 @@ TEST_F (MainWindowRig, HoldsTheFilterTabsAndRoutingButtonAndEndsATabDragState)
     tab.dragHover = tab.dragSource = true;
     window.dragOperationEnded ({ "filterTab", &tab, {} });
     EXPECT_FALSE (tab.dragHover || tab.dragSource);
+}
+
+TEST_F (MainWindowRig, TheOpenFilterMenuIsTheTopmostChildOverItsWholeArea)
+{
+    window.filterMenu.setOpen (true);
+    const auto menu = window.filterMenu.getBounds();
+    ASSERT_EQ (menu, juce::Rectangle<int> (0, 33, 960, 223));
+    // The first row of the menu lies under the lower part of the tab strip and the routing button.
+    for (auto p : { juce::Point<int> (100, 36), juce::Point<int> (600, 50), juce::Point<int> (700, 34), juce::Point<int> (480, 200) })
+    {
+        auto* hit = window.mainContent.getComponentAt (p);
+        EXPECT_TRUE (hit == &window.filterMenu || window.filterMenu.isParentOf (hit)) << p.toString();
+    }
+    window.filterMenu.close();
+    EXPECT_TRUE (window.filterTabs.isParentOf (window.mainContent.getComponentAt (juce::Point<int> (100, 36))));
+}
+
+TEST_F (MainWindowRig, TheLogoIsFilledInTheTitleColourFromTheFirstPaint)
+{
+    auto& lnf = dynamic_cast<VelaLnF&> (window.getLookAndFeel());
+    const auto title = lnf.findColour (ColourSlots::idFor (22, 1)).withAlpha ((juce::uint8) 230);
+    for (auto& picture : { window.titleButton.picture, window.titleButton.pressedPicture })
+    {
+        auto* path = dynamic_cast<juce::DrawablePath*> (picture.get());
+        ASSERT_NE (path, nullptr);
+        EXPECT_EQ (path->getFill().colour, title);
+    }
+
+    // The brightest pixel of the title is the title colour over the background, not near-black.
+    const auto shot = window.titleButton.createComponentSnapshot (window.titleButton.getLocalBounds());
+    float brightest = 0.0f;
+    for (int y = 0; y < shot.getHeight(); ++y)
+        for (int x = 0; x < shot.getWidth(); ++x)
+            brightest = juce::jmax (brightest, shot.getPixelAt (x, y).getPerceivedBrightness());
+    EXPECT_GT (brightest, title.getPerceivedBrightness() * 0.8f);
+}
+
+TEST_F (MainWindowRig, ATooltipAppearsOverAKnobInTheWindowsOwnTipWindow)
+{
+    auto& tip = window.tooltipWindow;
+    EXPECT_EQ (tip.getParentComponent(), &window) << "zooms with the window";
+    EXPECT_TRUE (tip.isAlwaysOnTop());
+
+    auto* editor = instance.editor.get();
+    showOnDesktop (*editor);
+    auto& knob = window.bottomBar.mainOutKnob;
+    pumpUntil ([] { return juce::Process::isForegroundProcess(); }, 2000); // tips show only for the active app
+    // A real pointer: first elsewhere in the window, then resting on the knob.
+    auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+    const auto centre = knob.getScreenBounds().getCentre().toFloat();
+    mouse.setScreenPosition (window.getScreenBounds().getCentre().toFloat());
+    pumpMessages (100);
+    mouse.setScreenPosition (centre);
+    pumpMessages (50);
+    mouse.setScreenPosition (centre + juce::Point<float> (1.0f, 0.0f));
+    // Without a window manager the warped pointer may not reach the window: move it there through the peer too.
+    if (auto* peer = editor->getPeer())
+        sendMouseThroughPeer (*peer, editor->getLocalPoint (&knob, knob.getLocalBounds().getCentre()).toFloat(), 0,
+                              (juce::int64) juce::Time::getMillisecondCounter());
+    ASSERT_TRUE (pumpUntil ([&] { return tip.isVisible(); }, 3000)) << "no tip over the knob";
+    EXPECT_EQ (tip.getParentComponent(), &window);
+    EXPECT_FALSE (knob.getTooltip().isEmpty());
+    const auto box = tip.getBounds();
+    EXPECT_EQ (box.getHeight(), 20);
+    EXPECT_GE (box.getWidth(), 16 + (int) juce::Font (14.0f).getStringWidthFloat (knob.getTooltip()));
+    EXPECT_TRUE (window.getLocalBounds().contains (box));
+    editor->removeFromDesktop();
 }

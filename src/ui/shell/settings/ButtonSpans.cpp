@@ -1,5 +1,7 @@
 #include "ui/shell/settings/ButtonSpans.h"
 
+#include "ui/shell/TextFitting.h"
+
 
 //==============================================================================
 SpanButton::SpanButton (const juce::String& caption, int optionValue)
@@ -25,7 +27,7 @@ void SpanButton::paintButton (juce::Graphics& g, bool, bool)
     shapes.paintFrame (g, on != 0, on != 0);
 
     g.setColour (textColours[(on != 0 || isMouseOverOrDragging()) ? 1 : 0]);
-    g.drawText (text, getLocalBounds(), juce::Justification::centred, true);
+    textfit::drawLine (g, text, getLocalBounds(), juce::Justification::centred, true);
 
     if (on == 0 && isDefault)
     {

@@ -1,6 +1,7 @@
 #include "ui/shell/settings/MicrotuningUi.h"
 
 #include "presets/PresetFileDialogs.h"
+#include "ui/shell/TextFitting.h"
 #include "ui/shell/VelaLnF.h"
 
 namespace
@@ -67,7 +68,7 @@ void MicroTuningLoadButton::paintButton (juce::Graphics& g, bool, bool)
     g.fillPath (backgroundPath);
     g.setFont (defaultFontHeightOf (*this));
     g.setColour (textColours[isMouseOverOrDragging() ? 1 : 0]);
-    g.drawText (getButtonText(), getLocalBounds(), juce::Justification::centred, true);
+    textfit::drawLine (g, getButtonText(), getLocalBounds(), juce::Justification::centred, true);
 }
 
 //==============================================================================

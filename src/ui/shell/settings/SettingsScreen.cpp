@@ -1,6 +1,7 @@
 #include "ui/shell/settings/SettingsScreen.h"
 
 #include "ui/artwork/Artwork.h"
+#include "ui/shell/TextFitting.h"
 
 namespace
 {
@@ -46,7 +47,7 @@ void SettingsHeader::resized()
 void SettingsHeader::paint (juce::Graphics& g)
 {
     g.setColour (textColour);
-    g.drawText (text, getLocalBounds(), juce::Justification::centred, true);
+    textfit::drawLine (g, text, getLocalBounds(), juce::Justification::centred, true);
     g.setColour (lineColour);
     g.fillPath (outline);
 }
