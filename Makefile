@@ -48,7 +48,7 @@ test-asan: deps $(ASAN_DIR)/build.ninja
 		ctest --output-on-failure -j $(JOBS)
 
 # Threaded tests under ThreadSanitizer: slot builders, preset jobs, the shared timer, the MIDI queues.
-TSAN_TESTS = tests_dsp_slots tests_plugin tests_params tests_presets tests_ui
+TSAN_TESTS = tests_core tests_dsp_slots tests_plugin tests_params tests_presets tests_ui
 
 $(TSAN_DIR)/build.ninja: | deps
 	$(CONFIGURE) -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DMORROWGLADE_TSAN=ON -DMORROWGLADE_BENCH=OFF

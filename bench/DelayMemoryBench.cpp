@@ -1,15 +1,15 @@
 // Building each filter type right after the slot was prepared (its pool reserved, nothing touched), and
 // what memory it takes; and the resident growth of a whole instance with one type chosen.
 // Rates 44.1, 48 and 96 kHz at the default quality (factor 4, 4 and 2).
+#include "catalogue/FilterCatalogue.h"
+#include "core/TransportInfo.h"
 #include "dsp/engine/OversamplingFilters.h"
 #include "dsp/filters/DelayMemoryPool.h"
 #include "dsp/slots/FilterBindings.h"
-#include "dsp/slots/FilterCatalogue.h"
 #include "dsp/slots/FilterDSPContainer.h"
 #include "dsp/slots/SlotTypeSettings.h"
 #include "params/VelaParamSelectors.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
-#include "plugin/TransportInfo.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // One filter slot with the pass-through pair and all eight modulation slots active: cost per host
 // sample at factor 4 (the slot's own work: smoothing, modulation sums, gains, mid/side, pan, fades).
-#include "dsp/slots/FilterCatalogue.h"
+#include "catalogue/FilterCatalogue.h"
+#include "core/TransportInfo.h"
 #include "dsp/slots/FilterDSPContainer.h"
 #include "dsp/slots/SlotTypeSettings.h"
-#include "plugin/TransportInfo.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // One filter slot per type id with the real builder table: cost per host sample at 48 kHz and the
 // default quality's factor 2 (slot work plus the stereo pair), noise in, no modulation.
+#include "catalogue/FilterCatalogue.h"
+#include "core/TransportInfo.h"
 #include "dsp/filters/DelayMemoryPool.h"
-#include "dsp/slots/FilterCatalogue.h"
 #include "dsp/slots/FilterDSPContainer.h"
 #include "dsp/slots/SlotTypeSettings.h"
-#include "plugin/TransportInfo.h"
 
 #include <benchmark/benchmark.h>
 

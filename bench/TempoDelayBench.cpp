@@ -1,11 +1,11 @@
 // Tempo-synced delays: nanoseconds per host sample for a stereo pair at 48 kHz, factor 4 (the default
 // quality), host playing at 120 bpm, moderate settings, after the lines have wrapped once.
+#include "core/TransportInfo.h"
 #include "dsp/filters/DelayMemoryPool.h"
 #include "dsp/filters/GranularTempoDelay.h"
 #include "dsp/filters/PingPongDelay.h"
 #include "dsp/filters/PitchDelay.h"
 #include "dsp/filters/ReverseDelay.h"
-#include "plugin/TransportInfo.h"
 
 #include "BenchSupport.h"
 

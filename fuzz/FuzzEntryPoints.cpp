@@ -1,7 +1,7 @@
 #include "FuzzEntryPoints.h"
 
+#include "core/Microtuning.h"
 #include "params/VelaParam.h"
-#include "plugin/Microtuning.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
 #include "presets/PluginPreferences.h"
 #include "presets/PresetFiles.h"

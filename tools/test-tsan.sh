@@ -6,11 +6,12 @@ build="$1"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 runs=(
+    "tests_core|TypedBroadcaster.*:MidiCCManager.*:GlobalTimer.*:SafeAsyncFunction.*:ThreadSafeUpdatableValue.*"
     "tests_dsp_slots|FilterDSPContainer.*:FilterSlotWiring.*:WakeSignal.*"
-    "tests_plugin|TypedBroadcaster.*:ProcessorConstruction.*:ProcessorPreferences.*:FilterTypesThroughProcessor.*:VoiceStress.*:MidiCCManager.*:AudioCallbacks.*:PresetApplyOrder.*"
+    "tests_plugin|ProcessorConstruction.*:ProcessorPreferences.*:FilterTypesThroughProcessor.*:VoiceStress.*:AudioCallbacks.*:PresetApplyOrder.*"
     "tests_params|ProcessorUndo.*:MidiLearnThroughProcessor.*:UndoFixture.*:VelaParamFormats.DefinitionSwapIsSafeAgainstConcurrentReaders"
     "tests_presets|ListFixture.*:ImportFixture.*:PresetManager*.*:PreferencesFixture.*:SharedDefaultPreferences.*"
-    "tests_ui|GlobalTimer.*:SafeAsyncFunction.*:MetaKnobDialWhileRendering.*:ThreadSafeUpdatableValue.*:FilterVisualPainter.*:MorrowgladeVisuals.*:FiltersUI.*"
+    "tests_ui|MetaKnobDialWhileRendering.*:FilterVisualPainter.*:MorrowgladeVisuals.*:FiltersUI.*"
 )
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 history_size=4 suppressions=$root/tests/tsan.supp"

@@ -4,7 +4,6 @@
 #include "ParameterClasses.h"
 #include "ParameterRegistration.h"
 #include "ParameterRow.h"
-#include "plugin/MorrowgladeAudioProcessor.h"
 
 #include <typeinfo>
 
@@ -249,9 +248,9 @@ void buildParameters (ParameterBuildContext ctx)
         d = 1;
 }
 
-void createParameters (MorrowgladeAudioProcessor& processor, Microtuning& tuning)
+void createParameters (juce::AudioProcessor& processor, ParameterBuildContext context, std::vector<VelaParam*>& flatList,
+                       VelaParamUndo& undo)
 {
-    ParameterBuildContext context { processor.getParams(), &tuning, &processor.getSynthMessenger(), &processor };
     buildParameters (context);
-    registerParameters (processor, processor.getParams(), processor.getFlatParameterList(), processor.getParamUndo());
+    registerParameters (processor, context.params, flatList, undo);
 }

@@ -2,10 +2,12 @@
 
 #include "Params.h"
 
+#include <vector>
+
 class Microtuning;
 class MidiCCManager;
 class SynthMessenger;
-class MorrowgladeAudioProcessor;
+class VelaParamUndo;
 
 /** What the builder hands to the parameters it makes. */
 struct ParameterBuildContext
@@ -22,4 +24,5 @@ void buildParameters (ParameterBuildContext context);
 
 /** Builds every parameter of the processor, registers the groups in their fixed order, names the
     meta knobs, fills the flat parameter list and sets up the parameter undo. Called once. */
-void createParameters (MorrowgladeAudioProcessor& processor, Microtuning& tuning);
+void createParameters (juce::AudioProcessor& processor, ParameterBuildContext context, std::vector<VelaParam*>& flatList,
+                       VelaParamUndo& undo);

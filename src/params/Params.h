@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ModulationSlotColours.h"
-#include "dsp/slots/FilterCatalogue.h"
-#include "plugin/TransportInfo.h"
+#include "catalogue/FilterCatalogue.h"
+#include "core/TransportInfo.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

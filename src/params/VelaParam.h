@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/NumberText.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -106,16 +108,11 @@ public:
     /** The current real value (relaxed load; what the engine reads). */
     double get() const noexcept { return value.load (std::memory_order_relaxed); }
 
-    /** atoi without overflow: white space, one sign, digits; saturates at the int range. */
-    static int readInt (const juce::String& text) noexcept;
-
-    /** The number at the start of outside text after white space, read from a copy of at most 64
-        characters without regard to the locale: one sign, digits, a point, an exponent, or the words
-        inf, infinity and nan. An exponent beyond the double range gives an infinity (or zero when
-        negative); text without a number gives 0. */
-    static double readNumber (const juce::String& text) noexcept;
-    static double readNumber (std::string_view text) noexcept;
-    static constexpr int maxNumberChars = 64;
+    /** NumberText's readers, as the parameter classes and the editor call them. */
+    static int readInt (const juce::String& text) noexcept { return NumberText::readInt (text); }
+    static double readNumber (const juce::String& text) noexcept { return NumberText::readNumber (text); }
+    static double readNumber (std::string_view text) noexcept { return NumberText::readNumber (text); }
+    static constexpr int maxNumberChars = NumberText::maxNumberChars;
 
     void setLocked (bool shouldBeLocked);
     bool isLocked() const noexcept { return locked.load(); }

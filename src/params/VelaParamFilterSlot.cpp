@@ -1,8 +1,8 @@
 #include "VelaParamFilterSlot.h"
 
-#include "dsp/engine/OutputStage.h"
-#include "dsp/slots/FilterTypeRecord.h"
-#include "plugin/Microtuning.h"
+#include "catalogue/FilterTypeRecord.h"
+#include "core/Microtuning.h"
+#include "core/OutputStage.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 
 #include "VelaParam.h"
 
-#include "dsp/slots/FilterParamDefinition.h"
-#include "plugin/NoteNumberToName.h"
+#include "catalogue/FilterParamDefinition.h"
+#include "core/NoteNumberToName.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "VelaParam.h"
 
-#include "ui/shell/SafeAsyncFunction.h"
+#include "core/SafeAsyncFunction.h"
 
 #include <array>
 

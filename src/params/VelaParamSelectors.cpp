@@ -1,8 +1,8 @@
 #include "VelaParamSelectors.h"
 
 #include "VelaParamModulators.h"
-#include "dsp/engine/SynthMessenger.h"
-#include "plugin/MidiCCManager.h"
+#include "core/MidiCCManager.h"
+#include "core/SynthMessenger.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "VelaParam.h"
 
-#include "ui/shell/SafeAsyncFunction.h"
+#include "core/SafeAsyncFunction.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 

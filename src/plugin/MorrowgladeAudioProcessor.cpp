@@ -3,7 +3,6 @@
 #include "dsp/engine/FilterVoice.h"
 #include "params/ParameterBuilder.h"
 #include "params/VelaParam.h"
-#include "plugin/MorrowgladeAudioProcessorEditor.h"
 
 MorrowgladeAudioProcessor::MorrowgladeAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -16,7 +15,7 @@ MorrowgladeAudioProcessor::MorrowgladeAudioProcessor()
 
     VelaPresetManager::undoManager = &undoManager;
 
-    createParameters (*this, *this);
+    createParameters (*this, { getParams(), this, &getSynthMessenger(), this }, getFlatParameterList(), getParamUndo());
 
     synth.addSound (new noSound());
     synth.getNoteManager().reset();
@@ -168,11 +167,6 @@ double MorrowgladeAudioProcessor::getTailLengthSeconds() const { return tailSeco
 bool MorrowgladeAudioProcessor::acceptsMidi() const { return true; }
 bool MorrowgladeAudioProcessor::producesMidi() const { return false; }
 bool MorrowgladeAudioProcessor::isMidiEffect() const { return false; }
-
-juce::AudioProcessorEditor* MorrowgladeAudioProcessor::createEditor()
-{
-    return new MorrowgladeAudioProcessorEditor (*this);
-}
 
 bool MorrowgladeAudioProcessor::hasEditor() const { return true; }
 

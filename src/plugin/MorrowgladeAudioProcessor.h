@@ -1,14 +1,14 @@
 #pragma once
 
-#include "Microtuning.h"
-#include "MidiCCManager.h"
-#include "TransportInfo.h"
+#include "core/Microtuning.h"
+#include "core/MidiCCManager.h"
+#include "core/TransportInfo.h"
 #include "dsp/engine/FilterSynth.h"
 #include "params/Params.h"
 #include "params/VelaParamUndo.h"
 #include "presets/PluginPreferences.h"
+#include "presets/PresetBrowserState.h"
 #include "presets/VelaPresetManager.h"
-#include "ui/browser/PresetBrowserState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_data_structures/juce_data_structures.h>

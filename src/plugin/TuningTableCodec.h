@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Microtuning.h"
+#include "core/Microtuning.h"
 
 #include <juce_core/juce_core.h>
 

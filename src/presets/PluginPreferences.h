@@ -1,7 +1,7 @@
 #pragma once
 
-#include "plugin/TypedBroadcaster.h"
-#include "ui/filters/ThreadSafeUpdatableValue.h"
+#include "core/ThreadSafeUpdatableValue.h"
+#include "core/TypedBroadcaster.h"
 
 #include <juce_core/juce_core.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/TypedBroadcaster.h"
+#include "core/TypedBroadcaster.h"
 #include "presets/PresetMidiInquirer.h"
 
 #include <cstdint>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "plugin/TypedBroadcaster.h"
+#include "core/SafeAsyncFunction.h"
+#include "core/TypedBroadcaster.h"
 #include "presets/PresetFileDialogs.h"
 #include "presets/PresetImportTarget.h"
 #include "presets/PresetListFilter.h"
 #include "presets/PresetMidiInquirer.h"
 #include "presets/VelaPreset.h"
 #include "presets/VelaPresetList.h"
-#include "ui/shell/SafeAsyncFunction.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_gui_basics/juce_gui_basics.h>

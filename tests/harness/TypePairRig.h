@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/TransportInfo.h"
 #include "dsp/filters/DelayMemoryPool.h"
 #include "dsp/slots/FilterBindings.h"
-#include "plugin/TransportInfo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
+#include "core/Microtuning.h"
 #include "params/VelaParamFilterSlot.h"
 #include "params/VelaParamModDepth.h"
 #include "params/VelaParamModulators.h"
 #include "params/VelaParamSelectors.h"
-#include "plugin/Microtuning.h"
 
 #include <gtest/gtest.h>
 

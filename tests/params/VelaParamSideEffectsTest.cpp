@@ -1,11 +1,11 @@
-#include "dsp/engine/SynthMessenger.h"
+#include "core/MidiCCManager.h"
+#include "core/SynthMessenger.h"
 #include "harness/MessagePump.h"
 #include "params/GestureRecorder.h"
 #include "params/VelaParamFilterSlot.h"
 #include "params/VelaParamModDepth.h"
 #include "params/VelaParamModulators.h"
 #include "params/VelaParamSelectors.h"
-#include "plugin/MidiCCManager.h"
 
 #include <gtest/gtest.h>
 

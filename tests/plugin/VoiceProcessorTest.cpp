@@ -1,10 +1,10 @@
+#include "core/OutputStage.h"
 #include "dsp/engine/FilterVoice.h"
-#include "dsp/engine/OutputStage.h"
 #include "harness/ProcessorHarness.h"
 #include "params/VelaParam.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
 
-#include "dsp/slots/FilterCatalogue.h"
+#include "catalogue/FilterCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "harness/Fixtures.h"
 
-#include "plugin/TypedBroadcaster.h"
+#include "core/TypedBroadcaster.h"
 #include "presets/InitPresets.h"
 #include "presets/PresetFiles.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/engine/DSPCap.h"
+#include "core/DSPCap.h"
 
 /** The block of a switched-off modulation slot: always 0. */
 class DummyCap : public DSPCap

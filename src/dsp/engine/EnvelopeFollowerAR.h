@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dsp/engine/AudioMeter.h"
-#include "dsp/engine/DSPCap.h"
+#include "core/AudioMeter.h"
+#include "core/DSPCap.h"
 #include "dsp/engine/EnvelopeSegment.h"
 
 #include <array>

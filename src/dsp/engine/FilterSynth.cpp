@@ -1,10 +1,10 @@
 #include "FilterSynth.h"
 
+#include "core/MidiCCManager.h"
 #include "dsp/engine/FilterVoice.h"
 #include "params/Params.h"
 #include "params/VelaParam.h"
 #include "params/VelaParamSelectors.h"
-#include "plugin/MidiCCManager.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/SynthMessenger.h"
 #include "dsp/engine/NoteManager.h"
-#include "dsp/engine/SynthMessenger.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

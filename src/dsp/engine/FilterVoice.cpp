@@ -1,10 +1,10 @@
 #include "FilterVoice.h"
 
-#include "dsp/filters/FiniteInput.h"
-#include "dsp/engine/DisplayStore.h"
+#include "core/DisplayStore.h"
+#include "core/OutputStage.h"
 #include "dsp/engine/NoteManager.h"
-#include "dsp/engine/OutputStage.h"
 #include "dsp/engine/SlotRouting.h"
+#include "dsp/filters/FiniteInput.h"
 #include "params/Params.h"
 #include "params/VelaParam.h"
 #include "params/VelaParamModDepth.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dsp/engine/AudioMeter.h"
-#include "dsp/engine/LinearSmoother.h"
+#include "core/AudioMeter.h"
+#include "core/LinearSmoother.h"
 #include "dsp/engine/ModulationSlotsX4.h"
 #include "dsp/engine/OversamplingFilters.h"
 #include "dsp/filters/DelayMemoryPool.h"

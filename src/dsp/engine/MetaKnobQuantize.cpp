@@ -1,6 +1,6 @@
 #include "MetaKnobQuantize.h"
 
-#include "dsp/engine/DisplayStore.h"
+#include "core/DisplayStore.h"
 
 MetaKnobQuantize::MetaKnobQuantize()
     : scaleTable (modulator::scaleTable())

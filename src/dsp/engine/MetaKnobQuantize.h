@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dsp/engine/DSPCap.h"
-#include "dsp/engine/LinearSmoother.h"
-#include "dsp/engine/ModulatorRules.h"
+#include "core/DSPCap.h"
+#include "core/LinearSmoother.h"
+#include "core/ModulatorRules.h"
 
 /** Kind 0, "Meta Knob": the smoothed knob plus its modulation, quantised to equal steps or a scale, with glide. */
 class MetaKnobQuantize : public DSPCap

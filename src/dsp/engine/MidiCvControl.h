@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dsp/engine/DSPCap.h"
-#include "dsp/engine/ModulatorRules.h"
+#include "core/DSPCap.h"
+#include "core/ModulatorRules.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 #include "ModulationSlotsX4.h"
 
-#include "dsp/filters/FiniteInput.h"
-#include "dsp/engine/DisplayStore.h"
+#include "core/DisplayStore.h"
+#include "core/OutputStage.h"
 #include "dsp/engine/NoteManager.h"
-#include "dsp/engine/OutputStage.h"
+#include "dsp/filters/FiniteInput.h"
 #include "params/Params.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dsp/engine/DSPCap.h"
+#include "core/DSPCap.h"
+#include "core/LinearSmoother.h"
 #include "dsp/engine/DummyCap.h"
 #include "dsp/engine/EnvelopeFollowerAR.h"
-#include "dsp/engine/LinearSmoother.h"
 #include "dsp/engine/MetaKnobQuantize.h"
 #include "dsp/engine/MidiCvControl.h"
 #include "dsp/engine/MidiNoteListener.h"

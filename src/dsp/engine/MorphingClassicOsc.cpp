@@ -1,8 +1,8 @@
 #include "MorphingClassicOsc.h"
 
-#include "dsp/engine/CpuFeatures.h"
+#include "core/CpuFeatures.h"
+#include "core/SimdIntrinsics.h"
 #include "dsp/engine/TempoSync.h"
-#include "dsp/filters/SimdIntrinsics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "dsp/engine/DSPCap.h"
-#include "dsp/engine/ModulatorRules.h"
+#include "core/DSPCap.h"
+#include "core/ModulatorRules.h"
+#include "core/SimdIntrinsics.h"
+#include "core/TransportInfo.h"
 #include "dsp/engine/MorphingClassicOscDecimator.h"
 #include "dsp/engine/OscillatorWavetable.h"
 #include "dsp/engine/OversamplingFilters.h"
 #include "dsp/filters/LookupTables.h"
-#include "dsp/filters/SimdIntrinsics.h"
-#include "plugin/TransportInfo.h"
 
 #include <algorithm>
 #include <cstdint>

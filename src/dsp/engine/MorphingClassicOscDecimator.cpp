@@ -1,7 +1,7 @@
 #include "MorphingClassicOscDecimator.h"
 
+#include "core/SimdIntrinsics.h"
 #include "dsp/engine/OversamplingFilters.h"
-#include "dsp/filters/SimdIntrinsics.h"
 
 #include <cmath>
 #include <complex>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/filters/SimdIntrinsics.h"
+#include "core/SimdIntrinsics.h"
 
 /** The oscillator's down-sampling filter: the transfer function of `OversamplingFilterX8` (input gain and
     ten sections) split into its partial fractions, a direct term plus ten second-order sections that all

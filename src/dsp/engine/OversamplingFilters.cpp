@@ -1,7 +1,7 @@
 #include "OversamplingFilters.h"
 
-#include "dsp/engine/CpuFeatures.h"
-#include "dsp/filters/SimdIntrinsics.h"
+#include "core/CpuFeatures.h"
+#include "core/SimdIntrinsics.h"
 
 #include <type_traits>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "ParamMirror.h"
 
-#include "dsp/engine/CpuFeatures.h"
-#include "dsp/filters/SimdIntrinsics.h"
+#include "core/CpuFeatures.h"
+#include "core/SimdIntrinsics.h"
 #include "params/VelaParam.h"
 
 #include <algorithm>

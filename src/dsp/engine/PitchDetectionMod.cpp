@@ -1,6 +1,6 @@
 #include "PitchDetectionMod.h"
 
-#include "dsp/engine/DisplayStore.h"
+#include "core/DisplayStore.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dsp/engine/AudioMeter.h"
-#include "dsp/engine/DSPCap.h"
-#include "dsp/engine/ModulatorRules.h"
+#include "core/AudioMeter.h"
+#include "core/DSPCap.h"
+#include "core/ModulatorRules.h"
 #include "dsp/engine/PitchTracker.h"
 
 #include <array>

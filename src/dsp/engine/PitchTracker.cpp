@@ -1,8 +1,8 @@
 #include "PitchTracker.h"
 
-#include "dsp/engine/CpuFeatures.h"
+#include "core/CpuFeatures.h"
+#include "core/SimdIntrinsics.h"
 #include "dsp/filters/LookupTables.h"
-#include "dsp/filters/SimdIntrinsics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/engine/DSPCap.h"
+#include "core/DSPCap.h"
 #include "dsp/engine/TempoSync.h"
 
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/TransportInfo.h"
+#include "core/TransportInfo.h"
 
 #include <array>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/engine/DSPCap.h"
+#include "core/DSPCap.h"
 #include "dsp/engine/EnvelopeSegment.h"
 
 /** Kind 2, "ADSR": attack/decay/sustain/release driven by the note gate, scaled by velocity. */

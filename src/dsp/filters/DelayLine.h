@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/SimdIntrinsics.h"
 #include "dsp/filters/DelayMemoryPool.h"
-#include "dsp/filters/SimdIntrinsics.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/SimdIntrinsics.h"
 #include "dsp/filters/DelayLine.h"
-#include "dsp/filters/SimdIntrinsics.h"
 #include "dsp/filters/StereoLanes.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "GranularTempoDelay.h"
 
 #include "TempoDelayMath.h"
-#include "plugin/TransportInfo.h"
+#include "core/TransportInfo.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "HostSyncedPhase.h"
 
 #include "TempoDelayMath.h"
-#include "plugin/TransportInfo.h"
+#include "core/TransportInfo.h"
 
 #include <cmath>
 #include <cstdint>

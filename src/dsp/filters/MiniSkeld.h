@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/TransportInfo.h"
 #include "dsp/filters/CrossFDNReverb.h"
 #include "dsp/filters/DelayLineSet.h"
 #include "dsp/filters/FiniteInput.h"
-#include "plugin/TransportInfo.h"
 
 #include <type_traits>
 #include <typeinfo>

@@ -1,7 +1,7 @@
 #include "PingPongDelay.h"
 
 #include "TempoDelayMath.h"
-#include "plugin/TransportInfo.h"
+#include "core/TransportInfo.h"
 
 #include <algorithm>
 #include <typeinfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/filters/SimdIntrinsics.h"
+#include "core/SimdIntrinsics.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "TempoDelayMath.h"
 
-#include "plugin/TransportInfo.h"
+#include "core/TransportInfo.h"
 
 namespace tempodelay
 {

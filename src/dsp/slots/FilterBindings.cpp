@@ -1,5 +1,6 @@
 #include "FilterBindings.h"
 
+#include "core/TransportInfo.h"
 #include "dsp/filters/AmpEq.h"
 #include "dsp/filters/BlankFilter.h"
 #include "dsp/filters/ContraryBPF.h"
@@ -26,7 +27,6 @@
 #include "dsp/filters/StringComb.h"
 #include "dsp/filters/VowelFilter.h"
 #include "dsp/filters/ZFPeakingShelf.h"
-#include "plugin/TransportInfo.h"
 
 #include <iterator>
 

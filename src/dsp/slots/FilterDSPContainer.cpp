@@ -1,15 +1,15 @@
 #include "FilterDSPContainer.h"
 
-#include "dsp/engine/CpuFeatures.h"
-#include "dsp/engine/DisplayStore.h"
-#include "dsp/engine/ModulatorRules.h"
-#include "dsp/engine/OutputStage.h"
+#include "catalogue/FilterCatalogue.h"
+#include "core/CpuFeatures.h"
+#include "core/DisplayStore.h"
+#include "core/ModulatorRules.h"
+#include "core/OutputStage.h"
+#include "core/SimdIntrinsics.h"
+#include "core/TransportInfo.h"
 #include "dsp/filters/BlankFilter.h"
 #include "dsp/filters/FiniteInput.h"
-#include "dsp/filters/SimdIntrinsics.h"
-#include "dsp/slots/FilterCatalogue.h"
 #include "dsp/slots/SlotTypeSettings.h"
-#include "plugin/TransportInfo.h"
 
 #include <array>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dsp/engine/AudioMeter.h"
-#include "dsp/engine/CpuFeatures.h"
-#include "dsp/engine/LinearSmoother.h"
+#include "core/AudioMeter.h"
+#include "core/CpuFeatures.h"
+#include "core/LinearSmoother.h"
 #include "dsp/filters/DelayMemoryPool.h"
 #include "dsp/slots/FilterBindings.h"
 #include "dsp/slots/FilterSlotParams.h"

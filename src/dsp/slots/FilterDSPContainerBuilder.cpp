@@ -1,6 +1,7 @@
 #include "FilterDSPContainer.h"
 
-#include "dsp/slots/FilterCatalogue.h"
+#include "catalogue/FilterCatalogue.h"
+#include "dsp/slots/SlotTypeSettings.h"
 
 #include <algorithm>
 

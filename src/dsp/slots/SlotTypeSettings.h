@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/slots/FilterTypeRecord.h"
+#include "catalogue/FilterTypeRecord.h"
 
 #include <atomic>
 

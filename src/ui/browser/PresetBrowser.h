@@ -1,12 +1,12 @@
 #pragma once
 
-#include "plugin/TypedBroadcaster.h"
+#include "core/TypedBroadcaster.h"
+#include "presets/PresetBrowserState.h"
 #include "presets/VelaPresetManager.h"
 #include "ui/browser/PresetBrowserInfo.h"
 #include "ui/browser/PresetBrowserLoading.h"
 #include "ui/browser/PresetBrowserPresetList.h"
 #include "ui/browser/PresetBrowserSkin.h"
-#include "ui/browser/PresetBrowserState.h"
 #include "ui/browser/PresetBrowserTagsList.h"
 #include "ui/browser/PresetBrowserToolBar.h"
 #include "ui/browser/PresetBrowserViewport.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "plugin/TypedBroadcaster.h"
+#include "core/TypedBroadcaster.h"
+#include "presets/PresetBrowserState.h"
 #include "presets/VelaPresetManager.h"
 #include "ui/browser/PresetBrowserSkin.h"
-#include "ui/browser/PresetBrowserState.h"
 #include "ui/browser/PresetBrowserViewport.h"
 #include "ui/browser/PresetBtn.h"
 #include "ui/shell/VelaSkinElement.h"

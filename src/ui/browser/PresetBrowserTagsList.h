@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/TypedBroadcaster.h"
+#include "core/TypedBroadcaster.h"
 #include "presets/VelaPresetManager.h"
 #include "ui/browser/AddTagEditor.h"
 #include "ui/browser/PresetBrowserSkin.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/NoteNumberToName.h"
+#include "core/NoteNumberToName.h"
 #include "ui/browser/PresetBrowserSkin.h"
 #include "ui/shell/VelaSkinElement.h"
 #include "ui/shell/VelaTextEditor.h"

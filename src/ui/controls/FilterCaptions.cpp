@@ -2,7 +2,7 @@
 #include "params/FilterTypeInfo.h"
 #include "ui/shell/TextFitting.h"
 
-#include "dsp/slots/FilterCatalogue.h"
+#include "catalogue/FilterCatalogue.h"
 #include "ui/controls/ControlDrawing.h"
 
 #include <cmath>

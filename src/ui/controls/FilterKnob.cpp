@@ -1,9 +1,9 @@
 #include "FilterKnob.h"
 #include "params/FilterTypeInfo.h"
 
-#include "dsp/slots/FilterCatalogue.h"
+#include "catalogue/FilterCatalogue.h"
+#include "core/Microtuning.h"
 #include "params/VelaParamFilterSlot.h"
-#include "plugin/Microtuning.h"
 #include "ui/controls/KnobGeometry.h"
 #include "ui/shell/VelaLnF.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/TypedBroadcaster.h"
+#include "core/TypedBroadcaster.h"
 #include "ui/controls/BasicKnob.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/engine/DisplayStore.h"
+#include "core/DisplayStore.h"
 #include "ui/controls/ControlDrawing.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,6 +1,6 @@
 #include "ui/controls/Meters.h"
 
-#include "dsp/engine/DisplayStore.h"
+#include "core/DisplayStore.h"
 #include "ui/controls/ControlDrawing.h"
 
 #include <cmath>

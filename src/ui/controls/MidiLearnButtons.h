@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/MidiCCManager.h"
+#include "core/MidiCCManager.h"
 #include "ui/controls/ParamComponent.h"
 #include "ui/shell/VelaTextEditor.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/GlobalTimer.h"
 #include "ui/controls/OpenGesture.h"
 #include "ui/shell/ColourSlots.h"
-#include "ui/shell/GlobalTimer.h"
 
 /** A coloured component that polls on the shared 16 ms timer while its own visible flag is set.
     pollRateHz 60 polls every tick, 30 every second tick; 0 or less never polls. */

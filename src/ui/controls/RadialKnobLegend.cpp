@@ -1,7 +1,7 @@
 #include "RadialKnobLegend.h"
 #include "params/FilterTypeInfo.h"
 
-#include "dsp/slots/FilterCatalogue.h"
+#include "catalogue/FilterCatalogue.h"
 #include "params/VelaParamFilterSlot.h"
 #include "ui/controls/ClickModifiers.h"
 #include "ui/controls/ControlGesture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/slots/FilterParamDefinition.h"
+#include "catalogue/FilterParamDefinition.h"
 #include "ui/controls/ParamComponent.h"
 
 #include <memory>

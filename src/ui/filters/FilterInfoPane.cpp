@@ -1,6 +1,6 @@
 #include "ui/filters/FilterInfoPane.h"
 
-#include "dsp/slots/FilterCatalogue.h"
+#include "catalogue/FilterCatalogue.h"
 #include "params/FilterTypeInfo.h"
 #include "ui/controls/ControlDrawing.h"
 #include "ui/filters/FilterMenu.h"

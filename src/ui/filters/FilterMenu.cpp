@@ -1,6 +1,6 @@
 #include "ui/filters/FilterMenu.h"
 
-#include "dsp/slots/FilterCatalogue.h"
+#include "catalogue/FilterCatalogue.h"
 #include "params/Params.h"
 #include "params/VelaParamSelectors.h"
 #include "ui/artwork/Artwork.h"

@@ -1,6 +1,6 @@
 #include "ui/filters/FilterTabs.h"
 
-#include "dsp/slots/FilterCatalogue.h"
+#include "catalogue/FilterCatalogue.h"
 #include "params/Params.h"
 #include "params/SlotOperations.h"
 #include "params/VelaParamSelectors.h"

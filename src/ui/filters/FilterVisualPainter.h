@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/ThreadSafeUpdatableValue.h"
 #include "ui/controls/ParamComponent.h"
 #include "ui/filters/FilterVisualBase.h"
 #include "ui/filters/ParamUpdater.h"
-#include "ui/filters/ThreadSafeUpdatableValue.h"
 
 #include <atomic>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "ui/filters/FiltersUI.h"
 
+#include "core/Microtuning.h"
 #include "dsp/slots/FilterSlotParams.h"
 #include "params/Params.h"
 #include "params/VelaParamSelectors.h"
-#include "plugin/Microtuning.h"
 #include "ui/artwork/Artwork.h"
 #include "ui/modulation/ModulationHighlighter.h"
 

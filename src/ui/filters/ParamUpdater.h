@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/GlobalTimer.h"
+#include "core/GlobalTimer.h"
 
 #include <functional>
 #include <vector>

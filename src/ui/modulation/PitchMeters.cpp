@@ -1,7 +1,7 @@
 #include "ui/modulation/PitchMeters.h"
 
-#include "dsp/engine/DisplayStore.h"
-#include "plugin/NoteNumberToName.h"
+#include "core/DisplayStore.h"
+#include "core/NoteNumberToName.h"
 #include "ui/controls/ControlDrawing.h"
 #include "ui/shell/TextFitting.h"
 

@@ -1,8 +1,8 @@
 #include "ui/shell/BottomUIBar.h"
 
 #include "plugin/MorrowgladeAudioProcessor.h"
+#include "presets/PresetBrowserState.h"
 #include "ui/artwork/Artwork.h"
-#include "ui/browser/PresetBrowserState.h"
 #include "ui/shell/VelaLnF.h"
 
 namespace

@@ -1,10 +1,10 @@
 #include "ui/shell/MainWindow.h"
 
+#include "params/VelaParamSelectors.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
 #include "ui/artwork/Artwork.h"
-#include "params/VelaParamSelectors.h"
-#include "ui/shell/MidiLearnPopup.h"
 #include "ui/modulation/SlotColourFill.h"
+#include "ui/shell/MidiLearnPopup.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/TypedBroadcaster.h"
+#include "core/TypedBroadcaster.h"
 #include "presets/PluginPreferences.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

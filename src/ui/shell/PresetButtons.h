@@ -2,8 +2,8 @@
 
 #include "ui/controls/ClickModifiers.h"
 
+#include "core/TypedBroadcaster.h"
 #include "params/VelaParam.h"
-#include "plugin/TypedBroadcaster.h"
 #include "presets/VelaPresetManager.h"
 #include "ui/controls/ParameterButtons.h"
 #include "ui/shell/ColourSlots.h"

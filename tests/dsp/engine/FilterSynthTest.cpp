@@ -1,6 +1,6 @@
+#include "core/MidiCCManager.h"
 #include "dsp/engine/FilterSynth.h"
 #include "params/Params.h"
-#include "plugin/MidiCCManager.h"
 
 #include <gtest/gtest.h>
 

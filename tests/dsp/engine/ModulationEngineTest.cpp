@@ -1,6 +1,6 @@
 #include "ModulationEngineFixture.h"
 
-#include "dsp/engine/OutputStage.h"
+#include "core/OutputStage.h"
 
 #include <cmath>
 #include <cstring>

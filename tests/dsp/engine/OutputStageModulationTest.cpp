@@ -1,8 +1,8 @@
 // Modulation of Main Out and Wet: the right channel per stereo mode, depths that go to zero and come
 // back, a modulator switched off and on.
 #include "EnginePatches.h"
+#include "core/OutputStage.h"
 #include "dsp/engine/FilterVoice.h"
-#include "dsp/engine/OutputStage.h"
 #include "harness/ProcessorHarness.h"
 #include "params/VelaParamModDepth.h"
 #include "plugin/MorrowgladeAudioProcessor.h"

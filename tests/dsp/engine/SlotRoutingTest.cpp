@@ -1,4 +1,4 @@
-#include "dsp/engine/OutputStage.h"
+#include "core/OutputStage.h"
 #include "dsp/engine/SlotRouting.h"
 
 #include <gtest/gtest.h>

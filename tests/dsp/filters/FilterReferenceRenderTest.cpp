@@ -4,7 +4,7 @@
 // sound while the filter classes are made cheaper. After an intended change of sound, regenerate with
 //   MORROWGLADE_WRITE_FILTER_REFERENCES=$PWD/tests/dsp/filters/FilterReferenceRender.inc \
 //       build/tests/tests_dsp_filters --gtest_filter='FilterReferenceRender.*'
-#include "dsp/slots/FilterCatalogue.h"
+#include "catalogue/FilterCatalogue.h"
 #include "harness/TypePairRig.h"
 
 #include <gtest/gtest.h>

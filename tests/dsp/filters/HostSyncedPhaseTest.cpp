@@ -1,6 +1,6 @@
+#include "core/TransportInfo.h"
 #include "dsp/filters/HostSyncedPhase.h"
 #include "dsp/filters/TempoDelayMath.h"
-#include "plugin/TransportInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A pair's one stereo call (SIMD lanes where a class has them) must give exactly what running the left
 // and then the right instance gives, also when the two channels' settings differ (per-channel mode
 // choices, clamps hit on one side only, inputs of opposite sign).
+#include "catalogue/FilterCatalogue.h"
 #include "dsp/filters/SoftClippers.h"
-#include "dsp/slots/FilterCatalogue.h"
 #include "harness/TypePairRig.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "harness/FilterRig.h"
 #include "FilterTestSignals.h"
 #include "PairBinding.h"
-#include "plugin/TransportInfo.h"
+#include "core/TransportInfo.h"
 
 #include <cmath>
 #include <functional>

@@ -1,8 +1,8 @@
 // The delay memory each type's row declares is what its pair really takes from the pool: the slot sizes
 // and touches its pool from these figures.
+#include "core/TransportInfo.h"
 #include "dsp/filters/DelayMemoryPool.h"
 #include "dsp/slots/FilterBindings.h"
-#include "plugin/TransportInfo.h"
 
 #include <gtest/gtest.h>
 

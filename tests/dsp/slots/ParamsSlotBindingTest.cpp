@@ -1,4 +1,4 @@
-#include "dsp/slots/FilterCatalogue.h"
+#include "catalogue/FilterCatalogue.h"
 #include "dsp/slots/FilterDSPContainer.h"
 #include "dsp/slots/ParamsSlotBinding.h"
 #include "harness/ProcessorHarness.h"

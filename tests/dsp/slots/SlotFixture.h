@@ -1,11 +1,11 @@
 #pragma once
 
+#include "catalogue/FilterCatalogue.h"
+#include "core/TransportInfo.h"
 #include "dsp/filters/BlankFilter.h"
 #include "dsp/filters/DelayLine.h"
-#include "dsp/slots/FilterCatalogue.h"
 #include "dsp/slots/FilterDSPContainer.h"
 #include "dsp/slots/SlotTypeSettings.h"
-#include "plugin/TransportInfo.h"
 
 #include <gtest/gtest.h>
 

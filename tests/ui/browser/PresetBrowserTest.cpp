@@ -1,9 +1,9 @@
 #include "PresetFolderRig.h"
 
-#include "plugin/MorrowgladeAudioProcessorEditor.h"
 #include "ui/browser/PresetBrowser.h"
 #include "ui/controls/SyntheticMouse.h"
 #include "ui/shell/DesktopWindow.h"
+#include "ui/shell/MorrowgladeAudioProcessorEditor.h"
 
 #include <gtest/gtest.h>
 

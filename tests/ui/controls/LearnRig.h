@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/MidiCCManager.h"
 #include "harness/StubProcessor.h"
 #include "params/VelaParam.h"
-#include "plugin/MidiCCManager.h"
 
 /** Two parameters at host indices 0 and 1 with a learn table that applies controllers directly. */
 struct LearnRig : StubProcessor, MidiCCManager

@@ -1,6 +1,6 @@
 #include "PixelChecks.h"
 #include "SyntheticMouse.h"
-#include "dsp/slots/FilterCatalogue.h"
+#include "catalogue/FilterCatalogue.h"
 #include "ui/controls/FilterCaptions.h"
 #include "ui/controls/PanelButtons.h"
 #include "ui/controls/PanelTextSliders.h"

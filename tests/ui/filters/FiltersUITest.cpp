@@ -3,12 +3,12 @@
 #include "params/Params.h"
 #include "params/VelaParamSelectors.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
-#include "plugin/MorrowgladeAudioProcessorEditor.h"
 #include "ui/controls/PixelChecks.h"
 #include "ui/filters/FiltersUI.h"
 #include "ui/modulation/ModulationHighlighter.h"
 #include "ui/shell/DesktopWindow.h"
 #include "ui/shell/MidiLearnPopup.h"
+#include "ui/shell/MorrowgladeAudioProcessorEditor.h"
 #include "ui/shell/SettingsTestSupport.h"
 
 #include <limits>

@@ -1,7 +1,7 @@
+#include "core/GlobalTimer.h"
 #include "params/ParameterBuilder.h"
 #include "ui/controls/SyntheticMouse.h"
 #include "ui/modulation/ExpandingModUI.h"
-#include "ui/shell/GlobalTimer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "SettingsTestSupport.h"
 
 #include "plugin/MorrowgladeAudioProcessor.h"
-#include "plugin/MorrowgladeAudioProcessorEditor.h"
 #include "ui/controls/SyntheticMouse.h"
+#include "ui/shell/MorrowgladeAudioProcessorEditor.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "ui/controls/LearnRig.h"
 #include "ui/controls/SyntheticMouse.h"
 #include "ui/shell/MidiLearnPopup.h"
-#include "plugin/MorrowgladeAudioProcessorEditor.h"
+#include "ui/shell/MorrowgladeAudioProcessorEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "SettingsTestSupport.h"
 
 #include "plugin/MorrowgladeAudioProcessor.h"
-#include "plugin/MorrowgladeAudioProcessorEditor.h"
+#include "ui/shell/MorrowgladeAudioProcessorEditor.h"
 
 namespace
 {

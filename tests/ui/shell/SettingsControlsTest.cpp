@@ -1,6 +1,6 @@
 #include "SettingsTestSupport.h"
 
-#include "plugin/Microtuning.h"
+#include "core/Microtuning.h"
 #include "ui/controls/SyntheticMouse.h"
 #include "ui/shell/SettingsButton.h"
 #include "ui/shell/settings/ButtonSpans.h"

@@ -2,7 +2,7 @@
 
 #include "plugin/MorrowgladeAudioProcessor.h"
 #include "ui/controls/SyntheticMouse.h"
-#include "plugin/MorrowgladeAudioProcessorEditor.h"
+#include "ui/shell/MorrowgladeAudioProcessorEditor.h"
 
 namespace
 {

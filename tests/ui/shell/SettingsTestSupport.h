@@ -2,6 +2,7 @@
 
 #include "harness/MessagePump.h"
 #include "presets/PluginPreferences.h"
+#include "presets/PreferencesRig.h"
 #include "presets/PresetFileDialogs.h"
 #include "ui/shell/MyLnF.h"
 
@@ -47,32 +48,4 @@ struct LookAndFeelScope
     LookAndFeelScope() { juce::LookAndFeel::setDefaultLookAndFeel (&lnf.get()); }
     ~LookAndFeelScope() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
     juce::SharedResourcePointer<MyLnF> lnf;
-};
-
-/** Process defaults on a private file and one instance document, both loaded. */
-struct PreferencesRig
-{
-    juce::TemporaryFile folderHolder;
-    juce::File folder = folderHolder.getFile();
-    juce::File file = [this] { folder.createDirectory(); return folder.getChildFile ("prefs.prf"); }();
-    DefaultPluginPreferences defaults { file };
-    PluginPreferences prefs { &defaults };
-
-    PreferencesRig()
-    {
-        for (int i = 0; i < 400 && ! preferences::isUsableDocument (prefs.getDocument()); ++i)
-            pumpMessages (5);
-        pumpMessages (10);
-        EXPECT_TRUE (preferences::isUsableDocument (prefs.getDocument()));
-    }
-
-    ~PreferencesRig() { folder.deleteRecursively(); }
-
-    /** Waits for the pool to write the file (a save queued before). */
-    juce::String fileTextAfterSave()
-    {
-        for (int i = 0; i < 400 && defaults.getNumJobs() > 0; ++i)
-            pumpMessages (5);
-        return file.loadFileAsString();
-    }
 };

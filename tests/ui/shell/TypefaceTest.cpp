@@ -1,4 +1,4 @@
-#include "dsp/slots/FilterCatalogue.h"
+#include "catalogue/FilterCatalogue.h"
 #include "params/ParameterBuilder.h"
 #include "ui/shell/EmbeddedTypeface.h"
 #include "ui/shell/MyLnF.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "plugin/Microtuning.h"
-#include "plugin/NoteNumberToName.h"
-#include "plugin/TypedBroadcaster.h"
+#include "core/Microtuning.h"
+#include "core/NoteNumberToName.h"
+#include "core/TypedBroadcaster.h"
 #include "ui/controls/Labels.h"
 #include "ui/controls/NonParamTextSlider.h"
 

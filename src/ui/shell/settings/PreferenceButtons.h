@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/TypedBroadcaster.h"
+#include "core/TypedBroadcaster.h"
 #include "presets/PluginPreferences.h"
 #include "ui/shell/ColourSlots.h"
 #include "ui/shell/settings/SettingsDrawing.h"

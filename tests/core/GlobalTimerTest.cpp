@@ -1,0 +1,193 @@
+#include "core/SafeAsyncFunction.h"
+#include "harness/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+TEST (GlobalTimer, SharedWhileClientsLiveAndRecreatedAfter)
+{
+    GlobalTimer* first = nullptr;
+    {
+        GlobalTimerClient a ([] {});
+        GlobalTimerClient b ([] {});
+        first = &a.timer.get();
+        EXPECT_EQ (&b.timer.get(), first);
+        EXPECT_EQ (first->getNumClients(), 2);
+    }
+    // The last client deleted the timer; a new client gets a fresh one that starts empty.
+    GlobalTimerClient c ([] {});
+    EXPECT_EQ (c.timer->getNumClients(), 1);
+}
+
+TEST (GlobalTimer, TickOrderRegistrationAndRemoval)
+{
+    std::vector<int> calls;
+    auto late = std::unique_ptr<GlobalTimerClient>();
+    auto victim = std::unique_ptr<GlobalTimerClient>();
+
+    GlobalTimerClient first ([&] {
+        calls.push_back (1);
+        victim.reset(); // destroyed before its turn: not called
+        if (! late)
+            late = std::make_unique<GlobalTimerClient> ([&] { calls.push_back (4); });
+    });
+    victim = std::make_unique<GlobalTimerClient> ([&] { calls.push_back (2); });
+    GlobalTimerClient third ([&] { calls.push_back (3); });
+    third.start(); // a second registration changes nothing
+
+    GlobalTimerClient idle ([&] { calls.push_back (99); }, false);
+
+    first.timer->tick();
+    EXPECT_EQ (calls, (std::vector<int> { 1, 3 }));
+    calls.clear();
+    first.timer->tick();
+    EXPECT_EQ (calls, (std::vector<int> { 1, 3, 4 }));
+    EXPECT_EQ (first.timer->getNumClients(), 3);
+}
+
+TEST (GlobalTimer, ClientsRunWithoutTheListLockHeld)
+{
+    // A client's callback waits for something a host thread holds (its own lock) while that thread
+    // builds and destroys an instance, which adds and removes clients: with the list locked during the
+    // call they would wait for each other. A timed wait turns the deadlock into a failure.
+    std::atomic<bool> hostHolds { false }, inCallback { false }, hostDone { false };
+    bool callbackGotThrough = false;
+    GlobalTimerClient notifier ([&] {
+        inCallback = true;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+        while (hostHolds && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        callbackGotThrough = ! hostHolds;
+    });
+
+    hostHolds = true;
+    std::thread host ([&] {
+        while (! inCallback)
+            std::this_thread::yield();
+        {
+            GlobalTimerClient instanceClient ([] {}); // added and removed while the tick runs
+        }
+        hostDone = true;
+        hostHolds = false;
+    });
+    notifier.timer->tick();
+    host.join();
+    EXPECT_TRUE (callbackGotThrough);
+    EXPECT_TRUE (hostDone);
+    EXPECT_EQ (notifier.timer->getNumClients(), 1);
+}
+
+TEST (GlobalTimer, AClientLeavingOnAnotherThreadOutlivesItsRunningCall)
+{
+    GlobalTimerClient keeper ([] {}); // keeps the timer alive
+    std::atomic<bool> entered { false }, finished { false }, destroyedBeforeFinish { false };
+    auto victim = std::make_unique<GlobalTimerClient> ([&] {
+        entered = true;
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        finished = true;
+    });
+    std::thread other ([&] {
+        while (! entered)
+            std::this_thread::yield();
+        victim.reset();
+        destroyedBeforeFinish = ! finished;
+    });
+    keeper.timer->tick();
+    other.join();
+    EXPECT_FALSE (destroyedBeforeFinish);
+    EXPECT_EQ (keeper.timer->getNumClients(), 1);
+
+    // A tick started from inside a callback does nothing; the outer tick goes on.
+    int outer = 0, nested = 0;
+    GlobalTimerClient reentrant ([&] {
+        ++outer;
+        keeper.timer->tick();
+    });
+    GlobalTimerClient counter ([&] { ++nested; });
+    keeper.timer->tick();
+    EXPECT_EQ (outer, 1);
+    EXPECT_EQ (nested, 1);
+}
+
+TEST (SafeAsyncFunction, CoalescesRequestsAndRunsOnTheTick)
+{
+    int runs = 0;
+    SafeAsyncFunction* self = nullptr;
+    bool retriggerOnce = false;
+    SafeAsyncFunction f ([&] {
+        ++runs;
+        if (retriggerOnce)
+        {
+            retriggerOnce = false;
+            self->trigger();
+        }
+    });
+    self = &f;
+    GlobalTimerClient probe ([] {});
+    auto& timer = *probe.timer;
+
+    timer.tick();
+    EXPECT_EQ (runs, 0) << "no trigger, no call";
+
+    std::thread other ([&] {
+        for (int i = 0; i < 10; ++i)
+            f.trigger();
+    });
+    other.join();
+    timer.tick();
+    EXPECT_EQ (runs, 1);
+
+    retriggerOnce = true;
+    f.trigger();
+    timer.tick();
+    EXPECT_EQ (runs, 2);
+    timer.tick();
+    EXPECT_EQ (runs, 3);
+    timer.tick();
+    EXPECT_EQ (runs, 3);
+}
+
+TEST (SafeAsyncFunction, RealTimerDeliversOnTheMessageThread)
+{
+    int runs = 0;
+    SafeAsyncFunction f ([&] { ++runs; });
+    f.trigger();
+    for (int i = 0; i < 50 && runs == 0; ++i)
+        pumpMessages (10);
+    EXPECT_EQ (runs, 1);
+}
+
+TEST (GlobalTimer, DisplayRefreshesPaceTheTicksAndTheTimerTakesOverWhenTheyStop)
+{
+    int ticks = 0;
+    GlobalTimerClient client ([&] { ++ticks; });
+    auto& timer = client.timer.get();
+    ASSERT_FALSE (timer.isPacedByDisplay());
+
+    // A burst of refreshes far faster than any display: the first ticks at once, the rest at most every gap.
+    const auto start = juce::Time::getMillisecondCounter();
+    for (int i = 0; i < 200; ++i)
+        timer.displayRefreshed();
+    const auto elapsed = (int) (juce::Time::getMillisecondCounter() - start);
+    EXPECT_TRUE (timer.isPacedByDisplay());
+    EXPECT_GE (ticks, 1);
+    EXPECT_LE (ticks, 1 + elapsed / GlobalTimer::minDisplayGapMs);
+
+    // Refreshes that come a gap apart tick every time.
+    ticks = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (GlobalTimer::minDisplayGapMs + 2));
+        timer.displayRefreshed();
+    }
+    EXPECT_EQ (ticks, 3);
+
+    // No more refreshes (the window closed): the timer ticks again on its own.
+    ticks = 0;
+    ASSERT_TRUE (pumpUntil ([&] { return ticks >= 2; }, 3000));
+    EXPECT_FALSE (timer.isPacedByDisplay());
+}
