@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GlobalTimer.h"
 #include "core/TypedBroadcaster.h"
 #include "ui/browser/PresetBrowser.h"
 #include "ui/browser/PresetBrowserSkin.h"
@@ -16,7 +17,6 @@
 #include "ui/modulation/ModulationButton.h"
 #include "ui/shell/BottomUIBar.h"
 #include "ui/shell/ComponentHider.h"
-#include "ui/shell/GlobalTimer.h"
 #include "ui/shell/ImageLayers.h"
 #include "ui/shell/MainVelaSkin.h"
 #include "ui/shell/MyLnF.h"
