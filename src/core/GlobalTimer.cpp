@@ -41,17 +41,21 @@ int GlobalTimer::getNumClients() const
     return (int) std::count_if (clients.begin(), clients.end(), [] (auto* c) { return c != nullptr; });
 }
 
-void GlobalTimer::displayRefreshed()
+void GlobalTimer::displayRefreshed (juce::uint32 now)
 {
-    const auto now = juce::Time::getMillisecondCounter();
     lastRefreshMs = now;
     if (! pacedByDisplay)
     {
         pacedByDisplay = true;
+        lastActivityMs = now; // full rate for a start
         startTimer (watchPeriodMs); // now only watches for the refreshes to stop
     }
-    else if (now - lastDisplayTickMs < (juce::uint32) minDisplayGapMs)
-        return;
+    else
+    {
+        const bool idle = now - lastActivityMs >= (juce::uint32) activeHoldMs;
+        if (now - lastDisplayTickMs < (juce::uint32) (idle ? idleDisplayGapMs : minDisplayGapMs))
+            return;
+    }
 
     lastDisplayTickMs = now;
     tick();

@@ -14,13 +14,18 @@ class GlobalTimerClient;
     Owned jointly by its clients through juce::SharedResourcePointer.
     While a window shows the editor, its display's refreshes pace the ticks instead (displayRefreshed):
     nothing is drawn faster than the display refreshes, and an idle editor then wakes once per frame
-    rather than once per frame and once per timer period at unrelated phases. */
+    rather than once per frame and once per timer period at unrelated phases. When nothing on screen has
+    changed for a while (noteActivity), display-paced ticks come at about a third of the rate until
+    something changes again: the first frame of a change may come two frames later (a pointer over a
+    control repaints it first), what moves keeps the full rate. */
 class GlobalTimer : private juce::Timer
 {
 public:
     static constexpr int periodMs = 16;
     /** Paced by a display, ticks are at least this far apart (every frame at 60 Hz, every other at 100-144 Hz). */
     static constexpr int minDisplayGapMs = 12;
+    /** The gap while nothing has changed for activeHoldMs (every third frame at 60 Hz, every fifth at 100 Hz). */
+    static constexpr int idleDisplayGapMs = 45, activeHoldMs = 1000;
     /** Without a display refresh for this long, the timer takes over again; while paced, the timer only
         wakes every watchPeriodMs to see whether the refreshes stopped. */
     static constexpr int displayTimeoutMs = 100, watchPeriodMs = 250;
@@ -43,7 +48,14 @@ public:
     /** Called on the message thread at each refresh of a display that shows the editor (any number of
         windows may call it). Ticks at the first refresh that is minDisplayGapMs past the last
         display-paced tick, and keeps the 16 ms timer quiet until the refreshes stop. */
-    void displayRefreshed();
+    void displayRefreshed() { displayRefreshed (juce::Time::getMillisecondCounter()); }
+    /** The same at a given time of juce::Time::getMillisecondCounter. */
+    void displayRefreshed (juce::uint32 nowMs);
+
+    /** Something on screen changed (a repaint): display-paced ticks keep the full rate for activeHoldMs.
+        Message thread. */
+    void noteActivity() noexcept { noteActivity (juce::Time::getMillisecondCounter()); }
+    void noteActivity (juce::uint32 nowMs) noexcept { lastActivityMs = nowMs; }
 
     bool isPacedByDisplay() const noexcept { return pacedByDisplay; }
 
@@ -52,7 +64,7 @@ private:
 
     // Pacing state, message thread only.
     bool pacedByDisplay = false;
-    juce::uint32 lastDisplayTickMs = 0, lastRefreshMs = 0;
+    juce::uint32 lastDisplayTickMs = 0, lastRefreshMs = 0, lastActivityMs = 0;
 
     // Clients may be built or destroyed off the message thread (hosts create processors anywhere),
     // so the list is guarded. The lock is never held while a client runs: callbacks tell the host

@@ -168,23 +168,37 @@ TEST (GlobalTimer, DisplayRefreshesPaceTheTicksAndTheTimerTakesOverWhenTheyStop)
     auto& timer = client.timer.get();
     ASSERT_FALSE (timer.isPacedByDisplay());
 
-    // A burst of refreshes far faster than any display: the first ticks at once, the rest at most every gap.
-    const auto start = juce::Time::getMillisecondCounter();
-    for (int i = 0; i < 200; ++i)
-        timer.displayRefreshed();
-    const auto elapsed = (int) (juce::Time::getMillisecondCounter() - start);
-    EXPECT_TRUE (timer.isPacedByDisplay());
-    EXPECT_GE (ticks, 1);
-    EXPECT_LE (ticks, 1 + elapsed / GlobalTimer::minDisplayGapMs);
-
-    // Refreshes that come a gap apart tick every time.
-    ticks = 0;
-    for (int i = 0; i < 3; ++i)
+    // Refreshes of a 100 Hz display (times in ms): the first ticks at once, then every second one (12 ms gap).
+    const auto t0 = juce::Time::getMillisecondCounter();
+    std::vector<int> tickedAt;
+    for (juce::uint32 t = 0; t <= 100; t += 10)
     {
-        std::this_thread::sleep_for (std::chrono::milliseconds (GlobalTimer::minDisplayGapMs + 2));
-        timer.displayRefreshed();
+        const int before = ticks;
+        timer.displayRefreshed (t0 + t);
+        if (ticks > before)
+            tickedAt.push_back ((int) t);
     }
-    EXPECT_EQ (ticks, 3);
+    EXPECT_TRUE (timer.isPacedByDisplay());
+    EXPECT_EQ (tickedAt, (std::vector<int> { 0, 20, 40, 60, 80, 100 }));
+
+    // A 60 Hz display: every refresh ticks.
+    ticks = 0;
+    for (int i = 1; i <= 6; ++i)
+        timer.displayRefreshed (t0 + 100 + (juce::uint32) (i * 50 / 3));
+    EXPECT_EQ (ticks, 6);
+
+    // Nothing changed on screen for a second: every fifth refresh at 100 Hz; a change restores the full rate.
+    const auto quiet = t0 + 100 + GlobalTimer::activeHoldMs + 10;
+    timer.displayRefreshed (quiet);
+    ticks = 0;
+    for (juce::uint32 t = 10; t <= 200; t += 10)
+        timer.displayRefreshed (quiet + t);
+    EXPECT_EQ (ticks, 4);
+    timer.noteActivity (quiet + 205);
+    ticks = 0;
+    for (juce::uint32 t = 210; t <= 300; t += 10)
+        timer.displayRefreshed (quiet + t);
+    EXPECT_EQ (ticks, 5);
 
     // No more refreshes (the window closed): the timer ticks again on its own.
     ticks = 0;

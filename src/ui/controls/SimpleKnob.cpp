@@ -74,7 +74,16 @@ void MorrowgladeSimpleKnob::resized()
 
 bool MorrowgladeSimpleKnob::update (bool force)
 {
-    const auto text = param->getCurrentValueAsText();
+    // The text follows the value: formatting it only when the value moved keeps the idle poll cheap.
+    const float normalised = param->getValue();
+    const double plain = param->get();
+    if (force || normalised != textNormalised || plain != textPlain)
+    {
+        polledText = param->getCurrentValueAsText();
+        textNormalised = normalised;
+        textPlain = plain;
+    }
+    const auto& text = polledText;
     const float m = param->maximumF != 0.0f ? (float) param->maximumF : 1.0f;
     const float lo = isBipolar ? -1.0f : 0.0f;
     const float a = juce::jlimit (lo, 1.0f, knobs::readLive (liveValueA, -1.0e6f, 1.0e6f) / m);

@@ -38,4 +38,7 @@ public:
 
 private:
     juce::Font textFont;
+    juce::String polledText; // the value's text, formatted when the value last moved
+    float textNormalised = -1.0f;
+    double textPlain = 0.0;
 };

@@ -49,6 +49,8 @@ public:
 
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override {}
+    /** Any repaint in the window: the shared timer keeps its full rate while something changes. */
+    void paintOverChildren (juce::Graphics&) override { sharedTimer->noteActivity(); }
     void resized() override;
     void buttonClicked (juce::Button*) override;
     void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&) override;
