@@ -17,7 +17,7 @@ export CCACHE_NOHASHDIR := 1
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 	-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache $(CMAKE_FLAGS)
 
-.PHONY: deps deps-fuzz deps-host configure build run test test-asan test-tsan test-portable fuzz fuzz-run fuzz-replay install uninstall bench host-bench clean
+.PHONY: deps deps-fuzz deps-host configure build run test test-asan test-tsan test-portable fuzz fuzz-run fuzz-replay install uninstall bench host-bench idle-cpu clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -106,6 +106,16 @@ host-bench: deps deps-host
 	$(CONFIGURE) -B $(BUILD_DIR)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target Morrowglade_LV2 morrowglade_lv2_host_bench
 	"$(BUILD_DIR)/tools/lv2-host/morrowglade_lv2_host_bench" "$(BUILD_DIR)/Morrowglade_artefacts/$(BUILD_TYPE)/LV2/Morrowglade.lv2"
+
+# The idle editor (the Standalone on a virtual display, nothing touched) against an empty JUCE window of
+# the same size on the same display, in turn: % of one core over 20 s per round.
+IDLE_FLOOR = $(BUILD_DIR)/tools/idle-floor/morrowglade_idle_floor_artefacts/$(BUILD_TYPE)/MorrowgladeIdleFloor
+idle-cpu: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target Morrowglade_Standalone morrowglade_idle_floor
+	@for r in 1 2 3; do \
+		printf 'editor       '; APP=$(BUILD_DIR)/Morrowglade_artefacts/$(BUILD_TYPE)/Standalone/Morrowglade bash tools/idle-cpu.sh 20 1 | sed 's/^round 1: //'; \
+		printf 'empty window '; APP=$(IDLE_FLOOR) bash tools/idle-cpu.sh 20 1 | sed 's/^round 1: //'; \
+	done
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(TSAN_DIR) $(FUZZ_DIR) $(PORTABLE_DIR)
