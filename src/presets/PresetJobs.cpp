@@ -348,7 +348,10 @@ juce::ThreadPoolJob::JobStatus ExportPresetsJob::runJob()
             if (shouldExit())
                 return jobHasFinished;
 
-            const auto preset = list.copyPresetOrDefault (id);
+            // A preset deleted since the ids were taken is left out, not replaced by the built-in one.
+            const auto preset = list.copyPreset (id);
+            if (preset == nullptr)
+                continue;
 
             // Entry names are one legal file-name component, so no extractor can be steered out of its folder.
             const auto stem = PresetFiles::legalStem (juce::String::fromUTF8 (preset->name.data(), static_cast<int> (preset->name.size())));
@@ -364,6 +367,13 @@ juce::ThreadPoolJob::JobStatus ExportPresetsJob::runJob()
 
         if (shouldExit() || destination == juce::File())
             return jobHasFinished;
+
+        // An archive without presets would look like a successful export; the destination is left alone.
+        if (entryNames.isEmpty())
+        {
+            list.reportWriteError ("No presets to export to " + destination.getFullPathName());
+            return jobHasFinished;
+        }
 
         juce::MemoryOutputStream archive;
         if (! builder.writeToStream (archive, nullptr)

@@ -110,7 +110,8 @@ private:
     std::unordered_set<std::string> preparedIds;
 };
 
-/** Writes a zip archive with one entry per preset id. */
+/** Writes a zip archive with one entry per preset id the list still holds; with none, writes nothing
+    and reports it. */
 class ExportPresetsJob : public juce::ThreadPoolJob
 {
 public:

@@ -128,6 +128,13 @@ std::unique_ptr<VelaPreset> VelaPresetList::copyPresetOrDefault (const std::stri
     return std::make_unique<VelaPreset> (it != presets.end() ? *it->second : defaultPreset);
 }
 
+std::unique_ptr<VelaPreset> VelaPresetList::copyPreset (const std::string& id) const
+{
+    const juce::ScopedLock sl (presetsLock);
+    const auto it = presets.find (id);
+    return it != presets.end() ? std::make_unique<VelaPreset> (*it->second) : nullptr;
+}
+
 std::string VelaPresetList::getPresetPath (const std::string& id) const
 {
     const juce::ScopedLock sl (pathsLock);

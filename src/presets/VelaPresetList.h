@@ -33,6 +33,8 @@ public:
     void deletePreset (const VelaPreset& preset, bool notify);
     bool containsPreset (const std::string& id) const;
     std::unique_ptr<VelaPreset> copyPresetOrDefault (const std::string& id) const;
+    /** A copy of the stored record, or nullptr when the list holds no such id. */
+    std::unique_ptr<VelaPreset> copyPreset (const std::string& id) const;
     std::string getPresetPath (const std::string& id) const;
     void setPresetPath (const std::string& id, const std::string& path);
 
@@ -49,9 +51,11 @@ public:
     void unpinTag (const std::string& tag);
     void savePinnedTags();
 
+    /** Queues the zip export of those ids the list still holds when the job runs. */
     void exportPresets (const std::unordered_set<std::string>& ids, const juce::File& destination);
 
-    /** Called by jobs when a file could not be written or removed; fires writeErrorBroadcaster. */
+    /** Called by jobs when a file could not be written or removed (or an export had nothing to
+        write); fires writeErrorBroadcaster. */
     void reportWriteError (const juce::String& message);
     juce::String getLastWriteError() const;
     int getNumWriteErrors() const { return numWriteErrors.load(); }

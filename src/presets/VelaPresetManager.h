@@ -77,7 +77,8 @@ public:
     void importFiles (const juce::Array<juce::File>& files);
     void addImportedPresets (std::vector<std::unique_ptr<VelaPreset>> presets) override;
     void exportSelectedPresets();
-    /** Exports the presets the filter lists at the call (not when the dialog closes). */
+    /** Exports the presets the filter lists at the call (not when the dialog closes), less those
+        deleted meanwhile. */
     void exportPresetsInTag (const std::string& tag);
     /** Replaces the dialogs (tests answer them directly). */
     void setFileDialogs (std::unique_ptr<PresetFileDialogs> dialogs);

@@ -203,7 +203,7 @@ TEST_F (ImportFixture, ExportAndReimportRoundTrip)
         ids.insert (p.id);
         list->savePreset (std::make_unique<VelaPreset> (p));
     }
-    ids.insert ("vanished id"); // exports the built-in fallback
+    ids.insert ("vanished id"); // left out, not exported as the built-in fallback
     waitForJobs (*list);
 
     const auto zipFile = file ("Export.zip");
@@ -213,7 +213,7 @@ TEST_F (ImportFixture, ExportAndReimportRoundTrip)
     EXPECT_EQ (list->getNumWriteErrors(), 0);
 
     juce::ZipFile zip (zipFile);
-    ASSERT_EQ (zip.getNumEntries(), 6);
+    ASSERT_EQ (zip.getNumEntries(), 5);
     std::set<std::string> entryNames;
     for (int i = 0; i < zip.getNumEntries(); ++i)
     {
@@ -225,17 +225,15 @@ TEST_F (ImportFixture, ExportAndReimportRoundTrip)
         EXPECT_EQ (static_cast<const char*> (bytes.getData())[bytes.getSize() - 1], '\0');
     }
     EXPECT_EQ (entryNames, (std::set<std::string> { "Bass.preset", "Bass1.preset", "LeadSub.preset", "Preset.preset",
-                                                     "Pad.preset", "Init.preset" }));
+                                                     "Pad.preset" }));
 
     import ({ zipFile });
-    ASSERT_EQ (collector.received.size(), 6u);
+    ASSERT_EQ (collector.received.size(), 5u);
     for (const auto& p : collector.received)
     {
         EXPECT_TRUE (p->tags.count ("imported")) << p->name;
         EXPECT_FALSE (p->tags.count ("my presets")) << p->name;
         EXPECT_FALSE (list->containsPreset (p->id)) << p->name; // colliding ids were renewed
-        if (p->name == "Init")
-            continue;
         EXPECT_EQ (p->parameters.size(), 5u);
         EXPECT_EQ (p->metadata.at ("knobName1"), "Sweep \u00fc");
     }
@@ -246,4 +244,24 @@ TEST_F (ImportFixture, ExportToNowhereWritesNothing)
     list->exportPresets ({ "x" }, juce::File());
     waitForJobs (*list);
     EXPECT_EQ (list->getNumWriteErrors(), 0);
+}
+
+TEST_F (ImportFixture, ExportWithNoPresetLeftKeepsTheDestinationAndReportsIt)
+{
+    const std::unordered_set<std::string> none, vanished { "vanished id", "gone too" };
+    int reports = 0;
+    for (const auto* ids : { &none, &vanished })
+    {
+        const auto existing = file ("Existing.zip"), fresh = file ("Fresh.zip");
+        existing.replaceWithText ("old content");
+        list->exportPresets (*ids, existing);
+        list->exportPresets (*ids, fresh);
+        waitForJobs (*list);
+        reports += 2;
+
+        EXPECT_EQ (existing.loadFileAsString(), "old content");
+        EXPECT_FALSE (fresh.exists());
+        EXPECT_EQ (list->getNumWriteErrors(), reports);
+        EXPECT_TRUE (list->getLastWriteError().contains ("Fresh.zip"));
+    }
 }

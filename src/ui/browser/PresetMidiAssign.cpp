@@ -166,10 +166,10 @@ void PresetMidiAssign::commitCC()
     const auto text = ccEditor.getText();
     if (! canAssign())
         return;
-    if (text.isEmpty())
-        manager->unassignPresetFromCC (presetId, true);
-    else if (const auto n = leadingNumber (text); isMidiNumber (n))
+    if (const auto n = leadingNumber (text); isMidiNumber (n))
         manager->assignPresetToCC (presetId, *n);
+    else
+        manager->unassignPresetFromCC (presetId, true);
 }
 
 void PresetMidiAssign::commitNote()
@@ -177,16 +177,16 @@ void PresetMidiAssign::commitNote()
     const auto text = noteEditor.getText();
     if (! canAssign())
         return;
-    if (text.isEmpty())
-        manager->unassignPresetFromNote (presetId, true);
-    else if (const auto n = typedNote (text); isMidiNumber (n))
+    if (const auto n = typedNote (text); isMidiNumber (n))
         manager->assignPresetToNote (presetId, *n);
+    else
+        manager->unassignPresetFromNote (presetId, true);
 }
 
 void PresetMidiAssign::textEditorReturnKeyPressed (juce::TextEditor& editor)
 {
-    // Only an empty field unassigns; anything that is no number 0..127 (or note) is refused, and the
-    // fields show the stored state again.
+    // Text that gives no number 0..127 (or note) unassigns, "--" and an empty field included; the
+    // fields then show the stored state.
     if (&editor == &ccEditor)
         commitCC();
     else if (&editor == &noteEditor)

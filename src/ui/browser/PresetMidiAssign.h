@@ -43,8 +43,8 @@ public:
 
 /** The MIDI row of the info panel: the controller-119 value and the note that load the shown preset.
     A button toggles an assignment (a new one takes the lowest free number); a typed number or note
-    name and Return sets it, an emptied field removes it, and text that is no valid number or note is
-    refused (the shown value comes back). A value held by another preset moves to this one. No undo. */
+    name and Return sets it, and any other text (empty, "--", out of range) removes it. A value held
+    by another preset moves to this one. No undo. */
 class PresetMidiAssign : public juce::Component,
                          public VelaSkinElement<PresetBrowserSkin>,
                          public juce::TextEditor::Listener,

@@ -53,68 +53,75 @@ protected:
 };
 } // namespace
 
-TEST_F (MidiRow, TypedControllerValuesAreStoredOnlyInRangeAndOnlyAnEmptyFieldUnassigns)
+TEST_F (MidiRow, ReturnAssignsATypedNumberOrNoteAndAnyOtherTextUnassigns)
 {
-    proc().assignPresetToCC (other, 64);
-
+    enum Field
+    {
+        cc,
+        note
+    };
     const struct
     {
+        Field field;
         const char* typed;
-        int stored; // the shown preset's value afterwards
+        int before; // the shown preset's value before Return, -1 none
+        int after;
         const char* shownText;
     } cases[] = {
-        { "64", 64, "64" }, // taken from the other preset
-        { "128", 64, "64" }, // out of range: refused, the stored value stays
-        { "-1", 64, "64" },
-        { "-", 64, "64" },
-        { "--", 64, "64" },
-        { "999", 64, "64" },
-        { "5", 5, "5" },
-        { "0", 0, "0" },
-        { "127", 127, "127" },
-        { "", -1, "--" },
-        { "--", -1, "--" },
-        { "1-", 1, "1" }, // the number the text starts with
+        // The other preset holds 64 in both fields: typing 64 takes it over.
+        { cc, "64", -1, 64, "64" },
+        { cc, "0", -1, 0, "0" },
+        { cc, "127", 5, 127, "127" },
+        { cc, "1-", -1, 1, "1" }, // the number the text starts with
+        { cc, "128", 5, -1, "--" },
+        { cc, "-1", 5, -1, "--" },
+        { cc, "", 5, -1, "--" },
+        { cc, "-", 5, -1, "--" },
+        { cc, "--", 5, -1, "--" },
+        { cc, "128", -1, -1, "--" }, // nothing held, nothing changes
+        { cc, "--", -1, -1, "--" },
+        { note, "c4", -1, 60, "C4" },
+        { note, "C4", 5, 60, "C4" },
+        { note, "Db4", -1, 61, "C#4" },
+        { note, "DB4", -1, 61, "C#4" },
+        { note, "C#4", -1, 61, "C#4" },
+        { note, "60", -1, 60, "C4" },
+        { note, "E4", -1, 64, "E4" },
+        { note, "G9", -1, 127, "G9" },
+        { note, "C4X", -1, 4, "E-1" }, // no note name: the number its digits start with
+        { note, "G#9", -1, 9, "A-1" },
+        { note, "X", 5, -1, "--" },
+        { note, "--", 5, -1, "--" },
+        { note, "200", 5, -1, "--" },
+        { note, "", 5, -1, "--" },
+        { note, "X", -1, -1, "--" },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.typed);
-        typeAndPress (row->ccEditor, c.typed);
-        EXPECT_EQ (ccOf (shown), c.stored);
-        EXPECT_EQ (row->ccEditor.getText(), c.shownText);
-        EXPECT_EQ (row->ccButton.getToggleState(), c.stored >= 0);
-        EXPECT_EQ (ccOf (other), -1) << "64 moved to the shown preset at the first entry";
-        for (const auto& [value, id] : proc().presetIdByCC)
-            EXPECT_TRUE (value >= 0 && value <= 127) << value;
+        SCOPED_TRACE (juce::String (c.field == cc ? "cc " : "note ") + c.typed);
+        for (const auto& id : { shown, other })
+        {
+            proc().unassignPresetFromCC (id, false);
+            proc().unassignPresetFromNote (id, false);
+        }
+        proc().assignPresetToCC (other, 64);
+        proc().assignPresetToNote (other, 64);
+        if (c.before >= 0)
+            c.field == cc ? proc().assignPresetToCC (shown, c.before) : proc().assignPresetToNote (shown, c.before);
+        row->showPreset (shown);
+
+        auto& editor = c.field == cc ? row->ccEditor : row->noteEditor;
+        auto& button = c.field == cc ? static_cast<juce::Button&> (row->ccButton) : row->noteButton;
+        typeAndPress (editor, c.typed);
+
+        const auto valueOf = [&] (const std::string& id) { return c.field == cc ? ccOf (id) : noteOf (id); };
+        EXPECT_EQ (valueOf (shown), c.after);
+        EXPECT_EQ (valueOf (other), c.after == 64 ? -1 : 64);
+        EXPECT_EQ (editor.getText(), c.shownText);
+        EXPECT_EQ (button.getToggleState(), c.after >= 0);
+        EXPECT_EQ (c.field == cc ? noteOf (shown) : ccOf (shown), -1) << "the other field is untouched";
     }
     EXPECT_FALSE (undo().canUndo()) << "MIDI assignments are not undoable";
-}
-
-TEST_F (MidiRow, TypedNotesTakeNamesInAnyCaseOrNumbers)
-{
-    const struct
-    {
-        const char* typed;
-        int stored;
-        const char* shownText;
-    } cases[] = {
-        { "c4", 60, "C4" },   { "Db4", 61, "C#4" }, { "DB4", 61, "C#4" }, { "C#4", 61, "C#4" }, { "60", 60, "C4" },
-        { "c-1", 0, "C-1" },  { "G9", 127, "G9" },
-        // No note name: the number its digits and minus signs start with.
-        { "C4X", 4, "E-1" },  { "G#9", 9, "A-1" },  { "A10", 10, "A#-1" }, { "#5", 5, "F-1" }, { "X-2Y", 5, "F-1" },
-        // Refused, the stored note stays: no number, out of range.
-        { "X", 5, "F-1" },    { "200", 5, "F-1" },  { "-12", 5, "F-1" },   { "--", 5, "F-1" },
-        // Only an empty field unassigns.
-        { "", -1, "--" },     { "--", -1, "--" },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.typed);
-        typeAndPress (row->noteEditor, c.typed);
-        EXPECT_EQ (noteOf (shown), c.stored);
-        EXPECT_EQ (row->noteEditor.getText(), c.shownText);
-        EXPECT_EQ (row->noteButton.getToggleState(), c.stored >= 0);
-    }
 }
 
 TEST_F (MidiRow, EscapeAndFocusLossDropTheTypedText)

@@ -341,6 +341,46 @@ TEST_F (TagChips, PopupExportsThePresetsListedAtThePressAndEitherButtonCloses)
     window.removeFromDesktop();
 }
 
+TEST_F (TagChips, PopupExportLeavesOutPresetsDeletedBeforeTheDialogIsConfirmed)
+{
+    auto held = std::make_unique<HeldExportDialogs>();
+    auto& dialogs = *held;
+    proc().setFileDialogs (std::move (held));
+
+    Window window;
+    showOnDesktop (window);
+    auto chip = tagChip ("bass");
+    window.addAndMakeVisible (*chip);
+    const auto exportAndDelete = [&] (std::initializer_list<const char*> deleted, const juce::File& zipFile)
+    {
+        click (*chip, { 12, 8 }, right);
+        auto* popup = dynamic_cast<TagButtonPopup*> (window.popupDisplay.getCurrentPopup());
+        ASSERT_NE (popup, nullptr);
+        popup->buttonClicked (&popup->exportButton);
+        for (auto name : deleted)
+            list().deletePreset (*list().copyPresetOrDefault (ids[name]), true);
+        pumpMessages (10); // the filter drops them from the grid
+        ASSERT_TRUE (dialogs.pending != nullptr);
+        std::exchange (dialogs.pending, nullptr) (zipFile);
+        waitForJobs (list());
+    };
+
+    // B goes while the dialog is open: the archive holds A alone, no stand-in for B.
+    const auto zipFile = home.root.getChildFile ("bass.zip");
+    exportAndDelete ({ "B" }, zipFile);
+    juce::ZipFile zip (zipFile);
+    ASSERT_EQ (zip.getNumEntries(), 1);
+    EXPECT_EQ (zip.getEntry (0)->filename, "A.preset");
+    EXPECT_EQ (list().getNumWriteErrors(), 0);
+
+    // Every listed preset goes: no empty archive, and the export says it wrote nothing.
+    const auto emptyZip = home.root.getChildFile ("nothing.zip");
+    exportAndDelete ({ "A" }, emptyZip);
+    EXPECT_FALSE (emptyZip.exists());
+    EXPECT_EQ (list().getNumWriteErrors(), 1);
+    window.removeFromDesktop();
+}
+
 TEST_F (TagChips, OnAPinnedChipOnlyTheCountBoxUnpinsWithUndo)
 {
     list().pinTag ("bass");
