@@ -247,6 +247,35 @@ TEST_F (MainWindowRig, TheBrowserDrawerCoversTheGearButNotPowerUndoAndRedo)
     instance.editor->removeFromDesktop();
 }
 
+TEST_F (MainWindowRig, TheCutoffScalesTopLabelIsDrawnWholeInTheWindow)
+{
+    auto* panel = window.filtersUI.getContainer();
+    ASSERT_NE (panel, nullptr);
+    auto& legend = panel->cutoffLegend;
+    const int top = legend.labels.size() / 2; // straight up
+    ASSERT_EQ (legend.labels[top], "0");
+    const auto offset = window.getLocalPoint (&legend, juce::Point<int>());
+
+    // Every solid pixel of the label drawn on its own shows lit in the window (nothing painted over it).
+    for (float scale : { 1.0f, 2.0f })
+    {
+        const auto alone = legend.createComponentSnapshot (legend.getLocalBounds(), true, scale);
+        const auto whole = window.createComponentSnapshot (window.getLocalBounds(), true, scale);
+        const auto box = (legend.labelBoxes[(size_t) top] * scale).getSmallestIntegerContainer();
+        int solid = 0, hidden = 0;
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+                if (alone.getPixelAt (x, y).getAlpha() > 180)
+                {
+                    ++solid;
+                    const auto p = whole.getPixelAt (x + juce::roundToInt (offset.x * scale), y + juce::roundToInt (offset.y * scale));
+                    hidden += p.getPerceivedBrightness() < 0.3f ? 1 : 0;
+                }
+        EXPECT_GT (solid, (int) (6 * scale * scale)) << scale;
+        EXPECT_EQ (hidden, 0) << "at " << scale * 100.0f << " %";
+    }
+}
+
 TEST_F (MainWindowRig, StatusBarOfNoWidthKeepsItsText)
 {
     bar.statusBar.extraText = ", more";
