@@ -100,7 +100,7 @@ juce::Image filterTabStrip (int raisedTab)
     return ArtworkCache::picture (
         "filterTabStrip" + juce::String (raisedTab), 1390, 108, 2.0f,
         [raisedTab] (juce::Graphics& g) {
-            g.reduceClipRegion (0, 0, 695, 54);
+            g.reduceClipRegion (0, 0, 695, (int) tabStripDrawnBottomY);
             paintMainWindow (g);
 
             for (int t = 0; t < 3; ++t)

@@ -10,6 +10,9 @@ namespace ArtworkLayout
 {
 constexpr float windowWidth = 960.0f, windowHeight = 514.0f;
 constexpr float headerBottomY = 34.0f;
+/** The filter tab strip is drawn down to here (the raised tab's body and shadow end above it) and left
+    transparent below: the panel's scale labels reach up into the strip's rectangle. */
+constexpr float tabStripDrawnBottomY = headerBottomY + 6.0f;
 constexpr float modHeaderHeight = 22.0f;
 
 const juce::Rectangle<float> filterPanel { 4.0f, 34.0f, 952.0f, 216.0f };

@@ -61,9 +61,11 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
     filtersUI.update (true);
     setOpaque (true);
 
+    // Back to front: background, main panels, settings screen, gear glow and gear, the browser drawer
+    // (dragged to the top it covers the gear), power, undo, redo, bottom bar, popups. Each of the upper
+    // ones is always on top before it is added, so it lands above everything added so far.
     addAndMakeVisible (background);
     addAndMakeVisible (mainContent);
-    addChildComponent (presetBrowser); // shown by the layout while the state says so
 
     settingsHider.factory = [this, &tuning]
     {
@@ -77,9 +79,11 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
     settingsButton.addListener (this);
     settingsHighlight.setAlwaysOnTop (true);
     settingsButton.setAlwaysOnTop (true);
+
+    presetBrowser.setAlwaysOnTop (true);
+    addChildComponent (presetBrowser); // shown by the layout while the state says so
     bypassButton.setAlwaysOnTop (true);
     addAndMakeVisible (bypassButton);
-    bottomBar.setAlwaysOnTop (true);
 
     logo[0] = productLogo();
     logo[1] = productLogo();
@@ -94,15 +98,16 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
     auto& history = p.getUndoManager();
     for (auto* b : { &undoButton, &redoButton })
     {
+        b->setAlwaysOnTop (true);
         addAndMakeVisible (b);
         b->addListener (this);
         b->followHistory (history);
-        b->setAlwaysOnTop (true);
         history.addChangeListener (b);
     }
 
+    bottomBar.setAlwaysOnTop (true);
     addAndMakeVisible (bottomBar);
-    layOutPopupDisplay();
+    layOutPopupDisplay(); // the popup layer, added first by the launcher, moves to the front
     addChildComponent (tooltipWindow); // always on top; shows itself over a control with a tip
 
     // Every press anywhere inside, also on controls built later, reaches mouseDown.

@@ -5,6 +5,10 @@
 #include "ui/controls/SyntheticMouse.h"
 #include "ui/shell/MorrowgladeAudioProcessorEditor.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace
 {
 /** A real instance whose preferences have been read, so its editor opens as in a host. */
@@ -108,18 +112,49 @@ TEST (MainWindowShared, UndoAndRedoStartFromTheHistory)
 
 TEST_F (MainWindowRig, ChildrenStackAndSitWhereTheLayoutPutsThem)
 {
-    const juce::Component* backToFront[] = { &window.background,    &window.mainContent,   &window.presetBrowser,
-                                             &window.settingsHider,
-                                             &window.settingsHighlight, &window.settingsButton, &window.bypassButton,
-                                             &window.undoButton,    &window.redoButton,    &window.bottomBar,
-                                             &window.popupDisplay };
-    int previous = -1;
-    for (auto* c : backToFront)
+    const std::pair<const juce::Component*, std::string> named[] = {
+        { &window.background, "background" },       { &window.mainContent, "mainContent" },
+        { &window.settingsHider, "settingsHider" }, { &window.settingsHighlight, "settingsHighlight" },
+        { &window.settingsButton, "settingsButton" }, { &window.presetBrowser, "presetBrowser" },
+        { &window.bypassButton, "bypassButton" },   { &window.undoButton, "undoButton" },
+        { &window.redoButton, "redoButton" },       { &window.bottomBar, "bottomBar" },
+        { &window.popupDisplay, "popupDisplay" },   { &window.modulationArea, "modulationArea" },
+        { &window.filtersUI, "filtersUI" },         { &window.titleButton, "titleButton" },
+        { &window.filterTabs, "filterTabs" },       { &window.routingButton, "routingButton" },
+        { &window.panicButton, "panicButton" },     { &window.legatoButton, "legatoButton" },
+        { &window.filterMenu, "filterMenu" },
+    };
+    // Back to front, by name; the tooltip window (always on top, brought forward when it shows a tip) aside.
+    const auto order = [&] (const juce::Component& parent)
     {
-        const int index = window.getIndexOfChildComponent (c);
-        EXPECT_GT (index, previous) << c->getName();
-        previous = index;
-    }
+        std::vector<std::string> list;
+        for (auto* c : parent.getChildren())
+            if (c != &window.tooltipWindow)
+            {
+                auto it = std::find_if (std::begin (named), std::end (named), [c] (const auto& n) { return n.first == c; });
+                list.push_back (it != std::end (named) ? it->second : "?");
+            }
+        return list;
+    };
+    const std::vector<std::string> expected { "background",   "mainContent",  "settingsHider", "settingsHighlight",
+                                              "settingsButton", "presetBrowser", "bypassButton", "undoButton",
+                                              "redoButton",   "bottomBar",    "popupDisplay" };
+    EXPECT_EQ (order (window), expected);
+    EXPECT_EQ (window.tooltipWindow.getParentComponent(), &window);
+    EXPECT_EQ (order (window.mainContent), (std::vector<std::string> { "modulationArea", "filtersUI", "titleButton", "filterTabs",
+                                                                      "routingButton", "panicButton", "legatoButton", "filterMenu" }));
+
+    // Showing and dragging the browser, opening and closing the settings screen keep the order.
+    browser.browserY = 0;
+    browser.setShown (true);
+    pumpMessages (10);
+    window.settingsButton.triggerClick();
+    pumpMessages (10);
+    window.settingsButton.triggerClick();
+    bar.browseButton.triggerClick();
+    pumpMessages (10);
+    ASSERT_TRUE (window.presetBrowser.isVisible());
+    EXPECT_EQ (order (window), expected);
 
     EXPECT_EQ (window.bottomBar.getBounds(), juce::Rectangle<int> (0, 461, 960, 53));
     EXPECT_EQ (window.bypassButton.getBounds(), juce::Rectangle<int> (923, 4, 31, 31));
@@ -161,6 +196,84 @@ TEST_F (MainWindowRig, BrowseButtonShowsTheBrowserAndClosesTheSettingsScreen)
     window.settingsButton.triggerClick();
     pumpMessages (10);
     EXPECT_EQ (statusText(), "v1.0.1");
+}
+
+TEST_F (MainWindowRig, TheBrowserDrawerCoversTheGearButNotPowerUndoAndRedo)
+{
+    const auto topmostAt = [&] (juce::Point<int> p) { return window.getComponentAt (p); };
+    const auto inside = [] (const juce::Component* hit, const juce::Component& c) { return hit == &c || c.isParentOf (hit); };
+    auto& nameField = window.presetBrowser.toolBar.nameEditor;
+
+    struct Case
+    {
+        int browserY;
+        bool gearCovered;
+    };
+    for (const auto& [browserY, gearCovered] : { Case { 0, true }, Case { PresetBrowserState::maxBrowserY, false }, Case { 255, false } })
+    {
+        browser.browserY = browserY;
+        browser.setShown (true);
+        window.resized();
+        ASSERT_EQ (window.presetBrowser.getY(), browserY);
+        SCOPED_TRACE (browserY);
+
+        // The gear and its glow lie over the left end of the name field while the drawer is at the top.
+        const auto gear = window.settingsButton.getBounds().getCentre();
+        EXPECT_EQ (inside (topmostAt (gear), window.presetBrowser), gearCovered);
+        EXPECT_EQ (inside (topmostAt (gear), window.settingsButton), ! gearCovered);
+        const auto nameLeftEnd = window.getLocalPoint (&nameField, juce::Point<int> (3, nameField.getHeight() / 2));
+        EXPECT_TRUE (inside (topmostAt (nameLeftEnd), nameField)) << nameLeftEnd.toString();
+
+        // Power, undo and redo stay reachable over the empty right end of the tool bar.
+        for (auto* button : std::initializer_list<juce::Component*> { &window.bypassButton, &window.undoButton, &window.redoButton })
+            EXPECT_TRUE (inside (topmostAt (button->getBounds().getCentre()), *button)) << button->getName();
+    }
+
+    // A click on the left end of the name field reaches the field: no settings screen, the browser stays.
+    browser.browserY = 0;
+    window.resized();
+    showOnDesktop (*instance.editor);
+    if (auto* peer = instance.editor->getPeer())
+    {
+        const auto p = instance.editor->getLocalPoint (&nameField, juce::Point<int> (3, nameField.getHeight() / 2)).toFloat();
+        const auto t = (juce::int64) juce::Time::getMillisecondCounter();
+        sendMouseThroughPeer (*peer, p, juce::ModifierKeys::leftButtonModifier, t);
+        sendMouseThroughPeer (*peer, p, 0, t + 50);
+    }
+    pumpMessages (20);
+    EXPECT_FALSE (window.isSettingsScreenOpen());
+    EXPECT_TRUE (browser.shown);
+    EXPECT_TRUE (nameField.hasKeyboardFocus (true));
+    instance.editor->removeFromDesktop();
+}
+
+TEST_F (MainWindowRig, TheCutoffScalesTopLabelIsDrawnWholeInTheWindow)
+{
+    auto* panel = window.filtersUI.getContainer();
+    ASSERT_NE (panel, nullptr);
+    auto& legend = panel->cutoffLegend;
+    const int top = legend.labels.size() / 2; // straight up
+    ASSERT_EQ (legend.labels[top], "0");
+    const auto offset = window.getLocalPoint (&legend, juce::Point<int>());
+
+    // Every solid pixel of the label drawn on its own shows lit in the window (nothing painted over it).
+    for (float scale : { 1.0f, 2.0f })
+    {
+        const auto alone = legend.createComponentSnapshot (legend.getLocalBounds(), true, scale);
+        const auto whole = window.createComponentSnapshot (window.getLocalBounds(), true, scale);
+        const auto box = (legend.labelBoxes[(size_t) top] * scale).getSmallestIntegerContainer();
+        int solid = 0, hidden = 0;
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+                if (alone.getPixelAt (x, y).getAlpha() > 180)
+                {
+                    ++solid;
+                    const auto p = whole.getPixelAt (x + juce::roundToInt (offset.x * scale), y + juce::roundToInt (offset.y * scale));
+                    hidden += p.getPerceivedBrightness() < 0.3f ? 1 : 0;
+                }
+        EXPECT_GT (solid, (int) (6 * scale * scale)) << scale;
+        EXPECT_EQ (hidden, 0) << "at " << scale * 100.0f << " %";
+    }
 }
 
 TEST_F (MainWindowRig, StatusBarOfNoWidthKeepsItsText)
