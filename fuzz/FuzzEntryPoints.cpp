@@ -33,6 +33,37 @@ bool writeBytes (const juce::File& file, const std::uint8_t* data, std::size_t s
 
 std::int64_t seconds (const std::tm& t) { return secondsFromLocalTime (t); }
 
+/** True when the bytes hold a zero character (a zero unit after a UTF-16 byte-order mark): a reader's
+    text ends there, so the file is read only in part. */
+bool holdsZeroCharacter (const std::uint8_t* data, std::size_t size)
+{
+    const bool utf16 = size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF));
+    if (! utf16)
+        return size > 0 && std::memchr (data, 0, size) != nullptr;
+    for (std::size_t i = 2; i + 1 < size; i += 2)
+        if (data[i] == 0 && data[i + 1] == 0)
+            return true;
+    return false;
+}
+
+/** What a start-up file's reader must leave: a backup holding the file's bytes when it read the file
+    only in part, and no backup that differs from them. */
+std::string checkBackup (const juce::File& backup, const std::uint8_t* data, std::size_t size)
+{
+    if (! backup.existsAsFile())
+        return holdsZeroCharacter (data, size) ? "a file cut short by a zero character was read without a backup" : "";
+
+    juce::MemoryBlock kept;
+    if (! backup.loadFileAsData (kept) || kept.getSize() != size || (size > 0 && std::memcmp (kept.getData(), data, size) != 0))
+        return "the backup differs from the file";
+    return {};
+}
+
+juce::File backupOf (const juce::File& file)
+{
+    return file.getSiblingFile (file.getFileName() + ".bak");
+}
+
 /** The differences between two preset records, or empty. */
 std::string compare (const VelaPreset& a, const VelaPreset& b)
 {
@@ -269,11 +300,12 @@ struct Session::Impl
         return {};
     }
 
-    // Whatever the file holds, a usable document comes back; a file that gave none is kept as .bak.
+    // Whatever the file holds, a usable document comes back; a file that gave none, or gave one from only
+    // part of its text, is kept as .bak.
     std::string preferencesFile (const std::uint8_t* data, std::size_t size)
     {
         const auto file = scratch.getChildFile ("Morrowglade-Preferences.prf");
-        const auto backup = file.getSiblingFile (file.getFileName() + ".bak");
+        const auto backup = backupOf (file);
         backup.deleteFile();
         if (! writeBytes (file, data, size))
             return {};
@@ -282,13 +314,9 @@ struct Session::Impl
         if (! preferences::isUsableDocument (doc))
             return "the preferences document is unusable";
 
-        if (backup.existsAsFile())
-        {
-            juce::MemoryBlock kept;
-            if (! backup.loadFileAsData (kept) || kept.getSize() != size || (size > 0 && std::memcmp (kept.getData(), data, size) != 0))
-                return "the backup differs from the unreadable file";
-        }
-        else
+        if (const auto failure = checkBackup (backup, data, size); ! failure.empty())
+            return failure;
+        if (! backup.existsAsFile())
         {
             // No backup: only right when the file itself gave the document.
             try
@@ -304,21 +332,29 @@ struct Session::Impl
         return {};
     }
 
-    // What the reader takes, the writer writes so that it reads back the same.
+    // What the reader takes, the writer writes so that it reads back the same, whole; what the reader
+    // could not take is kept aside first.
     std::string favourites (const std::uint8_t* data, std::size_t size)
     {
+        const auto backup = backupOf (list.favouritesFile);
+        backup.deleteFile();
         if (! writeBytes (list.favouritesFile, data, size))
             return {};
         InitVelaPresetListJob job (list, scratch.getChildFile ("no-presets"));
         job.loadFavourites();
+        if (const auto failure = checkBackup (backup, data, size); ! failure.empty())
+            return failure;
         const auto read = favouriteIds();
 
+        backup.deleteFile();
         const auto text = PresetFiles::favouritesText (read);
         if (! writeBytes (list.favouritesFile, reinterpret_cast<const std::uint8_t*> (text.data()), text.size()))
             return {};
         job.loadFavourites();
         if (favouriteIds() != read)
             return "favourites saved and read again differ from the ones read";
+        if (backup.existsAsFile())
+            return "saved favourites were read back only in part";
         return {};
     }
 
@@ -330,6 +366,8 @@ struct Session::Impl
 
     std::string pinnedTags (const std::uint8_t* data, std::size_t size)
     {
+        const auto backup = backupOf (list.pinnedTagsFile);
+        backup.deleteFile();
         if (! writeBytes (list.pinnedTagsFile, data, size))
             return {};
         {
@@ -338,6 +376,8 @@ struct Session::Impl
         }
         InitVelaPresetListJob job (list, scratch.getChildFile ("no-presets"));
         job.loadPinnedTags();
+        if (const auto failure = checkBackup (backup, data, size); ! failure.empty())
+            return failure;
 
         // What was read can be written again, and reads back the same.
         std::set<std::string> read;
@@ -355,6 +395,7 @@ struct Session::Impl
             return "a pinned tag read from the file cannot be written";
         }
 
+        backup.deleteFile();
         if (! writeBytes (list.pinnedTagsFile, reinterpret_cast<const std::uint8_t*> (text.data()), text.size()))
             return {};
         {
@@ -362,6 +403,8 @@ struct Session::Impl
             list.pinnedTags.clear();
         }
         job.loadPinnedTags();
+        if (backup.existsAsFile())
+            return "saved pinned tags were read back only in part or refused";
         const juce::ScopedLock sl (list.pinnedLock);
         if (list.pinnedTags != read)
             return "pinned tags saved and read again differ from the ones read";

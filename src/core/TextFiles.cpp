@@ -46,7 +46,8 @@ void appendUtf8 (std::string& out, juce::uint32 c)
 }
 
 // UTF-16 code units after the mark; an unpaired surrogate becomes U+FFFD, an odd last byte is dropped.
-std::string utf8FromUtf16 (const unsigned char* data, size_t size, bool bigEndian)
+// whole turns false when anything of the bytes did not reach the text.
+std::string utf8FromUtf16 (const unsigned char* data, size_t size, bool bigEndian, bool& whole)
 {
     std::string out;
     out.reserve (size);
@@ -55,11 +56,15 @@ std::string utf8FromUtf16 (const unsigned char* data, size_t size, bool bigEndia
         return bigEndian ? (juce::uint32) ((data[i] << 8) | data[i + 1]) : (juce::uint32) (data[i] | (data[i + 1] << 8));
     };
 
+    whole = size % 2 == 0;
     for (size_t i = 0; i + 1 < size; i += 2)
     {
         auto c = unitAt (i);
         if (c == 0)
+        {
+            whole = false;
             break;
+        }
         if (c >= 0xD800 && c <= 0xDBFF && i + 3 < size)
         {
             const auto low = unitAt (i + 2);
@@ -70,7 +75,10 @@ std::string utf8FromUtf16 (const unsigned char* data, size_t size, bool bigEndia
             }
         }
         if (c >= 0xD800 && c <= 0xDFFF)
+        {
             c = 0xFFFD;
+            whole = false;
+        }
         appendUtf8 (out, c);
     }
     return out;
@@ -135,14 +143,21 @@ juce::String stringFromUtf8 (const std::string& text)
 
 std::string decodeText (const void* data, size_t size)
 {
+    bool whole = true;
+    return decodeText (data, size, whole);
+}
+
+std::string decodeText (const void* data, size_t size, bool& whole)
+{
+    whole = true;
     const auto* bytes = static_cast<const unsigned char*> (data);
     if (bytes == nullptr || size == 0)
         return {};
 
     if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
-        return utf8FromUtf16 (bytes + 2, size - 2, false);
+        return utf8FromUtf16 (bytes + 2, size - 2, false, whole);
     if (size >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
-        return utf8FromUtf16 (bytes + 2, size - 2, true);
+        return utf8FromUtf16 (bytes + 2, size - 2, true, whole);
 
     if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
     {
@@ -150,6 +165,7 @@ std::string decodeText (const void* data, size_t size)
         size -= 3;
     }
     const auto* zero = static_cast<const unsigned char*> (std::memchr (bytes, 0, size));
+    whole = zero == nullptr;
     return std::string (reinterpret_cast<const char*> (bytes), zero != nullptr ? (size_t) (zero - bytes) : size);
 }
 
@@ -170,11 +186,18 @@ bool loadBoundedText (const juce::File& file, juce::int64 maxBytes, juce::String
 
 bool loadBoundedUtf8 (const juce::File& file, juce::int64 maxBytes, std::string& text)
 {
+    bool whole = true;
+    return loadBoundedUtf8 (file, maxBytes, text, whole);
+}
+
+bool loadBoundedUtf8 (const juce::File& file, juce::int64 maxBytes, std::string& text, bool& whole)
+{
+    whole = true;
     juce::MemoryBlock bytes;
     if (! readBoundedFile (file, maxBytes, bytes))
         return false;
 
-    text = decodeText (bytes.getData(), bytes.getSize());
+    text = decodeText (bytes.getData(), bytes.getSize(), whole);
     return true;
 }
 } // namespace TextFiles

@@ -16,6 +16,11 @@ bool readBounded (juce::InputStream& in, juce::int64 maxBytes, juce::MemoryBlock
     ends at the first zero character. Invalid UTF-8 is passed on for the readers to refuse. */
 std::string decodeText (const void* data, size_t size);
 
+/** decodeText, telling whether the text holds everything the bytes held: false when it stopped at a zero
+    character before the end, or when UTF-16 had an odd last byte or an unpaired surrogate. A file read
+    only in part must not be written back as if it had been read whole. */
+std::string decodeText (const void* data, size_t size, bool& whole);
+
 /** The text with every byte that does not start a valid UTF-8 sequence (cut, overlong, surrogate,
     beyond U+10FFFF) replaced by U+FFFD. */
 std::string validUtf8 (const std::string& text);
@@ -30,4 +35,5 @@ juce::String textFromBytes (const juce::MemoryBlock& bytes);
     Returns false when the file cannot be read or is too large. */
 bool loadBoundedText (const juce::File& file, juce::int64 maxBytes, juce::String& text);
 bool loadBoundedUtf8 (const juce::File& file, juce::int64 maxBytes, std::string& text);
+bool loadBoundedUtf8 (const juce::File& file, juce::int64 maxBytes, std::string& text, bool& whole);
 } // namespace TextFiles

@@ -82,7 +82,8 @@ nlohmann::ordered_json loadDocument (const juce::File& file)
     if (file != juce::File() && file.existsAsFile())
     {
         std::string text;
-        if (PresetFiles::loadBoundedUtf8 (file, maxFileBytes, text))
+        bool whole = true;
+        if (PresetFiles::loadBoundedUtf8 (file, maxFileBytes, text, whole))
         {
             try
             {
@@ -95,9 +96,10 @@ nlohmann::ordered_json loadDocument (const juce::File& file)
         }
 
         // Keep what the user had before the defaults replace it: any existing file that did not
-        // give a usable document, whether empty, cut, too large or not JSON.
-        if (! isUsableDocument (doc))
-            file.copyFileTo (file.getSiblingFile (file.getFileName() + ".bak"));
+        // give a usable document, whether empty, cut, too large or not JSON; and one whose text stopped
+        // at a zero, which the next save would cut there for good.
+        if (! isUsableDocument (doc) || ! whole)
+            PresetFiles::keepAside (file);
     }
 
     if (! isUsableDocument (doc))

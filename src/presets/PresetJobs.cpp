@@ -19,12 +19,15 @@ void InitVelaPresetListJob::loadPinnedTags()
 {
     const auto& file = list.pinnedTagsFile;
     std::string text;
-    if (! PresetFiles::loadBoundedUtf8 (file, PresetFiles::maxPresetTextBytes, text))
+    bool whole = true;
+    if (! PresetFiles::loadBoundedUtf8 (file, PresetFiles::maxPresetTextBytes, text, whole))
     {
         if (file.existsAsFile())
             PresetFiles::keepAside (file);
         return;
     }
+    if (! whole)
+        PresetFiles::keepAside (file); // the text stopped at a zero: what follows it is not in the tags
     if (text.empty())
         return;
 
@@ -56,13 +59,14 @@ void InitVelaPresetListJob::loadFavourites()
 {
     const auto& file = list.favouritesFile;
     std::string text, rest;
-    const bool readOk = PresetFiles::loadBoundedUtf8 (file, PresetFiles::maxPresetTextBytes, text);
-    if (! readOk && file.existsAsFile())
-        PresetFiles::keepAside (file);
-
+    bool whole = true;
+    const bool readOk = PresetFiles::loadBoundedUtf8 (file, PresetFiles::maxPresetTextBytes, text, whole);
     const auto ids = PresetFiles::favouriteIdsFromText (text, rest);
-    if (! rest.empty())
-        PresetFiles::keepAside (file); // text after the last comma is no id: the next save drops it
+
+    // Text after the last comma is no id, and text after a zero never reached the reader: the next save
+    // would drop either.
+    if ((! readOk && file.existsAsFile()) || ! whole || ! rest.empty())
+        PresetFiles::keepAside (file);
 
     const juce::ScopedLock sl (list.favouritesLock);
     list.favouriteIds.clear();

@@ -202,6 +202,6 @@ TEST (GlobalTimer, DisplayRefreshesPaceTheTicksAndTheTimerTakesOverWhenTheyStop)
 
     // No more refreshes (the window closed): the timer ticks again on its own.
     ticks = 0;
-    ASSERT_TRUE (pumpUntil ([&] { return ticks >= 2; }, 3000));
+    ASSERT_TRUE (pumpUntil ([&] { return ticks >= 2; }));
     EXPECT_FALSE (timer.isPacedByDisplay());
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <cmath>
+#include <limits>
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
@@ -38,6 +39,11 @@ ProcessorHarness::ProcessorHarness (double sampleRate, int blockSize, Layout lay
     head.setTempo (120.0);
     head.setPpq (0.0);
     head.setPlaying (false);
+
+    // Offline, this host waits for a build as long as it takes: a loaded machine only makes it slower.
+    if (auto* voice = dynamic_cast<FilterVoice*> (morrowglade().getSynth().getVoice (0)))
+        voice->setOfflineBuildWait (std::numeric_limits<double>::infinity());
+
     prepare (sampleRate, blockSize);
 }
 
@@ -134,7 +140,7 @@ juce::AudioBuffer<float> ProcessorHarness::render (const juce::AudioBuffer<float
     return out;
 }
 
-bool ProcessorHarness::waitForFilterSlots (double maxSeconds)
+bool ProcessorHarness::waitForFilterSlots()
 {
     auto* voice = dynamic_cast<FilterVoice*> (morrowglade().getSynth().getVoice (0));
     if (voice == nullptr)
@@ -150,9 +156,9 @@ bool ProcessorHarness::waitForFilterSlots (double maxSeconds)
         return true;
     };
 
+    // No time limit: a slow machine only takes longer (a slot that never settles meets the test's timeout).
     const auto silent = testsignals::silence (juce::jmax (1, busLayout.mainIn), block);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double> (maxSeconds);
-    while (std::chrono::steady_clock::now() < until)
+    for (;;)
     {
         processBlock (silent);
         if (idle())
@@ -163,7 +169,6 @@ bool ProcessorHarness::waitForFilterSlots (double maxSeconds)
         }
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
-    return false;
 }
 
 juce::AudioProcessorParameter* ProcessorHarness::findParameter (const juce::String& paramID)

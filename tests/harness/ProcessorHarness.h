@@ -36,7 +36,8 @@ struct HarnessLayout
 };
 
 /** Builds the processor as a host would (createPluginFilter), prepares it for a chosen layout,
-    rate and block size, and renders blocks with side-chain and timed MIDI. */
+    rate and block size, and renders blocks with side-chain and timed MIDI. Offline (non-realtime)
+    blocks wait for pending filter builds without a time limit. */
 class ProcessorHarness
 {
 public:
@@ -66,8 +67,9 @@ public:
                                      bool bypassed = false);
 
     /** Renders silent blocks until the voice's filter slots have finished building and switching
-        (their builders also copy slider definitions into the parameters). Returns false on timeout. */
-    bool waitForFilterSlots (double maxSeconds = 20.0);
+        (their builders also copy slider definitions into the parameters), however long that takes.
+        Returns false only when the processor has no voice. */
+    bool waitForFilterSlots();
 
     /** Sets a host parameter by its ID to a normalised value, as host automation does. Returns false when no such ID. */
     bool setParameter (const juce::String& paramID, float normalisedValue);

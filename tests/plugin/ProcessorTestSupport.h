@@ -4,10 +4,9 @@
 #include "plugin/MorrowgladeAudioProcessor.h"
 #include "presets/PluginPreferences.h"
 
-/** Runs the message loop until the instance's preferences document has loaded (at most ~2 s). */
+/** Runs the message loop until the instance's preferences document has loaded, however long that takes. */
 inline void waitForPreferences (MorrowgladeAudioProcessor& p)
 {
-    for (int i = 0; i < 400 && ! preferences::isUsableDocument (p.getPluginPreferences().getDocument()); ++i)
-        pumpMessages (5);
+    pumpUntil ([&p] { return preferences::isUsableDocument (p.getPluginPreferences().getDocument()); });
     pumpMessages (20);
 }

@@ -24,9 +24,7 @@ struct PreferencesFixture : testing::Test
     /** Loads the file on the pool thread and waits until the defaults are published. */
     void waitForLoad (DefaultPluginPreferences& d)
     {
-        for (int i = 0; i < 200 && d.defaultPrefsJson.value.is_null(); ++i)
-            pumpMessages (5);
-        ASSERT_FALSE (d.defaultPrefsJson.value.is_null());
+        ASSERT_TRUE (pumpUntil ([&] { return ! d.defaultPrefsJson.value.is_null(); }));
     }
 };
 
@@ -89,6 +87,35 @@ TEST_F (PreferencesFixture, FilesThatDecodeToNothingAreBackedUpByteForByte)
     }
 }
 
+// The document before a zero is used, and the file is kept whole before a save writes only that document.
+TEST_F (PreferencesFixture, UsableDocumentCutShortByAZeroIsUsedAndTheFileBackedUp)
+{
+    const std::string before = R"({"scale":150})", after = R"({"PresetAuthor":"me"})";
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : before + std::string (1, '\0') + after)
+        utf16 += std::string { c, '\0' };
+
+    for (const auto& bytes : { before + std::string (1, '\0') + after, utf16 })
+    {
+        file.replaceWithData (bytes.data(), bytes.size());
+        const auto backup = file.getSiblingFile (file.getFileName() + ".bak");
+        {
+            DefaultPluginPreferences defaults (file);
+            waitForLoad (defaults);
+            PluginPreferences prefs (&defaults);
+            EXPECT_EQ (prefs.getValue (scale), 150);
+            EXPECT_EQ (fixtures::bytesOf (backup), bytes);
+
+            defaults.save();
+            while (defaults.getNumJobs() > 0)
+                juce::Thread::sleep (5);
+        }
+        EXPECT_EQ (fixtures::bytesOf (file), before);
+        EXPECT_EQ (fixtures::bytesOf (backup), bytes);
+        backup.deleteFile();
+    }
+}
+
 TEST_F (PreferencesFixture, UsableFileIsPublishedUnchangedAndFollowedUntilTheInstanceHasItsOwn)
 {
     file.replaceWithText (R"({"scale":150})");
@@ -134,7 +161,7 @@ TEST_F (PreferencesFixture, SaveWritesTheDefaultDocumentAndRestoreNeedsAUsableDo
     prefs.setValue ("PresetAuthor", "Zoë");
     defaults.defaultPrefsJson.value = prefs.getDocument();
     defaults.save();
-    for (int i = 0; i < 400 && ! file.loadFileAsString().contains ("Zo"); ++i)
+    while (! file.loadFileAsString().contains ("Zo"))
         juce::Thread::sleep (5);
     EXPECT_TRUE (file.loadFileAsString().contains (juce::String::fromUTF8 ("\"PresetAuthor\":\"Zo\xc3\xab\"")));
 

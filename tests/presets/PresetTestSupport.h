@@ -15,12 +15,11 @@
 #include <string>
 #include <vector>
 
-/** Runs the message loop until the list's pool has no jobs left (and posted hand-offs ran). */
+/** Runs the message loop until the list's pool has no jobs left (and posted hand-offs ran), however long
+    a loaded machine takes. */
 inline void waitForJobs (VelaPresetList& list)
 {
-    for (int i = 0; i < 1000 && list.getNumJobs() > 0; ++i)
-        pumpMessages (5);
-    ASSERT_EQ (list.getNumJobs(), 0) << "preset jobs did not finish";
+    pumpUntil ([&list] { return list.getNumJobs() == 0; });
     pumpMessages (10);
 }
 

@@ -148,24 +148,33 @@ TEST_F (ListFixture, StartUpFilesHoldingOnlyAByteOrderMarkReadAsEmpty)
 
 TEST (PresetFiles, DecodeTextTable)
 {
-    const std::pair<std::string, std::string> cases[] = {
-        { "", "" },
-        { "\xEF\xBB\xBF", "" },
-        { "\xEF\xBB", "\xEF\xBB" },
-        { "\xEF\xBB\xBF{}", "{}" },
-        { std::string ("ab\0cd", 5), "ab" },
-        { std::string ("\0{}", 3), "" },
-        { "\xC3", "\xC3" }, // a cut sequence is passed on for the readers to refuse
-        { std::string ("\xFF\xFEh\0\xE9\0", 6), "h\xC3\xA9" },
-        { std::string ("\xFE\xFF\0h\0\xE9", 6), "h\xC3\xA9" },
-        { std::string ("\xFF\xFEh\0i", 5), "h" }, // odd last byte
-        { std::string ("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80" },
-        { std::string ("\xFF\xFE\x3D\xD8", 4), "\xEF\xBF\xBD" }, // lone surrogate
-        { std::string ("\xFF\xFE" "a\0\0\0b\0", 8), "a" },
-        { "\xFF\xFE", "" },
+    // whole: the text holds everything the bytes held.
+    const std::tuple<std::string, std::string, bool> cases[] = {
+        { "", "", true },
+        { "\xEF\xBB\xBF", "", true },
+        { "\xEF\xBB", "\xEF\xBB", true },
+        { "\xEF\xBB\xBF{}", "{}", true },
+        { std::string ("ab\0cd", 5), "ab", false },
+        { std::string ("\0{}", 3), "", false },
+        { std::string ("ab\0", 3), "ab", false },
+        { "\xC3", "\xC3", true }, // a cut sequence is passed on for the readers to refuse
+        { std::string ("\xFF\xFEh\0\xE9\0", 6), "h\xC3\xA9", true },
+        { std::string ("\xFE\xFF\0h\0\xE9", 6), "h\xC3\xA9", true },
+        { std::string ("\xFF\xFEh\0i", 5), "h", false }, // odd last byte
+        { std::string ("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80", true },
+        { std::string ("\xFF\xFE\x3D\xD8", 4), "\xEF\xBF\xBD", false }, // lone surrogate
+        { std::string ("\xFF\xFE" "a\0\0\0b\0", 8), "a", false },
+        { std::string ("\xFE\xFF\0a\0\0\0b", 8), "a", false },
+        { "\xFF\xFE", "", true },
     };
-    for (const auto& [bytes, expected] : cases)
-        EXPECT_EQ (PresetFiles::decodeText (bytes.data(), bytes.size()), expected) << juce::String::toHexString (bytes.data(), (int) bytes.size());
+    for (const auto& [bytes, expected, whole] : cases)
+    {
+        const auto hex = juce::String::toHexString (bytes.data(), (int) bytes.size());
+        EXPECT_EQ (PresetFiles::decodeText (bytes.data(), bytes.size()), expected) << hex;
+        bool readWhole = ! whole;
+        EXPECT_EQ (PresetFiles::decodeText (bytes.data(), bytes.size(), readWhole), expected) << hex;
+        EXPECT_EQ (readWhole, whole) << hex;
+    }
 
     // Invalid UTF-8 never reaches JUCE's strings, whose reading can run past the end on it.
     const std::pair<std::string, std::string> repairs[] = {
@@ -225,6 +234,59 @@ TEST_F (ListFixture, FavouritesTextAfterTheLastCommaIsKeptAside)
     auto list = makeList();
     EXPECT_EQ (list->favouriteIds, (std::unordered_set<std::string> { "a", "b" }));
     EXPECT_EQ (readFile (file.getSiblingFile ("favorites.txt.bak")), "a,b,c");
+}
+
+// A zero ends the text the readers see. What followed it is not lost: the file is kept aside before the
+// next save writes only what was read.
+TEST_F (ListFixture, StartUpFilesCutShortByAZeroAreKeptAsideBeforeASave)
+{
+    const auto favourites = home.productFolder().getChildFile ("favorites.txt");
+    const auto pinned = home.productFolder().getChildFile ("pinned-tags.json");
+    const std::string zeroUnit ("\0\0", 2);
+    const std::string pinnedText = R"({"tags":["a"]})";
+    const std::string laterPinned = R"({"tags":["b","c"]})";
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        std::string bytes;
+        std::set<std::string> read; // favourite ids or pinned tags
+        std::string saved;
+    };
+    const Case cases[] = {
+        { "favourites, UTF-8", favourites, std::string ("a,\0b,c,", 7), { "a" }, "a," },
+        { "favourites, UTF-16", favourites, utf16LittleEndian ("a,") + zeroUnit + utf16LittleEndian ("b,c,").substr (2), { "a" }, "a," },
+        { "pinned tags, UTF-8", pinned, pinnedText + std::string (1, '\0') + laterPinned, { "a" }, pinnedText },
+        { "pinned tags, UTF-16", pinned, utf16LittleEndian (pinnedText) + zeroUnit + utf16LittleEndian (laterPinned).substr (2), { "a" },
+          pinnedText },
+        { "pinned tags, zero inside the JSON", pinned, R"({"tags":["a",)" + std::string (1, '\0') + R"("b"]})", {}, R"({"tags":[]})" },
+    };
+    const auto readBy = [&] (const VelaPresetList& list, const Case& c)
+    {
+        if (c.file == favourites)
+            return std::set<std::string> (list.favouriteIds.begin(), list.favouriteIds.end());
+        return list.pinnedTags;
+    };
+    for (const auto& c : cases)
+    {
+        home.productFolder().deleteRecursively();
+        writeFile (c.file, c.bytes);
+        const auto backup = c.file.getSiblingFile (c.file.getFileName() + ".bak");
+        {
+            auto list = makeList();
+            EXPECT_EQ (readBy (*list, c), c.read) << c.what;
+            EXPECT_EQ (readFile (backup), c.bytes) << c.what << ": kept aside at start-up";
+
+            // Saves write what was read; the backup keeps b and c.
+            list->removeFavouriteId ("not a favourite");
+            list->unpinTag ("not pinned");
+            waitForJobs (*list);
+        }
+        EXPECT_EQ (readFile (c.file), c.saved) << c.what;
+        auto again = makeList();
+        EXPECT_EQ (readBy (*again, c), c.read) << c.what;
+        EXPECT_EQ (readFile (backup), c.bytes) << c.what << ": the saved file reads whole and leaves the backup alone";
+    }
 }
 
 TEST (PresetFiles, FavouritesTextIsSortedAndReadsBack)

@@ -153,9 +153,13 @@ void FilterVoice::blockStep() noexcept
     // real time.
     if (params->transport.nonRealtime)
     {
-        const auto deadline = std::chrono::steady_clock::now()
-                              + std::chrono::duration_cast<std::chrono::steady_clock::duration> (
-                                  std::chrono::duration<double> (offlineBuildWaitSeconds));
+        // Beyond a day (or NaN) the wait has no limit; that also keeps the sum below from overflowing.
+        const double wait = offlineBuildWait.load (std::memory_order_relaxed);
+        const auto deadline = wait >= 0.0 && wait < 86400.0
+                                  ? std::chrono::steady_clock::now()
+                                        + std::chrono::duration_cast<std::chrono::steady_clock::duration> (
+                                            std::chrono::duration<double> (wait))
+                                  : std::chrono::steady_clock::time_point::max();
         for (auto& slot : slots)
             slot->awaitBuild (deadline);
     }

@@ -11,6 +11,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 struct Params;
@@ -60,6 +61,11 @@ public:
         plain order. Tests compare the two. */
     void setMaxRunLength (int samples) noexcept { maxRunLength = juce::jlimit (1, maxRun, samples); }
     static constexpr int maxRun = 64;
+
+    /** How long an offline block waits for a pending build, in seconds (offlineBuildWaitSeconds unless
+        set); infinity or a negative value waits until it is built, for a host (or a test) that waits for
+        the render as long as it takes. Any thread. */
+    void setOfflineBuildWait (double seconds) noexcept { offlineBuildWait = seconds; }
 
     // Read-only views for tests.
     int getOversampling() const noexcept { return oversampling; }
@@ -197,6 +203,7 @@ private:
     double mainOutSum[2] {}, wetSum2[2] {};
 
     int maxRunLength = maxRun;
+    std::atomic<double> offlineBuildWait { offlineBuildWaitSeconds };
     bool pipelined = false; // decided per block: no modulator reads the voice's output
 
     double inputBuffer[pairSize] {};

@@ -27,6 +27,22 @@ double readDisplayValue (const double* p) noexcept
     __atomic_load (p, &v, __ATOMIC_RELAXED);
     return v;
 }
+
+/** The pool's last job: asks its own thread to end once it returns, and says which thread that is. */
+struct EndThreadJob : public juce::ThreadPoolJob
+{
+    EndThreadJob() : juce::ThreadPoolJob ("End Pool") {}
+
+    JobStatus runJob() override
+    {
+        auto* own = juce::Thread::getCurrentThread();
+        own->signalThreadShouldExit();
+        thread = own;
+        return jobHasFinished;
+    }
+
+    std::atomic<juce::Thread*> thread { nullptr };
+};
 } // namespace
 
 //==============================================================================
@@ -43,10 +59,29 @@ FilterVisualPainter::FilterVisualPainter (std::unique_ptr<FilterVisualBase> visu
 FilterVisualPainter::~FilterVisualPainter()
 {
     ++generation; // queued jobs return at once
+    stopping = true;
     // Joined before the hand-over is touched, so the worker never races with clearing it; an image it
-    // posted meanwhile is cancelled with the hand-over.
-    pool.removeAllJobs (true, 5000);
+    // posted meanwhile is cancelled with the hand-over. A running render stops at its next step, so
+    // this wait is short however slow the machine.
+    pool.removeAllJobs (true, -1);
+    endPoolThread();
     image.setOnChange ({});
+}
+
+// The pool's own shutdown gives its thread 500 ms to end and then kills it, which a loaded machine can
+// reach even with nothing left to do. So the thread is ended here, from inside, and joined without a
+// time limit; the pool's shutdown then finds it gone.
+void FilterVisualPainter::endPoolThread()
+{
+    EndThreadJob job;
+    pool.addJob (&job, false);
+    // Only a thread that never started leaves the job waiting: then the pool's shutdown has nothing to kill.
+    constexpr int startLimitMs = 30000;
+    if (! pool.waitForJobToFinish (&job, startLimitMs))
+        pool.removeJob (&job, false, -1);
+
+    if (auto* thread = job.thread.load())
+        thread->waitForThreadToExit (-1);
 }
 
 void FilterVisualPainter::update()
@@ -68,19 +103,27 @@ void FilterVisualPainter::update()
     pool.addJob ([this, s, newGeneration] { renderJob (s, newGeneration); });
 }
 
-juce::Image FilterVisualPainter::render (FilterVisualBase& visual, const FilterVisualSnapshot& s)
+juce::Image FilterVisualPainter::render (FilterVisualBase& visual, const FilterVisualSnapshot& s, const std::atomic<bool>* stop)
 {
+    const auto stopped = [stop] { return stop != nullptr && stop->load(); };
+
     const int w = s.imageWidth(), h = s.imageHeight();
-    if (w <= 0 || h <= 0)
+    if (w <= 0 || h <= 0 || stopped())
         return {};
 
     juce::Image result (juce::Image::ARGB, w, h, true);
-    juce::Graphics g (result);
-    g.addTransform (juce::AffineTransform::scale (s.scale));
-    visual.applySnapshot (s);
-    visual.updatePaths();
-    visual.draw (g);
-    return result;
+    {
+        juce::Graphics g (result);
+        g.addTransform (juce::AffineTransform::scale (s.scale));
+        visual.applySnapshot (s);
+        if (stopped())
+            return {};
+        visual.updatePaths();
+        if (stopped())
+            return {};
+        visual.draw (g);
+    }
+    return stopped() ? juce::Image() : result;
 }
 
 void FilterVisualPainter::renderJob (const FilterVisualSnapshot& s, int jobGeneration)
@@ -88,7 +131,9 @@ void FilterVisualPainter::renderJob (const FilterVisualSnapshot& s, int jobGener
     if (generation.load() != jobGeneration)
         return; // superseded, or the painter is going away
 
-    auto rendered = render (*visual, s);
+    auto rendered = render (*visual, s, &stopping);
+    if (stopping)
+        return; // going away: nothing to count or deliver
     ++renders;
     if (rendered.isValid())
         image.set ({ std::move (rendered), s.scale });

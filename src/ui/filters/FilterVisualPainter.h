@@ -43,15 +43,18 @@ public:
     int getGeneration() const noexcept { return generation.load(); }
 
     /** Renders one snapshot into an image at its scale (worker thread, or tests); an invalid image when
-        the snapshot has no area. */
-    static juce::Image render (FilterVisualBase& visual, const FilterVisualSnapshot& snapshot);
+        the snapshot has no area, or when stop turned true before the last step. */
+    static juce::Image render (FilterVisualBase& visual, const FilterVisualSnapshot& snapshot,
+                               const std::atomic<bool>* stop = nullptr);
 
 private:
     void renderJob (const FilterVisualSnapshot& snapshot, int jobGeneration);
+    void endPoolThread();
 
     std::unique_ptr<FilterVisualBase> visual;
     juce::ThreadPool pool { 1 };
     std::atomic<int> generation { 0 };
+    std::atomic<bool> stopping { false }; // set by the destructor: a running render ends at its next step
     std::atomic<int> renders { 0 };
     FilterVisualParams& params;
     MultiParamUpdater<double> updater;

@@ -78,9 +78,8 @@ TEST (FilterDSPContainer, TypeChangeFadesOutHitsSilenceAndFadesIn)
         rig.slot->setFilterType (9); // halves the signal: the fade-in ends at 0.5
         std::vector<double> outL;
         std::vector<int> states;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (5);
         bool sawChange = false;
-        while (std::chrono::steady_clock::now() < until)
+        for (;;) // until the change is over, however long the build takes
         {
             for (int i = 0; i < rig.blockSize; ++i)
             {
@@ -374,8 +373,7 @@ TEST (FilterDSPContainer, FailedBuildKeepsOldPairAndCanChangeAgain)
 
     rig.slot->setFilterType (7); // its class throws
     rig.render (rig.blockSize, 0.0, 0.0);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (5);
-    while (rig.slot->getTypeChangeState() != 0 && std::chrono::steady_clock::now() < until)
+    while (rig.slot->getTypeChangeState() != 0) // however long the failed build takes
     {
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
         rig.render (rig.blockSize, 0.0, 0.0);

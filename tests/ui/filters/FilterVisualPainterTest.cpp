@@ -14,21 +14,65 @@ namespace
 constexpr double nanValue = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-/** Records what each render saw and fills the area, so a delivered image has pixels. Its draw can be held
-    until the test lets it go, or until the painter starts going away. */
+/** Hears the exit requests made to a pool thread from other threads, and whether the thread still ran then. */
+struct ExitWatch : public juce::Thread::Listener
+{
+    void exitSignalSent() override
+    {
+        auto* watched = thread.load();
+        if (watched == nullptr || juce::Thread::getCurrentThread() == watched)
+            return;
+        ++requestsFromOutside;
+        if (watched->isThreadRunning())
+            stillRunning = true;
+    }
+
+    std::atomic<juce::Thread*> thread { nullptr };
+    std::atomic<int> requestsFromOutside { 0 };
+    std::atomic<bool> stillRunning { false };
+};
+
+/** Records what each render saw and fills the area, so a delivered image has pixels. Its draw, or its path
+    building, can be held until the test lets it go or the painter starts going away. */
 struct ProbeVisual : public FilterVisualBase
 {
     struct Log
     {
-        std::atomic<int> draws { 0 };
+        std::atomic<int> draws { 0 }, pathBuilds { 0 };
         std::atomic<float> lastCutoff { -1.0f }, lastResonance { -1.0f }, lastD { -1.0f };
         std::atomic<bool> holding { false }, holdNext { false }, release { false };
-        std::atomic<const FilterVisualPainter*> waitForTeardownOf { nullptr };
-        std::atomic<bool> drawFinished { false }, destroyedAfterDraw { false };
+        std::atomic<const FilterVisualPainter*> waitForTeardownOf { nullptr }, pathsWaitForTeardownOf { nullptr };
+        std::atomic<bool> drawFinished { false }, destroyedAfterDraw { false }, destroyed { false };
+        ExitWatch* exitWatch = nullptr;
     };
 
     explicit ProbeVisual (Log& l) : log (l) {}
-    ~ProbeVisual() override { log.destroyedAfterDraw = log.drawFinished.load(); }
+    ~ProbeVisual() override
+    {
+        log.destroyedAfterDraw = log.drawFinished.load();
+        log.destroyed = true;
+    }
+
+    static void holdUntilTeardownOf (const FilterVisualPainter* p, Log& log)
+    {
+        const int seen = p->getGeneration();
+        log.holding = true;
+        while (p->getGeneration() == seen)
+            juce::Thread::yield();
+    }
+
+    void updatePaths() override
+    {
+        ++log.pathBuilds;
+        if (log.exitWatch != nullptr && log.exitWatch->thread == nullptr)
+        {
+            auto* own = juce::Thread::getCurrentThread();
+            own->addListener (log.exitWatch);
+            log.exitWatch->thread = own;
+        }
+        if (auto* p = log.pathsWaitForTeardownOf.load())
+            holdUntilTeardownOf (p, log);
+    }
 
     void draw (juce::Graphics& g) override
     {
@@ -38,19 +82,12 @@ struct ProbeVisual : public FilterVisualBase
         if (log.holdNext.exchange (false))
         {
             log.holding = true;
-            const auto end = juce::Time::getMillisecondCounter() + 5000;
-            while (! log.release && juce::Time::getMillisecondCounter() < end)
+            while (! log.release)
                 juce::Thread::yield();
             log.holding = false;
         }
         if (auto* p = log.waitForTeardownOf.load())
-        {
-            const int seen = p->getGeneration();
-            log.holding = true;
-            const auto end = juce::Time::getMillisecondCounter() + 5000;
-            while (p->getGeneration() == seen && juce::Time::getMillisecondCounter() < end)
-                juce::Thread::yield();
-        }
+            holdUntilTeardownOf (p, log);
         g.fillAll (juce::Colours::white);
         ++log.draws;
         log.drawFinished = true;
@@ -69,6 +106,8 @@ struct PainterRig
         painter = std::make_unique<FilterVisualPainter> (std::make_unique<ProbeVisual> (log), params);
         painter->setBounds (0, 0, 40, 30);
     }
+
+    ~PainterRig() { log.release = true; } // a held draw ends even when a test stopped early
 
     /** Paints once at the given scale, which starts the first render. */
     void firstPaint (float scale = 1.0f) { painter->createComponentSnapshot (painter->getLocalBounds(), true, scale); }
@@ -176,6 +215,27 @@ TEST (FilterVisualPainter, DestroyedMidRenderWaitsForTheRenderAndDeliversNothing
     EXPECT_TRUE (rig.log.destroyedAfterDraw) << "the picture outlives its last render";
     pumpMessages (30); // a posted image would now reach a dead painter
     EXPECT_EQ (rig.log.draws, 1);
+}
+
+// A host may close the editor while pictures are drawn: the render stops at its next step, and the pool's
+// thread has ended before the pool's own shutdown, which would kill a thread still running after 500 ms.
+TEST (FilterVisualPainter, DestroyedMidRenderStopsAtTheNextStepAndEndsItsThreadItself)
+{
+    ExitWatch watch;
+    PainterRig rig;
+    rig.log.exitWatch = &watch;
+    rig.log.pathsWaitForTeardownOf = rig.painter.get();
+    rig.firstPaint();
+    ASSERT_TRUE (pumpUntil ([&] { return rig.log.holding.load(); }));
+
+    rig.painter.reset();
+    EXPECT_EQ (rig.log.pathBuilds, 1);
+    EXPECT_EQ (rig.log.draws, 0) << "the render stopped before drawing";
+    EXPECT_TRUE (rig.log.destroyed);
+    EXPECT_GE (watch.requestsFromOutside, 1) << "the pool's shutdown asked";
+    EXPECT_FALSE (watch.stillRunning) << "the thread had ended before the pool's shutdown asked it to";
+    pumpMessages (30);
+    EXPECT_EQ (rig.log.draws, 0);
 }
 
 TEST (FilterVisualPainter, SnapshotWithoutAreaRendersNothing)

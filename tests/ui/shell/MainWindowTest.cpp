@@ -175,7 +175,7 @@ TEST_F (MainWindowRig, BrowseButtonShowsTheBrowserAndClosesTheSettingsScreen)
     EXPECT_EQ (statusText(), ("v1.0.1" + MainWindow::buildStamp()).removeCharacters (" "));
 
     bar.browseButton.triggerClick();
-    pumpUntil ([&] { return ! window.isSettingsScreenOpen(); }, 2000);
+    pumpUntil ([&] { return ! window.isSettingsScreenOpen(); });
     EXPECT_TRUE (browser.shown);
     EXPECT_FALSE (window.isSettingsScreenOpen());
     EXPECT_FALSE (window.settingsButton.getToggleState());
