@@ -39,10 +39,10 @@ const char* const pentatonic = "Pentatonic\n5\n200.0\n400.0\n700.0\n900.0\n1200.
 TEST (Microtuning, StartsChromaticAt440)
 {
     TestTuning t;
-    EXPECT_EQ (t.name, "Chromatic");
-    EXPECT_EQ (t.description, "12 Note Equal tempered scale");
-    EXPECT_EQ (t.scale.rootNote, 69);
-    EXPECT_EQ (t.activeRatios, t.scale.ratios.data());
+    EXPECT_EQ (t.getScaleName(), "Chromatic");
+    EXPECT_EQ (t.getScaleDescription(), "12 Note Equal tempered scale");
+    EXPECT_EQ (t.getRootNote(), 69);
+    EXPECT_EQ (t.getSnapshot().ratios, t.getScale().ratios);
     for (int n = 0; n < 128; ++n)
         EXPECT_NEAR (t.frequencyOfNote (n), equalTempered (n), equalTempered (n) * 1e-12) << n;
 }
@@ -64,19 +64,20 @@ TEST (Microtuning, FivesMappedOntoTwelveKeys)
     TestTuning t;
     ScalaFile f (pentatonic);
     ASSERT_TRUE (t.loadScalaFile (f.file, 60));
-    EXPECT_EQ (t.name, "test");
-    EXPECT_EQ (t.description, "Pentatonic");
-    EXPECT_EQ (t.scale.stepCount, 12);
+    EXPECT_EQ (t.getScaleName(), "test");
+    EXPECT_EQ (t.getScaleDescription(), "Pentatonic");
+    EXPECT_EQ (t.getScale().stepCount, 12);
     EXPECT_EQ (t.retunes, 1);
+    const auto ratios = t.getSnapshot().ratios;
 
     const double cents[] = { 0, 200, 200, 400, 400, 700, 700, 700, 900, 900, 1200, 1200 };
     for (int i = 0; i < 12; ++i)
-        EXPECT_NEAR (t.activeRatios[61 + i], std::pow (2.0, cents[i] / 1200.0), 1e-12) << 61 + i;
-    EXPECT_DOUBLE_EQ (t.activeRatios[60], 1.0);
-    EXPECT_NEAR (t.activeRatios[48], 0.5, 1e-12);
-    EXPECT_NEAR (t.activeRatios[58], std::pow (2.0, -300.0 / 1200.0), 1e-12); // key 10 of the octave below plays 900 cents
+        EXPECT_NEAR (ratios[61 + i], std::pow (2.0, cents[i] / 1200.0), 1e-12) << 61 + i;
+    EXPECT_DOUBLE_EQ (ratios[60], 1.0);
+    EXPECT_NEAR (ratios[48], 0.5, 1e-12);
+    EXPECT_NEAR (ratios[58], std::pow (2.0, -300.0 / 1200.0), 1e-12); // key 10 of the octave below plays 900 cents
     for (int n = 0; n < 128; ++n)
-        EXPECT_TRUE (std::isfinite (t.activeRatios[n]) && t.activeRatios[n] > 0.0) << n;
+        EXPECT_TRUE (std::isfinite (ratios[n]) && ratios[n] > 0.0) << n;
 }
 
 TEST (Microtuning, ScalaFilesThatLoad)
@@ -96,7 +97,7 @@ TEST (Microtuning, ScalaFilesThatLoad)
         TestTuning t;
         ScalaFile f (c.text, c.fileName);
         EXPECT_TRUE (t.loadScalaFile (f.file, c.root)) << c.what;
-        EXPECT_NEAR (t.activeRatios[c.root + 12], c.octaveRatio, 1e-9) << c.what;
+        EXPECT_NEAR (t.getSnapshot().ratios[c.root + 12], c.octaveRatio, 1e-9) << c.what;
     }
 }
 
@@ -105,8 +106,8 @@ TEST (Microtuning, EmptyLineBeforeDescriptionAndRatioWithFullStopComment)
     TestTuning t;
     ScalaFile f ("\n2\n3/2 ! a fifth.\n1200.0\n");
     ASSERT_TRUE (t.loadScalaFile (f.file, 60));
-    EXPECT_EQ (t.description, "");
-    EXPECT_NEAR (t.scale.cents[0], 3.0, 1e-12); // the line contains "." so it reads as 3 cents
+    EXPECT_EQ (t.getScaleDescription(), "");
+    EXPECT_NEAR (t.getScale().cents[0], 3.0, 1e-12); // the line contains "." so it reads as 3 cents
 }
 
 TEST (Microtuning, RefusedScalaFilesLeaveTheTuningUnchanged)
@@ -135,16 +136,17 @@ TEST (Microtuning, RefusedScalaFilesLeaveTheTuningUnchanged)
         ScalaFile good (pentatonic, "good.scl");
         ASSERT_TRUE (t.loadScalaFile (good.file, 62));
         t.setRootFrequency (432.0);
-        const auto ratios = t.scale.ratios;
+        const auto ratios = t.getSnapshot().ratios;
         const int retunes = t.retunes;
 
         ScalaFile f (c.text, c.fileName);
         EXPECT_FALSE (t.loadScalaFile (f.file, c.root)) << c.what;
         EXPECT_EQ (t.retunes, retunes) << c.what;
-        EXPECT_EQ (t.name, "good") << c.what;
-        EXPECT_EQ (t.scale.rootNote, 62) << c.what;
-        EXPECT_EQ (t.scale.rootFrequency, 432.0) << c.what;
-        EXPECT_EQ (t.scale.ratios, ratios) << c.what;
+        const auto after = t.getSnapshot();
+        EXPECT_EQ (after.name, "good") << c.what;
+        EXPECT_EQ (after.rootNote, 62) << c.what;
+        EXPECT_EQ (after.rootFrequency, 432.0) << c.what;
+        EXPECT_EQ (after.ratios, ratios) << c.what;
     }
 }
 
@@ -170,10 +172,10 @@ TEST (Microtuning, NoDegreesOrAPeriodOfNoKeyGiveAFlatTable)
         ScalaFile f (c.text, "flat.scl");
         EXPECT_TRUE (t.loadScalaFile (f.file, 57)) << c.what;
         EXPECT_EQ (t.retunes, retunes + 1) << c.what;
-        EXPECT_EQ (t.name, "flat") << c.what;
-        EXPECT_EQ (t.description, "desc") << c.what;
-        EXPECT_EQ (t.scale.stepCount, 0) << c.what;
-        EXPECT_EQ (t.scale.rootNote, 57) << c.what;
+        EXPECT_EQ (t.getScaleName(), "flat") << c.what;
+        EXPECT_EQ (t.getScaleDescription(), "desc") << c.what;
+        EXPECT_EQ (t.getScale().stepCount, 0) << c.what;
+        EXPECT_EQ (t.getRootNote(), 57) << c.what;
         for (int n : { 0, 56, 57, 58, 127 })
             EXPECT_EQ (t.frequencyOfNote (n), 432.0) << c.what << " note " << n;
 
@@ -195,7 +197,7 @@ TEST (Microtuning, HostileScalaFilesAreRefused)
         ASSERT_TRUE (hostile.copyFileTo (copy));
         EXPECT_FALSE (t.loadScalaFile (copy, 60)) << name;
         copy.deleteFile();
-        EXPECT_EQ (t.name, "Chromatic") << name;
+        EXPECT_EQ (t.getScaleName(), "Chromatic") << name;
         EXPECT_EQ (t.retunes, 0) << name;
     }
 
@@ -221,7 +223,7 @@ TEST (Microtuning, MissingFileAndFolderAreRefused)
     dir.createDirectory();
     EXPECT_FALSE (t.loadScalaFile (dir, 69));
     dir.deleteRecursively();
-    EXPECT_EQ (t.name, "Chromatic");
+    EXPECT_EQ (t.getScaleName(), "Chromatic");
 }
 
 TEST (Microtuning, RootNoteEdges)
@@ -250,16 +252,17 @@ TEST (Microtuning, RestoreFromHostState)
     std::array<double, 128> ratios {};
     ratios[0] = 1.5;
     t.restoreState ("Saved", "desc", 200, 432.0, &ratios);
-    EXPECT_EQ (t.scale.rootNote, 127);
-    EXPECT_EQ (t.scale.name, "Saved");
-    EXPECT_EQ (t.activeRatios[0], 1.5);
-    EXPECT_EQ (t.activeRatios[1], 0.0);
+    EXPECT_EQ (t.getRootNote(), 127);
+    EXPECT_EQ (t.getScale().name, "Saved");
+    EXPECT_EQ (t.getSnapshot().ratios[0], 1.5);
+    EXPECT_EQ (t.getSnapshot().ratios[1], 0.0);
     EXPECT_EQ (t.frequencyOfNote (0), 648.0);
     EXPECT_EQ (t.retunes, 1);
 
     t.restoreState ("Name only", "d2", 60, 440.0, nullptr); // empty table: name and description only
-    EXPECT_EQ (t.name, "Name only");
-    EXPECT_EQ (t.scale.rootNote, 127);
+    EXPECT_EQ (t.getScaleName(), "Name only");
+    EXPECT_EQ (t.getScale().name, "Saved");
+    EXPECT_EQ (t.getRootNote(), 127);
     EXPECT_EQ (t.retunes, 2);
 }
 
@@ -267,12 +270,12 @@ TEST (Microtuning, PanelWritesPublish)
 {
     TestTuning t;
     t.setRootNote (60);
-    EXPECT_EQ (t.scale.rootNote, 60);
+    EXPECT_EQ (t.getRootNote(), 60);
     EXPECT_NEAR (t.frequencyOfNote (60), 440.0, 1e-9);
     t.setRootFrequency (std::nan (""));
     t.setRootFrequency (-1.0);
-    EXPECT_EQ (t.scale.rootFrequency, 440.0);
+    EXPECT_EQ (t.getRootFrequency(), 440.0);
     t.resetToChromatic();
-    EXPECT_EQ (t.scale.rootNote, 69);
+    EXPECT_EQ (t.getRootNote(), 69);
     EXPECT_EQ (t.retunes, 2);
 }
