@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -221,8 +222,10 @@ bool Microtuning::parseScala (const juce::String& text, TuningScale& s)
 
             case 2:
             {
+                // Minus infinity (a ratio of 0, as a line without a number reads) is a degree no
+                // key is ever nearer to; any other non-finite value refuses the file.
                 const double c = readDegree (line);
-                if (! std::isfinite (c))
+                if (std::isnan (c) || c == std::numeric_limits<double>::infinity())
                     return false;
                 s.cents[(size_t) s.parsedCount++] = c;
                 if (s.parsedCount >= s.stepCount)
@@ -238,7 +241,8 @@ bool Microtuning::parseScala (const juce::String& text, TuningScale& s)
     if (s.parseState != 3)
         return false;
 
-    // A period below 50 cents maps onto no key: the note table turns flat, as for no degrees.
+    // A period below 50 cents maps onto no key: the note table turns flat, as for no degrees. A
+    // period of minus infinity (or one too wide for the table) has no key count at all: refused.
     return s.stepCount == 0 || keysPerPeriod (s.cents[(size_t) s.stepCount - 1]) >= 0;
 }
 

@@ -78,7 +78,9 @@ public:
         degrees, or whose period rounds to no key, plays every note at the root frequency. */
     bool loadScalaFile (const juce::File& file, int rootNote);
 
-    /** Parses Scala text into scale (name untouched); false when the text is refused. */
+    /** Parses Scala text into scale (name untouched); false when the text is refused. A degree
+        without a number read as a ratio is minus infinity cents, which no key is ever nearer to;
+        as the last degree, the period, it leaves no period and the text is refused. */
     static bool parseScala (const juce::String& text, TuningScale& scale);
 
     /** Back to 12-note equal temperament at 440 Hz, root note 69; publishes. */

@@ -121,8 +121,14 @@ TEST (Microtuning, RefusedScalaFilesLeaveTheTuningUnchanged)
         { "count too large", "desc\n127\n100.0\n", "g.scl", 69 },
         { "huge count", "desc\n99999999999999999999\n100.0\n", "h.scl", 69 },
         { "fewer degrees than the count", "desc\n3\n100.0\n200.0\n", "i.scl", 69 },
-        { "ratio without number", "desc\n2\nabc\n1200.0\n", "j.scl", 69 },
+        { "period without a number", "desc\n2\n700.0\nabc\n", "j.scl", 69 },
+        { "period an empty line", "desc\n2\n700.0\n\n", "j2.scl", 69 },
+        { "period of ratio 0, the only degree", "desc\n1\n0\n\n", "j3.scl", 69 },
+        { "period of minus infinity cents", "desc\n2\n700.0\n-inf.\n", "j4.scl", 69 },
         { "division by zero", "desc\n2\n3/0\n1200.0\n", "k.scl", 69 },
+        { "infinite ratio", "desc\n2\ninf\n1200.0\n", "k2.scl", 69 },
+        { "ratio nan", "desc\n2\nnan\n1200.0\n", "k3.scl", 69 },
+        { "fraction 0/0", "desc\n2\n0/0\n1200.0\n", "k4.scl", 69 },
         { "non-finite cents", "desc\n1\n1e999.\n", "l.scl", 69 },
         { "period too wide for the table", "desc\n1\n13000.0\n", "m.scl", 69 },
         { "negative period", "desc\n1\n-1200.0\n", "n.scl", 69 },
@@ -148,6 +154,55 @@ TEST (Microtuning, RefusedScalaFilesLeaveTheTuningUnchanged)
         EXPECT_EQ (after.rootFrequency, 432.0) << c.what;
         EXPECT_EQ (after.ratios, ratios) << c.what;
     }
+}
+
+TEST (Microtuning, DegreeWithoutANumberIsNeverPlayed)
+{
+    // Read as a ratio, a degree without a number is ratio 0, minus infinity cents: no key is ever
+    // nearer to it, so the file maps exactly as the same file without that degree.
+    struct Case { const char* what; juce::String text; juce::String same; };
+    const Case cases[] = {
+        { "a word as a middle degree", "desc\n5\n200.0\nabc\n700.0\n900.0\n1200.0\n", "desc\n4\n200.0\n700.0\n900.0\n1200.0\n" },
+        { "an empty line as the first degree", "desc\n5\n\n200.0\n700.0\n900.0\n1200.0\n", "desc\n4\n200.0\n700.0\n900.0\n1200.0\n" },
+        { "ratio 0 and a fraction without a numerator", "desc\n6\n0\n200.0\n/3\n700.0\n900.0\n1200.0\n",
+          "desc\n4\n200.0\n700.0\n900.0\n1200.0\n" },
+        { "only the period has a number", "desc\n3\nx\ny\n2/1\n", "desc\n1\n2/1\n" },
+        { "minus infinity cents", "desc\n3\n200.0\n-inf.\n1200.0\n", "desc\n2\n200.0\n1200.0\n" },
+        // With a full stop the line reads as cents: no number is the unison, not a missing degree.
+        { "a full stop without a number", "desc\n3\n.\n700.0\n1200.0\n", "desc\n3\n0.0\n700.0\n1200.0\n" },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (int root : { 0, 60, 127 })
+        {
+            TestTuning t, reference;
+            ScalaFile f (c.text), g (c.same);
+            ASSERT_TRUE (t.loadScalaFile (f.file, root)) << c.what;
+            ASSERT_TRUE (reference.loadScalaFile (g.file, root)) << c.what;
+
+            const auto scale = t.getScale();
+            EXPECT_EQ (scale.stepCount, 12) << c.what;
+            for (int k = 0; k < scale.stepCount; ++k)
+                EXPECT_TRUE (std::isfinite (scale.cents[(size_t) k])) << c.what << " key " << k;
+            EXPECT_EQ (t.getSnapshot().ratios, reference.getSnapshot().ratios) << c.what << " root " << root;
+            for (int n = 0; n < 128; ++n)
+                EXPECT_TRUE (std::isfinite (t.frequencyOfNote (n)) && t.frequencyOfNote (n) > 0.0) << c.what << " note " << n;
+
+            // A new root re-maps what the keys already play.
+            t.setRootNote (64);
+            reference.setRootNote (64);
+            EXPECT_EQ (t.getSnapshot().ratios, reference.getSnapshot().ratios) << c.what << " root 64 after " << root;
+        }
+    }
+
+    // The first case key by key from root 60: the unnumbered degree between 200 and 700 takes no key.
+    TestTuning t;
+    ScalaFile f (cases[0].text);
+    ASSERT_TRUE (t.loadScalaFile (f.file, 60));
+    const double cents[] = { 0, 200, 200, 200, 700, 700, 700, 700, 900, 900, 1200, 1200 };
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NEAR (t.getSnapshot().ratios[(size_t) (61 + i)], std::pow (2.0, cents[i] / 1200.0), 1e-12) << 61 + i;
 }
 
 TEST (Microtuning, NoDegreesOrAPeriodOfNoKeyGiveAFlatTable)
