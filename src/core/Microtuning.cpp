@@ -3,7 +3,9 @@
 #include "core/NumberText.h"
 #include "core/TextFiles.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -125,7 +127,50 @@ Microtuning::~Microtuning() = default;
 
 double Microtuning::frequencyOfNote (int note) const noexcept
 {
+    const juce::SpinLock::ScopedLockType sl (publishedLock);
     return scale.rootFrequency * activeRatios[juce::jlimit (0, TuningScale::numNotes - 1, note)];
+}
+
+juce::String Microtuning::getScaleName() const
+{
+    const juce::SpinLock::ScopedLockType sl (publishedLock);
+    return name;
+}
+
+juce::String Microtuning::getScaleDescription() const
+{
+    const juce::SpinLock::ScopedLockType sl (publishedLock);
+    return description;
+}
+
+int Microtuning::getRootNote() const noexcept
+{
+    const juce::SpinLock::ScopedLockType sl (publishedLock);
+    return scale.rootNote;
+}
+
+double Microtuning::getRootFrequency() const noexcept
+{
+    const juce::SpinLock::ScopedLockType sl (publishedLock);
+    return scale.rootFrequency;
+}
+
+TuningSnapshot Microtuning::getSnapshot() const
+{
+    TuningSnapshot snapshot;
+    const juce::SpinLock::ScopedLockType sl (publishedLock);
+    snapshot.name = name;
+    snapshot.description = description;
+    snapshot.rootNote = scale.rootNote;
+    snapshot.rootFrequency = scale.rootFrequency;
+    std::copy (activeRatios, activeRatios + TuningScale::numNotes, snapshot.ratios.begin());
+    return snapshot;
+}
+
+TuningScale Microtuning::getScale() const
+{
+    const juce::SpinLock::ScopedLockType sl (publishedLock);
+    return scale;
 }
 
 double Microtuning::normalisedFromFrequency (int referenceNote, double frequency, double rangeOctaves)
@@ -177,8 +222,10 @@ bool Microtuning::parseScala (const juce::String& text, TuningScale& s)
 
             case 2:
             {
+                // Minus infinity (a ratio of 0, as a line without a number reads) is a degree no
+                // key is ever nearer to; any other non-finite value refuses the file.
                 const double c = readDegree (line);
-                if (! std::isfinite (c))
+                if (std::isnan (c) || c == std::numeric_limits<double>::infinity())
                     return false;
                 s.cents[(size_t) s.parsedCount++] = c;
                 if (s.parsedCount >= s.stepCount)
@@ -194,7 +241,8 @@ bool Microtuning::parseScala (const juce::String& text, TuningScale& s)
     if (s.parseState != 3)
         return false;
 
-    // A period below 50 cents maps onto no key: the note table turns flat, as for no degrees.
+    // A period below 50 cents maps onto no key: the note table turns flat, as for no degrees. A
+    // period of minus infinity (or one too wide for the table) has no key count at all: refused.
     return s.stepCount == 0 || keysPerPeriod (s.cents[(size_t) s.stepCount - 1]) >= 0;
 }
 
@@ -205,65 +253,79 @@ bool Microtuning::loadScalaFile (const juce::File& file, int rootNote)
     if (! file.hasFileExtension ("scl") || ! file.existsAsFile() || file.getSize() > maxScalaFileBytes)
         return false;
 
+    juce::String text;
+    if (! TextFiles::loadBoundedText (file, maxScalaFileBytes, text))
+        return false;
+
     // Parse into a copy so that a refused file leaves the tuning as it was.
+    const juce::ScopedLock cl (changeLock);
     TuningScale parsed = scale;
     parsed.cents.fill (0.0);
-    juce::String text;
-    if (! TextFiles::loadBoundedText (file, maxScalaFileBytes, text) || ! parseScala (text, parsed))
+    if (! parseScala (text, parsed))
         return false;
 
     parsed.name = file.getFileNameWithoutExtension();
     parsed.rebuildNoteTable (rootNote);
-    scale = parsed;
-    publish();
+    auto newName = parsed.name;
+    auto newDescription = parsed.description;
+    publish (std::move (parsed), std::move (newName), std::move (newDescription));
     return true;
 }
 
 void Microtuning::resetToChromatic()
 {
-    scale.setChromatic();
-    publish();
+    const juce::ScopedLock cl (changeLock);
+    TuningScale next = scale;
+    next.setChromatic();
+    auto newName = next.name;
+    auto newDescription = next.description;
+    publish (std::move (next), std::move (newName), std::move (newDescription));
 }
 
 void Microtuning::setRootNote (int newRootNote)
 {
-    scale.rebuildNoteTable (newRootNote);
-    publish();
+    const juce::ScopedLock cl (changeLock);
+    TuningScale next = scale;
+    next.rebuildNoteTable (newRootNote);
+    publish (std::move (next), name, description);
 }
 
 void Microtuning::setRootFrequency (double hz)
 {
     if (! std::isfinite (hz) || hz <= 0.0)
         return;
-    scale.rootFrequency = hz;
-    publish();
+    const juce::ScopedLock cl (changeLock);
+    TuningScale next = scale;
+    next.rootFrequency = hz;
+    publish (std::move (next), name, description);
 }
 
 void Microtuning::restoreState (const juce::String& newName, const juce::String& newDescription, int rootNote, double rootFrequency,
                                 const std::array<double, TuningScale::numNotes>* ratios)
 {
-    name = newName;
-    description = newDescription;
-
+    const juce::ScopedLock cl (changeLock);
+    TuningScale next = scale;
     if (ratios != nullptr)
     {
-        scale.rootNote = juce::jlimit (0, TuningScale::numNotes - 1, rootNote);
-        scale.ratios = *ratios;
-        scale.rootFrequency = rootFrequency;
-        scale.name = newName;
-        scale.description = newDescription;
-        activeRatios = scale.ratios.data();
+        next.rootNote = juce::jlimit (0, TuningScale::numNotes - 1, rootNote);
+        next.ratios = *ratios;
+        next.rootFrequency = rootFrequency;
+        next.name = newName;
+        next.description = newDescription;
     }
-
-    retune();
-    tuningBroadcaster.sendUpdateAsync();
+    publish (std::move (next), newName, newDescription);
 }
 
-void Microtuning::publish()
+void Microtuning::publish (TuningScale next, juce::String newName, juce::String newDescription)
 {
-    name = scale.name;
-    description = scale.description;
-    activeRatios = scale.ratios.data();
+    {
+        // Only pointer and number swaps under the spin lock; the old strings go with the locals.
+        const juce::SpinLock::ScopedLockType sl (publishedLock);
+        std::swap (scale, next);
+        std::swap (name, newName);
+        std::swap (description, newDescription);
+        activeRatios = scale.ratios.data();
+    }
     retune();
     tuningBroadcaster.sendUpdateAsync();
 }

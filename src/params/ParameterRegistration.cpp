@@ -13,7 +13,7 @@ void registerParameters (juce::AudioProcessor& processor, Params& params, std::v
 
     const juce::String metaKnobName ("Meta Knob");
     for (auto& name : params.metaKnobNames)
-        name = metaKnobName;
+        name.set (metaKnobName);
 
     flatList.clear();
     for (auto* p : processor.getParameters())

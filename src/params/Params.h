@@ -2,6 +2,7 @@
 
 #include "ModulationSlotColours.h"
 #include "catalogue/FilterCatalogue.h"
+#include "core/SharedString.h"
 #include "core/TransportInfo.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -113,7 +114,8 @@ struct Params
 
     ModRow metaKnob {}, metaPolarity {}, metaQuantize {}, metaGlide {};
     ModMatrix metaKnobMod {};
-    juce::String metaKnobNames[numModSlots];
+    /** Written by preset loads and state restores (any thread), read by the editor. */
+    SharedString metaKnobNames[numModSlots];
 
     ModRow followerAttack {}, followerRelease {}, followerThresh {}, followerInput {};
     float followerShared = 0.5f;

@@ -152,7 +152,7 @@ void copyModulationSlot (Params& p, int u, int t)
         p,
         [u, t] (Params::ModRow& row) { move (row, u, t); },
         [u, t] (Params::ModMatrix& m) { copyModDepthRow (m, u, t); },
-        [&p, u, t] { p.metaKnobNames[t] = p.metaKnobNames[u]; },
+        [&p, u, t] { p.metaKnobNames[t].set (p.metaKnobNames[u].get()); },
         [&p, u, t]
         {
             // The pattern first: the shape and steps moved after it replace what the pattern wrote.
@@ -206,7 +206,7 @@ void swapModulationSlots (Params& p, int a, int b)
         p,
         [a, b] (Params::ModRow& row) { swap (row, a, b); },
         [a, b] (Params::ModMatrix& m) { swapParameterRow (m, a, b); },
-        [&p, a, b] { std::swap (p.metaKnobNames[a], p.metaKnobNames[b]); },
+        [&p, a, b] { p.metaKnobNames[a].swapWith (p.metaKnobNames[b]); },
         [&p, a, b]
         {
             // Everything read before anything is written, the patterns before shapes and steps,

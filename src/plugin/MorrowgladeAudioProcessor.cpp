@@ -204,7 +204,11 @@ void MorrowgladeAudioProcessor::resetAllVoices()
 
 void MorrowgladeAudioProcessor::retune()
 {
-    synth.setTuning (activeRatios, scale.rootFrequency);
+    // Under the tuning's change lock, so a retune from prepareToPlay and one from a change on
+    // another thread reach the synthesiser in order.
+    const juce::ScopedLock cl (changeLock);
+    const auto table = getSnapshot();
+    synth.setTuning (table.ratios.data(), table.rootFrequency);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

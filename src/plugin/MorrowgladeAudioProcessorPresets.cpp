@@ -12,7 +12,7 @@ std::unique_ptr<VelaPreset> MorrowgladeAudioProcessor::captureCurrentPreset (con
         preset->parameters[p->paramID.toStdString()] = p->getValue();
 
     for (int i = 0; i < Params::numModSlots; ++i)
-        preset->metadata["knobName" + std::to_string (i)] = params.metaKnobNames[i].toStdString();
+        preset->metadata["knobName" + std::to_string (i)] = params.metaKnobNames[i].get().toStdString();
     return preset;
 }
 
@@ -49,7 +49,7 @@ void MorrowgladeAudioProcessor::applyPreset (const VelaPreset& preset, bool igno
     for (int i = 0; i < Params::numModSlots; ++i)
     {
         const auto it = preset.metadata.find ("knobName" + std::to_string (i));
-        params.metaKnobNames[i] = it != preset.metadata.end() ? juce::String::fromUTF8 (it->second.c_str()) : juce::String ("Meta Knob");
+        params.metaKnobNames[i].set (it != preset.metadata.end() ? juce::String::fromUTF8 (it->second.c_str()) : juce::String ("Meta Knob"));
     }
 
     {

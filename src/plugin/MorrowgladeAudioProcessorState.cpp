@@ -89,11 +89,12 @@ void MorrowgladeAudioProcessor::getStateInformation (juce::MemoryBlock& destData
         if (const int binding = getBinding (n); binding != -1)
             doc["CC" + std::to_string (n)] = binding;
 
-    doc["Microtuning-Name"] = name.toStdString();
-    doc["Microtuning-Description"] = description.toStdString();
-    doc["Microtuning-Root-Note"] = scale.rootNote;
-    doc["Microtuning-Root-Freq"] = scale.rootFrequency;
-    doc["Microtuning-Midi-Table"] = TuningTableCodec::encode (activeRatios).toStdString();
+    const auto tuning = getSnapshot();
+    doc["Microtuning-Name"] = tuning.name.toStdString();
+    doc["Microtuning-Description"] = tuning.description.toStdString();
+    doc["Microtuning-Root-Note"] = tuning.rootNote;
+    doc["Microtuning-Root-Freq"] = tuning.rootFrequency;
+    doc["Microtuning-Midi-Table"] = TuningTableCodec::encode (tuning.ratios.data()).toStdString();
 
     if (auto prefs = pluginPreferences.getDocument(); isUsable (prefs))
         doc[pluginPreferences.stateKey] = std::move (prefs);
@@ -160,7 +161,8 @@ void MorrowgladeAudioProcessor::setStateInformation (const void* data, int sizeI
         if (const auto it = doc.find ("Microtuning-Name"); it != doc.end())
         {
             // Each field falls back to the current tuning when missing or unusable.
-            RestoredState::Tuning tuning { name, description, scale.rootNote, scale.rootFrequency, std::nullopt };
+            const auto current = getSnapshot();
+            RestoredState::Tuning tuning { current.name, current.description, current.rootNote, current.rootFrequency, std::nullopt };
             if (it->is_string())
                 tuning.name = juce::String::fromUTF8 (it->get<std::string>().c_str());
             if (const auto d = doc.find ("Microtuning-Description"); d != doc.end() && d->is_string())

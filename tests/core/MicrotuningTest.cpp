@@ -39,10 +39,10 @@ const char* const pentatonic = "Pentatonic\n5\n200.0\n400.0\n700.0\n900.0\n1200.
 TEST (Microtuning, StartsChromaticAt440)
 {
     TestTuning t;
-    EXPECT_EQ (t.name, "Chromatic");
-    EXPECT_EQ (t.description, "12 Note Equal tempered scale");
-    EXPECT_EQ (t.scale.rootNote, 69);
-    EXPECT_EQ (t.activeRatios, t.scale.ratios.data());
+    EXPECT_EQ (t.getScaleName(), "Chromatic");
+    EXPECT_EQ (t.getScaleDescription(), "12 Note Equal tempered scale");
+    EXPECT_EQ (t.getRootNote(), 69);
+    EXPECT_EQ (t.getSnapshot().ratios, t.getScale().ratios);
     for (int n = 0; n < 128; ++n)
         EXPECT_NEAR (t.frequencyOfNote (n), equalTempered (n), equalTempered (n) * 1e-12) << n;
 }
@@ -64,19 +64,20 @@ TEST (Microtuning, FivesMappedOntoTwelveKeys)
     TestTuning t;
     ScalaFile f (pentatonic);
     ASSERT_TRUE (t.loadScalaFile (f.file, 60));
-    EXPECT_EQ (t.name, "test");
-    EXPECT_EQ (t.description, "Pentatonic");
-    EXPECT_EQ (t.scale.stepCount, 12);
+    EXPECT_EQ (t.getScaleName(), "test");
+    EXPECT_EQ (t.getScaleDescription(), "Pentatonic");
+    EXPECT_EQ (t.getScale().stepCount, 12);
     EXPECT_EQ (t.retunes, 1);
+    const auto ratios = t.getSnapshot().ratios;
 
     const double cents[] = { 0, 200, 200, 400, 400, 700, 700, 700, 900, 900, 1200, 1200 };
     for (int i = 0; i < 12; ++i)
-        EXPECT_NEAR (t.activeRatios[61 + i], std::pow (2.0, cents[i] / 1200.0), 1e-12) << 61 + i;
-    EXPECT_DOUBLE_EQ (t.activeRatios[60], 1.0);
-    EXPECT_NEAR (t.activeRatios[48], 0.5, 1e-12);
-    EXPECT_NEAR (t.activeRatios[58], std::pow (2.0, -300.0 / 1200.0), 1e-12); // key 10 of the octave below plays 900 cents
+        EXPECT_NEAR (ratios[61 + i], std::pow (2.0, cents[i] / 1200.0), 1e-12) << 61 + i;
+    EXPECT_DOUBLE_EQ (ratios[60], 1.0);
+    EXPECT_NEAR (ratios[48], 0.5, 1e-12);
+    EXPECT_NEAR (ratios[58], std::pow (2.0, -300.0 / 1200.0), 1e-12); // key 10 of the octave below plays 900 cents
     for (int n = 0; n < 128; ++n)
-        EXPECT_TRUE (std::isfinite (t.activeRatios[n]) && t.activeRatios[n] > 0.0) << n;
+        EXPECT_TRUE (std::isfinite (ratios[n]) && ratios[n] > 0.0) << n;
 }
 
 TEST (Microtuning, ScalaFilesThatLoad)
@@ -96,7 +97,7 @@ TEST (Microtuning, ScalaFilesThatLoad)
         TestTuning t;
         ScalaFile f (c.text, c.fileName);
         EXPECT_TRUE (t.loadScalaFile (f.file, c.root)) << c.what;
-        EXPECT_NEAR (t.activeRatios[c.root + 12], c.octaveRatio, 1e-9) << c.what;
+        EXPECT_NEAR (t.getSnapshot().ratios[c.root + 12], c.octaveRatio, 1e-9) << c.what;
     }
 }
 
@@ -105,8 +106,8 @@ TEST (Microtuning, EmptyLineBeforeDescriptionAndRatioWithFullStopComment)
     TestTuning t;
     ScalaFile f ("\n2\n3/2 ! a fifth.\n1200.0\n");
     ASSERT_TRUE (t.loadScalaFile (f.file, 60));
-    EXPECT_EQ (t.description, "");
-    EXPECT_NEAR (t.scale.cents[0], 3.0, 1e-12); // the line contains "." so it reads as 3 cents
+    EXPECT_EQ (t.getScaleDescription(), "");
+    EXPECT_NEAR (t.getScale().cents[0], 3.0, 1e-12); // the line contains "." so it reads as 3 cents
 }
 
 TEST (Microtuning, RefusedScalaFilesLeaveTheTuningUnchanged)
@@ -120,8 +121,14 @@ TEST (Microtuning, RefusedScalaFilesLeaveTheTuningUnchanged)
         { "count too large", "desc\n127\n100.0\n", "g.scl", 69 },
         { "huge count", "desc\n99999999999999999999\n100.0\n", "h.scl", 69 },
         { "fewer degrees than the count", "desc\n3\n100.0\n200.0\n", "i.scl", 69 },
-        { "ratio without number", "desc\n2\nabc\n1200.0\n", "j.scl", 69 },
+        { "period without a number", "desc\n2\n700.0\nabc\n", "j.scl", 69 },
+        { "period an empty line", "desc\n2\n700.0\n\n", "j2.scl", 69 },
+        { "period of ratio 0, the only degree", "desc\n1\n0\n\n", "j3.scl", 69 },
+        { "period of minus infinity cents", "desc\n2\n700.0\n-inf.\n", "j4.scl", 69 },
         { "division by zero", "desc\n2\n3/0\n1200.0\n", "k.scl", 69 },
+        { "infinite ratio", "desc\n2\ninf\n1200.0\n", "k2.scl", 69 },
+        { "ratio nan", "desc\n2\nnan\n1200.0\n", "k3.scl", 69 },
+        { "fraction 0/0", "desc\n2\n0/0\n1200.0\n", "k4.scl", 69 },
         { "non-finite cents", "desc\n1\n1e999.\n", "l.scl", 69 },
         { "period too wide for the table", "desc\n1\n13000.0\n", "m.scl", 69 },
         { "negative period", "desc\n1\n-1200.0\n", "n.scl", 69 },
@@ -135,17 +142,67 @@ TEST (Microtuning, RefusedScalaFilesLeaveTheTuningUnchanged)
         ScalaFile good (pentatonic, "good.scl");
         ASSERT_TRUE (t.loadScalaFile (good.file, 62));
         t.setRootFrequency (432.0);
-        const auto ratios = t.scale.ratios;
+        const auto ratios = t.getSnapshot().ratios;
         const int retunes = t.retunes;
 
         ScalaFile f (c.text, c.fileName);
         EXPECT_FALSE (t.loadScalaFile (f.file, c.root)) << c.what;
         EXPECT_EQ (t.retunes, retunes) << c.what;
-        EXPECT_EQ (t.name, "good") << c.what;
-        EXPECT_EQ (t.scale.rootNote, 62) << c.what;
-        EXPECT_EQ (t.scale.rootFrequency, 432.0) << c.what;
-        EXPECT_EQ (t.scale.ratios, ratios) << c.what;
+        const auto after = t.getSnapshot();
+        EXPECT_EQ (after.name, "good") << c.what;
+        EXPECT_EQ (after.rootNote, 62) << c.what;
+        EXPECT_EQ (after.rootFrequency, 432.0) << c.what;
+        EXPECT_EQ (after.ratios, ratios) << c.what;
     }
+}
+
+TEST (Microtuning, DegreeWithoutANumberIsNeverPlayed)
+{
+    // Read as a ratio, a degree without a number is ratio 0, minus infinity cents: no key is ever
+    // nearer to it, so the file maps exactly as the same file without that degree.
+    struct Case { const char* what; juce::String text; juce::String same; };
+    const Case cases[] = {
+        { "a word as a middle degree", "desc\n5\n200.0\nabc\n700.0\n900.0\n1200.0\n", "desc\n4\n200.0\n700.0\n900.0\n1200.0\n" },
+        { "an empty line as the first degree", "desc\n5\n\n200.0\n700.0\n900.0\n1200.0\n", "desc\n4\n200.0\n700.0\n900.0\n1200.0\n" },
+        { "ratio 0 and a fraction without a numerator", "desc\n6\n0\n200.0\n/3\n700.0\n900.0\n1200.0\n",
+          "desc\n4\n200.0\n700.0\n900.0\n1200.0\n" },
+        { "only the period has a number", "desc\n3\nx\ny\n2/1\n", "desc\n1\n2/1\n" },
+        { "minus infinity cents", "desc\n3\n200.0\n-inf.\n1200.0\n", "desc\n2\n200.0\n1200.0\n" },
+        // With a full stop the line reads as cents: no number is the unison, not a missing degree.
+        { "a full stop without a number", "desc\n3\n.\n700.0\n1200.0\n", "desc\n3\n0.0\n700.0\n1200.0\n" },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (int root : { 0, 60, 127 })
+        {
+            TestTuning t, reference;
+            ScalaFile f (c.text), g (c.same);
+            ASSERT_TRUE (t.loadScalaFile (f.file, root)) << c.what;
+            ASSERT_TRUE (reference.loadScalaFile (g.file, root)) << c.what;
+
+            const auto scale = t.getScale();
+            EXPECT_EQ (scale.stepCount, 12) << c.what;
+            for (int k = 0; k < scale.stepCount; ++k)
+                EXPECT_TRUE (std::isfinite (scale.cents[(size_t) k])) << c.what << " key " << k;
+            EXPECT_EQ (t.getSnapshot().ratios, reference.getSnapshot().ratios) << c.what << " root " << root;
+            for (int n = 0; n < 128; ++n)
+                EXPECT_TRUE (std::isfinite (t.frequencyOfNote (n)) && t.frequencyOfNote (n) > 0.0) << c.what << " note " << n;
+
+            // A new root re-maps what the keys already play.
+            t.setRootNote (64);
+            reference.setRootNote (64);
+            EXPECT_EQ (t.getSnapshot().ratios, reference.getSnapshot().ratios) << c.what << " root 64 after " << root;
+        }
+    }
+
+    // The first case key by key from root 60: the unnumbered degree between 200 and 700 takes no key.
+    TestTuning t;
+    ScalaFile f (cases[0].text);
+    ASSERT_TRUE (t.loadScalaFile (f.file, 60));
+    const double cents[] = { 0, 200, 200, 200, 700, 700, 700, 700, 900, 900, 1200, 1200 };
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NEAR (t.getSnapshot().ratios[(size_t) (61 + i)], std::pow (2.0, cents[i] / 1200.0), 1e-12) << 61 + i;
 }
 
 TEST (Microtuning, NoDegreesOrAPeriodOfNoKeyGiveAFlatTable)
@@ -170,10 +227,10 @@ TEST (Microtuning, NoDegreesOrAPeriodOfNoKeyGiveAFlatTable)
         ScalaFile f (c.text, "flat.scl");
         EXPECT_TRUE (t.loadScalaFile (f.file, 57)) << c.what;
         EXPECT_EQ (t.retunes, retunes + 1) << c.what;
-        EXPECT_EQ (t.name, "flat") << c.what;
-        EXPECT_EQ (t.description, "desc") << c.what;
-        EXPECT_EQ (t.scale.stepCount, 0) << c.what;
-        EXPECT_EQ (t.scale.rootNote, 57) << c.what;
+        EXPECT_EQ (t.getScaleName(), "flat") << c.what;
+        EXPECT_EQ (t.getScaleDescription(), "desc") << c.what;
+        EXPECT_EQ (t.getScale().stepCount, 0) << c.what;
+        EXPECT_EQ (t.getRootNote(), 57) << c.what;
         for (int n : { 0, 56, 57, 58, 127 })
             EXPECT_EQ (t.frequencyOfNote (n), 432.0) << c.what << " note " << n;
 
@@ -195,7 +252,7 @@ TEST (Microtuning, HostileScalaFilesAreRefused)
         ASSERT_TRUE (hostile.copyFileTo (copy));
         EXPECT_FALSE (t.loadScalaFile (copy, 60)) << name;
         copy.deleteFile();
-        EXPECT_EQ (t.name, "Chromatic") << name;
+        EXPECT_EQ (t.getScaleName(), "Chromatic") << name;
         EXPECT_EQ (t.retunes, 0) << name;
     }
 
@@ -221,7 +278,7 @@ TEST (Microtuning, MissingFileAndFolderAreRefused)
     dir.createDirectory();
     EXPECT_FALSE (t.loadScalaFile (dir, 69));
     dir.deleteRecursively();
-    EXPECT_EQ (t.name, "Chromatic");
+    EXPECT_EQ (t.getScaleName(), "Chromatic");
 }
 
 TEST (Microtuning, RootNoteEdges)
@@ -250,16 +307,17 @@ TEST (Microtuning, RestoreFromHostState)
     std::array<double, 128> ratios {};
     ratios[0] = 1.5;
     t.restoreState ("Saved", "desc", 200, 432.0, &ratios);
-    EXPECT_EQ (t.scale.rootNote, 127);
-    EXPECT_EQ (t.scale.name, "Saved");
-    EXPECT_EQ (t.activeRatios[0], 1.5);
-    EXPECT_EQ (t.activeRatios[1], 0.0);
+    EXPECT_EQ (t.getRootNote(), 127);
+    EXPECT_EQ (t.getScale().name, "Saved");
+    EXPECT_EQ (t.getSnapshot().ratios[0], 1.5);
+    EXPECT_EQ (t.getSnapshot().ratios[1], 0.0);
     EXPECT_EQ (t.frequencyOfNote (0), 648.0);
     EXPECT_EQ (t.retunes, 1);
 
     t.restoreState ("Name only", "d2", 60, 440.0, nullptr); // empty table: name and description only
-    EXPECT_EQ (t.name, "Name only");
-    EXPECT_EQ (t.scale.rootNote, 127);
+    EXPECT_EQ (t.getScaleName(), "Name only");
+    EXPECT_EQ (t.getScale().name, "Saved");
+    EXPECT_EQ (t.getRootNote(), 127);
     EXPECT_EQ (t.retunes, 2);
 }
 
@@ -267,12 +325,12 @@ TEST (Microtuning, PanelWritesPublish)
 {
     TestTuning t;
     t.setRootNote (60);
-    EXPECT_EQ (t.scale.rootNote, 60);
+    EXPECT_EQ (t.getRootNote(), 60);
     EXPECT_NEAR (t.frequencyOfNote (60), 440.0, 1e-9);
     t.setRootFrequency (std::nan (""));
     t.setRootFrequency (-1.0);
-    EXPECT_EQ (t.scale.rootFrequency, 440.0);
+    EXPECT_EQ (t.getRootFrequency(), 440.0);
     t.resetToChromatic();
-    EXPECT_EQ (t.scale.rootNote, 69);
+    EXPECT_EQ (t.getRootNote(), 69);
     EXPECT_EQ (t.retunes, 2);
 }

@@ -120,7 +120,7 @@ TEST_F (ParameterModel, ParamsPointersSitAtTheirHostIndices)
     {
         EXPECT_EQ (params.crossMod[s][s], nullptr);
         EXPECT_EQ (params.randCurrentDivision[s], 1);
-        EXPECT_EQ (params.metaKnobNames[s], "Meta Knob");
+        EXPECT_EQ (params.metaKnobNames[s].get(), "Meta Knob");
         EXPECT_EQ (params.seqStepValues[s][4], 1.0);
         EXPECT_EQ (params.seqStepValues[s][12], -1.0);
         EXPECT_EQ (params.seqStepValues[s][1], params.seqStep[s][1]->get());

@@ -31,7 +31,7 @@ protected:
             if (p != params.panic && p->numSteps == 0)
                 p->setValue (random.nextFloat());
         for (int s = 0; s < Params::numModSlots; ++s)
-            params.metaKnobNames[s] = "knob " + juce::String (s);
+            params.metaKnobNames[s].set ("knob " + juce::String (s));
     }
 
     void listen()
@@ -81,7 +81,7 @@ TEST_F (SlotOperationsTest, CopyModulationSlotMovesEverySlotParameterAndNothingE
     EXPECT_EQ (value (p.crossMod[u][t]), before[(size_t) p.crossMod[u][t]->getParameterIndex()]);         // "Slot 3 Mod 5" stays
     EXPECT_EQ (value (p.filterCutoffMod[0][t][0]), before[(size_t) p.filterCutoffMod[0][t][0]->getParameterIndex()]);
     EXPECT_EQ (value (p.mainOutMod[t][0]), before[(size_t) p.mainOutMod[t][0]->getParameterIndex()]);
-    EXPECT_EQ (p.metaKnobNames[t], "knob 2");
+    EXPECT_EQ (p.metaKnobNames[t].get(), "knob 2");
 
     const VelaParam* const rows[] = { p.selectedModulator[t], p.modPower[t], p.metaKnob[t], p.metaGlide[t], p.followerThresh[t],
                                       p.randRate[t], p.randRange[t], p.envRelease[t], p.midiGlide[t], p.seqShape[t],
@@ -143,8 +143,8 @@ TEST_F (SlotOperationsTest, SwapModulationSlotsExchangesSlotsAndTheirFilterDepth
     EXPECT_EQ (value (p.envAttack[a]), was (p.envAttack[b]));
     for (int i = 0; i < Params::numSeqSteps; ++i)
         EXPECT_EQ (value (p.seqStep[a][i]), was (p.seqStep[b][i]));
-    EXPECT_EQ (p.metaKnobNames[a], "knob 5");
-    EXPECT_EQ (p.metaKnobNames[b], "knob 1");
+    EXPECT_EQ (p.metaKnobNames[a].get(), "knob 5");
+    EXPECT_EQ (p.metaKnobNames[b].get(), "knob 1");
 }
 
 TEST_F (SlotOperationsTest, SwappingTwiceRestoresEverything)
@@ -164,8 +164,8 @@ TEST_F (SlotOperationsTest, SwappingTwiceRestoresEverything)
     const auto after = snapshot();
     for (size_t i = 0; i < after.size(); ++i)
         EXPECT_EQ (after[i], before[i]) << flat()[i]->getParameterID();
-    EXPECT_EQ (params.metaKnobNames[0], "knob 0");
-    EXPECT_EQ (params.metaKnobNames[3], "knob 3");
+    EXPECT_EQ (params.metaKnobNames[0].get(), "knob 0");
+    EXPECT_EQ (params.metaKnobNames[3].get(), "knob 3");
 }
 
 TEST_F (SlotOperationsTest, CopyFilterSlotModulationCopiesAllDepthsAndModes)

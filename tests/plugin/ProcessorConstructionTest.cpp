@@ -30,7 +30,7 @@ TEST (ProcessorConstruction, ParametersHoldTheBuiltInPresetAndUndoIsEmpty)
     EXPECT_EQ (p.getParams().wheelUp->get(), 200.0);
     EXPECT_EQ (p.getParams().wheelDown->get(), 1200.0);
     for (const auto& name : p.getParams().metaKnobNames)
-        EXPECT_EQ (name, "Meta Knob");
+        EXPECT_EQ (name.get(), "Meta Knob");
 
     waitForPreferences (p);
     EXPECT_FALSE (p.getUndoManager().canUndo());

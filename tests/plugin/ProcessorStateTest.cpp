@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -40,13 +42,14 @@ struct Snapshot
         p.getMidiAssignments (ccAssign, noteAssign);
         std::sort (ccAssign.begin(), ccAssign.end());
         std::sort (noteAssign.begin(), noteAssign.end());
-        tuningName = p.name;
-        rootNote = p.scale.rootNote;
-        rootFrequency = p.scale.rootFrequency;
+        tuningName = p.getScaleName();
+        rootNote = p.getRootNote();
+        rootFrequency = p.getRootFrequency();
         for (int n = 0; n < 128; ++n)
             ratios.push_back (p.frequencyOfNote (n));
         prefs = p.getPluginPreferences().getDocument();
-        metaNames.assign (std::begin (p.getParams().metaKnobNames), std::end (p.getParams().metaKnobNames));
+        for (const auto& knobName : p.getParams().metaKnobNames)
+            metaNames.push_back (knobName.get());
     }
 
     bool operator== (const Snapshot& o) const
@@ -86,7 +89,7 @@ TEST_F (ProcessorState, SavedInstanceRestoresIntoAFreshOne)
         flat[3]->setValue (0.25f);
         flat[100]->setValue (0.8f);
         flat[200]->setLocked (true);
-        a.getParams().metaKnobNames[3] = "Sweep";
+        a.getParams().metaKnobNames[3].set ("Sweep");
         a.setBinding (7, 42);
         a.setBinding (120, 5);
         a.assignPresetToCC ("aaaa", 5);
@@ -244,8 +247,8 @@ TEST_F (ProcessorState, UnusableFieldsFallBackOneByOne)
     restoreText (p, text);
     pumpMessages (20);
 
-    EXPECT_EQ (p.name, "Odd");
-    EXPECT_EQ (p.scale.rootNote, 69); // table refused: root and ratios stay
+    EXPECT_EQ (p.getScaleName(), "Odd");
+    EXPECT_EQ (p.getRootNote(), 69); // table refused: root and ratios stay
     EXPECT_EQ (Snapshot (p).ratios, ratiosBefore);
     for (int n : { 5, 6, 7 })
         EXPECT_EQ (p.getBinding (n), -1);
@@ -262,5 +265,101 @@ TEST_F (ProcessorState, UnusableFieldsFallBackOneByOne)
     chromatic.setChromatic();
     doc["Microtuning-Midi-Table"] = TuningTableCodec::encode (chromatic.ratios.data()).toStdString();
     restoreText (p, doc.dump());
-    EXPECT_EQ (p.scale.rootNote, 127);
+    EXPECT_EQ (p.getRootNote(), 127);
+}
+
+// A host may restore a state or load a preset on its own thread while the editor is open. The
+// editor's readers (the meta-knob labels, the tuning panel, the cutoff knobs' note texts) must only
+// ever see a whole name and a whole tuning of one moment.
+TEST_F (ProcessorState, RestoresOffTheMessageThreadWhileTheEditorReads)
+{
+    MorrowgladeAudioProcessor p;
+    waitForPreferences (p);
+    auto& names = p.getParams().metaKnobNames;
+
+    struct Tuning
+    {
+        const char* name;
+        const char* description;
+        double rootFrequency;
+        std::array<double, TuningScale::numNotes> ratios;
+    };
+    TuningScale scale;
+    scale.setChromatic();
+    const Tuning initial { "Chromatic", "12 Note Equal tempered scale", 440.0, scale.ratios };
+    const Tuning first { "First", "twelve around A", 432.0, scale.ratios };
+    scale.rebuildNoteTable (60);
+    const Tuning second { "Second scale with a longer name", "twelve around C", 415.0, scale.ratios };
+
+    const auto stateWith = [&p] (const Tuning& t, const std::string& knobPrefix)
+    {
+        auto doc = nlohmann::ordered_json::parse (saveText (p));
+        for (int i = 0; i < Params::numModSlots; ++i)
+            doc["metadata"]["knobName" + std::to_string (i)] = knobPrefix + " " + std::to_string (i);
+        doc["Microtuning-Name"] = t.name;
+        doc["Microtuning-Description"] = t.description;
+        doc["Microtuning-Root-Freq"] = t.rootFrequency;
+        doc["Microtuning-Midi-Table"] = TuningTableCodec::encode (t.ratios.data()).toStdString();
+        return doc.dump (4);
+    };
+    const std::string states[] = { stateWith (first, "Alpha"), stateWith (second, "Beta") };
+    auto preset = p.captureCurrentPreset ("Gamma");
+    for (int i = 0; i < Params::numModSlots; ++i)
+        preset->metadata["knobName" + std::to_string (i)] = "Gamma " + std::to_string (i);
+
+    constexpr int restoreRounds = 40;
+    std::atomic<bool> readerStarted { false }, restoring { true };
+    std::thread host ([&]
+    {
+        while (! readerStarted.load())
+            std::this_thread::yield();
+        for (int round = 0; round < restoreRounds; ++round)
+        {
+            restoreText (p, states[round % 2]);
+            p.applyPreset (*preset, false);
+        }
+        restoring.store (false);
+    });
+
+    const auto sameTuning = [] (const TuningSnapshot& s, const Tuning& t)
+    {
+        return s.name == t.name && s.description == t.description && s.rootFrequency == t.rootFrequency && s.ratios == t.ratios;
+    };
+    auto* cutoff = p.getParams().filterCutoff[0];
+    int rounds = 0, tornNames = 0, tornTunings = 0, badCutoffTexts = 0;
+    do
+    {
+        readerStarted.store (true);
+        for (int i = 0; i < Params::numModSlots; ++i)
+        {
+            const auto name = names[i].get();
+            const auto digit = " " + juce::String (i);
+            if (name != "Meta Knob" && name != "Alpha" + digit && name != "Beta" + digit && name != "Gamma" + digit)
+                ++tornNames;
+        }
+
+        const auto tuning = p.getSnapshot();
+        if (! sameTuning (tuning, initial) && ! sameTuning (tuning, first) && ! sameTuning (tuning, second))
+            ++tornTunings;
+        const auto shownName = p.getScaleName();
+        if (shownName != initial.name && shownName != first.name && shownName != second.name)
+            ++tornTunings;
+        if (! cutoff->getCurrentValueAsText().endsWith ("Hz"))
+            ++badCutoffTexts;
+
+        if (++rounds % 8 == 0)
+            pumpMessages (1); // broadcasts and timer ticks reach the message thread as they would
+    } while (restoring.load());
+    host.join();
+    pumpMessages (20);
+
+    EXPECT_GT (rounds, 0);
+    EXPECT_EQ (tornNames, 0);
+    EXPECT_EQ (tornTunings, 0);
+    EXPECT_EQ (badCutoffTexts, 0);
+
+    // The last state and preset stay in effect.
+    EXPECT_TRUE (sameTuning (p.getSnapshot(), second));
+    for (int i = 0; i < Params::numModSlots; ++i)
+        EXPECT_EQ (names[i].get(), "Gamma " + juce::String (i));
 }

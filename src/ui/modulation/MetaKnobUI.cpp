@@ -137,11 +137,11 @@ void MetaKnobPolaritySelectorCompact::mouseUp (const juce::MouseEvent& e)
 }
 
 //==============================================================================
-MetaKnobLabel::MetaKnobLabel (juce::String* name, ModulationSlotColours& c, int slot)
+MetaKnobLabel::MetaKnobLabel (SharedString* name, ModulationSlotColours& c, int slot)
     : TimerComponent (30), knobName (name), slotIndex (slot), colours (c)
 {
     jassert (knobName != nullptr);
-    shownName = *knobName;
+    shownName = knobName->get();
     editor.setJustification (juce::Justification::centred);
     editor.setFont (juce::Font (13.0f));
     editor.addListener (this);
@@ -157,9 +157,10 @@ juce::String MetaKnobLabel::cleanName (const juce::String& typed)
 
 void MetaKnobLabel::timerCallback()
 {
-    if (*knobName != shownName)
+    // A preset load or a state restore may replace the name on another thread: read a copy.
+    if (auto name = knobName->get(); name != shownName)
     {
-        shownName = *knobName;
+        shownName = std::move (name);
         repaint();
     }
 }
@@ -170,7 +171,7 @@ void MetaKnobLabel::paint (juce::Graphics& g)
         return;
     g.setColour (textColour);
     g.setFont (controlDrawing::defaultFontHeight (*this));
-    textfit::drawLine (g, *knobName, getLocalBounds(), juce::Justification::centred, true);
+    textfit::drawLine (g, shownName, getLocalBounds(), juce::Justification::centred, true);
 }
 
 void MetaKnobLabel::resized()
@@ -188,7 +189,7 @@ void MetaKnobLabel::resized()
 void MetaKnobLabel::mouseDoubleClick (const juce::MouseEvent&)
 {
     addAndMakeVisible (editor);
-    editor.setText (*knobName, true);
+    editor.setText (knobName->get(), true);
     editor.grabKeyboardFocus();
     editor.selectAll();
     repaint();
@@ -204,7 +205,10 @@ void MetaKnobLabel::textEditorReturnKeyPressed (juce::TextEditor&)
 {
     // Written on the message thread straight into the slot's name; presets and state read it from there.
     if (const auto name = cleanName (editor.getText()); name.isNotEmpty())
-        *knobName = name;
+    {
+        knobName->set (name);
+        shownName = name;
+    }
     closeEditor();
 }
 
@@ -215,7 +219,7 @@ void MetaKnobLabel::textEditorFocusLost (juce::TextEditor&) { closeEditor(); }
 //==============================================================================
 namespace Modulator
 {
-MetaKnobUI::MetaKnobUI (VelaParam* metaKnob, VelaParam* polarity, juce::String* knobName, VelaParam* quantize,
+MetaKnobUI::MetaKnobUI (VelaParam* metaKnob, VelaParam* polarity, SharedString* knobName, VelaParam* quantize,
                         VelaParam* glide, const double* liveValue, VelaParam** crossModAmounts, VelaParam** powerParams,
                         float** liveOutputs, std::vector<juce::String>& slotNames, const bool* knobRotation,
                         ModulationSlotColours& colours, int slot)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SharedString.h"
 #include "ui/controls/ModulatorButtons.h"
 #include "ui/controls/ModulatorKnobs.h"
 #include "ui/modulation/MetaKnobKnob.h"
@@ -68,7 +69,7 @@ public:
 class MetaKnobLabel : public TimerComponent, public juce::TextEditor::Listener, public juce::TooltipClient
 {
 public:
-    MetaKnobLabel (juce::String* knobName, ModulationSlotColours& colours, int slotIndex);
+    MetaKnobLabel (SharedString* knobName, ModulationSlotColours& colours, int slotIndex);
     ~MetaKnobLabel() override;
 
     void mouseDoubleClick (const juce::MouseEvent&) override;
@@ -85,7 +86,7 @@ public:
     /** A typed name made fit to keep: only the allowed characters, trimmed, at most 32 long (empty: refused). */
     static juce::String cleanName (const juce::String& typed);
 
-    juce::String* knobName;
+    SharedString* knobName;
     juce::String shownName;
     VelaTextEditor editor;
     int slotIndex;
@@ -103,7 +104,7 @@ namespace Modulator
 class MetaKnobUI : public UI
 {
 public:
-    MetaKnobUI (VelaParam* metaKnob, VelaParam* polarity, juce::String* knobName, VelaParam* quantize, VelaParam* glide,
+    MetaKnobUI (VelaParam* metaKnob, VelaParam* polarity, SharedString* knobName, VelaParam* quantize, VelaParam* glide,
                 const double* liveValue, VelaParam** crossModAmounts, VelaParam** powerParams, float** liveOutputs,
                 std::vector<juce::String>& slotNames, const bool* knobRotation, ModulationSlotColours& colours,
                 int slotIndex);

@@ -52,7 +52,7 @@ public:
     std::unique_ptr<UI> createCompactUI() override;
 
     VelaParam *metaKnob, *polarity;
-    juce::String* knobName;
+    SharedString* knobName;
     VelaParam *quantize, *glide;
     const double* liveValue;
     VelaParam** modDepthRow;

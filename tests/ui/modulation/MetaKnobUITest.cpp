@@ -114,7 +114,7 @@ TEST_F (MetaTest, TypedNamesKeepOnlyAllowedCharactersAndEditorClosesWithoutChang
         EXPECT_EQ (MetaKnobLabel::cleanName (juce::String::fromUTF8 (c[0])), juce::String (c[1])) << c[0];
 
     auto& name = params.metaKnobNames[slot];
-    name = "Sweep";
+    name.set ("Sweep");
     MetaKnobLabel label (&name, params.modSlotColours, slot);
     label.setBounds (0, 0, 120, 14);
     SyntheticMouse mouse (label);
@@ -125,24 +125,24 @@ TEST_F (MetaTest, TypedNamesKeepOnlyAllowedCharactersAndEditorClosesWithoutChang
     label.editor.setText ("  _  ");
     label.textEditorReturnKeyPressed (label.editor);
     EXPECT_FALSE (label.isEditing());
-    EXPECT_EQ (name, "Sweep"); // nothing allowed was typed
+    EXPECT_EQ (name.get(), "Sweep"); // nothing allowed was typed
 
     label.mouseDoubleClick (mouse.at (60, 7, M::left, 2));
     label.editor.setText ("Other");
     label.textEditorEscapeKeyPressed (label.editor);
-    EXPECT_EQ (name, "Sweep");
+    EXPECT_EQ (name.get(), "Sweep");
     label.mouseDoubleClick (mouse.at (60, 7, M::left, 2));
     label.editor.setText ("Other");
     label.textEditorFocusLost (label.editor);
-    EXPECT_EQ (name, "Sweep");
+    EXPECT_EQ (name.get(), "Sweep");
 
     label.mouseDoubleClick (mouse.at (60, 7, M::left, 2));
     label.editor.setText (" Wah-Wah 2 ");
     label.textEditorReturnKeyPressed (label.editor);
-    EXPECT_EQ (name, "Wah-Wah 2");
+    EXPECT_EQ (name.get(), "Wah-Wah 2");
 
     // A name changed elsewhere shows on the next poll.
-    name = "From preset";
+    name.set ("From preset");
     label.timerCallback();
     EXPECT_EQ (label.shownName, "From preset");
 }

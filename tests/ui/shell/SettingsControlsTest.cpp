@@ -279,34 +279,34 @@ TEST_F (TuningPanel, LoadsFromTheChooserAndResetsToChromatic)
     click (panel.loadButton);
     EXPECT_EQ (dialogs.lastTitle, "Please select a .scl file");
     EXPECT_EQ (dialogs.lastPatterns, "*.scl");
-    EXPECT_EQ (tuning.name, "fifths");
+    EXPECT_EQ (tuning.getScaleName(), "fifths");
     EXPECT_EQ (panel.loadButton.getButtonText(), "Reset");
     EXPECT_EQ (panel.scaleLabel.text, "Current scale loaded: fifths");
 
     tuning.retunes = 0;
     click (panel.loadButton);
-    EXPECT_EQ (tuning.name, "Chromatic");
-    EXPECT_EQ (tuning.scale.rootNote, 69);
-    EXPECT_EQ (tuning.scale.rootFrequency, 440.0);
+    EXPECT_EQ (tuning.getScaleName(), "Chromatic");
+    EXPECT_EQ (tuning.getRootNote(), 69);
+    EXPECT_EQ (tuning.getRootFrequency(), 440.0);
     EXPECT_GE (tuning.retunes, 1) << "retuned at once";
     EXPECT_EQ (panel.loadButton.getButtonText(), "Browse");
 
     dialogs.answer = juce::File();
     click (panel.loadButton);
-    EXPECT_EQ (tuning.name, "Chromatic") << "a cancelled chooser changes nothing";
+    EXPECT_EQ (tuning.getScaleName(), "Chromatic") << "a cancelled chooser changes nothing";
 }
 
 TEST_F (TuningPanel, ARefusedFileLeavesTheTuningAndSaysSo)
 {
     dialogs.answer = scala ("fifths.scl", fifths);
     click (panel.loadButton);
-    const auto ratios = tuning.scale.ratios;
+    const auto ratios = tuning.getSnapshot().ratios;
     tuning.retunes = 0;
 
     panel.filesDropped ({ scala ("broken.scl", "desc\n3\n100.0\n").getFullPathName() }, 10, 10);
     pumpMessages (10);
-    EXPECT_EQ (tuning.name, "fifths");
-    EXPECT_EQ (tuning.scale.ratios, ratios);
+    EXPECT_EQ (tuning.getScaleName(), "fifths");
+    EXPECT_EQ (tuning.getSnapshot().ratios, ratios);
     EXPECT_EQ (tuning.retunes, 0);
     EXPECT_TRUE (panel.hintLabel.text.contains ("broken.scl")) << panel.hintLabel.text;
     EXPECT_EQ (panel.loadButton.getButtonText(), "Reset");
@@ -338,8 +338,8 @@ TEST_F (TuningPanel, DropsAcceptOnlyAnExistingScalaFileFirstAndLoadAroundTheRoot
     panel.filesDropped ({ good }, 1, 1);
     pumpMessages (10);
     EXPECT_FALSE (panel.draggingOver);
-    EXPECT_EQ (tuning.name, "good");
-    EXPECT_EQ (tuning.scale.rootNote, 61);
+    EXPECT_EQ (tuning.getScaleName(), "good");
+    EXPECT_EQ (tuning.getRootNote(), 61);
     EXPECT_EQ (panel.rootNoteSlider.valueToText(), "C#4");
 }
 
@@ -347,12 +347,12 @@ TEST_F (TuningPanel, SliderEditsMoveRootNoteAndFrequency)
 {
     panel.rootFreqSlider.setValueByUser (432.0f);
     pumpMessages (10);
-    EXPECT_EQ (tuning.scale.rootFrequency, 432.0);
+    EXPECT_EQ (tuning.getRootFrequency(), 432.0);
     EXPECT_NEAR (tuning.frequencyOfNote (69), 432.0, 1e-9);
 
     panel.rootNoteSlider.setValueByUser (60.0f);
     pumpMessages (10);
-    EXPECT_EQ (tuning.scale.rootNote, 60);
+    EXPECT_EQ (tuning.getRootNote(), 60);
     EXPECT_NEAR (tuning.frequencyOfNote (60), 432.0, 1e-9);
 }
 

@@ -75,8 +75,8 @@ void MicroTuningLoadButton::paintButton (juce::Graphics& g, bool, bool)
 MicrotuningUi::MicrotuningUi (Microtuning& t, PresetFileDialogs* fileDialogs)
     : tuning (t), dialogs (fileDialogs), tuningListener (t.tuningBroadcaster, [this] { updateFromTuning(); })
 {
-    rootNoteSlider.value = rootNoteSlider.clampValue ((float) juce::jlimit (0, 127, tuning.scale.rootNote));
-    rootFreqSlider.value = rootFreqSlider.clampValue ((float) tuning.scale.rootFrequency);
+    rootNoteSlider.value = rootNoteSlider.clampValue ((float) juce::jlimit (0, 127, tuning.getRootNote()));
+    rootFreqSlider.value = rootFreqSlider.clampValue ((float) tuning.getRootFrequency());
 
     setPaintingIsUnclipped (true);
     descriptionLabel.fontHeight = 10.0f;
@@ -89,7 +89,7 @@ MicrotuningUi::MicrotuningUi (Microtuning& t, PresetFileDialogs* fileDialogs)
 
     rootNoteSlider.addListener (this);
     rootFreqSlider.addListener (this);
-    loadButton.setButtonText (tuning.name != "Chromatic" ? "Reset" : "Browse");
+    loadButton.setButtonText (tuning.getScaleName() != "Chromatic" ? "Reset" : "Browse");
     loadButton.onClick = [this] { loadOrReset(); };
     updateScaleLabels();
 }
@@ -103,7 +103,7 @@ MicrotuningUi::~MicrotuningUi()
 
 void MicrotuningUi::loadOrReset()
 {
-    if (tuning.name != "Chromatic")
+    if (tuning.getScaleName() != "Chromatic")
     {
         tuning.resetToChromatic();
         updateFromTuning();
@@ -179,8 +179,8 @@ void MicrotuningUi::filesDropped (const juce::StringArray& files, int, int)
 
 void MicrotuningUi::updateFromTuning()
 {
-    rootNoteSlider.value = rootNoteSlider.clampValue ((float) juce::jlimit (0, 127, tuning.scale.rootNote));
-    rootFreqSlider.value = rootFreqSlider.clampValue ((float) tuning.scale.rootFrequency);
+    rootNoteSlider.value = rootNoteSlider.clampValue ((float) juce::jlimit (0, 127, tuning.getRootNote()));
+    rootFreqSlider.value = rootFreqSlider.clampValue ((float) tuning.getRootFrequency());
     rootNoteSlider.repaint();
     rootFreqSlider.repaint();
 
@@ -192,7 +192,7 @@ void MicrotuningUi::updateFromTuning()
     }
     updateScaleLabels();
 
-    const juce::String caption = tuning.name != "Chromatic" ? "Reset" : "Browse";
+    const juce::String caption = tuning.getScaleName() != "Chromatic" ? "Reset" : "Browse";
     if (loadButton.getButtonText() != caption)
     {
         loadButton.setButtonText (caption);
@@ -203,8 +203,9 @@ void MicrotuningUi::updateFromTuning()
 
 void MicrotuningUi::updateScaleLabels()
 {
-    scaleLabel.text = "Current scale loaded: " + tuning.name;
-    descriptionLabel.text = tuning.description;
+    const auto snapshot = tuning.getSnapshot();
+    scaleLabel.text = "Current scale loaded: " + snapshot.name;
+    descriptionLabel.text = snapshot.description;
     scaleLabel.repaint();
     descriptionLabel.repaint();
 }
