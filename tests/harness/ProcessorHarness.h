@@ -65,8 +65,8 @@ public:
                                      const juce::MidiBuffer& midi = {},
                                      bool bypassed = false);
 
-    /** Renders silent blocks until the voice's filter slots have finished building and switching
-        (their builders also copy slider definitions into the parameters). Returns false on timeout. */
+    /** Renders silent blocks until the voice's filter slots have finished building and switching.
+        Returns false on timeout. */
     bool waitForFilterSlots (double maxSeconds = 20.0);
 
     /** Sets a host parameter by its ID to a normalised value, as host automation does. Returns false when no such ID. */
