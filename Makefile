@@ -47,8 +47,8 @@ test-asan: deps $(ASAN_DIR)/build.ninja
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 		ctest --output-on-failure -j $(JOBS)
 
-# Threaded tests under ThreadSanitizer: slot builders, preset jobs, the shared timer, the MIDI queues.
-TSAN_TESTS = tests_core tests_dsp_slots tests_plugin tests_params tests_presets tests_ui
+# Threaded tests under ThreadSanitizer: slot builders, slot types, preset jobs, the shared timer, the MIDI queues.
+TSAN_TESTS = tests_core tests_catalogue tests_dsp_slots tests_plugin tests_params tests_presets tests_ui
 
 $(TSAN_DIR)/build.ninja: | deps
 	$(CONFIGURE) -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DMORROWGLADE_TSAN=ON -DMORROWGLADE_BENCH=OFF

@@ -7,7 +7,6 @@
 #include "dsp/filters/DelayMemoryPool.h"
 #include "dsp/slots/FilterBindings.h"
 #include "dsp/slots/FilterDSPContainer.h"
-#include "dsp/slots/SlotTypeSettings.h"
 #include "params/VelaParamSelectors.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
 
@@ -65,7 +64,6 @@ struct PreparedSlot
         storage.bind (p);
         p.catalogue = &catalogue;
         p.transport = &transport;
-        p.typeTarget = &settings;
         slot = std::make_unique<FilterDSPContainer> (0, p);
         slot->setBuffers (in, in, out);
         slot->setModulation (mod, types);
@@ -94,7 +92,6 @@ struct PreparedSlot
     int factor = 4;
     TransportInfo transport;
     FilterSlotParams::Storage storage;
-    SlotTypeSettings settings;
     FilterSlotParams p;
     DelayMemoryPool pool;
     double in[16] {}, out[16] {}, mod[8] {};

@@ -3,7 +3,6 @@
 #include "catalogue/FilterCatalogue.h"
 #include "core/TransportInfo.h"
 #include "dsp/slots/FilterDSPContainer.h"
-#include "dsp/slots/SlotTypeSettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,12 +15,10 @@ static void BM_FilterSlotSample (benchmark::State& state)
     FilterCatalogue catalogue;
     TransportInfo transport;
     FilterSlotParams::Storage storage;
-    SlotTypeSettings settings;
     FilterSlotParams p;
     storage.bind (p);
     p.catalogue = &catalogue;
     p.transport = &transport;
-    p.typeTarget = &settings;
     for (auto& byMod : storage.depth[FilterSlotParams::depthCutoff])
         byMod[0] = 0.3;
 

@@ -4,7 +4,6 @@
 #include "core/TransportInfo.h"
 #include "dsp/filters/DelayMemoryPool.h"
 #include "dsp/slots/FilterDSPContainer.h"
-#include "dsp/slots/SlotTypeSettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,12 +28,10 @@ static void BM_FilterSlotType (benchmark::State& state)
     storage.resonance = 0.3;
     for (int s = 0; s < 3; ++s)
         storage.slider[s] = 0.5;
-    SlotTypeSettings settings;
     FilterSlotParams p;
     storage.bind (p);
     p.catalogue = &catalogue;
     p.transport = &transport;
-    p.typeTarget = &settings;
 
     double inA[16] {}, inB[16] {}, out[16] {}, mod[8] {};
     int types[8] { -1, -1, -1, -1, -1, -1, -1, -1 };

@@ -7,7 +7,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 runs=(
     "tests_core|TypedBroadcaster.*:MidiCCManager.*:GlobalTimer.*:SafeAsyncFunction.*:ThreadSafeUpdatableValue.*"
-    "tests_dsp_slots|FilterDSPContainer.*:FilterSlotWiring.*:WakeSignal.*"
+    "tests_catalogue|PublishedFilterType.*"
+    "tests_dsp_slots|FilterDSPContainer.*:FilterSlotWiring.*:WakeSignal.*:SlotTypePublishing.*"
     "tests_plugin|ProcessorConstruction.*:ProcessorPreferences.*:FilterTypesThroughProcessor.*:VoiceStress.*:AudioCallbacks.*:PresetApplyOrder.*:ProcessorState.RestoresOffTheMessageThreadWhileTheEditorReads"
     "tests_params|ProcessorUndo.*:MidiLearnThroughProcessor.*:UndoFixture.*:VelaParamFormats.DefinitionSwapIsSafeAgainstConcurrentReaders"
     "tests_presets|ListFixture.*:ImportFixture.*:PresetManager*.*:PreferencesFixture.*:SharedDefaultPreferences.*"

@@ -2,6 +2,8 @@
 
 #include "catalogue/FilterIcons.h"
 
+#include <functional>
+
 namespace
 {
 using Def = FilterParamDefinition;
@@ -79,6 +81,15 @@ const FilterTypeRecord& FilterCatalogue::typeForId (int id) const noexcept
     if (id >= 0 && id < (int) typesById.size())
         return typesById[(size_t) id];
     return blankType;
+}
+
+int FilterCatalogue::idOf (const FilterTypeRecord& record) const noexcept
+{
+    const auto* first = typesById.data();
+    const auto* end = first + typesById.size();
+    if (std::greater_equal<const FilterTypeRecord*>() (&record, first) && std::less<const FilterTypeRecord*>() (&record, end))
+        return (int) (&record - first);
+    return record.id;
 }
 
 int FilterCatalogue::definitionIndexOf (int id) const noexcept

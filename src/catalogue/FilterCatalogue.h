@@ -20,6 +20,10 @@ public:
     /** The record of a type id: 0..63 by id; any other id reads the blank (Bypass) record. */
     const FilterTypeRecord& typeForId (int id) const noexcept;
 
+    /** The id of a record of this catalogue: its place in typesById (ids without a type of their own
+        share the blank record's contents, not its address), or the record's own id for any other. */
+    int idOf (const FilterTypeRecord& record) const noexcept;
+
     /** Stepping through definedTypes (wrapping); an id not in the list steps to the first (next) or
         the last (previous) entry. */
     int nextTypeId (int id) const noexcept;

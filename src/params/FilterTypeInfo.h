@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/PublishedFilterType.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cmath>
@@ -14,8 +16,7 @@ constexpr int numTypeIds = 64;
 /** The type id a filter type selector value names: floor (value + 0.5), -1 when not finite. */
 inline int typeIdOf (double value) noexcept
 {
-    const double n = std::floor (value + 0.5);
-    return std::isfinite (n) ? (int) juce::jlimit (-1.0, 1.0e6, n) : -1;
+    return filterTypeIdOf (value);
 }
 
 /** One name per type id 0..63 (fewer while the catalogue is incomplete; callers pad with "--"). */

@@ -123,7 +123,7 @@ std::unique_ptr<VelaParam> construct (const ParameterRow& s, const ParameterBuil
         {
             auto p = plainConstructed<VelaParamModFilterResonance> (s);
             p->resonance = &targetOf<VelaParamFiltherRes> (s, params);
-            p->displayScale = std::abs (10.0 * p->resonance->clampHigh.load());
+            p->displayScale = std::abs (10.0 * p->resonance->clampHigh());
             return p;
         }
         case K::modSeqRate:
@@ -150,8 +150,7 @@ std::unique_ptr<VelaParam> construct (const ParameterRow& s, const ParameterBuil
         case K::filtherRes:
         {
             auto p = plainConstructed<VelaParamFiltherRes> (s);
-            p->setClampRange (0.0, 1.0);
-            p->selfResonating = false;
+            p->setSelfResonating (false);
             return p;
         }
         case K::frequencyWithTuning:
@@ -218,6 +217,26 @@ void wireSequencerPatterns (Params& params)
         pattern.shapeParam = params.seqShape[s];
     }
 }
+
+/** Each slot's type parameter publishes the slot's type, which its four sliders and its resonance
+    follow; the type's record is published from the value the row gave it. */
+void wireFilterTypes (Params& params)
+{
+    for (int s = 0; s < Params::numFilterSlots; ++s)
+    {
+        auto* published = &params.publishedFilterType[s];
+        VelaParam* sliders[4] = { params.filterSliderA[s], params.filterSliderB[s], params.filterSliderC[s], params.filterSliderD[s] };
+        for (int i = 0; i < 4; ++i)
+            if (auto* slider = dynamic_cast<VelaParamFilther*> (sliders[i]))
+                slider->followType (published, i);
+
+        auto* resonance = dynamic_cast<VelaParamFiltherRes*> (params.filterResonance[s]);
+        if (resonance != nullptr)
+            resonance->followType (published);
+        if (params.selectedFilter[s] != nullptr)
+            params.selectedFilter[s]->publishTo (published, resonance);
+    }
+}
 } // namespace
 
 void buildParameters (ParameterBuildContext ctx)
@@ -243,6 +262,7 @@ void buildParameters (ParameterBuildContext ctx)
     }
 
     wireSequencerPatterns (params);
+    wireFilterTypes (params);
 
     for (auto& d : params.randCurrentDivision)
         d = 1;

@@ -26,6 +26,13 @@ void registerParameters (juce::AudioProcessor& processor, Params& params, std::v
 
     undo.excludeParameter (params.panic);
 
+    // A type change can bring the slot's resonance down into the type's range: undoing it restores both.
+    for (int s = 0; s < Params::numFilterSlots; ++s)
+    {
+        undo.beginUndoGroup (params.selectedFilter[s]);
+        undo.addToUndoGroup (params.filterResonance[s]);
+    }
+
     for (int s = 0; s < Params::numModSlots; ++s)
     {
         undo.beginUndoGroup (params.seqPattern[s]);

@@ -2,6 +2,7 @@
 
 #include "ModulationSlotColours.h"
 #include "catalogue/FilterCatalogue.h"
+#include "catalogue/PublishedFilterType.h"
 #include "core/SharedString.h"
 #include "core/TransportInfo.h"
 
@@ -205,6 +206,11 @@ struct Params
     int cpuQuality = 1;
 
     FilterCatalogue filterCatalogue;
+    /** Each filter slot's type as one published record: its "Selected Filter" parameter publishes it;
+        the slot's sliders, resonance, filter slot and editor read it. */
+    PublishedFilterType publishedFilterType[numFilterSlots] { PublishedFilterType { filterCatalogue },
+                                                              PublishedFilterType { filterCatalogue },
+                                                              PublishedFilterType { filterCatalogue } };
 
     NoteManager* noteManager = nullptr;
 

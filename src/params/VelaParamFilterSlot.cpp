@@ -38,18 +38,22 @@ VelaParamFilther::VelaParamFilther (const juce::String& name, const juce::String
 void VelaParamFilther::setDefinition (const FilterParamDefinition& newDefinition)
 {
     std::atomic_store (&definition, std::shared_ptr<const FilterParamDefinition> (std::make_shared<FilterParamDefinition> (newDefinition)));
-    shown.store (nullptr, std::memory_order_release);
+    followed.store (nullptr, std::memory_order_release);
 }
 
-void VelaParamFilther::showDefinition (const FilterParamDefinition* stable) noexcept
+void VelaParamFilther::followType (const PublishedFilterType* type, int sliderIndex) noexcept
 {
-    shown.store (stable, std::memory_order_release);
+    followedSlider.store (juce::jlimit (0, 3, sliderIndex), std::memory_order_relaxed);
+    followed.store (type, std::memory_order_release);
 }
 
 std::shared_ptr<const FilterParamDefinition> VelaParamFilther::getDefinition() const
 {
-    if (const auto* stable = shown.load (std::memory_order_acquire))
-        return std::shared_ptr<const FilterParamDefinition> (std::shared_ptr<const FilterParamDefinition>(), stable); // not owned
+    if (const auto* type = followed.load (std::memory_order_acquire))
+    {
+        const auto& definitionOfType = type->record().sliders[(size_t) followedSlider.load (std::memory_order_relaxed)];
+        return std::shared_ptr<const FilterParamDefinition> (std::shared_ptr<const FilterParamDefinition>(), &definitionOfType); // not owned
+    }
     return std::atomic_load (&definition);
 }
 
@@ -170,38 +174,65 @@ float VelaParamFiltherAmp18::valueForText (const juce::String& text) const
 }
 
 //==============================================================================
+void VelaParamFiltherRes::followType (const PublishedFilterType* type) noexcept
+{
+    followed.store (type);
+}
+
 void VelaParamFiltherRes::setSelfResonating (bool shouldSelfResonate) noexcept
 {
-    selfResonating.store (shouldSelfResonate);
-    setClampRange (0.0, resonanceCeilingFor (shouldSelfResonate));
+    ownSelfResonating.store (shouldSelfResonate);
 }
 
-void VelaParamFiltherRes::setClampRange (double low, double high) noexcept
+bool VelaParamFiltherRes::selfResonating() const noexcept
 {
-    clampLow.store (low);
-    clampHigh.store (high);
-    clampWidth.store (high);
-    clampLowF.store ((float) low);
-    clampHighF.store ((float) high);
-    clampWidthF.store ((float) high);
+    if (const auto* type = followed.load())
+        return type->record().selfResonating;
+    return ownSelfResonating.load();
 }
 
-void VelaParamFiltherRes::setValue (float x)
+float VelaParamFiltherRes::limited (float r) const noexcept
 {
-    float r = x * rangeF + minimumF;
-    const float high = clampHighF.load();
-    const float low = clampLowF.load();
+    const float high = clampHighF();
+    const float low = clampLowF();
     if (r > high)
         r = high;
     if (r < low)
         r = low;
-    value.store ((double) r, std::memory_order_relaxed);
+    return r;
+}
+
+void VelaParamFiltherRes::setValue (float x)
+{
+    value.store ((double) limited (x * rangeF + minimumF));
+    // The type may have narrowed the range since it was read above; a type change limits the value after
+    // publishing its record, and this checks again after storing the value (both sequentially consistent),
+    // so whichever of the two comes second sees the other and the value ends inside the range.
+    limitToRange();
+}
+
+void VelaParamFiltherRes::limitToRange() noexcept
+{
+    // Only a value outside the range moves, to the bound setValue would give; others keep every bit.
+    double current = value.load();
+    for (;;)
+    {
+        const double high = (double) clampHighF(), low = (double) clampLowF();
+        const double inRange = current > high ? high : (current < low ? low : current);
+        if (inRange == current || current != current)
+            return; // inside the range, or not a number (which setValue stores as it comes)
+        if (value.compare_exchange_weak (current, inRange))
+        {
+            notifyHost.trigger();
+            return;
+        }
+    }
 }
 
 juce::String VelaParamFiltherRes::getText (float x, int maximumStringLength) const
 {
     float r = (float) denormalise (x);
-    r = std::max (clampLowF.load(), std::min (r, clampHighF.load()));
+    r = std::max (clampLowF(), std::min (r, clampHighF()));
     const double v = 10.0 * r;
 
     juce::String text;

@@ -3,16 +3,18 @@
 #include "VelaParam.h"
 
 #include "catalogue/FilterParamDefinition.h"
+#include "catalogue/PublishedFilterType.h"
 #include "core/NoteNumberToName.h"
+#include "core/SafeAsyncFunction.h"
 
 #include <memory>
 
 class Microtuning;
 
 /** One of a filter slot's four type-specific sliders. Its text follows the definition of the slot's
-    current filter type. A type change points the slider at the catalogue's definition (no copy, so any
-    thread may change the type, the audio thread included); a definition of its own is swapped in whole.
-    Readers on other threads always see a complete definition. */
+    current filter type: it reads the slider's definition in the record its slot publishes (no copy, so
+    any thread may change the type, the audio thread included). A definition of its own is swapped in
+    whole. Readers on other threads always see a complete definition. */
 class VelaParamFilther : public VelaParam
 {
 public:
@@ -23,12 +25,12 @@ public:
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
     float valueForText (const juce::String& text) const override;
 
-    /** Replaces the definition with a copy of its own (not the audio thread; allocates). The slider's own
-        range and value stay. */
+    /** Replaces the definition with a copy of its own and stops following a type (not the audio thread;
+        allocates). The slider's own range and value stay. */
     void setDefinition (const FilterParamDefinition& newDefinition);
-    /** Shows a definition that outlives this use of it (a catalogue record's) without copying it: no
-        allocation, no lock. Null goes back to the slider's own definition. */
-    void showDefinition (const FilterParamDefinition* stable) noexcept;
+    /** Shows slider sliderIndex (0..3) of whatever record the type publishes, from now on; null goes back
+        to the slider's own definition. The type outlives this use of it. */
+    void followType (const PublishedFilterType* type, int sliderIndex) noexcept;
     /** The current definition, never null. */
     std::shared_ptr<const FilterParamDefinition> getDefinition() const;
 
@@ -40,7 +42,8 @@ public:
 
 private:
     std::shared_ptr<const FilterParamDefinition> definition; // the slider's own
-    std::atomic<const FilterParamDefinition*> shown { nullptr };
+    std::atomic<const PublishedFilterType*> followed { nullptr };
+    std::atomic<int> followedSlider { 0 };
 };
 
 /** A gain from silence to +18 dB with unity at 0.75. */
@@ -55,7 +58,9 @@ public:
 };
 
 /** Resonance. Its stored value is limited to the current type's clamp range (0..1.2 for a
-    self-resonating type, else 0..1); the host range stays 0..1.2. */
+    self-resonating type, else 0..1); the host range stays 0..1.2. The range is read from the record
+    the slot's type publishes, so it is always the range of one type; a resonance that follows no type
+    has a flag of its own. */
 class VelaParamFiltherRes : public VelaParam
 {
 public:
@@ -65,14 +70,33 @@ public:
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
     float valueForText (const juce::String& text) const override;
 
-    /** Sets the flag and the clamp range 0..1.2 (self-resonating) or 0..1 (any thread). */
+    /** Takes its range from whatever record the type publishes, from now on (null: its own flag). The
+        type outlives this use of it. */
+    void followType (const PublishedFilterType* type) noexcept;
+    /** The flag of a resonance that follows no type (any thread). */
     void setSelfResonating (bool shouldSelfResonate) noexcept;
-    /** Sets the clamp range directly (low, high; width = high). */
-    void setClampRange (double low, double high) noexcept;
 
-    std::atomic<bool> selfResonating { false };
-    std::atomic<double> clampLow { 0.0 }, clampHigh { 1.0 }, clampWidth { 1.0 };
-    std::atomic<float> clampLowF { 0.0f }, clampHighF { 1.0f }, clampWidthF { 1.0f };
+    /** After the type changed: a stored value outside the new range moves to its nearer end, so that the
+        value is always one the range holds (a save and a restore give it back); the host hears of it on
+        the message thread. Any thread, no lock, no allocation. */
+    void limitToRange() noexcept;
+
+    /** The current type's flag and the clamp range it gives: low 0, high and width 1.2 or 1.0. */
+    bool selfResonating() const noexcept;
+    double clampLow() const noexcept { return 0.0; }
+    double clampHigh() const noexcept { return resonanceCeilingFor (selfResonating()); }
+    double clampWidth() const noexcept { return clampHigh() - clampLow(); }
+    float clampLowF() const noexcept { return (float) clampLow(); }
+    float clampHighF() const noexcept { return (float) clampHigh(); }
+    float clampWidthF() const noexcept { return clampHighF() - clampLowF(); }
+
+private:
+    /** A real value limited to the range as setValue limits it (in single precision; NaN stays). */
+    float limited (float real) const noexcept;
+
+    std::atomic<const PublishedFilterType*> followed { nullptr };
+    std::atomic<bool> ownSelfResonating { false };
+    SafeAsyncFunction notifyHost { [this] { sendValueChangedMessageToListeners (getValue()); } };
 };
 
 /** A cutoff shown as a tuned frequency; accepts note names and frequencies. */

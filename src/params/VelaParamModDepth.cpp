@@ -53,7 +53,7 @@ double VelaParamModFilterResonance::getDisplayScale() const
 {
     if (resonance == nullptr)
         return displayScale;
-    return std::abs (10.0 * resonance->clampHigh.load());
+    return std::abs (10.0 * resonance->clampHigh());
 }
 
 double VelaParamModSeqRate::getDisplayScale() const

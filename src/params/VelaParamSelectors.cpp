@@ -1,6 +1,8 @@
 #include "VelaParamSelectors.h"
 
+#include "VelaParamFilterSlot.h"
 #include "VelaParamModulators.h"
+#include "catalogue/PublishedFilterType.h"
 #include "core/MidiCCManager.h"
 #include "core/SynthMessenger.h"
 
@@ -41,9 +43,29 @@ float VelaParamNamedSelector::valueForText (const juce::String& text) const
 
 void VelaParamFilterAlgorithm::setValue (float newValue)
 {
-    VelaParam::setValue (newValue);
+    // Sequentially consistent: the publication reads the value back in one order with every other
+    // writer's store (PublishedFilterType::publishFrom).
+    value.store (denormalise (newValue));
+    publish();
     if (messenger != nullptr)
         messenger->filterTypeChanged (slotIndex, get());
+}
+
+void VelaParamFilterAlgorithm::publishTo (PublishedFilterType* type, VelaParamFiltherRes* slotResonance) noexcept
+{
+    publishedType = type;
+    resonance = slotResonance;
+    publish();
+}
+
+void VelaParamFilterAlgorithm::publish() noexcept
+{
+    if (publishedType == nullptr)
+        return;
+    publishedType->publishFrom (value);
+    // After the record: a resonance stored meanwhile under the old range is limited by its own setValue.
+    if (resonance != nullptr)
+        resonance->limitToRange();
 }
 
 float VelaParamQuantize::valueForText (const juce::String& text) const

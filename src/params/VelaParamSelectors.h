@@ -2,7 +2,9 @@
 
 #include "VelaParam.h"
 
+class PublishedFilterType;
 class SynthMessenger;
+class VelaParamFiltherRes;
 class MidiCCManager;
 class VelaParamMetaKnob;
 
@@ -18,7 +20,9 @@ public:
     juce::StringArray names;
 };
 
-/** A filter slot's type id (0..63); every change is forwarded to the synthesiser. */
+/** A filter slot's type id (0..63). Every change publishes the type's record for the slot (which the
+    slot's sliders, resonance and filter slot read), brings the resonance into the new type's range and
+    is forwarded to the synthesiser, on the thread that made it, without locking or allocating. */
 class VelaParamFilterAlgorithm : public VelaParamNamedSelector
 {
 public:
@@ -28,8 +32,18 @@ public:
     /** The type sets the resonance's range and the sliders' definitions. */
     bool shapesOtherRanges() const noexcept override { return true; }
 
+    /** Starts publishing the slot's type into `type` (from the current value, at once) and limiting
+        `slotResonance` to its range; both outlive this parameter's use of them. Before any thread but
+        the caller's sets the value. */
+    void publishTo (PublishedFilterType* type, VelaParamFiltherRes* slotResonance) noexcept;
+
     int slotIndex = 0;
     SynthMessenger* messenger = nullptr;
+    PublishedFilterType* publishedType = nullptr;
+    VelaParamFiltherRes* resonance = nullptr;
+
+private:
+    void publish() noexcept;
 };
 
 class VelaParamMidiSource : public VelaParamNamedSelector

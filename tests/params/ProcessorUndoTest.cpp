@@ -57,6 +57,25 @@ TEST_F (ProcessorUndo, PatternChoiceUndoesShapeAndStepsAsOneStep)
     EXPECT_EQ (snapshot(), before);
 }
 
+TEST_F (ProcessorUndo, TypeChangeUndoesTheResonanceItLimited)
+{
+    auto* type = params.selectedFilter[1];
+    auto* resonance = params.filterResonance[1];
+    type->setRealValueWithGesture (2.0f); // self-resonating
+    resonance->setRealValueWithGesture (1.2f);
+    undo.beginNewTransaction(); // the next gesture is a step of its own
+
+    type->setRealValueWithGesture (57.0f); // not self-resonating: the resonance comes down to 1.0
+    EXPECT_EQ (resonance->get(), 1.0);
+
+    undo.undo();
+    EXPECT_EQ (type->get(), 2.0);
+    EXPECT_EQ (resonance->get(), (double) 1.2f);
+    undo.redo();
+    EXPECT_EQ (type->get(), 57.0);
+    EXPECT_EQ (resonance->get(), 1.0);
+}
+
 TEST_F (ProcessorUndo, SlotCopyAndSwapUndoBackToTheStart)
 {
     juce::Random random (7);

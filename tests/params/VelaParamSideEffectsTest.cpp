@@ -249,6 +249,6 @@ TEST (VelaParamSideEffects, ResonanceIsLimitedToTheTypesRange)
     EXPECT_DOUBLE_EQ (res.get(), 0.0); // not re-limited until the next set
     res.setValue (1.0f);
     EXPECT_NEAR (res.get(), 1.2, 1e-6);
-    EXPECT_TRUE (res.selfResonating.load());
-    EXPECT_DOUBLE_EQ (res.clampWidth.load(), 1.2);
+    EXPECT_TRUE (res.selfResonating());
+    EXPECT_DOUBLE_EQ (res.clampWidth(), 1.2);
 }

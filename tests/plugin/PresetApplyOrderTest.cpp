@@ -197,7 +197,7 @@ TEST_F (PresetApplyOrder, FuzzSeedRestoresTheSameIntoTheInstanceThatSavedIt)
     EXPECT_EQ (withoutSavingTime (saveText (fresh)), withoutSavingTime (a));
 }
 
-TEST_F (PresetApplyOrder, TypeTakesItsResonanceRangeAtOnceWithoutLimitingTheStoredValue)
+TEST_F (PresetApplyOrder, TypeTakesItsResonanceRangeAtOnceAndTheValueStaysInside)
 {
     MorrowgladeAudioProcessor p;
     waitForPreferences (p);
@@ -208,17 +208,80 @@ TEST_F (PresetApplyOrder, TypeTakesItsResonanceRangeAtOnceWithoutLimitingTheStor
     edit (resonance, 1.0f);
     EXPECT_DOUBLE_EQ (resonance.get(), (double) 1.2f);
 
-    // An edit of the type rescales the knob's range at once; the stored value waits for its next edit.
+    // A narrower range brings the stored value down to its top at once; a wider one leaves it.
     edit (type, typeValue (p, plainType));
-    EXPECT_DOUBLE_EQ (resonance.clampHigh.load(), 1.0);
-    EXPECT_DOUBLE_EQ (resonance.get(), (double) 1.2f);
-    edit (resonance, 1.0f);
+    EXPECT_DOUBLE_EQ (resonance.clampHigh(), 1.0);
     EXPECT_DOUBLE_EQ (resonance.get(), 1.0);
-
     edit (type, typeValue (p, selfResonatingType));
-    EXPECT_DOUBLE_EQ (resonance.clampHigh.load(), 1.2);
+    EXPECT_DOUBLE_EQ (resonance.clampHigh(), 1.2);
+    EXPECT_DOUBLE_EQ (resonance.get(), 1.0);
     EXPECT_EQ (dynamic_cast<VelaParamFilther&> (param (p, "F1  Poles")).getDefinition()->name,
                p.getParams().filterCatalogue.typeForId (selfResonatingType).sliders[1].name);
+}
+
+namespace
+{
+/** The last value the host heard of a parameter. */
+struct HeardValue : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int, float v) override { last = v; }
+    void parameterGestureChanged (int, bool) override {}
+    float last = -1.0f;
+};
+
+/** The ways a value reaches a parameter: the editor and MIDI learn (change gestures), host automation. */
+struct Way
+{
+    const char* name;
+    void (*set) (VelaParam&, float normalised);
+};
+
+const Way ways[] = {
+    { "gesture", [] (VelaParam& q, float x) { q.setValueWithGesture (x); } },
+    { "editor drag", [] (VelaParam& q, float x)
+      {
+          q.beginChangeGesture();
+          q.setRealValueNotifyingHost ((float) q.denormalise (x));
+          q.endChangeGesture();
+      } },
+    { "typed value", [] (VelaParam& q, float x) { q.setRealValueWithGesture ((float) q.denormalise (x)); } },
+    { "host automation, notifying", [] (VelaParam& q, float x) { q.setValueNotifyingHost (x); } },
+    { "host automation", [] (VelaParam& q, float x) { q.setValue (x); } },
+};
+} // namespace
+
+// Resonance at the top of a self-resonating type, then a type that does not self-resonate: what is saved
+// comes back, and the host hears of the value the narrower range left.
+TEST_F (PresetApplyOrder, SaveRestoreSaveAfterATypeBelowTheResonance)
+{
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE (way.name);
+        MorrowgladeAudioProcessor p;
+        waitForPreferences (p);
+        auto& type = param (p, "F1 Selected Filter");
+        auto& resonance = param (p, "F1  Resonance");
+        HeardValue heard;
+        resonance.addListener (&heard);
+
+        way.set (type, typeValue (p, selfResonatingType));
+        way.set (resonance, 1.0f);
+        way.set (type, typeValue (p, plainType));
+        EXPECT_DOUBLE_EQ (resonance.get(), 1.0);
+        EXPECT_TRUE (pumpUntil ([&] { return heard.last == resonance.getValue(); }));
+
+        const auto a = saveText (p);
+        EXPECT_FLOAT_EQ ((float) Json::parse (a)["parameters"]["F1  Resonance"].get<double>(), 1.0f / 1.2f);
+        restoreText (p, a);
+        EXPECT_EQ (withoutSavingTime (saveText (p)), withoutSavingTime (a));
+
+        MorrowgladeAudioProcessor fresh;
+        waitForPreferences (fresh);
+        restoreText (fresh, a);
+        EXPECT_EQ (withoutSavingTime (saveText (fresh)), withoutSavingTime (a));
+        resonance.removeListener (&heard);
+        pumpMessages (5);
+    }
 }
 
 TEST_F (PresetApplyOrder, RangeSettingParametersComeBeforeTheValuesTheyRange)

@@ -108,11 +108,10 @@ void FilterSynth::filterTypeChanged (int slot, double)
     if (params == nullptr || slot < 0 || slot >= Params::numFilterSlots || params->selectedFilter[slot] == nullptr)
         return;
 
-    const double v = params->selectedFilter[slot]->get();
-    const int typeId = std::isfinite (v) ? (int) std::floor (v + 0.5) : 0;
-    for (auto* v2 : voices)
-        if (auto* voice = dynamic_cast<FilterVoice*> (v2))
-            voice->setFilterType (slot, typeId);
+    // The voices' slots build the type their slot's published record names, read at every block end. The
+    // parameter has published it already; publishing again from its value (never from the argument, which
+    // another thread may have overtaken) also serves a value that was stored without setValue.
+    params->publishedFilterType[slot].publishFrom (params->selectedFilter[slot]->value);
 }
 
 void FilterSynth::pitchDetectorRangeChanged (double)

@@ -44,7 +44,7 @@ FilterVoice::FilterVoice (Params* p)
 
     for (int s = 0; s < numSlots; ++s)
     {
-        slotBindings[(size_t) s] = std::make_unique<ParamsSlotBinding> (*params, s, params->filterCatalogue);
+        slotBindings[(size_t) s] = std::make_unique<ParamsSlotBinding> (*params, s);
         FilterSlotParams slotParams = slotBindings[(size_t) s]->get();
         slotParams.noteFrequencies = noteFrequencies;
         slots[(size_t) s] = std::make_unique<FilterDSPContainer> (s, slotParams);
@@ -65,8 +65,9 @@ FilterVoice::FilterVoice (Params* p)
         slot.setModulation (modOutputs, slotTypes);
         slot.setDelayPool (&delayPools[s]); // sized for the real rate and factor by prepare
 
-        const double v = paramValue (params->selectedFilter[s], 0.0);
-        slot.setFilterType (std::isfinite (v) ? (int) std::floor (v + 0.5) : 0);
+        // The slot follows the record its type parameter publishes (from the parameter's value).
+        if (const auto* type = params->selectedFilter[s])
+            params->publishedFilterType[s].publishFrom (type->value);
     }
 
     modulation.wire ({ &inputTaps[0], &inputTaps[1], &inputTaps[2], &inputTaps[3], &inputTaps[4], &inputTaps[5] },
@@ -86,12 +87,6 @@ FilterVoice::~FilterVoice()
 double FilterVoice::paramValue (const VelaParam* p, double fallback) const noexcept
 {
     return p != nullptr ? p->get() : fallback;
-}
-
-void FilterVoice::setFilterType (int slot, int typeId) noexcept
-{
-    if (slot >= 0 && slot < numSlots)
-        slots[(size_t) slot]->setFilterType (typeId);
 }
 
 //==============================================================================

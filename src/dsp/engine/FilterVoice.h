@@ -20,7 +20,7 @@ struct Params;
     inputs, runs the modulation engine, up-samples, runs the three filter slots in the current order and
     routing, mixes wet and dry, down-samples and applies the output stage (Main Out, clipping, rewiring and
     reset fades, power cross-fade against the input delayed by the reported latency, meters).
-    Audio thread only, apart from construction, prepare (under the synthesiser lock) and setFilterType. */
+    Audio thread only, apart from construction and prepare (under the synthesiser lock). */
 class FilterVoice : public juce::SynthesiserVoice
 {
 public:
@@ -50,9 +50,6 @@ public:
         again from the quality and the new rate, and the slots are prepared with it and get the delay
         memory every type needs at that factor and rate. */
     void prepare (double sampleRate);
-
-    /** Any thread: the slot builds the new type on its own thread. */
-    void setFilterType (int slot, int typeId) noexcept;
 
     /** Starts the reset sequence: 30 ms fade-out, clear every filter and delay, 30 ms fade-in. */
     void startReset() noexcept { resetState = 1; }

@@ -9,7 +9,6 @@
 #include "core/TransportInfo.h"
 #include "dsp/filters/BlankFilter.h"
 #include "dsp/filters/FiniteInput.h"
-#include "dsp/slots/SlotTypeSettings.h"
 
 #include <array>
 #include <cmath>
@@ -32,6 +31,13 @@ const std::array<double, cutoffTableSize>& cutoffTable() noexcept
         return t;
     }();
     return table;
+}
+
+/** The catalogue of a slot whose parameters bring neither a published type nor a catalogue. */
+const FilterCatalogue& fallbackCatalogue()
+{
+    static const FilterCatalogue catalogue;
+    return catalogue;
 }
 
 inline void snapToTarget (LinearSmoother& s) noexcept
@@ -58,6 +64,13 @@ FilterDSPContainer::FilterDSPContainer (int index, const FilterSlotParams& p)
     modTypes = offModTypes;
 
     cutoffTable(); // build the table here, never on the audio thread
+
+    type = params.type;
+    if (type == nullptr)
+    {
+        ownType = std::make_unique<PublishedFilterType> (params.catalogue != nullptr ? *params.catalogue : fallbackCatalogue());
+        type = ownType.get();
+    }
 
     meters[0].setOutputs (params.inputLevel[0], params.inputClip[0]);
     meters[1].setOutputs (params.inputLevel[1], params.inputClip[1]);
@@ -124,19 +137,7 @@ int FilterDSPContainer::hostBlockSize() const noexcept
 //==============================================================================
 void FilterDSPContainer::setFilterType (int typeId) noexcept
 {
-    requestedTypeId.store (typeId);
-    if (params.catalogue == nullptr)
-    {
-        resonanceCeiling.store (resonanceCeilingFor (false), std::memory_order_relaxed);
-        return;
-    }
-
-    // The parameters take the type's definitions and resonance range here, at once, so that values set
-    // right after the type (a preset, a restored state) are read under the new type's range.
-    const auto& record = params.catalogue->typeForId (typeId);
-    resonanceCeiling.store (resonanceCeilingFor (record.selfResonating), std::memory_order_relaxed);
-    if (params.typeTarget != nullptr)
-        params.typeTarget->applyFilterType (record);
+    type->publish (typeId);
 }
 
 int FilterDSPContainer::factorFor (int policy, int voiceFactor) noexcept
@@ -305,7 +306,7 @@ void FilterDSPContainer::checkTypeChange() noexcept
 
 bool FilterDSPContainer::wantsBuild() const noexcept
 {
-    return requestedTypeId.load() != currentTypeId || rebuildRequested;
+    return type->typeId() != currentTypeId || rebuildRequested;
 }
 
 void FilterDSPContainer::startBuildIfWanted() noexcept
@@ -315,7 +316,7 @@ void FilterDSPContainer::startBuildIfWanted() noexcept
         return;
 
     rebuildRequested = false;
-    currentTypeId = requestedTypeId.load();
+    currentTypeId = type->typeId();
     request.typeId = currentTypeId;
     request.voiceFactor = pendingVoiceFactor;
     request.sampleRate = sampleRate;
@@ -840,7 +841,7 @@ void FilterDSPContainer::processSampleInFull() noexcept
         advanceTypeChange();
 
     const bool follow = typeChangeState == 0 || typeChangeState == 6;
-    const double ceiling = resonanceCeiling.load (std::memory_order_relaxed);
+    const double ceiling = type->resonanceCeiling();
 
     // Settled, unmodulated and following like the last sample, only the rate scale and the ceiling can
     // differ from the held inputs; otherwise the inputs are compared (or taken) one by one.
@@ -1034,7 +1035,7 @@ bool FilterDSPContainer::settledSampleHolds() const noexcept
         return false;
 
     const double f76 = params.noteFrequencies != nullptr ? params.noteFrequencies[76] : modulator::note76Frequency;
-    return f76 == settled.noteFrequency && resonanceCeiling.load (std::memory_order_relaxed) == settled.ceiling
+    return f76 == settled.noteFrequency && type->resonanceCeiling() == settled.ceiling
            && (readParam (params.midSide, 0.0) > 0.5) == settled.midSideOn;
 }
 

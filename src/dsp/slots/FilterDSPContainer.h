@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/PublishedFilterType.h"
 #include "core/AudioMeter.h"
 #include "core/CpuFeatures.h"
 #include "core/LinearSmoother.h"
@@ -22,8 +23,9 @@
     persistent low-priority thread that sleeps until it is woken (WakeSignal); the audio thread hands it a
     request and later picks up the finished pair through atomics only, and hands retired pairs and delay
     memory back to it for deletion. The audio thread never allocates, frees, starts a thread, waits or
-    locks here. setFilterType may run on any thread; it stores the request and points the parameters at
-    the type's settings without allocating. */
+    locks here. The slot builds the type its published type record names (FilterSlotParams::type, which
+    the slot's type parameter publishes on whatever thread sets it), read whole at every block end, and
+    limits its resonance by the same record. */
 class FilterDSPContainer : private juce::Thread
 {
 public:
@@ -41,10 +43,12 @@ public:
     void setModulation (const double* outputs, const int* types) noexcept;
     void setDelayPool (DelayMemoryPool* pool) noexcept;
 
-    /** Records the requested type and gives the slot's parameters the type's slider definitions and
-        resonance range at once (any thread; no allocation, no lock); the build starts at the next
-        checkTypeChange. */
+    /** Publishes a type for a slot that keeps its own (no FilterSlotParams::type: tests, tools); any
+        thread, no allocation, no lock. The build starts at the next checkTypeChange. A slot bound to a type
+        parameter follows that parameter instead, which publishes on its own. */
     void setFilterType (int typeId) noexcept;
+    /** The type record the slot follows. */
+    const PublishedFilterType& getPublishedType() const noexcept { return *type; }
 
     /** New oversampling factor or host rate: snaps smoothers, sets fade steps and meters, and requests
         a rebuild when either changed. */
@@ -92,11 +96,13 @@ public:
     /** The type id and class name of the pair in use (audio thread; the blank pair until a build is in). */
     int getActiveTypeId() const noexcept { return activeTypeId; }
     const char* getActiveClassName() const noexcept { return activeClassName; }
-    int getRequestedTypeId() const noexcept { return requestedTypeId.load(); }
+    /** The id of the published type, which the slot builds when it differs from the current one. */
+    int getRequestedTypeId() const noexcept { return type->typeId(); }
     int getFactor() const noexcept { return factor; }
     int getVoiceFactor() const noexcept { return voiceFactor; }
     int getOversamplingPolicy() const noexcept { return oversamplingPolicy; }
-    double getResonanceCeiling() const noexcept { return resonanceCeiling.load (std::memory_order_relaxed); }
+    /** Top of the resonance range, from the published type. */
+    double getResonanceCeiling() const noexcept { return type->resonanceCeiling(); }
     double getMidSideMix() const noexcept { return midSideMix; }
     FilterBaseClass* getLeftFilter() const noexcept { return active.left.get(); }
     FilterBaseClass* getRightFilter() const noexcept { return active.right.get(); }
@@ -250,8 +256,8 @@ private:
     juce::WaitableEvent builderProgress; // signalled by the builder after each finished build or release
     WakeSignal wake;                     // posted with every build request and retirement
 
-    std::atomic<int> requestedTypeId { 63 };
-    std::atomic<double> resonanceCeiling { 1.0 };
+    std::unique_ptr<PublishedFilterType> ownType; // when the parameters bring none
+    PublishedFilterType* type = nullptr;        // what the slot builds and limits its resonance by
     int currentTypeId = 63;
     int typeChangeState = 0;
     bool rebuildRequested = false;

@@ -1,7 +1,6 @@
 #include "FilterDSPContainer.h"
 
 #include "catalogue/FilterCatalogue.h"
-#include "dsp/slots/SlotTypeSettings.h"
 
 #include <algorithm>
 
@@ -176,7 +175,7 @@ void FilterDSPContainer::reserveDelayMemory()
         return;
 
     const int largest = largestDelayMemory (pendingVoiceFactor, sampleRate);
-    const int wanted = filterbindings::delayMemoryFor (findBinding (requestedTypeId.load()), pendingVoiceFactor, sampleRate);
+    const int wanted = filterbindings::delayMemoryFor (findBinding (type->typeId()), pendingVoiceFactor, sampleRate);
 
     const juce::ScopedLock sl (memoryLock);
     if (delayPool->getCapacity() == largest)

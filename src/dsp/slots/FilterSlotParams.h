@@ -3,7 +3,7 @@
 #include <atomic>
 
 class FilterCatalogue;
-class SlotTypeTarget;
+class PublishedFilterType;
 struct TransportInfo;
 
 /** Everything one filter slot reads and writes outside itself, as plain pointers. The processor fills
@@ -75,8 +75,9 @@ struct FilterSlotParams
     const Value* depth[numDepths][numModSlots][2] {};
     const Value* stereoMode[numStereo][numModSlots] {};
 
-    /** Where setFilterType hands the type's slider definitions and resonance range, on its own thread. */
-    SlotTypeTarget* typeTarget = nullptr;
+    /** The slot's type as its type parameter publishes it; null for a slot that keeps its own, published
+        by setFilterType from `catalogue` (tests, tools). */
+    PublishedFilterType* type = nullptr;
 
     double* display[numDisplayValues][2] {};
     float* inputLevel[2] {};
@@ -84,6 +85,7 @@ struct FilterSlotParams
     bool* inputClip[2] {};
     bool* outputClip[2] {};
 
+    /** For a slot without a published type (null: a catalogue of the slot's own). */
     const FilterCatalogue* catalogue = nullptr;
     const TransportInfo* transport = nullptr;
     /** Frequencies of the 128 MIDI notes under the current tuning; null means standard tuning. */

@@ -2,7 +2,6 @@
 
 #include "params/Params.h"
 #include "params/VelaParam.h"
-#include "params/VelaParamFilterSlot.h"
 #include "params/VelaParamModDepth.h"
 
 namespace
@@ -13,7 +12,7 @@ const std::atomic<double>* valueOf (const VelaParam* p) noexcept
 }
 } // namespace
 
-ParamsSlotBinding::ParamsSlotBinding (Params& params, int slot, const FilterCatalogue& catalogue)
+ParamsSlotBinding::ParamsSlotBinding (Params& params, int slot)
 {
     using P = FilterSlotParams;
     auto& s = slotParams;
@@ -64,29 +63,7 @@ ParamsSlotBinding::ParamsSlotBinding (Params& params, int slot, const FilterCata
         s.outputClip[ch] = &params.filterOutputClip[slot][ch];
     }
 
-    s.catalogue = &catalogue;
+    s.type = &params.publishedFilterType[slot];
+    s.catalogue = &params.filterCatalogue;
     s.transport = &params.transport;
-    s.typeTarget = this;
-
-    VelaParam* sliderParams[4] = { params.filterSliderA[slot], params.filterSliderB[slot], params.filterSliderC[slot],
-                                   params.filterSliderD[slot] };
-    for (int i = 0; i < 4; ++i)
-        sliders[i] = dynamic_cast<VelaParamFilther*> (sliderParams[i]);
-    resonance = dynamic_cast<VelaParamFiltherRes*> (params.filterResonance[slot]);
-}
-
-ParamsSlotBinding::~ParamsSlotBinding()
-{
-    for (auto* slider : sliders)
-        if (slider != nullptr)
-            slider->showDefinition (nullptr);
-}
-
-void ParamsSlotBinding::applyFilterType (const FilterTypeRecord& record) noexcept
-{
-    for (size_t i = 0; i < 4; ++i)
-        if (sliders[i] != nullptr)
-            sliders[i]->showDefinition (&record.sliders[i]);
-    if (resonance != nullptr)
-        resonance->setSelfResonating (record.selfResonating);
 }

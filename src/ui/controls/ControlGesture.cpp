@@ -171,8 +171,8 @@ void CtrlGestMorrowgladeResRound::mouseDrag (const juce::MouseEvent& e, VelaPara
     float g = 0.0f;
     if (auto* res = dynamic_cast<VelaParamFiltherRes*> (&p))
     {
-        lo = res->clampLow.load();
-        hi = res->clampHigh.load();
+        lo = res->clampLow();
+        hi = res->clampHigh();
         g = clampTo ((float) (p.get() / hi), 0.0f, 1.0f);
     }
 

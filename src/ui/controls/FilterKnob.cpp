@@ -85,7 +85,7 @@ float MorrowgladeKnob::upperBound() const noexcept
 {
     if (auto* res = dynamic_cast<const VelaParamFiltherRes*> (param))
     {
-        const auto top = (float) res->clampHigh.load();
+        const auto top = (float) res->clampHigh();
         if (std::isfinite (top) && top > 0.0f)
             return top;
     }
@@ -169,19 +169,23 @@ bool MorrowgladeKnob::update (bool force)
         // Any id without a record of its own (above 63, or garbage) reads the blank record.
         const auto& record = catalogue->typeForId (t);
         if (isResonance)
-        {
-            rangeTop = upperBound();
-            cachedNormalisedValue = knobs::positionOf (cachedValue, rangeTop);
             setTickLayout (record.secondKnobTickCount, record.secondKnobMarkedTicks);
-        }
         else
-        {
             setTickLayout (record.firstKnobTickCount, 0);
-        }
+    }
+
+    // The resonance's range is followed on its own, as the parameter has it now: it need not arrive
+    // together with the type id this knob last saw.
+    bool rangeMoved = false;
+    if (isResonance)
+    {
+        const float top = upperBound();
+        rangeMoved = top != rangeTop;
+        rangeTop = top;
     }
 
     const bool sameValue = v == cachedValue || (std::isnan (v) && std::isnan (cachedValue));
-    if (! force && a == lastLiveA && b == lastLiveB && sameValue)
+    if (! force && ! rangeMoved && a == lastLiveA && b == lastLiveB && sameValue)
         return false;
 
     lastLiveA = a;

@@ -46,7 +46,7 @@ double MorrowgladeRadialKnobLegend::scaleTop() const noexcept
 {
     if (isResonance)
         if (auto* res = dynamic_cast<const VelaParamFiltherRes*> (knobParam))
-            return res->clampHigh.load();
+            return res->clampHigh();
     return knobParam->maximum;
 }
 

@@ -339,24 +339,27 @@ TEST (FilterDSPContainer, TypeSettingsFollowTheRequestedType)
         int id;
         const char* sliderA;
         bool self;
+        int built; // ids outside the catalogue build the blank type
     };
-    for (const auto& c : { Case { 0, "TYPE", true }, Case { 4, "TYPE", false }, Case { 35, "DIFFUSE", false },
-                           Case { 46, "PITCH", true }, Case { 200, "", false } })
+    for (const auto& c : { Case { 0, "TYPE", true, 0 }, Case { 4, "TYPE", false, 4 }, Case { 35, "DIFFUSE", false, 35 },
+                           Case { 46, "PITCH", true, 46 }, Case { 57, "", false, 57 }, Case { 200, "", false, 63 } })
     {
         // The settings arrive with the request, before any build: values set right after the type
         // are read under its range.
         rig.slot->setFilterType (c.id);
+        const auto& type = rig.slot->getPublishedType();
         EXPECT_DOUBLE_EQ (rig.slot->getResonanceCeiling(), c.self ? 1.2 : 1.0);
-        EXPECT_EQ (rig.settings.getSliderDefinition (0).name, c.sliderA) << c.id;
-        EXPECT_EQ (rig.settings.isSelfResonating(), c.self);
-        EXPECT_DOUBLE_EQ (rig.settings.getResonanceDisplayEnd(), c.self ? 1.2 : 1.0);
+        EXPECT_EQ (type.record().sliders[0].name, c.sliderA) << c.id;
+        EXPECT_EQ (type.record().selfResonating, c.self);
+        EXPECT_EQ (rig.slot->getRequestedTypeId(), c.built);
         ASSERT_TRUE (rig.settle()) << c.id;
-        EXPECT_EQ (rig.settings.getSliderDefinition (0).name, c.sliderA) << c.id;
+        EXPECT_EQ (rig.slot->getCurrentTypeId(), c.built);
+        EXPECT_EQ (type.record().sliders[0].name, c.sliderA) << c.id;
     }
 
     rig.slot->setFilterType (35);
     ASSERT_TRUE (rig.settle());
-    EXPECT_EQ (rig.settings.withSliderDefinition (3, [] (const FilterParamDefinition& d) { return d.ownerId; }), 35);
+    EXPECT_EQ (rig.slot->getPublishedType().record().sliders[3].ownerId, 35);
 
     // Resonance is clamped to the ceiling of the current type.
     rig.storage.resonance = 1.2;

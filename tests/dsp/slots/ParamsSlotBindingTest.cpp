@@ -1,4 +1,5 @@
 #include "catalogue/FilterCatalogue.h"
+#include "dsp/engine/FilterVoice.h"
 #include "dsp/slots/FilterDSPContainer.h"
 #include "dsp/slots/ParamsSlotBinding.h"
 #include "harness/ProcessorHarness.h"
@@ -31,7 +32,7 @@ struct ParamsSlot : ::testing::Test
 TEST_F (ParamsSlot, PointsAtTheSlotsParametersById)
 {
     using P = FilterSlotParams;
-    ParamsSlotBinding binding (params, 1, catalogue);
+    ParamsSlotBinding binding (params, 1);
     const auto& s = binding.get();
 
     EXPECT_EQ (s.power, valueOf ("F2 Filter Power"));
@@ -63,38 +64,38 @@ TEST_F (ParamsSlot, PointsAtTheSlotsParametersById)
     EXPECT_EQ (s.display[P::displayWet][1], &params.displayValues[P::displayWet][1][1]);
     EXPECT_EQ (s.outputLevel[0], &params.filterOutputLevel[1][0]);
     EXPECT_EQ (s.inputClip[1], &params.filterInputClip[1][1]);
+    EXPECT_EQ (s.type, &params.publishedFilterType[1]);
 }
 
 TEST_F (ParamsSlot, TypeChangeReachesTheSliderAndResonanceParameters)
 {
-    ParamsSlotBinding binding (params, 0, catalogue);
     auto* sliderB = dynamic_cast<VelaParamFilther*> (params.filterSliderB[0]);
     ASSERT_NE (sliderB, nullptr);
     auto* res = dynamic_cast<VelaParamFiltherRes*> (params.filterResonance[0]);
     ASSERT_NE (res, nullptr);
 
-    // The processor's own slot 0 gives these parameters the type's settings at once, on the thread that
-    // set the type: no wait for its builder.
+    // The type parameter publishes the type's record at once, on the thread that set it: the sliders,
+    // the resonance and the processor's own slot 0 read that one record, with no wait for its builder.
     auto* selected = dynamic_cast<VelaParam*> (params.selectedFilter[0]);
     ASSERT_NE (selected, nullptr);
     const int micSteps = catalogue.typeForId (36).sliders[1].steps;
+    const auto& slot = dynamic_cast<FilterVoice&> (*processor.getSynth().getVoice (0)).getSlot (0);
 
     selected->setValueNotifyingHost (selected->normalise (36.0));
     EXPECT_EQ (sliderB->getDefinition()->name, "MIC");
     EXPECT_EQ (sliderB->getDefinition()->steps, micSteps);
-    EXPECT_FALSE (res->selfResonating.load());
-    EXPECT_DOUBLE_EQ (res->clampHigh.load(), 1.0);
+    EXPECT_FALSE (res->selfResonating());
+    EXPECT_DOUBLE_EQ (res->clampHigh(), 1.0);
+    EXPECT_EQ (slot.getRequestedTypeId(), 36);
+    EXPECT_DOUBLE_EQ (slot.getResonanceCeiling(), 1.0);
 
     selected->setValueNotifyingHost (selected->normalise (2.0));
     EXPECT_EQ (sliderB->getDefinition()->name, "POLES");
     EXPECT_EQ (sliderB->getDefinition()->steps, 6);
-    EXPECT_TRUE (res->selfResonating.load());
-    EXPECT_DOUBLE_EQ (res->clampHigh.load(), 1.2);
-
-    // The binding applies a record directly too.
-    binding.applyFilterType (catalogue.typeForId (36));
-    EXPECT_EQ (sliderB->getDefinition()->name, "MIC");
-    EXPECT_FALSE (res->selfResonating.load());
+    EXPECT_TRUE (res->selfResonating());
+    EXPECT_DOUBLE_EQ (res->clampHigh(), 1.2);
+    EXPECT_EQ (slot.getRequestedTypeId(), 2);
+    EXPECT_DOUBLE_EQ (slot.getResonanceCeiling(), 1.2);
 }
 
 TEST_F (ParamsSlot, SelectedFilterChoicesAreTheCatalogueNames)

@@ -5,7 +5,6 @@
 #include "dsp/filters/BlankFilter.h"
 #include "dsp/filters/DelayLine.h"
 #include "dsp/slots/FilterDSPContainer.h"
-#include "dsp/slots/SlotTypeSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +32,6 @@ struct SlotRig
         storage.bind (p);
         p.transport = &transport;
         p.catalogue = &catalogue();
-        p.typeTarget = &settings;
         for (auto& t : modTypes)
             t = -1;
         slot = std::make_unique<FilterDSPContainer> (0, p);
@@ -115,7 +113,6 @@ struct SlotRig
     bool active = true;
     TransportInfo transport;
     FilterSlotParams::Storage storage;
-    SlotTypeSettings settings;
     FilterSlotParams p;
     DelayMemoryPool pool;
     double inA[16] {}, inB[16] {}, out[16] {};

@@ -189,6 +189,28 @@ TEST_F (FilterKnobs, ResonanceScalesByItsOwnUpperBound)
     EXPECT_TRUE (resonanceKnob.liveArcA.getBounds().expanded (1.0f).contains (endOfSweep));
 }
 
+TEST_F (FilterKnobs, ResonanceFollowsItsRangeWhenItLandsAfterTheTypeId)
+{
+    // The knob saw the new type id at one poll while the range still was the old type's; the range lands
+    // later, with no change of id, value or live values: the next poll still rescales.
+    selectType (linearType);
+    resonance.value = 0.6;
+    resonanceKnob.update (false);
+    EXPECT_FLOAT_EQ (resonanceKnob.rangeTop, 1.0f);
+
+    type.value = selfResonatingType;
+    resonanceKnob.update (false);
+    resonance.setSelfResonating (true);
+    EXPECT_TRUE (resonanceKnob.update (false));
+    EXPECT_FLOAT_EQ (resonanceKnob.rangeTop, 1.2f);
+    EXPECT_NEAR (resonanceKnob.cachedNormalisedValue, 0.5f, 1.0e-6f) << "0.6 of 1.2";
+
+    resonance.setSelfResonating (false);
+    EXPECT_TRUE (resonanceKnob.update (false));
+    EXPECT_FLOAT_EQ (resonanceKnob.rangeTop, 1.0f);
+    EXPECT_FALSE (resonanceKnob.update (false)) << "nothing moved since";
+}
+
 TEST_F (FilterKnobs, LiveValuesThatAreNotFiniteDrawAsZero)
 {
     MorrowgladeSimpleKnob panKnob { &pan, &live[0][0], &live[0][1], &rotary, true };
