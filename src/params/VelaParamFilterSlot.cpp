@@ -195,7 +195,7 @@ void VelaParamFiltherRes::setValue (float x)
         r = high;
     if (r < low)
         r = low;
-    value.store ((double) r, std::memory_order_relaxed);
+    storeValue ((double) r);
 }
 
 juce::String VelaParamFiltherRes::getText (float x, int maximumStringLength) const
