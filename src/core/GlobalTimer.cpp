@@ -1,5 +1,7 @@
 #include "GlobalTimer.h"
 
+#include "core/ChangeMark.h"
+
 #include <algorithm>
 
 GlobalTimer::GlobalTimer()
@@ -52,13 +54,24 @@ void GlobalTimer::displayRefreshed (juce::uint32 now)
     }
     else
     {
+        const auto sinceTick = now - lastDisplayTickMs;
+        if (sinceTick < (juce::uint32) minDisplayGapMs)
+            return; // a mark waits for the next frame
         const bool idle = now - lastActivityMs >= (juce::uint32) activeHoldMs;
-        if (now - lastDisplayTickMs < (juce::uint32) (idle ? idleDisplayGapMs : minDisplayGapMs))
+        if (idle && sinceTick < (juce::uint32) idleDisplayGapMs && ! ChangeMark::isSet())
             return;
     }
 
     lastDisplayTickMs = now;
     tick();
+}
+
+void GlobalTimer::displayDetached()
+{
+    if (! pacedByDisplay)
+        return;
+    pacedByDisplay = false;
+    startTimer (periodMs);
 }
 
 void GlobalTimer::timerCallback()
@@ -81,6 +94,7 @@ void GlobalTimer::tick()
         return;
     ticking = true;
     tickThread = std::this_thread::get_id();
+    ChangeMark::take(); // every client is polled now; what changes from here on marks the next frame
 
     // Ends the call and the tick even if a callback throws.
     struct Finish

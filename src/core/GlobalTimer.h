@@ -15,9 +15,9 @@ class GlobalTimerClient;
     While a window shows the editor, its display's refreshes pace the ticks instead (displayRefreshed):
     nothing is drawn faster than the display refreshes, and an idle editor then wakes once per frame
     rather than once per frame and once per timer period at unrelated phases. When nothing on screen has
-    changed for a while (noteActivity), display-paced ticks come at about a third of the rate until
-    something changes again: the first frame of a change may come two frames later (a pointer over a
-    control repaints it first), what moves keeps the full rate. */
+    changed for a while (noteActivity), display-paced ticks come at about a third of the rate, except
+    that a frame after a ChangeMark (a parameter set from any thread, a SafeAsyncFunction triggered)
+    always ticks: what arrives from outside is polled at the next frame. */
 class GlobalTimer : private juce::Timer
 {
 public:
@@ -27,7 +27,7 @@ public:
     /** The gap while nothing has changed for activeHoldMs (every third frame at 60 Hz, every fifth at 100 Hz). */
     static constexpr int idleDisplayGapMs = 45, activeHoldMs = 1000;
     /** Without a display refresh for this long, the timer takes over again; while paced, the timer only
-        wakes every watchPeriodMs to see whether the refreshes stopped. */
+        wakes every watchPeriodMs to see whether the refreshes stopped (displayDetached says so at once). */
     static constexpr int displayTimeoutMs = 100, watchPeriodMs = 250;
 
     GlobalTimer();
@@ -41,7 +41,8 @@ public:
 
     int getNumClients() const;
 
-    /** Runs one tick now (the timer does this every 16 ms on the message thread). A tick started
+    /** Runs one tick now (the timer does this every 16 ms on the message thread) and clears the
+        ChangeMark first, so a change made while clients run marks the next frame. A tick started
         from inside a client's callback does nothing. */
     void tick();
 
@@ -52,12 +53,19 @@ public:
     /** The same at a given time of juce::Time::getMillisecondCounter. */
     void displayRefreshed (juce::uint32 nowMs);
 
+    /** The window whose display paced the ticks went (closed, or left its screen): the 16 ms timer
+        takes over now. Another window still showing the editor paces again at its next refresh.
+        Message thread. */
+    void displayDetached();
+
     /** Something on screen changed (a repaint): display-paced ticks keep the full rate for activeHoldMs.
         Message thread. */
     void noteActivity() noexcept { noteActivity (juce::Time::getMillisecondCounter()); }
     void noteActivity (juce::uint32 nowMs) noexcept { lastActivityMs = nowMs; }
 
     bool isPacedByDisplay() const noexcept { return pacedByDisplay; }
+    /** How often the timer itself wakes now: periodMs, or watchPeriodMs while a display paces the ticks. */
+    using juce::Timer::getTimerInterval;
 
 private:
     void timerCallback() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ChangeMark.h"
 #include "core/GlobalTimer.h"
 
 #include <atomic>
@@ -17,8 +18,12 @@ public:
         jassert (function);
     }
 
-    /** Wait-free and allocation-free. */
-    void trigger() noexcept { requested.fetch_add (1, std::memory_order_release); }
+    /** Wait-free and allocation-free; marks the shared timer so that the next display frame runs it. */
+    void trigger() noexcept
+    {
+        requested.fetch_add (1, std::memory_order_release);
+        ChangeMark::set();
+    }
 
     bool isPending() const noexcept { return requested.load (std::memory_order_acquire) != handled; }
 

@@ -59,7 +59,7 @@ void VelaParam::setRange (double newMinimum, double newMaximum) noexcept
 //==============================================================================
 float VelaParam::getValue() const { return normalise (get()); }
 
-void VelaParam::setValue (float newValue) { value.store (denormalise (newValue), std::memory_order_relaxed); }
+void VelaParam::setValue (float newValue) { storeValue (denormalise (newValue)); }
 
 float VelaParam::getDefaultValue() const { return normalise (defaultValue); }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/ChangeMark.h"
 #include "core/NumberText.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cstring>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -140,6 +142,21 @@ public:
     std::atomic<bool> hostNotifyPending { false };
 
 protected:
+    /** What every setter stores through: a value that differs from the current one is stored and marks
+        the editor's shared timer, so controls poll it at the next frame. One load, and for a change two
+        stores; no lock: setters run on the audio thread too (MIDI learn, presets chosen by MIDI). */
+    void storeValue (double newValue) noexcept
+    {
+        // Bit for bit: every value is stored exactly as before (-0.0 over 0.0 too); a NaN again is no change.
+        // The store stays sequentially consistent: the filter type and the resonance order their value
+        // against the published type record.
+        const double old = value.load (std::memory_order_relaxed);
+        if (std::memcmp (&old, &newValue, sizeof (double)) == 0)
+            return;
+        value.store (newValue);
+        ChangeMark::set();
+    }
+
     /** The normalised value for a typed text; getValueForText refuses a non-finite result. */
     virtual float valueForText (const juce::String& text) const;
 

@@ -204,7 +204,7 @@ float VelaParamFiltherRes::limited (float r) const noexcept
 
 void VelaParamFiltherRes::setValue (float x)
 {
-    value.store ((double) limited (x * rangeF + minimumF));
+    storeValue ((double) limited (x * rangeF + minimumF));
     // The type may have narrowed the range since it was read above; a type change limits the value after
     // publishing its record, and this checks again after storing the value (both sequentially consistent),
     // so whichever of the two comes second sees the other and the value ends inside the range.

@@ -74,7 +74,7 @@ float VelaParamMetaKnob::valueForText (const juce::String& text) const { return 
 //==============================================================================
 void VelaParamSteppedBipolar::setValue (float x)
 {
-    value.store ((double) std::nearbyint (x * rangeF + minimumF), std::memory_order_relaxed);
+    storeValue ((double) std::nearbyint (x * rangeF + minimumF));
 }
 
 juce::String VelaParamSteppedBipolar::getText (float x, int maximumStringLength) const

@@ -45,7 +45,7 @@ void VelaParamFilterAlgorithm::setValue (float newValue)
 {
     // Sequentially consistent: the publication reads the value back in one order with every other
     // writer's store (PublishedFilterType::publishFrom).
-    value.store (denormalise (newValue));
+    storeValue (denormalise (newValue));
     publish();
     if (messenger != nullptr)
         messenger->filterTypeChanged (slotIndex, get());

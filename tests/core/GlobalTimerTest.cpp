@@ -1,10 +1,12 @@
 #include "core/SafeAsyncFunction.h"
 #include "harness/MessagePump.h"
+#include "params/VelaParam.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -204,4 +206,112 @@ TEST (GlobalTimer, DisplayRefreshesPaceTheTicksAndTheTimerTakesOverWhenTheyStop)
     ticks = 0;
     ASSERT_TRUE (pumpUntil ([&] { return ticks >= 2; }));
     EXPECT_FALSE (timer.isPacedByDisplay());
+}
+
+namespace
+{
+/** A 60 Hz display on the test's clock that has shown nothing new for longer than the idle hold. */
+struct IdleDisplay
+{
+    explicit IdleDisplay (GlobalTimer& t) : timer (t)
+    {
+        while (frameTime() - start < (juce::uint32) GlobalTimer::activeHoldMs + 100)
+            frame();
+    }
+
+    juce::uint32 frameTime() const { return start + (juce::uint32) (frames * 50 / 3); }
+
+    /** One refresh; true when it ran the clients. */
+    bool frame()
+    {
+        ++frames;
+        const int before = ticks;
+        timer.displayRefreshed (frameTime());
+        return ticks > before;
+    }
+
+    /** Refreshes until one ticks: the next frame is the first one a thinned timer skips. */
+    void untilTick()
+    {
+        for (int i = 0; i < 10; ++i)
+            if (frame())
+                return;
+    }
+
+    GlobalTimer& timer;
+    int ticks = 0;
+    GlobalTimerClient counter { [this] { ++ticks; } };
+    const juce::uint32 start = juce::Time::getMillisecondCounter();
+    int frames = 0;
+};
+} // namespace
+
+TEST (GlobalTimer, AnIdleWindowThinsItsTicksButPollsOutsideChangesAtTheNextFrame)
+{
+    VelaParam cutoff ("Cutoff", "", "cutoff", 0.25);
+    double polled = cutoff.get();
+    int asyncRuns = 0;
+    SafeAsyncFunction async ([&] { ++asyncRuns; });
+    GlobalTimerClient poller ([&] { polled = cutoff.get(); });
+    IdleDisplay display (poller.timer.get());
+    ASSERT_TRUE (display.timer.isPacedByDisplay());
+
+    const auto onAnotherThread = [] (std::function<void()> f) { std::thread (std::move (f)).join(); };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        bool nextFrameTicks;
+        int functionRuns;
+    };
+    const Case cases[] = {
+        { "nothing changed", [] {}, false, 0 },
+        { "a parameter set on another thread", [&] { onAnotherThread ([&] { cutoff.setValue (0.75f); }); }, true, 0 },
+        { "the same value set again", [&] { onAnotherThread ([&] { cutoff.setValue (0.75f); }); }, false, 0 },
+        { "a host-notifying set on the message thread", [&] { cutoff.setRealValueNotifyingHost (0.5f); }, true, 0 },
+        { "a function triggered on another thread", [&] { onAnotherThread ([&] { async.trigger(); }); }, true, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        display.untilTick();
+        const int runsBefore = asyncRuns;
+        c.change();
+        EXPECT_EQ (display.frame(), c.nextFrameTicks);
+        EXPECT_EQ (polled, cutoff.get());
+        EXPECT_EQ (asyncRuns - runsBefore, c.functionRuns);
+        EXPECT_FALSE (display.frame()) << "a change is polled once; the idle window thins again";
+    }
+
+    // With nothing marked, a third of the frames tick.
+    display.untilTick();
+    int ticked = 0;
+    for (int i = 0; i < 9; ++i)
+        ticked += display.frame() ? 1 : 0;
+    EXPECT_EQ (ticked, 3);
+}
+
+TEST (GlobalTimer, WhenTheWindowGoesTheTimersOwnPeriodTakesOverAtOnce)
+{
+    int ticks = 0;
+    GlobalTimerClient client ([&] { ++ticks; });
+    auto& timer = client.timer.get();
+
+    timer.displayDetached(); // not paced: nothing to give back
+    EXPECT_EQ (timer.getTimerInterval(), GlobalTimer::periodMs);
+
+    timer.displayRefreshed (juce::Time::getMillisecondCounter());
+    ASSERT_TRUE (timer.isPacedByDisplay());
+    EXPECT_EQ (timer.getTimerInterval(), GlobalTimer::watchPeriodMs);
+
+    timer.displayDetached();
+    EXPECT_FALSE (timer.isPacedByDisplay());
+    EXPECT_EQ (timer.getTimerInterval(), GlobalTimer::periodMs);
+    ticks = 0;
+    EXPECT_TRUE (pumpUntil ([&] { return ticks >= 3; }, 3000));
+
+    // Another window still showing the editor paces the ticks again at its next refresh.
+    timer.displayRefreshed (juce::Time::getMillisecondCounter());
+    EXPECT_TRUE (timer.isPacedByDisplay());
+    timer.displayDetached();
 }

@@ -119,6 +119,8 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
 
 MainWindow::~MainWindow()
 {
+    leaveDisplay();
+
     auto& history = processor->getUndoManager();
     history.removeChangeListener (&undoButton);
     history.removeChangeListener (&redoButton);
@@ -130,6 +132,18 @@ MainWindow::~MainWindow()
     // The last window takes the shared look-and-feel with it: stop the toolkit using it first.
     if (lookAndFeel.getReferenceCount() == 1 && &juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel.get())
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+void MainWindow::parentHierarchyChanged()
+{
+    if (getPeer() == nullptr)
+        leaveDisplay();
+}
+
+void MainWindow::leaveDisplay()
+{
+    if (std::exchange (pacingSharedTimer, false))
+        sharedTimer->displayDetached();
 }
 
 juce::String MainWindow::buildStamp()

@@ -51,6 +51,9 @@ public:
     void paint (juce::Graphics&) override {}
     /** Any repaint in the window: the shared timer keeps its full rate while something changes. */
     void paintOverChildren (juce::Graphics&) override { sharedTimer->noteActivity(); }
+    /** Taken off its screen (the host's window dropped the editor): the shared timer stops waiting for
+        this window's refreshes. */
+    void parentHierarchyChanged() override;
     void resized() override;
     void buttonClicked (juce::Button*) override;
     void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&) override;
@@ -96,13 +99,20 @@ public:
     static constexpr int tooltipDelayMs = 700;
     /** The controls' shared timer ticks with this window's display while it is shown. */
     juce::SharedResourcePointer<GlobalTimer> sharedTimer;
-    juce::VBlankAttachment displayPacing { this, [this] { sharedTimer->displayRefreshed(); } };
+    juce::VBlankAttachment displayPacing { this, [this] {
+        pacingSharedTimer = true;
+        sharedTimer->displayRefreshed();
+    } };
 
 private:
     void openSettingsScreen();
     void hideSettingsScreen();
     void browserShown (bool shown);
     void fitTitle();
+    /** This window no longer refreshes: the shared timer's own period takes over at once. */
+    void leaveDisplay();
+
+    bool pacingSharedTimer = false; // this window's refreshes have paced the shared timer since it was shown
 
     std::unique_ptr<juce::Drawable> logo[2];
     TypedListener<void> stateListener;

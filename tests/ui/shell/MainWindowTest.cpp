@@ -417,3 +417,28 @@ TEST_F (MainWindowRig, TheSharedTimerTicksWithTheDisplayWhileTheWindowIsShown)
     editor->removeFromDesktop();
     EXPECT_TRUE (pumpUntil ([&] { return ! client.timer->isPacedByDisplay(); }, 3000));
 }
+
+TEST_F (MainWindowRig, WhenTheWindowLeavesItsScreenTheSharedTimersOwnPeriodTakesOverAtOnce)
+{
+    GlobalTimerClient client ([] {});
+    auto& timer = client.timer.get();
+    auto* editor = instance.editor.get();
+
+    // As in a host: the editor lives in the host's window and is taken out of it, then deleted.
+    juce::Component hostWindow;
+    hostWindow.setSize (editor->getWidth(), editor->getHeight());
+    hostWindow.addAndMakeVisible (editor);
+    showOnDesktop (hostWindow);
+    ASSERT_TRUE (pumpUntil ([&] { return timer.isPacedByDisplay(); }, 3000));
+
+    hostWindow.removeChildComponent (editor);
+    EXPECT_FALSE (timer.isPacedByDisplay());
+    EXPECT_EQ (timer.getTimerInterval(), GlobalTimer::periodMs);
+
+    hostWindow.addAndMakeVisible (editor);
+    ASSERT_TRUE (pumpUntil ([&] { return timer.isPacedByDisplay(); }, 3000));
+    instance.editor.reset();
+    EXPECT_FALSE (timer.isPacedByDisplay());
+    EXPECT_EQ (timer.getTimerInterval(), GlobalTimer::periodMs);
+    hostWindow.removeFromDesktop();
+}
