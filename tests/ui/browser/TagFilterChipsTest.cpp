@@ -283,18 +283,41 @@ struct HeldExportDialogs : FakeFileDialogs
     }
     std::function<void (const juce::File&)> pending;
 };
+
+/** The chip "bass" in a window with the popup layer; its export dialogs wait for the test. */
+class TagExport : public TagChips
+{
+protected:
+    void SetUp() override
+    {
+        TagChips::SetUp();
+        auto held = std::make_unique<HeldExportDialogs>();
+        heldDialogs = held.get();
+        proc().setFileDialogs (std::move (held));
+        window = std::make_unique<Window>();
+        showOnDesktop (*window);
+        chip = tagChip ("bass");
+        window->addAndMakeVisible (*chip);
+    }
+
+    void TearDown() override
+    {
+        // Both go before the processor they point at.
+        chip.reset();
+        window.reset();
+        TagChips::TearDown();
+    }
+
+    HeldExportDialogs* heldDialogs = nullptr;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<TagFilterBtn> chip;
+};
 } // namespace
 
-TEST_F (TagChips, PopupExportsThePresetsListedAtThePressAndEitherButtonCloses)
+TEST_F (TagExport, PopupExportsThePresetsListedAtThePressAndEitherButtonCloses)
 {
-    auto held = std::make_unique<HeldExportDialogs>();
-    auto& dialogs = *held;
-    proc().setFileDialogs (std::move (held));
-
-    Window window;
-    showOnDesktop (window);
-    auto chip = tagChip ("bass");
-    window.addAndMakeVisible (*chip);
+    auto& dialogs = *heldDialogs;
+    auto& window = *this->window;
     const auto open = [&]
     {
         click (*chip, { 12, 8 }, right);
@@ -338,19 +361,12 @@ TEST_F (TagChips, PopupExportsThePresetsListedAtThePressAndEitherButtonCloses)
     EXPECT_EQ (home.root.findChildFiles (juce::File::findFiles, true, "*.zip").size(), 1);
     EXPECT_EQ (listed(), (std::set<std::string> { "A", "B" }));
     EXPECT_FALSE (undo().canUndo());
-    window.removeFromDesktop();
 }
 
-TEST_F (TagChips, PopupExportLeavesOutPresetsDeletedBeforeTheDialogIsConfirmed)
+TEST_F (TagExport, PopupExportLeavesOutPresetsDeletedBeforeTheDialogIsConfirmed)
 {
-    auto held = std::make_unique<HeldExportDialogs>();
-    auto& dialogs = *held;
-    proc().setFileDialogs (std::move (held));
-
-    Window window;
-    showOnDesktop (window);
-    auto chip = tagChip ("bass");
-    window.addAndMakeVisible (*chip);
+    auto& dialogs = *heldDialogs;
+    auto& window = *this->window;
     const auto exportAndDelete = [&] (std::initializer_list<const char*> deleted, const juce::File& zipFile)
     {
         click (*chip, { 12, 8 }, right);
@@ -378,7 +394,6 @@ TEST_F (TagChips, PopupExportLeavesOutPresetsDeletedBeforeTheDialogIsConfirmed)
     exportAndDelete ({ "A" }, emptyZip);
     EXPECT_FALSE (emptyZip.exists());
     EXPECT_EQ (list().getNumWriteErrors(), 1);
-    window.removeFromDesktop();
 }
 
 TEST_F (TagChips, OnAPinnedChipOnlyTheCountBoxUnpinsWithUndo)
