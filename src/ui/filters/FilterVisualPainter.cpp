@@ -58,8 +58,9 @@ FilterVisualPainter::FilterVisualPainter (std::unique_ptr<FilterVisualBase> visu
 
 FilterVisualPainter::~FilterVisualPainter()
 {
-    ++generation; // queued jobs return at once
+    // The stop comes first: a render that sees the new generation also sees it.
     stopping = true;
+    ++generation; // queued jobs return at once
     // Joined before the hand-over is touched, so the worker never races with clearing it; an image it
     // posted meanwhile is cancelled with the hand-over. A running render stops at its next step, so
     // this wait is short however slow the machine.
