@@ -62,6 +62,10 @@ void GlobalTimer::displayRefreshed (juce::uint32 now)
             return;
     }
 
+    // A change from outside is activity: the frames after it tick too, so a poller that runs every
+    // other tick (the 30 Hz meters and labels) sees it within two frames.
+    if (ChangeMark::isSet())
+        lastActivityMs = now;
     lastDisplayTickMs = now;
     tick();
 }

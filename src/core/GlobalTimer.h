@@ -16,8 +16,9 @@ class GlobalTimerClient;
     nothing is drawn faster than the display refreshes, and an idle editor then wakes once per frame
     rather than once per frame and once per timer period at unrelated phases. When nothing on screen has
     changed for a while (noteActivity), display-paced ticks come at about a third of the rate, except
-    that a frame after a ChangeMark (a parameter set from any thread, a SafeAsyncFunction triggered)
-    always ticks: what arrives from outside is polled at the next frame. */
+    that a frame after a ChangeMark (a parameter, a display value or a shared text changed on any
+    thread, a SafeAsyncFunction triggered) always ticks and restores the full rate: what arrives from
+    outside is polled at the next frame, and by every poller within two. */
 class GlobalTimer : private juce::Timer
 {
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ChangeMark.h"
+
 #include <juce_core/juce_core.h>
 
 #include <utility>
@@ -20,13 +22,17 @@ public:
         return text;
     }
 
+    /** A text that differs marks the editor's shared timer, so whatever shows it polls at the next frame. */
     void set (juce::String newText)
     {
         {
             const juce::SpinLock::ScopedLockType sl (lock);
+            if (text == newText)
+                return;
             std::swap (text, newText);
         }
         // newText now holds the old string and lets it go here, outside the lock.
+        ChangeMark::set();
     }
 
     /** Exchanges the texts of two shared strings (each side is replaced whole). */

@@ -1,5 +1,6 @@
 #include "core/SafeAsyncFunction.h"
 #include "harness/MessagePump.h"
+#include "harness/TestDisplay.h"
 #include "params/VelaParam.h"
 
 #include <gtest/gtest.h>
@@ -208,44 +209,6 @@ TEST (GlobalTimer, DisplayRefreshesPaceTheTicksAndTheTimerTakesOverWhenTheyStop)
     EXPECT_FALSE (timer.isPacedByDisplay());
 }
 
-namespace
-{
-/** A 60 Hz display on the test's clock that has shown nothing new for longer than the idle hold. */
-struct IdleDisplay
-{
-    explicit IdleDisplay (GlobalTimer& t) : timer (t)
-    {
-        while (frameTime() - start < (juce::uint32) GlobalTimer::activeHoldMs + 100)
-            frame();
-    }
-
-    juce::uint32 frameTime() const { return start + (juce::uint32) (frames * 50 / 3); }
-
-    /** One refresh; true when it ran the clients. */
-    bool frame()
-    {
-        ++frames;
-        const int before = ticks;
-        timer.displayRefreshed (frameTime());
-        return ticks > before;
-    }
-
-    /** Refreshes until one ticks: the next frame is the first one a thinned timer skips. */
-    void untilTick()
-    {
-        for (int i = 0; i < 10; ++i)
-            if (frame())
-                return;
-    }
-
-    GlobalTimer& timer;
-    int ticks = 0;
-    GlobalTimerClient counter { [this] { ++ticks; } };
-    const juce::uint32 start = juce::Time::getMillisecondCounter();
-    int frames = 0;
-};
-} // namespace
-
 TEST (GlobalTimer, AnIdleWindowThinsItsTicksButPollsOutsideChangesAtTheNextFrame)
 {
     VelaParam cutoff ("Cutoff", "", "cutoff", 0.25);
@@ -253,7 +216,7 @@ TEST (GlobalTimer, AnIdleWindowThinsItsTicksButPollsOutsideChangesAtTheNextFrame
     int asyncRuns = 0;
     SafeAsyncFunction async ([&] { ++asyncRuns; });
     GlobalTimerClient poller ([&] { polled = cutoff.get(); });
-    IdleDisplay display (poller.timer.get());
+    TestDisplay display (poller.timer.get());
     ASSERT_TRUE (display.timer.isPacedByDisplay());
 
     const auto onAnotherThread = [] (std::function<void()> f) { std::thread (std::move (f)).join(); };
@@ -274,17 +237,22 @@ TEST (GlobalTimer, AnIdleWindowThinsItsTicksButPollsOutsideChangesAtTheNextFrame
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        display.untilTick();
+        display.settle();
         const int runsBefore = asyncRuns;
         c.change();
         EXPECT_EQ (display.frame(), c.nextFrameTicks);
         EXPECT_EQ (polled, cutoff.get());
         EXPECT_EQ (asyncRuns - runsBefore, c.functionRuns);
-        EXPECT_FALSE (display.frame()) << "a change is polled once; the idle window thins again";
+        // A change keeps the full rate for the hold (pollers of every other tick see it by the second frame);
+        // with none the window stays thinned.
+        int ticked = 0;
+        for (int i = 0; i < 6; ++i)
+            ticked += display.frame() ? 1 : 0;
+        EXPECT_EQ (ticked, c.nextFrameTicks ? 6 : 2);
     }
 
-    // With nothing marked, a third of the frames tick.
-    display.untilTick();
+    // Past the hold with nothing marked, a third of the frames tick.
+    display.settle();
     int ticked = 0;
     for (int i = 0; i < 9; ++i)
         ticked += display.frame() ? 1 : 0;

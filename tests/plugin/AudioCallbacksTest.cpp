@@ -1,3 +1,4 @@
+#include "core/ChangeMark.h"
 #include "harness/ProcessorHarness.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
 
@@ -215,4 +216,30 @@ TEST (AudioCallbacks, ChannelCountsPerLayout)
     EXPECT_EQ (t.mainInputChannels, 1);
     EXPECT_EQ (t.sideChainChannels, 1);
     EXPECT_EQ (t.mainOutputChannels, 2);
+}
+
+// The engine's display values (meters, modulation outputs, live knob positions, the pitch and random
+// displays) mark the editor's shared timer only when they change: a silent Init patch, once settled, marks
+// nothing, so an idle editor keeps its thinned ticks; a signal marks every block.
+TEST (AudioCallbacks, DisplayValuesMarkTheEditorsTimerOnlyWhenTheyChange)
+{
+    ProcessorHarness h;
+    ASSERT_TRUE (h.waitForFilterSlots());
+    const auto quiet = silence (2, h.blockSize());
+    for (int i = 0; i < 100; ++i) // a second and more: every smoother has arrived
+        h.processBlock (quiet);
+
+    int marked = 0;
+    for (int i = 0; i < 50; ++i)
+    {
+        ChangeMark::take();
+        h.processBlock (quiet);
+        marked += ChangeMark::take() ? 1 : 0;
+    }
+    EXPECT_EQ (marked, 0);
+
+    const auto tone = sine (2, h.blockSize(), 440.0, h.sampleRate());
+    ChangeMark::take();
+    h.processBlock (tone);
+    EXPECT_TRUE (ChangeMark::take()) << "the output meter moved";
 }

@@ -1,5 +1,7 @@
 #include "RandomGenerator.h"
 
+#include "core/DisplayStore.h"
+
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
@@ -68,11 +70,11 @@ double RandomGenerator::process()
         const int row = std::clamp ((int) *division, 0, 4);
         const double rhythmAmount = std::clamp (*rhythm, 0.0, 1.0);
         count = rhythmSets[(size_t) row][(size_t) ((int) (nextFraction() * rhythmAmount * 8.0) & 7)];
-        *subdivisionOut = count;
+        display::store (subdivisionOut, (std::int32_t) count); // the random panel shows it
     }
     else
     {
-        count = std::max (1, (int) *subdivisionOut);
+        count = std::max (1, (int) display::load (subdivisionOut));
     }
 
     previousSubPhase = subPhase;

@@ -1,5 +1,6 @@
 #include "ui/modulation/RandomPanel.h"
 
+#include "core/DisplayStore.h"
 #include "ui/controls/ClickModifiers.h"
 #include "ui/controls/ControlDrawing.h"
 
@@ -123,15 +124,17 @@ void RandomUIDisplay::mouseUp (const juce::MouseEvent&) { endGestures(); }
 
 //==============================================================================
 RandomUIDivisionDisplay::RandomUIDivisionDisplay (const int* live, ModulationSlotColours& c, int slot)
-    : TimerComponent (30), liveCount (live), cachedCount (live != nullptr ? *live : 0), colours (c), slotIndex (slot)
+    : TimerComponent (30), liveCount (live), cachedCount (live != nullptr ? display::load (live) : 0), colours (c), slotIndex (slot)
 {
 }
 
 void RandomUIDivisionDisplay::timerCallback()
 {
-    if (liveCount != nullptr && *liveCount != cachedCount)
+    if (liveCount == nullptr)
+        return;
+    if (const int live = display::load (liveCount); live != cachedCount)
     {
-        cachedCount = *liveCount;
+        cachedCount = live;
         resized();
     }
 }

@@ -115,10 +115,12 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
         getChildComponent (i)->addMouseListener (this, true);
     // A press on anything outside the filter menu (and the tabs) closes it.
     addMouseListener (&filterMenu, true);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 MainWindow::~MainWindow()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     leaveDisplay();
 
     auto& history = processor->getUndoManager();
@@ -135,6 +137,12 @@ MainWindow::~MainWindow()
 }
 
 void MainWindow::parentHierarchyChanged()
+{
+    if (getPeer() == nullptr)
+        leaveDisplay();
+}
+
+void MainWindow::globalFocusChanged (juce::Component*)
 {
     if (getPeer() == nullptr)
         leaveDisplay();

@@ -37,7 +37,8 @@ class MainWindow : public juce::Component,
                    public PopupDisplayLauncher,
                    public SettingsScreenHost,
                    public juce::Button::Listener,
-                   public juce::DragAndDropContainer
+                   public juce::DragAndDropContainer,
+                   private juce::FocusChangeListener
 {
 public:
     static constexpr int logicalWidth = 960, logicalHeight = 514;
@@ -111,6 +112,9 @@ private:
     void fitTitle();
     /** This window no longer refreshes: the shared timer's own period takes over at once. */
     void leaveDisplay();
+    /** A window taken off the desktop (removeFromDesktop) loses its peer without a hierarchy change;
+        the desktop's focus callback that follows every peer's deletion is where the window sees it. */
+    void globalFocusChanged (juce::Component*) override;
 
     bool pacingSharedTimer = false; // this window's refreshes have paced the shared timer since it was shown
 

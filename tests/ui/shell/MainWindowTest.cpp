@@ -414,8 +414,15 @@ TEST_F (MainWindowRig, TheSharedTimerTicksWithTheDisplayWhileTheWindowIsShown)
     auto* editor = instance.editor.get();
     showOnDesktop (*editor);
     EXPECT_TRUE (pumpUntil ([&] { return client.timer->isPacedByDisplay() && ticks > 2; }, 3000));
+
+    // Taken off the desktop, the editor keeps its parent (none) and loses its peer: the window sees it at
+    // the desktop's focus callback, the next message, long before the timer's own check (every 250 ms).
     editor->removeFromDesktop();
-    EXPECT_TRUE (pumpUntil ([&] { return ! client.timer->isPacedByDisplay(); }, 3000));
+    EXPECT_TRUE (client.timer->isPacedByDisplay());
+    for (int i = 0; i < 20 && client.timer->isPacedByDisplay(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+    EXPECT_FALSE (client.timer->isPacedByDisplay());
+    EXPECT_EQ (client.timer->getTimerInterval(), GlobalTimer::periodMs);
 }
 
 TEST_F (MainWindowRig, WhenTheWindowLeavesItsScreenTheSharedTimersOwnPeriodTakesOverAtOnce)
