@@ -64,10 +64,14 @@ PORTABLE_TESTS = tests_dsp_engine tests_dsp_filters
 $(PORTABLE_DIR)/build.ninja: | deps
 	$(CONFIGURE) -B $(PORTABLE_DIR) -DMORROWGLADE_PORTABLE_SIMD=ON
 
+# Runs outside ctest are limited too: each test by the harness's watchdog (which names a test that hangs),
+# each executable by timeout(1).
+RUN_LIMIT = timeout --kill-after=30 1200
+
 test-portable: deps $(PORTABLE_DIR)/build.ninja
 	cmake --build $(PORTABLE_DIR) -j $(JOBS) --target $(PORTABLE_TESTS)
-	"$(PORTABLE_DIR)/tests/tests_dsp_engine" --gtest_filter='*EngineReferenceRender*'
-	"$(PORTABLE_DIR)/tests/tests_dsp_filters" --gtest_filter='*FilterReferenceRender*'
+	$(RUN_LIMIT) "$(PORTABLE_DIR)/tests/tests_dsp_engine" --gtest_filter='*EngineReferenceRender*'
+	$(RUN_LIMIT) "$(PORTABLE_DIR)/tests/tests_dsp_filters" --gtest_filter='*FilterReferenceRender*'
 
 deps-fuzz:
 	@bash tools/install-deps.sh fuzz

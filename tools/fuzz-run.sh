@@ -15,7 +15,8 @@ for seeds in "$root"/fuzz/corpus/*/; do
     if [ "$seconds" = "replay" ]; then
         echo "== $target (replaying $(ls "$seeds" | wc -l) seeds)"
         ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-            "$binary" -runs=1 -timeout=20 -rss_limit_mb=4096 "$seeds"* > "$build/findings/$target-replay.log" 2>&1 \
+            timeout --kill-after=30 1200 "$binary" -runs=1 -timeout=20 -rss_limit_mb=4096 "$seeds"* \
+            > "$build/findings/$target-replay.log" 2>&1 \
             || { cat "$build/findings/$target-replay.log"; status=1; }
         continue
     fi

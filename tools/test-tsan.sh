@@ -24,6 +24,7 @@ for run in "${runs[@]}"; do
     command=("$build/tests/$exe" "--gtest_filter=$filter")
     [ "$exe" = tests_ui ] && command=(xvfb-run -a "${command[@]}")
     # High address-space randomisation breaks ThreadSanitizer's memory layout; run without it.
-    setarch "$(uname -m)" -R "${command[@]}" || status=1
+    # The harness's watchdog ends a test that hangs and names it; timeout(1) limits the executable.
+    timeout --kill-after=30 2400 setarch "$(uname -m)" -R "${command[@]}" || status=1
 done
 exit $status

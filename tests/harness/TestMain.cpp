@@ -1,4 +1,5 @@
 #include "TemporaryHome.h"
+#include "TestWatchdog.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -7,6 +8,7 @@ int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
     const TemporaryHome home;
+    testing::UnitTest::GetInstance()->listeners().Append (new TestWatchdog()); // gtest owns it
 
     // The test thread is the message thread; broadcasters and timers deliver when a test pumps messages.
     juce::ScopedJuceInitialiser_GUI juce;
