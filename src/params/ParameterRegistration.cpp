@@ -27,15 +27,18 @@ void registerParameters (juce::AudioProcessor& processor, Params& params, std::v
     undo.excludeParameter (params.panic);
 
     // A type change can bring the slot's resonance down into the type's range: undoing it restores both.
+    // A resonance the change left alone is not part of its step (automation written since stays).
     for (int s = 0; s < Params::numFilterSlots; ++s)
     {
-        undo.beginUndoGroup (params.selectedFilter[s]);
+        undo.beginUndoGroup (params.selectedFilter[s], VelaParamUndo::GroupMembers::changed);
         undo.addToUndoGroup (params.filterResonance[s]);
     }
 
     for (int s = 0; s < Params::numModSlots; ++s)
     {
-        undo.beginUndoGroup (params.seqPattern[s]);
+        // Undoing a pattern writes the old pattern's row over every step: each step then needs its own
+        // old value back, even one the new pattern left as it was.
+        undo.beginUndoGroup (params.seqPattern[s], VelaParamUndo::GroupMembers::all);
         undo.addToUndoGroup (params.seqShape[s]);
         for (auto* step : params.seqStep[s])
             undo.addToUndoGroup (step);

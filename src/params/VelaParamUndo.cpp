@@ -35,6 +35,7 @@ void VelaParamUndo::addParameter (VelaParam* param)
     parameterList.add (param);
     snapshot.add ((float) param->get());
     offThreadSnapshot.push_back ((float) param->get());
+    offThreadEnd.push_back ((float) param->get());
     param->addListener (this);
 }
 
@@ -53,21 +54,21 @@ void VelaParamUndo::excludeParameter (VelaParam* param)
         excluded.insert (i);
 }
 
-void VelaParamUndo::beginUndoGroup (VelaParam* leader)
+void VelaParamUndo::beginUndoGroup (VelaParam* leader, GroupMembers recorded)
 {
     const int k = indexOf (leader);
     if (k < 0)
         return;
     currentGroupKey = k;
     groupLeaders.insert (k);
-    groups[k] = { k };
+    groups[k] = { { k }, recorded };
 }
 
 void VelaParamUndo::addToUndoGroup (VelaParam* param)
 {
     const int i = indexOf (param);
     if (i >= 0)
-        groups[currentGroupKey].push_back (i);
+        groups[currentGroupKey].members.push_back (i);
 }
 
 //==============================================================================
@@ -104,19 +105,21 @@ void VelaParamUndo::parameterGestureChanged (int index, bool starting)
 
     if (groupLeaders.count (index) > 0)
     {
-        const auto& members = groups.find (index)->second;
+        const auto& group = groups.find (index)->second;
         if (starting)
         {
-            for (int m : members)
-                if (m >= 0)
-                    snapshot.set (m, (float) parameterList.getUnchecked (m)->get());
+            for (int m : group.members)
+                snapshot.set (m, (float) parameterList.getUnchecked (m)->get());
             return;
         }
 
         beginUndoTransactionIfDue();
-        for (auto it = members.rbegin(); it != members.rend(); ++it)
-            if (*it >= 0)
-                record (*it, snapshot[*it], (float) parameterList.getUnchecked (*it)->get());
+        for (auto it = group.members.rbegin(); it != group.members.rend(); ++it)
+        {
+            const float now = (float) parameterList.getUnchecked (*it)->get();
+            if (group.records (*it, snapshot[*it], now))
+                record (*it, snapshot[*it], now);
+        }
         return;
     }
 
@@ -137,47 +140,40 @@ void VelaParamUndo::gestureOffMessageThread (int index, bool starting)
     if (excluded.count (index) > 0)
         return;
 
-    const bool isGroup = groupLeaders.count (index) > 0;
-    const auto groupIt = isGroup ? groups.find (index) : groups.end();
-
-    auto forEachMember = [&] (auto&& fn)
-    {
-        if (groupIt == groups.end())
-        {
-            fn (index);
-            return;
-        }
-        const auto& members = groupIt->second;
-        if (starting)
-            for (int m : members)
-                fn (m);
-        else
-            for (auto it = members.rbegin(); it != members.rend(); ++it)
-                fn (*it);
-    };
+    const auto groupIt = groupLeaders.count (index) > 0 ? groups.find (index) : groups.end();
+    const UndoGroup* group = groupIt != groups.end() ? &groupIt->second : nullptr;
+    const int* first = group != nullptr ? group->members.data() : &index;
+    const int* last = first + (group != nullptr ? group->members.size() : 1);
 
     if (starting)
     {
-        forEachMember ([this] (int m)
-                       {
-                           if ((unsigned) m < (unsigned) offThreadSnapshot.size())
-                               offThreadSnapshot[(size_t) m] = (float) parameterList.getUnchecked (m)->get();
-                       });
+        for (auto* m = first; m != last; ++m)
+            offThreadSnapshot[(size_t) *m] = (float) parameterList.getUnchecked (*m)->get();
         return;
     }
 
-    const int count = groupIt == groups.end() ? 1 : (int) groupIt->second.size();
+    // The end values are read once, so the count and the queued actions agree.
+    auto recorded = [&] (int m)
+    { return group == nullptr || group->records (m, offThreadSnapshot[(size_t) m], offThreadEnd[(size_t) m]); };
+
+    int count = 0;
+    for (auto* m = first; m != last; ++m)
+    {
+        offThreadEnd[(size_t) *m] = (float) parameterList.getUnchecked (*m)->get();
+        count += recorded (*m) ? 1 : 0;
+    }
     if (pendingFifo.getFreeSpace() < count)
         return; // queue full: this change stays out of the undo history
 
-    forEachMember ([this] (int m)
-                   {
-                       if ((unsigned) m >= (unsigned) offThreadSnapshot.size())
-                           return;
-                       const auto scope = pendingFifo.write (1);
-                       const int slot = scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2;
-                       pending[(size_t) slot] = { m, offThreadSnapshot[(size_t) m], (float) parameterList.getUnchecked (m)->get() };
-                   });
+    for (auto* m = last; m != first;) // members last to first, the leader last
+    {
+        --m;
+        if (! recorded (*m))
+            continue;
+        const auto scope = pendingFifo.write (1);
+        const int slot = scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2;
+        pending[(size_t) slot] = { *m, offThreadSnapshot[(size_t) *m], offThreadEnd[(size_t) *m] };
+    }
     drainer.trigger();
 }
 

@@ -48,8 +48,15 @@ public:
     void addParameters (const std::vector<VelaParam*>& params);
     /** Gestures of this parameter are never recorded. */
     void excludeParameter (VelaParam* param);
-    /** Starts a group led by this parameter: its gestures record the whole group. */
-    void beginUndoGroup (VelaParam* leader);
+    /** Which members a group's gesture records besides its leader, which is always recorded. */
+    enum class GroupMembers
+    {
+        all,    ///< every member, moved or not
+        changed ///< only the members whose value moved between the gesture's start and end
+    };
+
+    /** Starts a group led by this parameter: its gestures record the group as one step. */
+    void beginUndoGroup (VelaParam* leader, GroupMembers recorded = GroupMembers::all);
     /** Adds a member to the group begun last. */
     void addToUndoGroup (VelaParam* param);
 
@@ -80,8 +87,21 @@ public:
     juce::Array<VelaParam*> parameterList;
     juce::Array<float> snapshot;
     std::unordered_set<int> excluded;
+
+    struct UndoGroup
+    {
+        std::vector<int> members; // the leader first
+        GroupMembers recorded = GroupMembers::all;
+
+        /** Whether the gesture end records this member, given its value at the start and at the end. */
+        bool records (int member, float before, float after) const noexcept
+        {
+            return recorded == GroupMembers::all || member == members.front() || before != after;
+        }
+    };
+
     std::unordered_set<int> groupLeaders;
-    std::unordered_map<int, std::vector<int>> groups;
+    std::unordered_map<int, UndoGroup> groups;
     juce::UndoManager* undoManager = nullptr;
     juce::int64 lastTransactionMs = 0;
     int currentGroupKey = -1;
@@ -102,6 +122,7 @@ private:
     void gestureOffMessageThread (int index, bool starting);
 
     std::vector<float> offThreadSnapshot;             // written and read on the one non-message thread
+    std::vector<float> offThreadEnd;                  // the same, the values at a gesture's end
     static constexpr int pendingCapacity = 1024;
     std::vector<PendingAction> pending;               // fixed size, filled through the FIFO
     juce::AbstractFifo pendingFifo { pendingCapacity };

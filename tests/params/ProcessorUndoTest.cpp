@@ -46,6 +46,8 @@ TEST_F (ProcessorUndo, PatternChoiceUndoesShapeAndStepsAsOneStep)
 {
     auto* pattern = params.seqPattern[2]; // "M3  Seq Pattern"
     params.seqStep[2][5]->setValue (0.1f);
+    // Left as it is by the new pattern, yet the old pattern's row overwrites it when undone.
+    params.seqStep[2][7]->setValue ((float) shapeSequencerPatterns()[20][7]);
     const auto before = snapshot();
 
     pattern->setRealValueWithGesture (20.0f);
@@ -57,23 +59,41 @@ TEST_F (ProcessorUndo, PatternChoiceUndoesShapeAndStepsAsOneStep)
     EXPECT_EQ (snapshot(), before);
 }
 
-TEST_F (ProcessorUndo, TypeChangeUndoesTheResonanceItLimited)
+TEST_F (ProcessorUndo, TypeChangeUndoesTheResonanceOnlyWhenItLimitedIt)
 {
+    // Type 2 self-resonates (up to 1.2); type 57 does not and limits the resonance to 1.0.
+    struct Case
+    {
+        const char* name;
+        float resonance; // before the type change
+        float automated; // then set by the host without a gesture (0: not set)
+        bool limited;
+    };
     auto* type = params.selectedFilter[1];
     auto* resonance = params.filterResonance[1];
-    type->setRealValueWithGesture (2.0f); // self-resonating
-    resonance->setRealValueWithGesture (1.2f);
-    undo.beginNewTransaction(); // the next gesture is a step of its own
 
-    type->setRealValueWithGesture (57.0f); // not self-resonating: the resonance comes down to 1.0
-    EXPECT_EQ (resonance->get(), 1.0);
+    for (const auto& c : { Case { "limited", 1.2f, 0.0f, true }, Case { "not limited", 0.3f, 0.9f, false } })
+    {
+        SCOPED_TRACE (c.name);
+        undo.clearUndoHistory();
+        type->setRealValueWithGesture (2.0f);
+        resonance->setRealValueWithGesture (c.resonance);
+        undo.beginNewTransaction(); // the next gesture is a step of its own
+        const double before = resonance->get();
 
-    undo.undo();
-    EXPECT_EQ (type->get(), 2.0);
-    EXPECT_EQ (resonance->get(), (double) 1.2f);
-    undo.redo();
-    EXPECT_EQ (type->get(), 57.0);
-    EXPECT_EQ (resonance->get(), 1.0);
+        type->setRealValueWithGesture (57.0f);
+        EXPECT_EQ (resonance->get(), c.limited ? 1.0 : before);
+        if (c.automated > 0.0f)
+            resonance->setValue (resonance->normalise (c.automated)); // automation: no undo step
+        const double held = resonance->get();
+
+        undo.undo();
+        EXPECT_EQ (type->get(), 2.0);
+        EXPECT_EQ (resonance->get(), c.limited ? (double) c.resonance : held);
+        undo.redo();
+        EXPECT_EQ (type->get(), 57.0);
+        EXPECT_EQ (resonance->get(), c.limited ? 1.0 : held);
+    }
 }
 
 TEST_F (ProcessorUndo, SlotCopyAndSwapUndoBackToTheStart)

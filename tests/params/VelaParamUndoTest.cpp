@@ -234,3 +234,50 @@ TEST_F (UndoFixture, PatternGroupOffTheMessageThreadStaysOneGroup)
     EXPECT_EQ (pattern->get(), 0.0);
     EXPECT_FLOAT_EQ ((float) steps[0]->get(), -0.9f);
 }
+
+TEST_F (UndoFixture, ChangedMembersGroupRecordsOnlyTheMembersThatMoved)
+{
+    undo.beginUndoGroup (knobA, VelaParamUndo::GroupMembers::changed);
+    undo.addToUndoGroup (knobB);
+
+    struct Case
+    {
+        const char* name;
+        bool offThread;
+        bool memberMoves; // within the leader's gesture
+    };
+    for (const auto c : { Case { "message thread, unmoved", false, false }, Case { "message thread, moved", false, true },
+                          Case { "off thread, unmoved", true, false }, Case { "off thread, moved", true, true } })
+    {
+        SCOPED_TRACE (c.name);
+        manager.clearUndoHistory();
+        now += 1000;
+        knobA->value = 0.2;
+        knobB->value = 0.0;
+
+        auto change = [this, c]
+        {
+            knobA->beginChangeGesture();
+            knobA->setValue (0.6f);
+            if (c.memberMoves)
+                knobB->setValue (0.4f);
+            knobA->endChangeGesture();
+        };
+        if (c.offThread)
+        {
+            std::thread audio (change);
+            audio.join();
+            undo.drainPendingGestures();
+        }
+        else
+        {
+            change();
+        }
+
+        EXPECT_EQ (manager.getNumActionsInCurrentTransaction(), c.memberMoves ? 2 : 1);
+        knobB->setValue (0.9f); // automation: no undo step
+        ASSERT_TRUE (manager.undo());
+        EXPECT_FLOAT_EQ ((float) knobA->get(), 0.2f);
+        EXPECT_FLOAT_EQ ((float) knobB->get(), c.memberMoves ? 0.0f : 0.9f);
+    }
+}
