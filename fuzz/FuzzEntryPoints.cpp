@@ -310,7 +310,8 @@ struct Session::Impl
         if (! writeBytes (file, data, size))
             return {};
 
-        const auto doc = preferences::loadDocument (file);
+        PresetFiles::PendingKeepAside keptAside;
+        const auto doc = preferences::loadDocument (file, keptAside);
         if (! preferences::isUsableDocument (doc))
             return "the preferences document is unusable";
 

@@ -18,8 +18,8 @@ std::string dumpCompact (const nlohmann::ordered_json& doc)
 class LoadPluginPreferencesJob : public juce::ThreadPoolJob
 {
 public:
-    LoadPluginPreferencesJob (ThreadSafeUpdatableValue<nlohmann::ordered_json>& t, juce::File f)
-        : juce::ThreadPoolJob ("Load Plugin Preferences"), target (t), file (std::move (f))
+    LoadPluginPreferencesJob (ThreadSafeUpdatableValue<nlohmann::ordered_json>& t, juce::File f, PresetFiles::PendingKeepAside& aside)
+        : juce::ThreadPoolJob ("Load Plugin Preferences"), target (t), file (std::move (f)), keptAside (aside)
     {
     }
 
@@ -27,7 +27,7 @@ public:
     {
         if (shouldExit())
             return jobHasFinished;
-        auto doc = preferences::loadDocument (file);
+        auto doc = preferences::loadDocument (file, keptAside);
         if (shouldExit())
             return jobHasFinished;
         target.set (std::move (doc));
@@ -37,26 +37,32 @@ public:
 private:
     ThreadSafeUpdatableValue<nlohmann::ordered_json>& target;
     juce::File file;
+    PresetFiles::PendingKeepAside& keptAside;
 };
 
 class SavePluginPreferencesJob : public juce::ThreadPoolJob
 {
 public:
-    SavePluginPreferencesJob (std::string t, juce::File f)
-        : juce::ThreadPoolJob ("Save Plugin Preferences"), text (std::move (t)), file (std::move (f))
+    SavePluginPreferencesJob (std::string t, juce::File f, PresetFiles::PendingKeepAside& aside)
+        : juce::ThreadPoolJob ("Save Plugin Preferences"), text (std::move (t)), file (std::move (f)), keptAside (aside)
     {
     }
 
     JobStatus runJob() override
     {
-        if (! shouldExit())
+        if (shouldExit())
+            return jobHasFinished;
+        if (keptAside.mayReplace (file))
             file.replaceWithText (juce::String::fromUTF8 (text.c_str()));
+        else
+            juce::Logger::writeToLog (PresetFiles::notKeptAsideMessage (file));
         return jobHasFinished;
     }
 
 private:
     std::string text;
     juce::File file;
+    PresetFiles::PendingKeepAside& keptAside;
 };
 } // namespace
 
@@ -76,7 +82,7 @@ nlohmann::ordered_json newDefaultDocument()
     return doc;
 }
 
-nlohmann::ordered_json loadDocument (const juce::File& file)
+nlohmann::ordered_json loadDocument (const juce::File& file, PresetFiles::PendingKeepAside& keptAside)
 {
     nlohmann::ordered_json doc;
     if (file != juce::File() && file.existsAsFile())
@@ -98,13 +104,16 @@ nlohmann::ordered_json loadDocument (const juce::File& file)
         // Keep what the user had before the defaults replace it: any existing file that did not
         // give a usable document, whether empty, cut, too large or not JSON; and one whose text stopped
         // at a zero, which the next save would cut there for good.
-        if (! isUsableDocument (doc) || ! whole)
-            PresetFiles::keepAside (file);
+        if ((! isUsableDocument (doc) || ! whole) && ! keptAside.keepAside (file))
+            juce::Logger::writeToLog (PresetFiles::notKeptAsideMessage (file));
     }
 
     if (! isUsableDocument (doc))
     {
+        // Without its copy the file stays as it is; the defaults are used until a save can replace it.
         doc = newDefaultDocument();
+        if (keptAside.isOwed())
+            return doc;
         file.getParentDirectory().createDirectory();
         file.replaceWithText (juce::String::fromUTF8 (dumpCompact (doc).c_str()));
     }
@@ -124,7 +133,7 @@ DefaultPluginPreferences::DefaultPluginPreferences (juce::File preferencesFile)
       file (std::move (preferencesFile)),
       defaultPrefsJson ([this] { broadcaster.sendUpdateAsync(); })
 {
-    addJob (new LoadPluginPreferencesJob (defaultPrefsJson, file), true);
+    addJob (new LoadPluginPreferencesJob (defaultPrefsJson, file, keptAside), true);
 }
 
 DefaultPluginPreferences::~DefaultPluginPreferences()
@@ -137,7 +146,7 @@ DefaultPluginPreferences::~DefaultPluginPreferences()
 
 void DefaultPluginPreferences::save()
 {
-    addJob (new SavePluginPreferencesJob (dumpCompact (defaultPrefsJson.value), file), true);
+    addJob (new SavePluginPreferencesJob (dumpCompact (defaultPrefsJson.value), file, keptAside), true);
 }
 
 DefaultPluginPreferences* DefaultPluginPreferences::acquire()

@@ -2,6 +2,7 @@
 
 #include "core/ThreadSafeUpdatableValue.h"
 #include "core/TypedBroadcaster.h"
+#include "presets/PresetFiles.h"
 
 #include <juce_core/juce_core.h>
 #include <nlohmann/json.hpp>
@@ -27,10 +28,10 @@ nlohmann::ordered_json newDefaultDocument();
 /** Files larger than this are not read (they count as unreadable). */
 inline constexpr juce::int64 maxFileBytes = 4 * 1024 * 1024;
 
-/** Reads the preferences file. An existing file that gives no usable document is copied to
-    "<name>.bak" first; a missing or unusable one is then written with the default document,
-    which is returned. */
-nlohmann::ordered_json loadDocument (const juce::File& file);
+/** Reads the preferences file. An existing file that gives no usable document, or one from only part of
+    its text, is copied to "<name>.bak" first (through keptAside); a missing or unusable one is then written
+    with the default document, which is returned. While the copy is owed the file is left unchanged. */
+nlohmann::ordered_json loadDocument (const juce::File& file, PresetFiles::PendingKeepAside& keptAside);
 
 /** Ambertide/Morrowglade/Morrowglade-Preferences.prf below the user's application-data folder. */
 juce::File defaultPreferencesFile();
@@ -81,6 +82,7 @@ public:
 
     juce::String productName;
     juce::File file;
+    PresetFiles::PendingKeepAside keptAside; // the file, read in part, still owes its copy aside
     TypedBroadcaster<void> broadcaster;
     ThreadSafeUpdatableValue<nlohmann::ordered_json> defaultPrefsJson;
 };

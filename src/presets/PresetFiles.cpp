@@ -196,9 +196,54 @@ std::string pinnedTagsText (const std::set<std::string>& tags)
     return json.dump (-1, ' ', false, nlohmann::json::error_handler_t::strict);
 }
 
-void keepAside (const juce::File& file)
+bool keepAside (const juce::File& file)
 {
-    file.copyFileTo (file.getSiblingFile (file.getFileName() + ".bak"));
+    const auto backup = file.getSiblingFile (file.getFileName() + ".bak");
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return false;
+
+    // Streamed, so that a file refused for its size is copied whole too. The stream's flush does not
+    // report a short write, so the written size is checked before the copy takes the backup's name.
+    juce::TemporaryFile temp (backup, juce::TemporaryFile::useHiddenFile);
+    juce::int64 copied = 0;
+    {
+        juce::FileOutputStream out (temp.getFile());
+        if (! out.openedOk())
+            return false;
+
+        constexpr int chunkBytes = 64 * 1024;
+        std::vector<char> chunk (chunkBytes);
+        while (! in.isExhausted())
+        {
+            const int numRead = in.read (chunk.data(), chunkBytes);
+            if (numRead <= 0 || ! out.write (chunk.data(), static_cast<size_t> (numRead)))
+                return false;
+            copied += numRead;
+        }
+        out.flush();
+        if (in.getStatus().failed() || out.getStatus().failed())
+            return false;
+    }
+    return copied == in.getTotalLength() && temp.getFile().getSize() == copied && temp.getFile().replaceFileIn (backup);
+}
+
+bool PendingKeepAside::keepAside (const juce::File& file)
+{
+    const bool kept = PresetFiles::keepAside (file);
+    owed = ! kept;
+    return kept;
+}
+
+bool PendingKeepAside::mayReplace (const juce::File& file)
+{
+    return ! owed.load() || keepAside (file);
+}
+
+juce::String notKeptAsideMessage (const juce::File& file)
+{
+    return "Could not keep a copy of " + file.getFullPathName() + " as " + file.getFileName()
+           + ".bak: the file is left unchanged until a copy can be made";
 }
 
 bool replaceFileAtomically (const juce::File& target, const void* data, size_t numBytes)

@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -65,8 +66,29 @@ std::string favouritesText (const std::unordered_set<std::string>& ids);
 std::string pinnedTagsText (const std::set<std::string>& tags);
 
 /** Copies a start-up file that its reader refused, or read only in part, to the same name with ".bak"
-    added, before a later save replaces it. */
-void keepAside (const juce::File& file);
+    added, before a later save replaces it. True only when the copy holds every byte of the file. */
+bool keepAside (const juce::File& file);
+
+/** Whether a start-up file read only in part still owes its ".bak" copy. While it does, the file must not
+    be replaced: its owner's saves leave it as it is until a copy succeeds. Touched on the owner's one pool
+    thread; atomic all the same. */
+class PendingKeepAside
+{
+public:
+    /** keepAside; when the copy fails, the file owes it. Returns whether the copy was made. */
+    bool keepAside (const juce::File& file);
+
+    /** True when the file may be replaced: it owes no copy, or the copy it owes is made now. */
+    bool mayReplace (const juce::File& file);
+
+    bool isOwed() const noexcept { return owed.load(); }
+
+private:
+    std::atomic<bool> owed { false };
+};
+
+/** The log line for a file whose copy could not be kept aside. */
+juce::String notKeptAsideMessage (const juce::File& file);
 
 /** Writes bytes into a temporary file beside target and renames it over target.
     On failure the old target is left as it was and false is returned. */

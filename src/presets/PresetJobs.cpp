@@ -7,6 +7,16 @@
 #include <memory>
 #include <stdexcept>
 
+namespace
+{
+// A file whose copy cannot be made owes it: the list's saves leave the file as it is until a copy succeeds.
+void keepAside (VelaPresetList& list, const juce::File& file, PresetFiles::PendingKeepAside& keptAside)
+{
+    if (! keptAside.keepAside (file))
+        list.reportWriteError (PresetFiles::notKeptAsideMessage (file));
+}
+} // namespace
+
 //==============================================================================
 InitVelaPresetListJob::InitVelaPresetListJob (VelaPresetList& l, const juce::File& folder)
     : juce::ThreadPoolJob ("Init VelaPreset List"), list (l), presetsFolder (folder)
@@ -14,7 +24,7 @@ InitVelaPresetListJob::InitVelaPresetListJob (VelaPresetList& l, const juce::Fil
 }
 
 // Both files are read before their lock is taken, so the filter update on the message thread never waits for the disk.
-// A file that is refused, or read only in part, is kept aside: the next save replaces it.
+// A file that is refused, or read only in part, is kept aside: the next save replaces it, once the copy is made.
 void InitVelaPresetListJob::loadPinnedTags()
 {
     const auto& file = list.pinnedTagsFile;
@@ -23,11 +33,11 @@ void InitVelaPresetListJob::loadPinnedTags()
     if (! PresetFiles::loadBoundedUtf8 (file, PresetFiles::maxPresetTextBytes, text, whole))
     {
         if (file.existsAsFile())
-            PresetFiles::keepAside (file);
+            keepAside (list, file, list.pinnedTagsKeptAside);
         return;
     }
     if (! whole)
-        PresetFiles::keepAside (file); // the text stopped at a zero: what follows it is not in the tags
+        keepAside (list, file, list.pinnedTagsKeptAside); // the text stopped at a zero: what follows it is not in the tags
     if (text.empty())
         return;
 
@@ -51,7 +61,7 @@ void InitVelaPresetListJob::loadPinnedTags()
     catch (const std::exception&)
     {
         // An unreadable file contributes no pinned tags.
-        PresetFiles::keepAside (file);
+        keepAside (list, file, list.pinnedTagsKeptAside);
     }
 }
 
@@ -66,7 +76,7 @@ void InitVelaPresetListJob::loadFavourites()
     // Text after the last comma is no id, and text after a zero never reached the reader: the next save
     // would drop either.
     if ((! readOk && file.existsAsFile()) || ! whole || ! rest.empty())
-        PresetFiles::keepAside (file);
+        keepAside (list, file, list.favouritesKeptAside);
 
     const juce::ScopedLock sl (list.favouritesLock);
     list.favouriteIds.clear();
@@ -213,14 +223,17 @@ juce::ThreadPoolJob::JobStatus DeleteVelaPresetFileJob::runJob()
 }
 
 //==============================================================================
-SaveTextFileJob::SaveTextFileJob (const juce::String& jobName, const std::string& t, const juce::File& f, VelaPresetList& l)
-    : juce::ThreadPoolJob (jobName), text (t), file (f), list (l)
+SaveTextFileJob::SaveTextFileJob (const juce::String& jobName, const std::string& t, const juce::File& f,
+                                  PresetFiles::PendingKeepAside& aside, VelaPresetList& l)
+    : juce::ThreadPoolJob (jobName), text (t), file (f), keptAside (aside), list (l)
 {
 }
 
 juce::ThreadPoolJob::JobStatus SaveTextFileJob::runJob()
 {
-    if (! PresetFiles::replaceFileAtomically (file, text))
+    if (! keptAside.mayReplace (file))
+        list.reportWriteError (PresetFiles::notKeptAsideMessage (file));
+    else if (! PresetFiles::replaceFileAtomically (file, text))
         list.reportWriteError ("Could not write " + file.getFullPathName());
     return jobHasFinished;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presets/PresetFiles.h"
 #include "presets/PresetImportTarget.h"
 #include "presets/VelaPreset.h"
 
@@ -55,24 +56,27 @@ private:
     VelaPresetList& list;
 };
 
-/** Replaces a small text file (favourites, pinned tags) as a whole. */
+/** Replaces a small text file (favourites, pinned tags) as a whole; a file that still owes its copy
+    aside is left as it is unless the copy is made first. */
 class SaveTextFileJob : public juce::ThreadPoolJob
 {
 public:
-    SaveTextFileJob (const juce::String& jobName, const std::string& text, const juce::File& file, VelaPresetList& list);
+    SaveTextFileJob (const juce::String& jobName, const std::string& text, const juce::File& file,
+                     PresetFiles::PendingKeepAside& keptAside, VelaPresetList& list);
     JobStatus runJob() override;
 
 private:
     const std::string text;
     const juce::File file;
+    PresetFiles::PendingKeepAside& keptAside;
     VelaPresetList& list;
 };
 
 class SaveFavPresetsJob : public SaveTextFileJob
 {
 public:
-    SaveFavPresetsJob (const std::string& text, const juce::File& file, VelaPresetList& list)
-        : SaveTextFileJob ("Save Favorite Preset List To File", text, file, list)
+    SaveFavPresetsJob (const std::string& text, const juce::File& file, PresetFiles::PendingKeepAside& keptAside, VelaPresetList& list)
+        : SaveTextFileJob ("Save Favorite Preset List To File", text, file, keptAside, list)
     {
     }
 };
@@ -80,8 +84,8 @@ public:
 class SavePinnedTagsJob : public SaveTextFileJob
 {
 public:
-    SavePinnedTagsJob (const std::string& text, const juce::File& file, VelaPresetList& list)
-        : SaveTextFileJob ("Save Pinned Tags To File", text, file, list)
+    SavePinnedTagsJob (const std::string& text, const juce::File& file, PresetFiles::PendingKeepAside& keptAside, VelaPresetList& list)
+        : SaveTextFileJob ("Save Pinned Tags To File", text, file, keptAside, list)
     {
     }
 };

@@ -179,7 +179,7 @@ bool VelaPresetList::removeFavouriteId (const std::string& id)
 void VelaPresetList::saveFavourites()
 {
     const juce::ScopedLock sl (favouritesLock);
-    addJob (new SaveFavPresetsJob (PresetFiles::favouritesText (favouriteIds), favouritesFile, *this), true);
+    addJob (new SaveFavPresetsJob (PresetFiles::favouritesText (favouriteIds), favouritesFile, favouritesKeptAside, *this), true);
 }
 
 //==============================================================================
@@ -206,7 +206,7 @@ void VelaPresetList::unpinTag (const std::string& tag)
 void VelaPresetList::savePinnedTags()
 {
     const juce::ScopedLock sl (pinnedLock);
-    addJob (new SavePinnedTagsJob (PresetFiles::pinnedTagsText (pinnedTags), pinnedTagsFile, *this), true);
+    addJob (new SavePinnedTagsJob (PresetFiles::pinnedTagsText (pinnedTags), pinnedTagsFile, pinnedTagsKeptAside, *this), true);
 }
 
 //==============================================================================
@@ -222,7 +222,7 @@ void VelaPresetList::reportWriteError (const juce::String& message)
         lastWriteError = message;
     }
     ++numWriteErrors;
-    DBG (message);
+    juce::Logger::writeToLog (message);
     writeErrorBroadcaster.sendUpdateAsync();
 }
 

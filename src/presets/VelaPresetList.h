@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TypedBroadcaster.h"
+#include "presets/PresetFiles.h"
 #include "presets/VelaPreset.h"
 
 #include <juce_core/juce_core.h>
@@ -55,7 +56,7 @@ public:
     void exportPresets (const std::unordered_set<std::string>& ids, const juce::File& destination);
 
     /** Called by jobs when a file could not be written or removed (or an export had nothing to
-        write); fires writeErrorBroadcaster. */
+        write); writes the message to the log and fires writeErrorBroadcaster. */
     void reportWriteError (const juce::String& message);
     juce::String getLastWriteError() const;
     int getNumWriteErrors() const { return numWriteErrors.load(); }
@@ -83,6 +84,10 @@ public:
 
     mutable juce::CriticalSection pinnedLock;
     std::set<std::string> pinnedTags;
+
+    /** Whether the favourites or pinned-tags file, read in part at start-up, still owes its copy aside. */
+    PresetFiles::PendingKeepAside favouritesKeptAside;
+    PresetFiles::PendingKeepAside pinnedTagsKeptAside;
 
 private:
     void loadBuiltInPresets();

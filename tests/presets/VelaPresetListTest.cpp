@@ -4,6 +4,7 @@
 
 #include "core/TypedBroadcaster.h"
 #include "presets/InitPresets.h"
+#include "presets/PluginPreferences.h"
 #include "presets/PresetFiles.h"
 
 namespace
@@ -29,6 +30,32 @@ std::vector<std::string> fileNamesIn (const juce::File& folder)
     std::sort (names.begin(), names.end());
     return names;
 }
+
+/** Collects the lines written to the log while it lives. */
+struct LogLines : juce::Logger
+{
+    LogLines() { juce::Logger::setCurrentLogger (this); }
+    ~LogLines() override { juce::Logger::setCurrentLogger (previous); }
+
+    void logMessage (const juce::String& message) override
+    {
+        const juce::ScopedLock sl (lock);
+        lines.add (message);
+    }
+
+    bool hasLineWith (const juce::String& a, const juce::String& b) const
+    {
+        const juce::ScopedLock sl (lock);
+        for (const auto& line : lines)
+            if (line.contains (a) && line.contains (b))
+                return true;
+        return false;
+    }
+
+    juce::Logger* const previous = juce::Logger::getCurrentLogger();
+    juce::CriticalSection lock;
+    juce::StringArray lines;
+};
 
 struct ListFixture : ::testing::Test
 {
@@ -287,6 +314,108 @@ TEST_F (ListFixture, StartUpFilesCutShortByAZeroAreKeptAsideBeforeASave)
         EXPECT_EQ (readBy (*again, c), c.read) << c.what;
         EXPECT_EQ (readFile (backup), c.bytes) << c.what << ": the saved file reads whole and leaves the backup alone";
     }
+}
+
+// A file read in part whose copy cannot be made (a folder stands at its ".bak" path) is not replaced by a
+// save, and what was read stays in use; once a copy can be made, the next save makes it and writes.
+TEST_F (ListFixture, AFileWhoseCopyFailsIsNotReplacedUntilACopySucceeds)
+{
+    const auto product = home.productFolder();
+    const auto favourites = product.getChildFile ("favorites.txt");
+    const auto pinned = product.getChildFile ("pinned-tags.json");
+    const auto preferencesFile = product.getChildFile ("Morrowglade-Preferences.prf");
+    const std::string zero (1, '\0');
+    auto defaultsWithAuthor = preferences::newDefaultDocument();
+    defaultsWithAuthor["PresetAuthor"] = "new";
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        std::string bytes;
+        std::string read; // what was read, in the owner's text for its file
+        std::string saved; // the same after the change "new"
+    };
+    const Case cases[] = {
+        { "favourites cut at a zero", favourites, "a," + zero + "b,", "a,", "a,new," },
+        { "pinned tags cut at a zero", pinned, R"({"tags":["a"]})" + zero + R"({"tags":["b"]})", R"({"tags":["a"]})",
+          R"({"tags":["a","new"]})" },
+        { "preferences cut at a zero", preferencesFile, R"({"scale":150})" + zero + R"({"scale":50})", R"({"scale":150})",
+          R"({"scale":150,"PresetAuthor":"new"})" },
+        { "unusable preferences", preferencesFile, R"({"scale":)", preferences::newDefaultDocument().dump(), defaultsWithAuthor.dump() },
+    };
+    for (const auto& c : cases)
+    {
+        product.deleteRecursively();
+        writeFile (c.file, c.bytes);
+        const auto backup = c.file.getSiblingFile (c.file.getFileName() + ".bak");
+        ASSERT_TRUE (backup.getChildFile ("keep").create());
+
+        LogLines log;
+        auto list = makeList();
+        DefaultPluginPreferences defaults (preferencesFile);
+        ASSERT_TRUE (pumpUntil ([&] { return ! defaults.defaultPrefsJson.value.is_null(); }));
+        const auto inMemory = [&]
+        {
+            if (c.file == favourites)
+                return PresetFiles::favouritesText (list->favouriteIds);
+            if (c.file == pinned)
+                return PresetFiles::pinnedTagsText (list->pinnedTags);
+            return defaults.defaultPrefsJson.value.dump();
+        };
+        const auto waitForSaves = [&]
+        {
+            waitForJobs (*list);
+            pumpUntil ([&] { return defaults.getNumJobs() == 0; });
+        };
+        EXPECT_EQ (inMemory(), c.read) << c.what;
+
+        list->addFavouriteId ("new");
+        list->pinTag ("new");
+        defaults.defaultPrefsJson.value["PresetAuthor"] = "new";
+        defaults.save();
+        waitForSaves();
+        EXPECT_EQ (readFile (c.file), c.bytes) << c.what << ": left as it was";
+        EXPECT_EQ (inMemory(), c.saved) << c.what;
+        EXPECT_TRUE (log.hasLineWith (c.file.getFullPathName(), "unchanged")) << c.what;
+        // The list reports its own files only.
+        const bool listFile = c.file != preferencesFile;
+        EXPECT_EQ (list->getNumWriteErrors() > 0, listFile) << c.what;
+        EXPECT_EQ (list->getLastWriteError().contains (c.file.getFullPathName()), listFile) << c.what;
+
+        const int errors = list->getNumWriteErrors();
+        ASSERT_TRUE (backup.deleteRecursively());
+        list->saveFavourites();
+        list->savePinnedTags();
+        defaults.save();
+        waitForSaves();
+        EXPECT_EQ (readFile (backup), c.bytes) << c.what;
+        EXPECT_EQ (readFile (c.file), c.saved) << c.what;
+        EXPECT_EQ (list->getNumWriteErrors(), errors) << c.what;
+    }
+}
+
+// A file too large for its reader is copied whole; a copy that cannot take the ".bak" name says so and
+// leaves nothing behind.
+TEST (PresetFiles, KeepAsideCopiesEveryByteOrFails)
+{
+    juce::TemporaryFile folderHolder;
+    const auto folder = folderHolder.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto file = folder.getChildFile ("favorites.txt");
+    const auto backup = folder.getChildFile ("favorites.txt.bak");
+
+    std::string bytes (static_cast<size_t> (PresetFiles::maxPresetTextBytes) + 70000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char> (i * 7 + i / 251);
+    writeFile (file, bytes);
+    EXPECT_TRUE (PresetFiles::keepAside (file));
+    EXPECT_TRUE (readFile (backup) == bytes);
+
+    ASSERT_TRUE (backup.deleteFile() && backup.getChildFile ("keep").create());
+    EXPECT_FALSE (PresetFiles::keepAside (file));
+    EXPECT_TRUE (backup.getChildFile ("keep").existsAsFile());
+    EXPECT_EQ (fileNamesIn (folder), (std::vector<std::string> { "favorites.txt" }));
+    folder.deleteRecursively();
 }
 
 TEST (PresetFiles, FavouritesTextIsSortedAndReadsBack)
