@@ -52,10 +52,10 @@ public:
     {
         if (shouldExit())
             return jobHasFinished;
-        if (keptAside.mayReplace (file))
-            file.replaceWithText (juce::String::fromUTF8 (text.c_str()));
-        else
+        if (! keptAside.mayReplace (file))
             juce::Logger::writeToLog (PresetFiles::notKeptAsideMessage (file));
+        else if (! PresetFiles::replaceFileAtomically (file, text))
+            juce::Logger::writeToLog ("Could not write " + file.getFullPathName());
         return jobHasFinished;
     }
 
@@ -115,7 +115,8 @@ nlohmann::ordered_json loadDocument (const juce::File& file, PresetFiles::Pendin
         if (keptAside.isOwed())
             return doc;
         file.getParentDirectory().createDirectory();
-        file.replaceWithText (juce::String::fromUTF8 (dumpCompact (doc).c_str()));
+        if (! PresetFiles::replaceFileAtomically (file, dumpCompact (doc)))
+            juce::Logger::writeToLog ("Could not write " + file.getFullPathName());
     }
     return doc;
 }

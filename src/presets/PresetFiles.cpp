@@ -260,6 +260,9 @@ bool replaceFileAtomically (const juce::File& target, const void* data, size_t n
         if (out.getStatus().failed())
             return false;
     }
+    // The stream's flush does not report a short write (a full disk): a cut copy must not take the name.
+    if (temp.getFile().getSize() != (juce::int64) numBytes)
+        return false;
     return temp.overwriteTargetFileWithTemporary();
 }
 

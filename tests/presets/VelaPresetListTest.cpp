@@ -7,6 +7,13 @@
 #include "presets/PluginPreferences.h"
 #include "presets/PresetFiles.h"
 
+#include <csignal>
+#include <functional>
+
+#if JUCE_LINUX || JUCE_MAC
+ #include <sys/resource.h>
+#endif
+
 namespace
 {
 void writeFile (const juce::File& f, const std::string& bytes)
@@ -417,6 +424,54 @@ TEST (PresetFiles, KeepAsideCopiesEveryByteOrFails)
     EXPECT_EQ (fileNamesIn (folder), (std::vector<std::string> { "favorites.txt" }));
     folder.deleteRecursively();
 }
+
+#if JUCE_LINUX || JUCE_MAC
+// A disk that fills mid-write cuts the write short without an error from the stream: neither a save nor a
+// copy aside may then give the cut file the target's name. The process's file-size limit stands in for the
+// full disk (past it a write stops short, then fails).
+TEST (PresetFiles, AWriteCutShortNeverTakesTheTargetsName)
+{
+    juce::TemporaryFile folderHolder;
+    const auto folder = folderHolder.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto file = folder.getChildFile ("favorites.txt");
+    const auto backup = folder.getChildFile ("favorites.txt.bak");
+    const std::string original (3000, 'a'), replacement (6000, 'b');
+
+    const struct
+    {
+        const char* what;
+        std::function<bool()> write;
+        juce::File target;
+        std::string before;
+    } cases[] = {
+        { "a save", [&] { return PresetFiles::replaceFileAtomically (file, replacement); }, file, original },
+        { "a copy aside", [&] { return PresetFiles::keepAside (file); }, backup, "old copy" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        writeFile (file, original);
+        writeFile (backup, "old copy");
+
+        rlimit saved {};
+        ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 1000;
+        ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
+        const bool written = c.write();
+        setrlimit (RLIMIT_FSIZE, &saved);
+        std::signal (SIGXFSZ, previousHandler);
+
+        EXPECT_FALSE (written);
+        EXPECT_TRUE (readFile (c.target) == c.before);
+        EXPECT_TRUE (readFile (file) == original);
+        EXPECT_EQ (fileNamesIn (folder), (std::vector<std::string> { "favorites.txt", "favorites.txt.bak" }));
+    }
+    folder.deleteRecursively();
+}
+#endif
 
 TEST (PresetFiles, FavouritesTextIsSortedAndReadsBack)
 {
