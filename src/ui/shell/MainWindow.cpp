@@ -108,7 +108,6 @@ MainWindow::MainWindow (MorrowgladeAudioProcessor& p, Microtuning& tuning)
     bottomBar.setAlwaysOnTop (true);
     addAndMakeVisible (bottomBar);
     layOutPopupDisplay(); // the popup layer, added first by the launcher, moves to the front
-    addChildComponent (tooltipWindow); // always on top; shows itself over a control with a tip
 
     // Every press anywhere inside, also on controls built later, reaches mouseDown.
     for (int i = getNumChildComponents(); --i >= 0;)
@@ -230,6 +229,28 @@ void MainWindow::fitTitle()
 void MainWindow::mouseDown (const juce::MouseEvent& e)
 {
     midilearn::openPopupFor (e, *processor);
+}
+
+// Every child's pointer events reach the window too: the pointer has left only when it is outside it.
+void MainWindow::mouseEnter (const juce::MouseEvent&) { showTooltips (true); }
+
+void MainWindow::mouseExit (const juce::MouseEvent& e)
+{
+    if (! getScreenBounds().contains (e.getScreenPosition()))
+        showTooltips (false);
+}
+
+void MainWindow::showTooltips (bool pointerInWindow)
+{
+    if (pointerInWindow == (tooltipWindow != nullptr))
+        return;
+    if (! pointerInWindow)
+    {
+        tooltipWindow.reset();
+        return;
+    }
+    tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, tooltipDelayMs);
+    addChildComponent (*tooltipWindow); // always on top; shows itself over a control with a tip
 }
 
 void MainWindow::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&)

@@ -49,6 +49,8 @@ public:
     ~MainWindow() override;
 
     void mouseDown (const juce::MouseEvent&) override;
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override {}
     /** Any repaint in the window: the shared timer keeps its full rate while something changes. */
     void paintOverChildren (juce::Graphics&) override { sharedTimer->noteActivity(); }
@@ -95,9 +97,10 @@ public:
     FilterTabs filterTabs;
     FilterRoutingButton routingButton;
     PresetBrowser presetBrowser;
-    /** Shows the tooltips of every control; a child, so it zooms with the window. */
-    juce::TooltipWindow tooltipWindow { nullptr, tooltipDelayMs };
     static constexpr int tooltipDelayMs = 700;
+    /** The window that shows the tooltips of every control (a child, so it zooms with the window); it exists
+        only while the pointer is in the window, since it watches the pointer on two timers of its own. */
+    juce::TooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
     /** The controls' shared timer ticks with this window's display while it is shown. */
     juce::SharedResourcePointer<GlobalTimer> sharedTimer;
     juce::VBlankAttachment displayPacing { this, [this] {
@@ -116,6 +119,9 @@ private:
         the desktop's focus callback that follows every peer's deletion is where the window sees it. */
     void globalFocusChanged (juce::Component*) override;
 
+    void showTooltips (bool pointerInWindow);
+
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     bool pacingSharedTimer = false; // this window's refreshes have paced the shared timer since it was shown
 
     std::unique_ptr<juce::Drawable> logo[2];

@@ -129,7 +129,7 @@ TEST_F (MainWindowRig, ChildrenStackAndSitWhereTheLayoutPutsThem)
     {
         std::vector<std::string> list;
         for (auto* c : parent.getChildren())
-            if (c != &window.tooltipWindow)
+            if (c != window.getTooltipWindow())
             {
                 auto it = std::find_if (std::begin (named), std::end (named), [c] (const auto& n) { return n.first == c; });
                 list.push_back (it != std::end (named) ? it->second : "?");
@@ -140,7 +140,6 @@ TEST_F (MainWindowRig, ChildrenStackAndSitWhereTheLayoutPutsThem)
                                               "settingsButton", "presetBrowser", "bypassButton", "undoButton",
                                               "redoButton",   "bottomBar",    "popupDisplay" };
     EXPECT_EQ (order (window), expected);
-    EXPECT_EQ (window.tooltipWindow.getParentComponent(), &window);
     EXPECT_EQ (order (window.mainContent), (std::vector<std::string> { "modulationArea", "filtersUI", "titleButton", "filterTabs",
                                                                       "routingButton", "panicButton", "legatoButton", "filterMenu" }));
 
@@ -377,10 +376,7 @@ TEST_F (MainWindowRig, TheLogoIsFilledInTheTitleColourFromTheFirstPaint)
 
 TEST_F (MainWindowRig, ATooltipAppearsOverAKnobInTheWindowsOwnTipWindow)
 {
-    auto& tip = window.tooltipWindow;
-    EXPECT_EQ (tip.getParentComponent(), &window) << "zooms with the window";
-    EXPECT_TRUE (tip.isAlwaysOnTop());
-
+    EXPECT_EQ (window.getTooltipWindow(), nullptr) << "no pointer in the window, no tip timers";
     auto* editor = instance.editor.get();
     showOnDesktop (*editor);
     auto& knob = window.bottomBar.mainOutKnob;
@@ -397,13 +393,26 @@ TEST_F (MainWindowRig, ATooltipAppearsOverAKnobInTheWindowsOwnTipWindow)
     if (auto* peer = editor->getPeer())
         sendMouseThroughPeer (*peer, editor->getLocalPoint (&knob, knob.getLocalBounds().getCentre()).toFloat(), 0,
                               (juce::int64) juce::Time::getMillisecondCounter());
-    ASSERT_TRUE (pumpUntil ([&] { return tip.isVisible(); }, 3000)) << "no tip over the knob";
-    EXPECT_EQ (tip.getParentComponent(), &window);
+    ASSERT_TRUE (pumpUntil ([&] { return window.getTooltipWindow() != nullptr && window.getTooltipWindow()->isVisible(); }, 3000))
+        << "no tip over the knob";
+    auto& tip = *window.getTooltipWindow();
+    EXPECT_EQ (tip.getParentComponent(), &window) << "zooms with the window";
+    EXPECT_TRUE (tip.isAlwaysOnTop());
     EXPECT_FALSE (knob.getTooltip().isEmpty());
     const auto box = tip.getBounds();
     EXPECT_EQ (box.getHeight(), 20);
     EXPECT_GE (box.getWidth(), 16 + (int) juce::Font (14.0f).getStringWidthFloat (knob.getTooltip()));
     EXPECT_TRUE (window.getLocalBounds().contains (box));
+
+    // The pointer leaves the window: the tip and its pointer-watching timers go; it comes back with the pointer.
+    if (auto* peer = editor->getPeer())
+    {
+        sendMouseThroughPeer (*peer, { -20.0f, -20.0f }, 0, (juce::int64) juce::Time::getMillisecondCounter());
+        EXPECT_EQ (window.getTooltipWindow(), nullptr);
+        sendMouseThroughPeer (*peer, editor->getLocalPoint (&knob, knob.getLocalBounds().getCentre()).toFloat(), 0,
+                              (juce::int64) juce::Time::getMillisecondCounter());
+        EXPECT_NE (window.getTooltipWindow(), nullptr);
+    }
     editor->removeFromDesktop();
 }
 
