@@ -401,15 +401,24 @@ TEST_F (ListFixture, AFileWhoseCopyFailsIsNotReplacedUntilACopySucceeds)
     }
 }
 
+/** A fresh folder for a favourites file and its ".bak", deleted with the object. */
+struct ScratchFolder
+{
+    ScratchFolder() { folder.createDirectory(); }
+    ~ScratchFolder() { folder.deleteRecursively(); }
+
+    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                  .getChildFile ("morrowglade-scratch-" + juce::Uuid().toString());
+    const juce::File file = folder.getChildFile ("favorites.txt");
+    const juce::File backup = folder.getChildFile ("favorites.txt.bak");
+};
+
 // A file too large for its reader is copied whole; a copy that cannot take the ".bak" name says so and
 // leaves nothing behind.
 TEST (PresetFiles, KeepAsideCopiesEveryByteOrFails)
 {
-    juce::TemporaryFile folderHolder;
-    const auto folder = folderHolder.getFile();
-    ASSERT_TRUE (folder.createDirectory());
-    const auto file = folder.getChildFile ("favorites.txt");
-    const auto backup = folder.getChildFile ("favorites.txt.bak");
+    const ScratchFolder scratch;
+    const auto &folder = scratch.folder, &file = scratch.file, &backup = scratch.backup;
 
     std::string bytes (static_cast<size_t> (PresetFiles::maxPresetTextBytes) + 70000, '\0');
     for (size_t i = 0; i < bytes.size(); ++i)
@@ -422,7 +431,6 @@ TEST (PresetFiles, KeepAsideCopiesEveryByteOrFails)
     EXPECT_FALSE (PresetFiles::keepAside (file));
     EXPECT_TRUE (backup.getChildFile ("keep").existsAsFile());
     EXPECT_EQ (fileNamesIn (folder), (std::vector<std::string> { "favorites.txt" }));
-    folder.deleteRecursively();
 }
 
 #if JUCE_LINUX || JUCE_MAC
@@ -431,11 +439,8 @@ TEST (PresetFiles, KeepAsideCopiesEveryByteOrFails)
 // full disk (past it a write stops short, then fails).
 TEST (PresetFiles, AWriteCutShortNeverTakesTheTargetsName)
 {
-    juce::TemporaryFile folderHolder;
-    const auto folder = folderHolder.getFile();
-    ASSERT_TRUE (folder.createDirectory());
-    const auto file = folder.getChildFile ("favorites.txt");
-    const auto backup = folder.getChildFile ("favorites.txt.bak");
+    const ScratchFolder scratch;
+    const auto &folder = scratch.folder, &file = scratch.file, &backup = scratch.backup;
     const std::string original (3000, 'a'), replacement (6000, 'b');
 
     const struct
@@ -469,7 +474,6 @@ TEST (PresetFiles, AWriteCutShortNeverTakesTheTargetsName)
         EXPECT_TRUE (readFile (file) == original);
         EXPECT_EQ (fileNamesIn (folder), (std::vector<std::string> { "favorites.txt", "favorites.txt.bak" }));
     }
-    folder.deleteRecursively();
 }
 #endif
 
