@@ -232,7 +232,9 @@ void MainWindow::mouseDown (const juce::MouseEvent& e)
 }
 
 // Every child's pointer events reach the window too: the pointer has left only when it is outside it.
-void MainWindow::mouseEnter (const juce::MouseEvent&) { showTooltips (true); }
+void MainWindow::mouseEnter (const juce::MouseEvent&) { pointerMoved(); }
+void MainWindow::mouseMove (const juce::MouseEvent&) { pointerMoved(); }
+void MainWindow::mouseDrag (const juce::MouseEvent&) { pointerMoved(); }
 
 void MainWindow::mouseExit (const juce::MouseEvent& e)
 {
@@ -240,11 +242,17 @@ void MainWindow::mouseExit (const juce::MouseEvent& e)
         showTooltips (false);
 }
 
-void MainWindow::showTooltips (bool pointerInWindow)
+void MainWindow::pointerMoved()
 {
-    if (pointerInWindow == (tooltipWindow != nullptr))
+    pointerMovedMs = juce::Time::getMillisecondCounter();
+    showTooltips (true);
+}
+
+void MainWindow::showTooltips (bool shown)
+{
+    if (shown == (tooltipWindow != nullptr))
         return;
-    if (! pointerInWindow)
+    if (! shown)
     {
         tooltipWindow.reset();
         return;

@@ -50,6 +50,8 @@ public:
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseEnter (const juce::MouseEvent&) override;
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override {}
     /** Any repaint in the window: the shared timer keeps its full rate while something changes. */
@@ -98,8 +100,11 @@ public:
     FilterRoutingButton routingButton;
     PresetBrowser presetBrowser;
     static constexpr int tooltipDelayMs = 700;
-    /** The window that shows the tooltips of every control (a child, so it zooms with the window); it exists
-        only while the pointer is in the window, since it watches the pointer on two timers of its own. */
+    /** A pointer resting this long without a tip showing lets the tooltip window go. */
+    static constexpr int tooltipRestMs = tooltipDelayMs + 1000;
+    /** The window that shows the tooltips of every control (a child, so it zooms with the window). It watches
+        the pointer on two timers of its own, so it exists only while the pointer moves in the window, shows a
+        tip, or has rested for less than tooltipRestMs. */
     juce::TooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
     /** The controls' shared timer ticks with this window's display while it is shown. */
     juce::SharedResourcePointer<GlobalTimer> sharedTimer;
@@ -119,9 +124,16 @@ private:
         the desktop's focus callback that follows every peer's deletion is where the window sees it. */
     void globalFocusChanged (juce::Component*) override;
 
-    void showTooltips (bool pointerInWindow);
+    void pointerMoved();
+    void showTooltips (bool shown);
 
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    juce::uint32 pointerMovedMs = 0;
+    GlobalTimerClient tooltipRest { [this] {
+        if (tooltipWindow != nullptr && ! tooltipWindow->isVisible()
+            && juce::Time::getMillisecondCounter() - pointerMovedMs > (juce::uint32) tooltipRestMs)
+            showTooltips (false);
+    } };
     bool pacingSharedTimer = false; // this window's refreshes have paced the shared timer since it was shown
 
     std::unique_ptr<juce::Drawable> logo[2];

@@ -404,15 +404,27 @@ TEST_F (MainWindowRig, ATooltipAppearsOverAKnobInTheWindowsOwnTipWindow)
     EXPECT_GE (box.getWidth(), 16 + (int) juce::Font (14.0f).getStringWidthFloat (knob.getTooltip()));
     EXPECT_TRUE (window.getLocalBounds().contains (box));
 
-    // The pointer leaves the window: the tip and its pointer-watching timers go; it comes back with the pointer.
-    if (auto* peer = editor->getPeer())
+    // The tip window watches the pointer on timers of its own: it goes when the pointer rests where no tip
+    // shows, or leaves the window, and comes back with the next move.
+    auto* peer = editor->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto moveTo = [&] (juce::Point<float> inEditor)
+    { sendMouseThroughPeer (*peer, inEditor, 0, (juce::int64) juce::Time::getMillisecondCounter()); };
+    const auto noTip = [&]
     {
-        sendMouseThroughPeer (*peer, { -20.0f, -20.0f }, 0, (juce::int64) juce::Time::getMillisecondCounter());
-        EXPECT_EQ (window.getTooltipWindow(), nullptr);
-        sendMouseThroughPeer (*peer, editor->getLocalPoint (&knob, knob.getLocalBounds().getCentre()).toFloat(), 0,
-                              (juce::int64) juce::Time::getMillisecondCounter());
-        EXPECT_NE (window.getTooltipWindow(), nullptr);
-    }
+        for (int y = 300; y < window.getHeight(); y += 10)
+            if (auto* c = window.getComponentAt (20, y); c != nullptr && dynamic_cast<juce::TooltipClient*> (c) == nullptr)
+                return editor->getLocalPoint (&window, juce::Point<int> (20, y)).toFloat();
+        ADD_FAILURE() << "no spot without a tip";
+        return juce::Point<float>();
+    }();
+    moveTo (noTip);
+    EXPECT_NE (window.getTooltipWindow(), nullptr);
+    EXPECT_TRUE (pumpUntil ([&] { return window.getTooltipWindow() == nullptr; })) << "resting without a tip";
+    moveTo (noTip + juce::Point<float> (1.0f, 0.0f));
+    EXPECT_NE (window.getTooltipWindow(), nullptr);
+    moveTo ({ -20.0f, -20.0f });
+    EXPECT_EQ (window.getTooltipWindow(), nullptr) << "the pointer left the window";
     editor->removeFromDesktop();
 }
 
