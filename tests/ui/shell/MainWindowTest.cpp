@@ -409,7 +409,11 @@ TEST_F (MainWindowRig, ATooltipAppearsOverAKnobInTheWindowsOwnTipWindow)
     auto* peer = editor->getPeer();
     ASSERT_NE (peer, nullptr);
     const auto moveTo = [&] (juce::Point<float> inEditor)
-    { sendMouseThroughPeer (*peer, inEditor, 0, (juce::int64) juce::Time::getMillisecondCounter()); };
+    {
+        // The real pointer too: the tip window asks the desktop where the pointer is.
+        mouse.setScreenPosition (editor->localPointToGlobal (inEditor));
+        sendMouseThroughPeer (*peer, inEditor, 0, (juce::int64) juce::Time::getMillisecondCounter());
+    };
     const auto noTip = [&]
     {
         for (int y = 300; y < window.getHeight(); y += 10)
