@@ -3,9 +3,9 @@
 #include <atomic>
 
 /** Process-wide flag: something the editor may show changed outside it (a parameter's value from any
-    thread, a value the engine writes for the editor, a shared text, a request for the message thread). The shared timer takes it at a display frame and then
-    runs every client, however thinly it paces an idle window. Setting it is one release store: no
-    lock, no allocation, safe on the audio thread. */
+    thread, a value the engine writes for the editor, a shared text, a request for the message thread).
+    The shared timer takes it at a display frame and then runs every client, however thinly it paces an
+    idle window. Setting it is one release store: no lock, no allocation, safe on the audio thread. */
 class ChangeMark
 {
 public:
