@@ -13,7 +13,7 @@ double AudioMeter::process()
         level = coefficient * peak + (1.0 - coefficient) * level;
 
     if (levelOut != nullptr)
-        display::store (levelOut, (float) level);
+        display::store (levelOut, level > (double) silentLevel ? (float) level : 0.0f);
     if (clipOut != nullptr && peak > 1.0)
         display::store (clipOut, true);
     return level;

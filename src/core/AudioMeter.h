@@ -7,6 +7,11 @@
 class AudioMeter : public DSPCap
 {
 public:
+    /** -80 dB: no meter draws a level at or below this, so the display value is 0 there. The release
+        would otherwise step the stored float for half a minute after a sound, each step waking the
+        editor; the level itself (what process returns) keeps its exact decay. */
+    static constexpr float silentLevel = 1.0e-4f;
+
     AudioMeter() = default;
 
     void setOutputs (float* levelDestination, bool* clipDestination) noexcept

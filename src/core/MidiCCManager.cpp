@@ -1,5 +1,7 @@
 #include "MidiCCManager.h"
 
+#include "core/ChangeMark.h"
+
 MidiCCManager::MidiCCManager()
 {
     clearBindings();
@@ -19,16 +21,25 @@ int MidiCCManager::getBinding (int controllerNumber) const noexcept
     return ccTable[(size_t) controllerNumber].load();
 }
 
+bool MidiCCManager::writeEntry (int controllerNumber, int parameterIndex) noexcept
+{
+    const int value = parameterIndex < 0 ? -1 : parameterIndex;
+    return ccTable[(size_t) controllerNumber].exchange (value) != value;
+}
+
 void MidiCCManager::setBinding (int controllerNumber, int parameterIndex) noexcept
 {
-    if ((unsigned) controllerNumber < (unsigned) numControllers)
-        ccTable[(size_t) controllerNumber].store (parameterIndex < 0 ? -1 : parameterIndex);
+    if ((unsigned) controllerNumber < (unsigned) numControllers && writeEntry (controllerNumber, parameterIndex))
+        ChangeMark::set();
 }
 
 void MidiCCManager::clearBindings() noexcept
 {
-    for (auto& e : ccTable)
-        e.store (-1);
+    bool changed = false;
+    for (int cc = 0; cc < numControllers; ++cc)
+        changed = writeEntry (cc, -1) || changed;
+    if (changed)
+        ChangeMark::set();
 }
 
 void MidiCCManager::learnAndApply (int controllerNumber, int value)
@@ -40,11 +51,14 @@ void MidiCCManager::learnAndApply (int controllerNumber, int value)
     if (target >= 0 && isLearnable (controllerNumber))
     {
         // A parameter is bound to at most one controller through learning.
-        for (auto& e : ccTable)
-            if (e.load() == target)
-                e.store (-1);
+        bool changed = false;
+        for (int cc = 0; cc < numControllers; ++cc)
+            if (cc != controllerNumber && ccTable[(size_t) cc].load() == target)
+                changed = writeEntry (cc, -1) || changed;
+        changed = writeEntry (controllerNumber, target) || changed;
+        if (changed)
+            ChangeMark::set(); // the learn buttons poll the table at the next frame, whatever the notice below meets
 
-        ccTable[(size_t) controllerNumber].store (target);
         notifyMappingChanged (target);
         learnTarget.store (-1);
     }

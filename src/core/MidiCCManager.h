@@ -9,7 +9,8 @@
 /** The MIDI-learn table: controller number -> host parameter index, plus the fixed meanings of
     controllers 118 to 120. A base of the processor, which supplies the pure operations.
     handleControllerMessage runs on the audio thread; the table entries are whole integers shared
-    with the editor and the state code without a lock. */
+    with the editor and the state code without a lock. Every write that changes an entry marks the
+    editor's shared timer (ChangeMark), so the learn buttons show it at the next frame. */
 class MidiCCManager
 {
 public:
@@ -65,6 +66,9 @@ public:
     std::atomic<int> lastCC118Value { 0 };
 
 private:
+    /** Stores one entry (negative: unbound); true when it changed. */
+    bool writeEntry (int controllerNumber, int parameterIndex) noexcept;
+
     juce::CriticalSection listenerLock;
     std::unordered_set<Listener*> listeners;
 

@@ -34,3 +34,26 @@ TEST (AudioMeter, FollowsPeaksAndReleases)
     m.peak = std::numeric_limits<double>::quiet_NaN();
     EXPECT_TRUE (std::isfinite (m.process()));
 }
+
+// Below -80 dB no meter draws a level: the display value is 0 there, while the level (which the modulators
+// read) keeps its exact release.
+TEST (AudioMeter, DisplaysSilenceBelowTheLowestDrawnLevel)
+{
+    float level = 1.0f;
+    bool clip = false;
+    AudioMeter m;
+    m.setOutputs (&level, &clip);
+    m.peak = 2.0 * AudioMeter::silentLevel;
+    m.process();
+    EXPECT_FLOAT_EQ (level, 2.0f * AudioMeter::silentLevel);
+
+    m.peak = 0.0;
+    double expected = m.level;
+    while (m.level > 0.5 * AudioMeter::silentLevel)
+    {
+        expected *= 1.0 - m.coefficient;
+        EXPECT_DOUBLE_EQ (m.process(), expected);
+        EXPECT_EQ (level, m.level > AudioMeter::silentLevel ? (float) m.level : 0.0f);
+    }
+    EXPECT_EQ (level, 0.0f);
+}

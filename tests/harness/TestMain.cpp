@@ -8,7 +8,8 @@ int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
     const TemporaryHome home;
-    testing::UnitTest::GetInstance()->listeners().Append (new TestWatchdog()); // gtest owns it
+    if (! TestWatchdog::install())
+        return 2;
 
     // The test thread is the message thread; broadcasters and timers deliver when a test pumps messages.
     juce::ScopedJuceInitialiser_GUI juce;

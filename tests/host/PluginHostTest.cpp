@@ -1,5 +1,6 @@
 // Loads the freshly built plug-in bundles the way a host does and checks what the host sees.
 #include "../harness/TemporaryHome.h"
+#include "../harness/TestWatchdog.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -207,6 +208,8 @@ int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
     const TemporaryHome home;
+    if (! TestWatchdog::install())
+        return 2;
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();
 }

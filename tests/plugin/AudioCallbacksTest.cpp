@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 using namespace testsignals;
 
@@ -242,4 +244,55 @@ TEST (AudioCallbacks, DisplayValuesMarkTheEditorsTimerOnlyWhenTheyChange)
     ChangeMark::take();
     h.processBlock (tone);
     EXPECT_TRUE (ChangeMark::take()) << "the output meter moved";
+}
+
+// After a sound, the display values stop changing once no meter or display can draw the difference: an
+// untouched editor goes back to its thinned ticks within seconds of silence, not after the meters' float
+// underflow half a minute later. A modulator that keeps moving keeps marking. Counted on blocks.
+TEST (AudioCallbacks, MarksStopWithinSecondsOfSilenceUnlessModulationMoves)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<const char*, float>> parameters;
+        bool keepsMoving;
+    };
+    const Case cases[] = {
+        { "the Init sound", {}, false },
+        { "an envelope follower following the input", { { "M2  Mod. Power", 1.0f } }, false },
+        { "a pitch detector", { { "M8  Mod. Power", 1.0f } }, false },
+        { "a random generator", { { "M6  Mod. Power", 1.0f } }, true },
+        { "an oscillator", { { "M7  Mod. Power", 1.0f } }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ProcessorHarness h;
+        for (const auto& [id, value] : c.parameters)
+            ASSERT_TRUE (h.setParameter (id, value)) << id;
+        ASSERT_TRUE (h.waitForFilterSlots());
+        const auto quiet = silence (2, h.blockSize());
+        const int blocksPerSecond = (int) std::ceil (h.sampleRate() / h.blockSize());
+        for (int i = 0; i < blocksPerSecond * 2; ++i)
+            h.processBlock (quiet);
+
+        h.processBlock (sine (2, h.blockSize(), 440.0, h.sampleRate()));
+        int lastMarked = -1, marksInLastSecond = 0;
+        const int silentBlocks = blocksPerSecond * 8;
+        for (int i = 0; i < silentBlocks; ++i)
+        {
+            ChangeMark::take();
+            h.processBlock (quiet);
+            if (ChangeMark::take())
+            {
+                lastMarked = i;
+                marksInLastSecond += i >= silentBlocks - blocksPerSecond ? 1 : 0;
+            }
+        }
+        if (c.keepsMoving)
+            EXPECT_GT (marksInLastSecond, 0);
+        else
+            EXPECT_LT (lastMarked, blocksPerSecond * 5) << "marked for " << (lastMarked + 1) / (double) blocksPerSecond << " s";
+    }
 }

@@ -574,8 +574,11 @@ void FilterVoice::endOfBlock() noexcept
         m.process();
 
     auto& d = params->voiceDisplay;
+    // A modulator that decays (a follower's release) nears 0 for ever; the modulation meters draw it as 0
+    // long before, so the display holds 0 there instead of changing every block.
     for (int k = 0; k < numModSlots; ++k)
-        display::store (&d.modulationOutputs[k], (float) modOutputs[k]);
+        display::store (&d.modulationOutputs[k],
+                        std::abs (modOutputs[k]) > (double) AudioMeter::silentLevel ? (float) modOutputs[k] : 0.0f);
     for (int side = 0; side < 2; ++side)
     {
         display::store (&d.mainOut[side], mainOutValue[side]);

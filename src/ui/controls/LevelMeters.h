@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AudioMeter.h"
 #include "ui/controls/Meters.h"
 
 struct Params;
@@ -9,7 +10,7 @@ struct Params;
 class MorrowgladeLevelMeter : public StereoMeter
 {
 public:
-    static constexpr float silenceThreshold = 0.0001f;
+    static constexpr float silenceThreshold = AudioMeter::silentLevel;
     static constexpr float barStart = 7.0f;
 
     MorrowgladeLevelMeter (const float* leftLevel, const float* rightLevel, bool* leftClip, bool* rightClip);

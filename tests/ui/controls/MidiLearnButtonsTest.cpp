@@ -1,9 +1,13 @@
 #include "SyntheticMouse.h"
 #include "harness/MessagePump.h"
+#include "harness/TestDisplay.h"
 #include "LearnRig.h"
 #include "ui/controls/MidiLearnButtons.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
 
 namespace
 {
@@ -175,4 +179,66 @@ TEST_F (LearnButtonTest, LaysOutThePopupButton)
     EXPECT_EQ (button.editor.getBounds(), juce::Rectangle<int> (0, 23, 68, 23));
     EXPECT_EQ (button.textArea, juce::Rectangle<int> (22, 0, 46, 24));
     EXPECT_EQ (button.recordIcon.getBounds(), juce::Rectangle<float> (6.5f, 6.5f, 11.0f, 11.0f));
+}
+
+// Every change of a table entry marks the shared timer, as display values do: the button's 10 Hz table
+// poll then runs on full-rate ticks and shows the change within about 100 ms (six frames), whatever the
+// audio thread's notice met, even on an idle window whose ticks were thinned. No messages are pumped
+// here: the poll is the only road.
+TEST_F (LearnButtonTest, EveryTableWriterShowsWithinThePollOfAnIdleWindow)
+{
+    juce::SharedResourcePointer<GlobalTimer> sharedTimer;
+    TestDisplay display (sharedTimer.get());
+    const auto onAnotherThread = [] (std::function<void()> f) { std::thread (std::move (f)).join(); };
+
+    int cc = 20;
+    struct Case
+    {
+        const char* what;
+        std::function<void()> write;
+        std::function<juce::String()> expected;
+    };
+    const Case cases[] = {
+        { "a restored table", [&] { onAnotherThread ([&] {
+              rig.clearBindings();
+              rig.setBinding (++cc, 0);
+          }); },
+          [&] { return "CC " + juce::String (cc); } },
+        { "a typed number", [&] { onAnotherThread ([&] { // the parameter's earlier entry goes, the new one is set
+              rig.setBinding (cc, -1);
+              rig.setBinding (++cc, 0);
+          }); },
+          [&] { return "CC " + juce::String (cc); } },
+        { "a cleared entry", [&] { onAnotherThread ([&] { rig.setBinding (cc, -1); }); }, [] { return juce::String ("- -"); } },
+        { "a learn on the audio thread", [&] {
+              rig.setLearnTarget (0);
+              onAnotherThread ([&] { rig.handleControllerMessage (++cc, 64); });
+          },
+          [&] { return "CC " + juce::String (cc); } },
+    };
+
+    for (const auto& c : cases)
+        for (int phase = 0; phase < 6; ++phase) // every tick of the button's six-tick poll cycle
+        {
+            SCOPED_TRACE (juce::String (c.what) + ", phase " + juce::String (phase));
+            display.settle();
+            for (int i = 0; i < phase; ++i)
+                display.untilTick();
+            c.write();
+            int frames = 0;
+            while (field() != c.expected() && frames < 40)
+            {
+                display.frame();
+                ++frames;
+            }
+            EXPECT_EQ (field(), c.expected());
+            EXPECT_LE (frames, 6);
+            if (c.expected() == "- -")
+                onAnotherThread ([&] { rig.setBinding (cc, 0); }); // bound again for the next case
+        }
+
+    // Writing an entry's own value again changes nothing and marks nothing.
+    display.settle();
+    onAnotherThread ([&] { rig.setBinding (cc, rig.getBinding (cc)); });
+    EXPECT_FALSE (display.frame()) << "the idle window stays thinned";
 }
