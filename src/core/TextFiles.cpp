@@ -192,8 +192,13 @@ bool loadBoundedUtf8 (const juce::File& file, juce::int64 maxBytes, std::string&
 
 bool loadBoundedUtf8 (const juce::File& file, juce::int64 maxBytes, std::string& text, bool& whole)
 {
-    whole = true;
     juce::MemoryBlock bytes;
+    return loadBoundedUtf8 (file, maxBytes, text, whole, bytes);
+}
+
+bool loadBoundedUtf8 (const juce::File& file, juce::int64 maxBytes, std::string& text, bool& whole, juce::MemoryBlock& bytes)
+{
+    whole = true;
     if (! readBoundedFile (file, maxBytes, bytes))
         return false;
 

@@ -36,4 +36,6 @@ juce::String textFromBytes (const juce::MemoryBlock& bytes);
 bool loadBoundedText (const juce::File& file, juce::int64 maxBytes, juce::String& text);
 bool loadBoundedUtf8 (const juce::File& file, juce::int64 maxBytes, std::string& text);
 bool loadBoundedUtf8 (const juce::File& file, juce::int64 maxBytes, std::string& text, bool& whole);
+/** The same, also giving the bytes the text came from. */
+bool loadBoundedUtf8 (const juce::File& file, juce::int64 maxBytes, std::string& text, bool& whole, juce::MemoryBlock& bytes);
 } // namespace TextFiles

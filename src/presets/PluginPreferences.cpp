@@ -88,8 +88,10 @@ nlohmann::ordered_json loadDocument (const juce::File& file, PresetFiles::Pendin
     if (file != juce::File() && file.existsAsFile())
     {
         std::string text;
+        juce::MemoryBlock bytes;
         bool whole = true;
-        if (PresetFiles::loadBoundedUtf8 (file, maxFileBytes, text, whole))
+        const bool read = PresetFiles::loadBoundedUtf8 (file, maxFileBytes, text, whole, bytes);
+        if (read)
         {
             try
             {
@@ -104,7 +106,7 @@ nlohmann::ordered_json loadDocument (const juce::File& file, PresetFiles::Pendin
         // Keep what the user had before the defaults replace it: any existing file that did not
         // give a usable document, whether empty, cut, too large or not JSON; and one whose text stopped
         // at a zero, which the next save would cut there for good.
-        if ((! isUsableDocument (doc) || ! whole) && ! keptAside.keepAside (file))
+        if ((! isUsableDocument (doc) || ! whole) && ! (read ? keptAside.keepAside (file, bytes) : keptAside.keepAside (file)))
             juce::Logger::writeToLog (PresetFiles::notKeptAsideMessage (file));
     }
 

@@ -30,7 +30,8 @@ inline constexpr juce::int64 maxFileBytes = 4 * 1024 * 1024;
 
 /** Reads the preferences file. An existing file that gives no usable document, or one from only part of
     its text, is copied to "<name>.bak" first (through keptAside); a missing or unusable one is then written
-    with the default document, which is returned. While the copy is owed the file is left unchanged. */
+    with the default document, which is returned. While the copy of what was read is owed the file is left
+    unchanged. */
 nlohmann::ordered_json loadDocument (const juce::File& file, PresetFiles::PendingKeepAside& keptAside);
 
 /** Ambertide/Morrowglade/Morrowglade-Preferences.prf below the user's application-data folder. */

@@ -196,48 +196,148 @@ std::string pinnedTagsText (const std::set<std::string>& tags)
     return json.dump (-1, ' ', false, nlohmann::json::error_handler_t::strict);
 }
 
-bool keepAside (const juce::File& file)
+void Fingerprint::add (const char* data, size_t numBytes) noexcept
 {
-    const auto backup = file.getSiblingFile (file.getFileName() + ".bak");
+    for (size_t i = 0; i < numBytes; ++i)
+    {
+        hash ^= static_cast<unsigned char> (data[i]);
+        hash *= 1099511628211ull;
+    }
+    size += static_cast<juce::int64> (numBytes);
+}
+
+namespace
+{
+juce::File backupOf (const juce::File& file)
+{
+    return file.getSiblingFile (file.getFileName() + ".bak");
+}
+
+// MemoryBlock's own comparison hands memcmp a null pointer for an empty block.
+bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    return a.getSize() == b.getSize() && (a.isEmpty() || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
+}
+
+enum class CopyAside
+{
+    made,
+    failed,
+    differs
+};
+
+// Streams file into a temporary beside its ".bak" and gives the copy that name when it holds every byte
+// and, when expected is given, bytes of that fingerprint (else: differs). read receives the fingerprint of
+// the whole file whenever it could be read to the end, whether or not the copy was made.
+CopyAside streamAside (const juce::File& file, const Fingerprint* expected, std::optional<Fingerprint>& read)
+{
+    read.reset();
     juce::FileInputStream in (file);
     if (! in.openedOk())
-        return false;
+        return CopyAside::failed;
 
     // Streamed, so that a file refused for its size is copied whole too. The stream's flush does not
     // report a short write, so the written size is checked before the copy takes the backup's name.
+    const auto backup = backupOf (file);
     juce::TemporaryFile temp (backup, juce::TemporaryFile::useHiddenFile);
-    juce::int64 copied = 0;
+    Fingerprint copied;
+    bool written = false;
     {
         juce::FileOutputStream out (temp.getFile());
-        if (! out.openedOk())
-            return false;
+        written = out.openedOk();
 
         constexpr int chunkBytes = 64 * 1024;
         std::vector<char> chunk (chunkBytes);
         while (! in.isExhausted())
         {
             const int numRead = in.read (chunk.data(), chunkBytes);
-            if (numRead <= 0 || ! out.write (chunk.data(), static_cast<size_t> (numRead)))
-                return false;
-            copied += numRead;
+            if (numRead <= 0)
+                return CopyAside::failed;
+            copied.add (chunk.data(), static_cast<size_t> (numRead));
+            written = written && out.write (chunk.data(), static_cast<size_t> (numRead));
         }
-        out.flush();
-        if (in.getStatus().failed() || out.getStatus().failed())
-            return false;
+        if (in.getStatus().failed() || copied.size != in.getTotalLength())
+            return CopyAside::failed;
+        read = copied;
+
+        if (written)
+            out.flush();
+        written = written && ! out.getStatus().failed();
     }
-    return copied == in.getTotalLength() && temp.getFile().getSize() == copied && temp.getFile().replaceFileIn (backup);
+    if (expected != nullptr && ! (copied == *expected))
+        return CopyAside::differs;
+    return written && temp.getFile().getSize() == copied.size && temp.getFile().replaceFileIn (backup) ? CopyAside::made
+                                                                                                         : CopyAside::failed;
+}
+} // namespace
+
+bool keepAside (const juce::File& file)
+{
+    std::optional<Fingerprint> read;
+    return streamAside (file, nullptr, read) == CopyAside::made;
+}
+
+bool PendingKeepAside::keepAside (const juce::File& file, const juce::MemoryBlock& bytesRead)
+{
+    if (replaceFileAtomically (backupOf (file), bytesRead.getData(), bytesRead.getSize()))
+        return settle();
+    return owe (bytesRead, std::nullopt);
 }
 
 bool PendingKeepAside::keepAside (const juce::File& file)
 {
-    const bool kept = PresetFiles::keepAside (file);
-    owed = ! kept;
-    return kept;
+    std::optional<Fingerprint> read;
+    if (streamAside (file, nullptr, read) == CopyAside::made)
+        return settle();
+    return owe (std::nullopt, read);
 }
 
 bool PendingKeepAside::mayReplace (const juce::File& file)
 {
-    return ! owed.load() || keepAside (file);
+    if (! owed.load())
+        return true;
+
+    // Gone, or holding other bytes (another process saved over it): nothing read in part is left there, and
+    // a copy now would put other bytes over the ".bak" that may hold them.
+    if (! file.existsAsFile())
+        return settle();
+
+    if (bytesOwed.has_value())
+    {
+        juce::FileInputStream in (file);
+        if (! in.openedOk())
+            return false;
+        juce::MemoryBlock now;
+        const bool fits = readBounded (in, static_cast<juce::int64> (bytesOwed->getSize()), now);
+        if (in.getStatus().failed())
+            return false; // what the file holds is not known: it stays as it is
+        if (! fits || ! sameBytes (now, *bytesOwed))
+            return settle();
+
+        // The bytes read, not the file again: it may change under the copy.
+        return replaceFileAtomically (backupOf (file), bytesOwed->getData(), bytesOwed->getSize()) && settle();
+    }
+
+    std::optional<Fingerprint> read;
+    const auto copy = streamAside (file, fingerprintOwed.has_value() ? &*fingerprintOwed : nullptr, read);
+    return copy != CopyAside::failed && settle();
+}
+
+bool PendingKeepAside::owe (std::optional<juce::MemoryBlock> bytes, std::optional<Fingerprint> fingerprint)
+{
+    bytesOwed = std::move (bytes);
+    fingerprintOwed = fingerprint;
+    owed = true;
+    return false;
+}
+
+// Paid by a copy, or lapsed with nothing read in part left to protect.
+bool PendingKeepAside::settle()
+{
+    bytesOwed.reset();
+    fingerprintOwed.reset();
+    owed = false;
+    return true;
 }
 
 juce::String notKeptAsideMessage (const juce::File& file)
@@ -254,7 +354,7 @@ bool replaceFileAtomically (const juce::File& target, const void* data, size_t n
     juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
     {
         juce::FileOutputStream out (temp.getFile());
-        if (! out.openedOk() || ! out.write (data, numBytes))
+        if (! out.openedOk() || (numBytes > 0 && ! out.write (data, numBytes)))
             return false;
         out.flush();
         if (out.getStatus().failed())

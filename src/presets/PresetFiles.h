@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -69,22 +70,47 @@ std::string pinnedTagsText (const std::set<std::string>& tags);
     added, before a later save replaces it. True only when the copy holds every byte of the file. */
 bool keepAside (const juce::File& file);
 
+/** Size and FNV-1a hash of a file's bytes: how a file too large to hold in memory is recognised again. */
+struct Fingerprint
+{
+    juce::int64 size = 0;
+    juce::uint64 hash = 14695981039346656037ull;
+
+    void add (const char* data, size_t numBytes) noexcept;
+    bool operator== (const Fingerprint& other) const noexcept { return size == other.size && hash == other.hash; }
+};
+
 /** Whether a start-up file read only in part still owes its ".bak" copy. While it does, the file must not
-    be replaced: its owner's saves leave it as it is until a copy succeeds. Touched on the owner's one pool
-    thread; atomic all the same. */
+    be replaced: its owner's saves leave it as it is until a copy succeeds. The debt covers only what was
+    read: once the file is gone or no longer holds those bytes, nothing read in part is left to protect and
+    the debt lapses. A retry never puts anything but those bytes into the ".bak". Touched on the owner's one
+    pool thread (the kept bytes are not guarded); the flag is atomic all the same. */
 class PendingKeepAside
 {
 public:
-    /** keepAside; when the copy fails, the file owes it. Returns whether the copy was made. */
+    /** Writes bytesRead, everything the reader took from the file, to "<name>.bak"; when that fails, the
+        file owes the copy of those bytes. Returns whether the copy was made. */
+    bool keepAside (const juce::File& file, const juce::MemoryBlock& bytesRead);
+
+    /** For a file its reader could not take (too large, unreadable): copies the file as it is; when that
+        fails, the file owes the copy of the bytes it held then, known by their fingerprint. (A file that
+        could not even be opened owes a copy of whatever it holds once it can be.) */
     bool keepAside (const juce::File& file);
 
-    /** True when the file may be replaced: it owes no copy, or the copy it owes is made now. */
+    /** True when the file may be replaced: it owes no copy; or it no longer holds what was read (the debt
+        lapses); or the copy it owes is made now. Between the check and the save another process may still
+        change the file: that narrow race is not closed. */
     bool mayReplace (const juce::File& file);
 
     bool isOwed() const noexcept { return owed.load(); }
 
 private:
+    bool owe (std::optional<juce::MemoryBlock> bytes, std::optional<Fingerprint> fingerprint);
+    bool settle();
+
     std::atomic<bool> owed { false };
+    std::optional<juce::MemoryBlock> bytesOwed; // what the reader took
+    std::optional<Fingerprint> fingerprintOwed; // of a file the reader could not take (neither: not even streamed)
 };
 
 /** The log line for a file whose copy could not be kept aside. */

@@ -10,9 +10,11 @@
 namespace
 {
 // A file whose copy cannot be made owes it: the list's saves leave the file as it is until a copy succeeds.
-void keepAside (VelaPresetList& list, const juce::File& file, PresetFiles::PendingKeepAside& keptAside)
+// bytesRead: what the reader took from the file; none when it could not take it.
+void keepAside (VelaPresetList& list, const juce::File& file, PresetFiles::PendingKeepAside& keptAside,
+                const juce::MemoryBlock* bytesRead)
 {
-    if (! keptAside.keepAside (file))
+    if (! (bytesRead != nullptr ? keptAside.keepAside (file, *bytesRead) : keptAside.keepAside (file)))
         list.reportWriteError (PresetFiles::notKeptAsideMessage (file));
 }
 } // namespace
@@ -29,15 +31,16 @@ void InitVelaPresetListJob::loadPinnedTags()
 {
     const auto& file = list.pinnedTagsFile;
     std::string text;
+    juce::MemoryBlock bytes;
     bool whole = true;
-    if (! PresetFiles::loadBoundedUtf8 (file, PresetFiles::maxPresetTextBytes, text, whole))
+    if (! PresetFiles::loadBoundedUtf8 (file, PresetFiles::maxPresetTextBytes, text, whole, bytes))
     {
         if (file.existsAsFile())
-            keepAside (list, file, list.pinnedTagsKeptAside);
+            keepAside (list, file, list.pinnedTagsKeptAside, nullptr);
         return;
     }
     if (! whole)
-        keepAside (list, file, list.pinnedTagsKeptAside); // the text stopped at a zero: what follows it is not in the tags
+        keepAside (list, file, list.pinnedTagsKeptAside, &bytes); // the text stopped at a zero: what follows it is not in the tags
     if (text.empty())
         return;
 
@@ -61,7 +64,7 @@ void InitVelaPresetListJob::loadPinnedTags()
     catch (const std::exception&)
     {
         // An unreadable file contributes no pinned tags.
-        keepAside (list, file, list.pinnedTagsKeptAside);
+        keepAside (list, file, list.pinnedTagsKeptAside, &bytes);
     }
 }
 
@@ -69,14 +72,15 @@ void InitVelaPresetListJob::loadFavourites()
 {
     const auto& file = list.favouritesFile;
     std::string text, rest;
+    juce::MemoryBlock bytes;
     bool whole = true;
-    const bool readOk = PresetFiles::loadBoundedUtf8 (file, PresetFiles::maxPresetTextBytes, text, whole);
+    const bool readOk = PresetFiles::loadBoundedUtf8 (file, PresetFiles::maxPresetTextBytes, text, whole, bytes);
     const auto ids = PresetFiles::favouriteIdsFromText (text, rest);
 
     // Text after the last comma is no id, and text after a zero never reached the reader: the next save
     // would drop either.
     if ((! readOk && file.existsAsFile()) || ! whole || ! rest.empty())
-        keepAside (list, file, list.favouritesKeptAside);
+        keepAside (list, file, list.favouritesKeptAside, readOk ? &bytes : nullptr);
 
     const juce::ScopedLock sl (list.favouritesLock);
     list.favouriteIds.clear();

@@ -57,7 +57,7 @@ private:
 };
 
 /** Replaces a small text file (favourites, pinned tags) as a whole; a file that still owes its copy
-    aside is left as it is unless the copy is made first. */
+    aside is left as it is unless the copy is made first (or the file no longer holds what was read). */
 class SaveTextFileJob : public juce::ThreadPoolJob
 {
 public:

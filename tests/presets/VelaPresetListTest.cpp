@@ -323,81 +323,177 @@ TEST_F (ListFixture, StartUpFilesCutShortByAZeroAreKeptAsideBeforeASave)
     }
 }
 
+namespace
+{
+/** A start-up file read in part: what it holds, what its owner reads of it and what the owner saves after
+    the change "new", each in the owner's text for its file. */
+struct ReadInPart
+{
+    const char* what;
+    juce::File file;
+    std::string bytes;
+    std::string read;
+    std::string saved;
+};
+
+std::vector<ReadInPart> filesReadInPart (const juce::File& product)
+{
+    const std::string zero (1, '\0');
+    auto defaultsWithAuthor = preferences::newDefaultDocument();
+    defaultsWithAuthor["PresetAuthor"] = "new";
+    return {
+        { "favourites cut at a zero", product.getChildFile ("favorites.txt"), "a," + zero + "b,", "a,", "a,new," },
+        { "pinned tags cut at a zero", product.getChildFile ("pinned-tags.json"), R"({"tags":["a"]})" + zero + R"({"tags":["b"]})",
+          R"({"tags":["a"]})", R"({"tags":["a","new"]})" },
+        { "preferences cut at a zero", product.getChildFile ("Morrowglade-Preferences.prf"),
+          R"({"scale":150})" + zero + R"({"scale":50})", R"({"scale":150})", R"({"scale":150,"PresetAuthor":"new"})" },
+        { "unusable preferences", product.getChildFile ("Morrowglade-Preferences.prf"), R"({"scale":)",
+          preferences::newDefaultDocument().dump(), defaultsWithAuthor.dump() },
+    };
+}
+
+/** What one process holds of the three start-up files: the preset list and the default preferences, both
+    loaded. */
+struct StartUpFileOwners
+{
+    explicit StartUpFileOwners (const juce::File& product)
+        : list (std::make_unique<VelaPresetList> (product)), defaults (product.getChildFile ("Morrowglade-Preferences.prf"))
+    {
+        waitForJobs (*list);
+        EXPECT_TRUE (pumpUntil ([this] { return ! defaults.defaultPrefsJson.value.is_null(); }));
+    }
+
+    bool isPreferences (const juce::File& file) const { return file == defaults.file; }
+
+    /** What the owner of file holds, in its text for the file. */
+    std::string inMemory (const juce::File& file) const
+    {
+        if (file == list->favouritesFile)
+            return PresetFiles::favouritesText (list->favouriteIds);
+        if (file == list->pinnedTagsFile)
+            return PresetFiles::pinnedTagsText (list->pinnedTags);
+        return defaults.defaultPrefsJson.value.dump();
+    }
+
+    /** Adds name to the favourites and the pinned tags and makes it the default author; all three save. */
+    void change (const std::string& name)
+    {
+        list->addFavouriteId (name);
+        list->pinTag (name);
+        defaults.defaultPrefsJson.value["PresetAuthor"] = name;
+        defaults.save();
+        waitForSaves();
+    }
+
+    void saveAgain()
+    {
+        list->saveFavourites();
+        list->savePinnedTags();
+        defaults.save();
+        waitForSaves();
+    }
+
+    void waitForSaves()
+    {
+        waitForJobs (*list);
+        pumpUntil ([this] { return defaults.getNumJobs() == 0; });
+    }
+
+    std::unique_ptr<VelaPresetList> list;
+    DefaultPluginPreferences defaults;
+};
+
+juce::File backupOf (const juce::File& file)
+{
+    return file.getSiblingFile (file.getFileName() + ".bak");
+}
+} // namespace
+
 // A file read in part whose copy cannot be made (a folder stands at its ".bak" path) is not replaced by a
 // save, and what was read stays in use; once a copy can be made, the next save makes it and writes.
 TEST_F (ListFixture, AFileWhoseCopyFailsIsNotReplacedUntilACopySucceeds)
 {
     const auto product = home.productFolder();
-    const auto favourites = product.getChildFile ("favorites.txt");
-    const auto pinned = product.getChildFile ("pinned-tags.json");
-    const auto preferencesFile = product.getChildFile ("Morrowglade-Preferences.prf");
-    const std::string zero (1, '\0');
-    auto defaultsWithAuthor = preferences::newDefaultDocument();
-    defaultsWithAuthor["PresetAuthor"] = "new";
-    struct Case
-    {
-        const char* what;
-        juce::File file;
-        std::string bytes;
-        std::string read; // what was read, in the owner's text for its file
-        std::string saved; // the same after the change "new"
-    };
-    const Case cases[] = {
-        { "favourites cut at a zero", favourites, "a," + zero + "b,", "a,", "a,new," },
-        { "pinned tags cut at a zero", pinned, R"({"tags":["a"]})" + zero + R"({"tags":["b"]})", R"({"tags":["a"]})",
-          R"({"tags":["a","new"]})" },
-        { "preferences cut at a zero", preferencesFile, R"({"scale":150})" + zero + R"({"scale":50})", R"({"scale":150})",
-          R"({"scale":150,"PresetAuthor":"new"})" },
-        { "unusable preferences", preferencesFile, R"({"scale":)", preferences::newDefaultDocument().dump(), defaultsWithAuthor.dump() },
-    };
-    for (const auto& c : cases)
+    for (const auto& c : filesReadInPart (product))
     {
         product.deleteRecursively();
         writeFile (c.file, c.bytes);
-        const auto backup = c.file.getSiblingFile (c.file.getFileName() + ".bak");
+        const auto backup = backupOf (c.file);
         ASSERT_TRUE (backup.getChildFile ("keep").create());
 
         LogLines log;
-        auto list = makeList();
-        DefaultPluginPreferences defaults (preferencesFile);
-        ASSERT_TRUE (pumpUntil ([&] { return ! defaults.defaultPrefsJson.value.is_null(); }));
-        const auto inMemory = [&]
-        {
-            if (c.file == favourites)
-                return PresetFiles::favouritesText (list->favouriteIds);
-            if (c.file == pinned)
-                return PresetFiles::pinnedTagsText (list->pinnedTags);
-            return defaults.defaultPrefsJson.value.dump();
-        };
-        const auto waitForSaves = [&]
-        {
-            waitForJobs (*list);
-            pumpUntil ([&] { return defaults.getNumJobs() == 0; });
-        };
-        EXPECT_EQ (inMemory(), c.read) << c.what;
+        StartUpFileOwners owners (product);
+        auto& list = owners.list;
+        EXPECT_EQ (owners.inMemory (c.file), c.read) << c.what;
 
-        list->addFavouriteId ("new");
-        list->pinTag ("new");
-        defaults.defaultPrefsJson.value["PresetAuthor"] = "new";
-        defaults.save();
-        waitForSaves();
+        owners.change ("new");
         EXPECT_EQ (readFile (c.file), c.bytes) << c.what << ": left as it was";
-        EXPECT_EQ (inMemory(), c.saved) << c.what;
+        EXPECT_EQ (owners.inMemory (c.file), c.saved) << c.what;
         EXPECT_TRUE (log.hasLineWith (c.file.getFullPathName(), "unchanged")) << c.what;
         // The list reports its own files only.
-        const bool listFile = c.file != preferencesFile;
+        const bool listFile = ! owners.isPreferences (c.file);
         EXPECT_EQ (list->getNumWriteErrors() > 0, listFile) << c.what;
         EXPECT_EQ (list->getLastWriteError().contains (c.file.getFullPathName()), listFile) << c.what;
 
         const int errors = list->getNumWriteErrors();
         ASSERT_TRUE (backup.deleteRecursively());
-        list->saveFavourites();
-        list->savePinnedTags();
-        defaults.save();
-        waitForSaves();
+        owners.saveAgain();
         EXPECT_EQ (readFile (backup), c.bytes) << c.what;
         EXPECT_EQ (readFile (c.file), c.saved) << c.what;
         EXPECT_EQ (list->getNumWriteErrors(), errors) << c.what;
+    }
+}
+
+// The copy owed covers what was read, in that file. Once the user removes the file (and what blocked its
+// copy), nothing read in part is left there: the next save writes, with no copy and no complaint.
+TEST_F (ListFixture, ACopyOwedLapsesWhenTheFileIsRemoved)
+{
+    const auto product = home.productFolder();
+    for (const auto& c : filesReadInPart (product))
+    {
+        product.deleteRecursively();
+        writeFile (c.file, c.bytes);
+        const auto backup = backupOf (c.file);
+        ASSERT_TRUE (backup.getChildFile ("keep").create());
+
+        StartUpFileOwners owners (product);
+        ASSERT_TRUE (c.file.deleteFile() && backup.deleteRecursively());
+
+        LogLines log;
+        const int errors = owners.list->getNumWriteErrors();
+        owners.change ("new");
+        EXPECT_EQ (readFile (c.file), c.saved) << c.what;
+        EXPECT_FALSE (backup.exists()) << c.what;
+        EXPECT_FALSE (log.hasLineWith (c.file.getFullPathName(), "unchanged")) << c.what;
+        EXPECT_EQ (owners.list->getNumWriteErrors(), errors) << c.what;
+    }
+}
+
+// Two processes: A reads a file in part while its copy is blocked; the block goes, B reads the same file,
+// keeps it aside and saves over it. A's debt was for bytes the file no longer holds: its save writes and
+// leaves B's ".bak", the only place left holding what followed the zero.
+TEST_F (ListFixture, ACopyOwedNeverPutsAnotherProcesssFileOverTheBackup)
+{
+    const auto product = home.productFolder();
+    for (const auto& c : filesReadInPart (product))
+    {
+        product.deleteRecursively();
+        writeFile (c.file, c.bytes);
+        const auto backup = backupOf (c.file);
+        ASSERT_TRUE (backup.getChildFile ("keep").create());
+
+        StartUpFileOwners a (product);
+        ASSERT_TRUE (backup.deleteRecursively());
+        StartUpFileOwners b (product);
+        EXPECT_EQ (readFile (backup), c.bytes) << c.what << ": B keeps the file aside";
+        b.change ("other");
+        ASSERT_NE (readFile (c.file), c.bytes) << c.what;
+
+        LogLines log;
+        a.change ("new");
+        EXPECT_EQ (readFile (backup), c.bytes) << c.what;
+        EXPECT_EQ (readFile (c.file), c.saved) << c.what;
+        EXPECT_FALSE (log.hasLineWith (c.file.getFullPathName(), "unchanged")) << c.what;
     }
 }
 
@@ -431,6 +527,66 @@ TEST (PresetFiles, KeepAsideCopiesEveryByteOrFails)
     EXPECT_FALSE (PresetFiles::keepAside (file));
     EXPECT_TRUE (backup.getChildFile ("keep").existsAsFile());
     EXPECT_EQ (fileNamesIn (folder), (std::vector<std::string> { "favorites.txt" }));
+}
+
+// A copy owed is for what was read: the bytes the reader took or, from a file too large to take, the bytes
+// known by their fingerprint. A retry copies exactly those while the file still holds them; once it is gone
+// or holds other bytes, the debt lapses without a copy.
+TEST (PresetFiles, ACopyOwedCoversOnlyTheBytesRead)
+{
+    const ScratchFolder scratch;
+    const auto &folder = scratch.folder, &file = scratch.file, &backup = scratch.backup;
+
+    const std::string small ("a,\0b,", 5);
+    std::string large (static_cast<size_t> (PresetFiles::maxPresetTextBytes) + 70000, '\0');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char> (i * 7 + i / 251);
+    auto largeChanged = large;
+    largeChanged[large.size() / 2] ^= 1;
+
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        bool taken; // by the reader, else the file was too large for it
+        std::function<void()> afterwards;
+        bool copied;
+    } cases[] = {
+        { "read, unchanged", small, true, [] {}, true },
+        { "read, empty", "", true, [] {}, true },
+        { "read, rewritten", small, true, [&] { writeFile (file, "a,x,"); }, false },
+        { "read, grown", small, true, [&] { writeFile (file, small + "c,"); }, false },
+        { "read, removed", small, true, [&] { file.deleteFile(); }, false },
+        { "too large, unchanged", large, false, [] {}, true },
+        { "too large, one byte changed", large, false, [&] { writeFile (file, largeChanged); }, false },
+        { "too large, removed", large, false, [&] { file.deleteFile(); }, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        file.deleteFile();
+        ASSERT_TRUE (file.create().wasOk());
+        if (! c.bytes.empty())
+            writeFile (file, c.bytes);
+        backup.deleteRecursively();
+        ASSERT_TRUE (backup.getChildFile ("keep").create());
+
+        PresetFiles::PendingKeepAside keptAside;
+        const juce::MemoryBlock read (c.bytes.data(), c.bytes.size());
+        EXPECT_FALSE (c.taken ? keptAside.keepAside (file, read) : keptAside.keepAside (file));
+        EXPECT_TRUE (keptAside.isOwed());
+        EXPECT_FALSE (keptAside.mayReplace (file)) << "the file still holds what was read, and its copy is still blocked";
+        EXPECT_TRUE (keptAside.isOwed());
+
+        ASSERT_TRUE (backup.deleteRecursively());
+        c.afterwards();
+        EXPECT_TRUE (keptAside.mayReplace (file));
+        EXPECT_FALSE (keptAside.isOwed());
+        EXPECT_EQ (backup.existsAsFile(), c.copied);
+        EXPECT_TRUE (readFile (backup) == (c.copied ? c.bytes : std::string()));
+        EXPECT_TRUE (keptAside.mayReplace (file)) << "settled for good";
+        EXPECT_EQ (fileNamesIn (folder).size(), (file.exists() ? 1u : 0u) + (c.copied ? 1u : 0u)) << "no temporary left";
+    }
 }
 
 #if JUCE_LINUX || JUCE_MAC

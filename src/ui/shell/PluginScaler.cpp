@@ -1,6 +1,7 @@
 #include "ui/shell/PluginScaler.h"
 
 #include "presets/PresetFileDialogs.h"
+#include "presets/PresetFiles.h"
 #include "ui/controls/ClickModifiers.h"
 
 PluginScaler::PluginScaler (PluginPreferences& prefs, juce::Component& editorComponent, juce::Component& contentComponent,
@@ -106,18 +107,12 @@ juce::StringArray PluginScaler::writeScreenshots (const juce::File& folder, cons
     juce::PNGImageFormat png;
     for (size_t i = 0; i < screenshots.size(); ++i)
     {
+        // Encoded first and then written through the checked write: a cut file (a full disk) never takes
+        // the name, and an older file of that name stays until the new one is whole.
         const auto file = folder.getChildFile (screenshots[i].fileName);
-        if (file.existsAsFile())
-            file.deleteFile();
-
-        bool written = false;
-        if (images[i].isValid() && ! file.isDirectory())
-        {
-            juce::FileOutputStream out (file, 16384);
-            written = out.openedOk() && png.writeImageToStream (images[i], out);
-            out.flush();
-            written = written && out.getStatus().wasOk();
-        }
+        juce::MemoryOutputStream encoded;
+        const bool written = images[i].isValid() && png.writeImageToStream (images[i], encoded)
+                             && PresetFiles::replaceFileAtomically (file, encoded.getData(), encoded.getDataSize());
         if (! written)
             failed.add (screenshots[i].fileName);
     }

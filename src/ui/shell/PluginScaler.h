@@ -49,8 +49,9 @@ public:
                                                                { "double_size.png", 2.0f },
                                                                { "Quad_size.png", 4.0f } } };
 
-    /** Writes one image per screenshot into folder, replacing files of the same names. Returns the
-        names that could not be written (a folder in the way, no permission, a full disk). */
+    /** Writes one image per screenshot into folder, replacing files of the same names (a file that
+        cannot be written whole leaves the older one as it was). Returns the names that could not be
+        written (a folder in the way, no permission, a full disk). */
     static juce::StringArray writeScreenshots (const juce::File& folder, const std::array<juce::Image, 6>& images);
 
     static constexpr int logicalWidth = 960, logicalHeight = 514;

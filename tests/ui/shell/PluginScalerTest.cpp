@@ -3,6 +3,11 @@
 #include "plugin/MorrowgladeAudioProcessor.h"
 #include "ui/shell/MorrowgladeAudioProcessorEditor.h"
 
+#if JUCE_LINUX || JUCE_MAC
+ #include <csignal>
+ #include <sys/resource.h>
+#endif
+
 namespace
 {
 /** The real plug-in with its editor open; the dialogs answer from the test. */
@@ -151,6 +156,44 @@ TEST_F (ScalerRig, CancelledScreenshotWritesNothingAndAnUnwritableFolderIsReport
     small.fill (juce::Image (juce::Image::ARGB, 4, 4, true));
     EXPECT_EQ (PluginScaler::writeScreenshots (folder.getChildFile ("missing"), small).size(), 6) << "a folder that does not exist";
 }
+
+#if JUCE_LINUX || JUCE_MAC
+// A disk that fills mid-write cuts a file short without an error from the stream: no cut picture may take a
+// screenshot's name, and an older picture of that name stays as it was. The process's file-size limit
+// stands in for the full disk.
+TEST (PluginScaler, AScreenshotCutShortNeverTakesItsName)
+{
+    juce::TemporaryFile folderHolder;
+    const auto folder = folderHolder.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (folder.getChildFile ("full_size.png").replaceWithText ("old"));
+
+    juce::Image noise (juce::Image::ARGB, 64, 64, false);
+    juce::Random random (1);
+    for (int y = 0; y < noise.getHeight(); ++y)
+        for (int x = 0; x < noise.getWidth(); ++x)
+            noise.setPixelAt (x, y, juce::Colour (static_cast<juce::uint32> (random.nextInt())));
+    std::array<juce::Image, 6> images;
+    images.fill (noise);
+
+    rlimit saved {};
+    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000; // well below one picture
+    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
+    const auto failed = PluginScaler::writeScreenshots (folder, images);
+    setrlimit (RLIMIT_FSIZE, &saved);
+    std::signal (SIGXFSZ, previousHandler);
+
+    EXPECT_EQ (failed.size(), 6);
+    EXPECT_EQ (folder.getChildFile ("full_size.png").loadFileAsString(), "old");
+    const auto left = folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*");
+    ASSERT_EQ (left.size(), 1);
+    EXPECT_EQ (left[0].getFileName(), "full_size.png");
+    folder.deleteRecursively();
+}
+#endif
 
 TEST_F (ScalerRig, ClosingTheEditorLeavesNoListenerBehind)
 {
