@@ -1,9 +1,9 @@
-#include "DesktopWindow.h"
 #include "SettingsTestSupport.h"
 
 #include "plugin/MorrowgladeAudioProcessor.h"
 #include "presets/PresetTestSupport.h"
 #include "presets/WriteErrors.h"
+#include "ui/controls/SyntheticMouse.h"
 #include "ui/shell/MorrowgladeAudioProcessorEditor.h"
 
 namespace
@@ -87,19 +87,19 @@ TEST (StatusBarWriteError, AClickDismissesItInEveryEditor)
     pumpMessages (10);
     ASSERT_TRUE (first.status().showsWriteError() && second.status().showsWriteError());
 
-    // At half size the window fits the test display. The click lands over the output meter too: the
-    // error lies in front of it.
-    first.processor.getPluginPreferences().setValue ("scale", 50);
-    pumpMessages (10);
-    showOnDesktop (*first.editor);
-    clickThroughPeer (*first.editor, first.status(), juce::Point<int> (330, 2));
+    // The point lies over the output meter too: the error is in front of it and takes the click.
+    auto& window = first.editor->mainWindow;
+    const juce::Point<int> overTheMeter (330, 2);
+    EXPECT_EQ (window.getComponentAt (window.getLocalPoint (&first.status(), overTheMeter)), &first.status());
+    SyntheticMouse mouse (first.status());
+    first.status().mouseDown (mouse.press (330.0f, 2.0f));
+    first.status().mouseUp (mouse.at (330.0f, 2.0f));
     pumpMessages (10);
     for (auto* instance : { &first, &second })
     {
         EXPECT_FALSE (instance->status().showsWriteError());
         EXPECT_EQ (shownText (instance->status()), "v1.0.1");
     }
-    first.editor->removeFromDesktop();
 }
 
 TEST (StatusBarWriteError, APreferencesWriteFailureShowsToo)
