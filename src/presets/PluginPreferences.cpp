@@ -1,6 +1,7 @@
 #include "PluginPreferences.h"
 
 #include "presets/PresetFiles.h"
+#include "presets/WriteErrors.h"
 
 namespace
 {
@@ -53,9 +54,11 @@ public:
         if (shouldExit())
             return jobHasFinished;
         if (! keptAside.mayReplace (file))
-            juce::Logger::writeToLog (PresetFiles::notKeptAsideMessage (file));
+            writeErrors::reportFailure (PresetFiles::notKeptAsideMessage (file));
         else if (! PresetFiles::replaceFileAtomically (file, text))
-            juce::Logger::writeToLog ("Could not write " + file.getFullPathName());
+            writeErrors::reportFailure (WriteFailure::preferencesNotSaved (file));
+        else
+            writeErrors::reportSuccess (file);
         return jobHasFinished;
     }
 
@@ -107,7 +110,7 @@ nlohmann::ordered_json loadDocument (const juce::File& file, PresetFiles::Pendin
         // give a usable document, whether empty, cut, too large or not JSON; and one whose text stopped
         // at a zero, which the next save would cut there for good.
         if ((! isUsableDocument (doc) || ! whole) && ! (read ? keptAside.keepAside (file, bytes) : keptAside.keepAside (file)))
-            juce::Logger::writeToLog (PresetFiles::notKeptAsideMessage (file));
+            writeErrors::reportFailure (PresetFiles::notKeptAsideMessage (file));
     }
 
     if (! isUsableDocument (doc))
@@ -117,8 +120,10 @@ nlohmann::ordered_json loadDocument (const juce::File& file, PresetFiles::Pendin
         if (keptAside.isOwed())
             return doc;
         file.getParentDirectory().createDirectory();
-        if (! PresetFiles::replaceFileAtomically (file, dumpCompact (doc)))
-            juce::Logger::writeToLog ("Could not write " + file.getFullPathName());
+        if (PresetFiles::replaceFileAtomically (file, dumpCompact (doc)))
+            writeErrors::reportSuccess (file);
+        else
+            writeErrors::reportFailure (WriteFailure::preferencesNotSaved (file));
     }
     return doc;
 }

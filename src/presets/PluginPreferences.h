@@ -3,6 +3,7 @@
 #include "core/ThreadSafeUpdatableValue.h"
 #include "core/TypedBroadcaster.h"
 #include "presets/PresetFiles.h"
+#include "presets/WriteErrors.h"
 
 #include <juce_core/juce_core.h>
 #include <nlohmann/json.hpp>
@@ -81,6 +82,7 @@ public:
     static DefaultPluginPreferences* acquire();
     static void release();
 
+    juce::SharedResourcePointer<WriteErrorRecord> writeErrorRecord; // where the jobs report, shown by every editor
     juce::String productName;
     juce::File file;
     PresetFiles::PendingKeepAside keptAside; // the file, read in part, still owes its copy aside

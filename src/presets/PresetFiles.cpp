@@ -340,10 +340,11 @@ bool PendingKeepAside::settle()
     return true;
 }
 
-juce::String notKeptAsideMessage (const juce::File& file)
+WriteFailure notKeptAsideMessage (const juce::File& file)
 {
-    return "Could not keep a copy of " + file.getFullPathName() + " as " + file.getFileName()
-           + ".bak: the file is left unchanged until a copy can be made";
+    auto failure = WriteFailure::notKeptAside (file);
+    failure.detail = "no copy as " + file.getFileName() + ".bak; the file is left unchanged until one can be made";
+    return failure;
 }
 
 bool replaceFileAtomically (const juce::File& target, const void* data, size_t numBytes)

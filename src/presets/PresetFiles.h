@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TextFiles.h"
+#include "presets/WriteErrors.h"
 
 #include <juce_core/juce_core.h>
 
@@ -113,8 +114,8 @@ private:
     std::optional<Fingerprint> fingerprintOwed; // of a file the reader could not take (neither: not even streamed)
 };
 
-/** The log line for a file whose copy could not be kept aside. */
-juce::String notKeptAsideMessage (const juce::File& file);
+/** The failure reported for a file whose copy could not be kept aside. */
+WriteFailure notKeptAsideMessage (const juce::File& file);
 
 /** Writes bytes into a temporary file beside target and renames it over target.
     On failure the old target is left as it was and false is returned. */

@@ -175,14 +175,19 @@ juce::ThreadPoolJob::JobStatus SaveVelaPresetJob::runJob()
 
     list.setPresetPath (preset.id, target.getFullPathName().toStdString());
 
+    const auto failure = WriteFailure::presetNotSaved (juce::String (preset.name), target);
     try
     {
-        if (! PresetFiles::replaceFileAtomically (target, presetToText (preset)))
-            list.reportWriteError ("Could not save the preset \"" + juce::String (preset.name) + "\" to " + target.getFullPathName());
+        if (PresetFiles::replaceFileAtomically (target, presetToText (preset)))
+            list.reportWriteSuccess (target);
+        else
+            list.reportWriteError (failure);
     }
     catch (const std::exception& e)
     {
-        list.reportWriteError ("Could not save the preset \"" + juce::String (preset.name) + "\": " + e.what());
+        auto withReason = failure;
+        withReason.detail = e.what();
+        list.reportWriteError (withReason);
     }
     return jobHasFinished;
 }
@@ -221,8 +226,10 @@ juce::ThreadPoolJob::JobStatus DeleteVelaPresetFileJob::runJob()
     if (folder.isEmpty() || (parent != folder && ! PresetFiles::isInsideResolvedFolder (parent, folder)))
         return jobHasFinished;
 
-    if (! PresetFiles::moveToTrash (file, list.presetsFolder))
-        list.reportWriteError ("Could not remove the preset file " + file.getFullPathName());
+    if (PresetFiles::moveToTrash (file, list.presetsFolder))
+        list.reportWriteSuccess (file);
+    else
+        list.reportWriteError (WriteFailure::presetNotDeleted (file));
     return jobHasFinished;
 }
 
@@ -238,7 +245,10 @@ juce::ThreadPoolJob::JobStatus SaveTextFileJob::runJob()
     if (! keptAside.mayReplace (file))
         list.reportWriteError (PresetFiles::notKeptAsideMessage (file));
     else if (! PresetFiles::replaceFileAtomically (file, text))
-        list.reportWriteError ("Could not write " + file.getFullPathName());
+        list.reportWriteError (file == list.favouritesFile ? WriteFailure::favouritesNotSaved (file)
+                                                           : WriteFailure::pinnedTagsNotSaved (file));
+    else
+        list.reportWriteSuccess (file);
     return jobHasFinished;
 }
 
@@ -392,18 +402,22 @@ juce::ThreadPoolJob::JobStatus ExportPresetsJob::runJob()
         // An archive without presets would look like a successful export; the destination is left alone.
         if (entryNames.isEmpty())
         {
-            list.reportWriteError ("No presets to export to " + destination.getFullPathName());
+            list.reportWriteError (WriteFailure::nothingToExport (destination));
             return jobHasFinished;
         }
 
         juce::MemoryOutputStream archive;
-        if (! builder.writeToStream (archive, nullptr)
-            || ! PresetFiles::replaceFileAtomically (destination, archive.getData(), archive.getDataSize()))
-            list.reportWriteError ("Could not export presets to " + destination.getFullPathName());
+        if (builder.writeToStream (archive, nullptr)
+            && PresetFiles::replaceFileAtomically (destination, archive.getData(), archive.getDataSize()))
+            list.reportWriteSuccess (destination);
+        else
+            list.reportWriteError (WriteFailure::presetsNotExported (destination));
     }
     catch (const std::exception& e)
     {
-        list.reportWriteError ("Could not export presets: " + juce::String (e.what()));
+        auto failure = WriteFailure::presetsNotExported (destination);
+        failure.detail = e.what();
+        list.reportWriteError (failure);
     }
     return jobHasFinished;
 }

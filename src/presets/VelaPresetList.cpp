@@ -215,15 +215,20 @@ void VelaPresetList::exportPresets (const std::unordered_set<std::string>& ids, 
     addJob (new ExportPresetsJob (*this, ids, destination), true);
 }
 
-void VelaPresetList::reportWriteError (const juce::String& message)
+void VelaPresetList::reportWriteError (const WriteFailure& failure)
 {
     {
         const juce::ScopedLock sl (errorLock);
-        lastWriteError = message;
+        lastWriteError = failure.logLine();
     }
     ++numWriteErrors;
-    juce::Logger::writeToLog (message);
+    writeErrorRecord->reportFailure (failure);
     writeErrorBroadcaster.sendUpdateAsync();
+}
+
+void VelaPresetList::reportWriteSuccess (const juce::File& file)
+{
+    writeErrorRecord->reportSuccess (file);
 }
 
 juce::String VelaPresetList::getLastWriteError() const

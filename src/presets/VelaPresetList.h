@@ -3,6 +3,7 @@
 #include "core/TypedBroadcaster.h"
 #include "presets/PresetFiles.h"
 #include "presets/VelaPreset.h"
+#include "presets/WriteErrors.h"
 
 #include <juce_core/juce_core.h>
 
@@ -56,8 +57,11 @@ public:
     void exportPresets (const std::unordered_set<std::string>& ids, const juce::File& destination);
 
     /** Called by jobs when a file could not be written or removed (or an export had nothing to
-        write); writes the message to the log and fires writeErrorBroadcaster. */
-    void reportWriteError (const juce::String& message);
+        write): logs it, records it for every editor and fires writeErrorBroadcaster. */
+    void reportWriteError (const WriteFailure& failure);
+    /** Called by jobs when a file was written or removed: clears an editor's record of its failure. */
+    void reportWriteSuccess (const juce::File& file);
+    /** The log line of this list's last failure. */
     juce::String getLastWriteError() const;
     int getNumWriteErrors() const { return numWriteErrors.load(); }
 
@@ -91,6 +95,8 @@ public:
 
 private:
     void loadBuiltInPresets();
+
+    juce::SharedResourcePointer<WriteErrorRecord> writeErrorRecord;
 
     mutable juce::CriticalSection errorLock;
     juce::String lastWriteError;

@@ -19,12 +19,27 @@ void placeUnderKnob (ModulationButton& button, const juce::Component& knob)
     button.setBounds (centre.x - 27, centre.y - 1, 54, 24);
     button.popupOffset = { 0, -280 }; // the depth popup opens above the bar
 }
+
+// A write error's line: its margins, and the box of the cross that says a click dismisses it.
+constexpr float errorMargin = 5.0f;
+constexpr float closeMarkSize = 5.0f;
+
+// The first and last characters of text around "...", length characters in all.
+juce::String middleShortened (const juce::String& text, int length)
+{
+    if (text.length() <= length)
+        return text;
+    const int kept = juce::jmax (0, length - 3);
+    return text.substring (0, (kept + 1) / 2) + "..." + text.substring (text.length() - kept / 2);
+}
 } // namespace
 
 StatusBar::StatusBar()
-    : versionText ("v1.0.1")
+    : versionText ("v1.0.1"),
+      writeErrorListener (writeErrorRecord->changeBroadcaster, [this] { writeErrorChanged(); })
 {
     setInterceptsMouseClicks (false, false);
+    writeErrorChanged();
 }
 
 void StatusBar::resized()
@@ -37,15 +52,93 @@ void StatusBar::resized()
 
     glyphs.clear();
     const juce::Font font (juce::jlimit (0.1f, 10000.0f, fontHeight));
-    glyphs.addFittedText (font, versionText + extraText, 0.0f, 0.0f, (float) getWidth(), (float) getHeight(),
-                          juce::Justification (justification), 1, 0.0f);
+    if (showsWriteError())
+    {
+        // Never narrowed: fittedWriteError has made the line fit at the font's own width.
+        const auto area = getLocalBounds().toFloat().withTrimmedLeft (errorMargin).withTrimmedRight (2 * errorMargin + closeMarkSize);
+        glyphs.addFittedText (font, fittedWriteError (shownError.failure, font, area.getWidth()), area.getX(), area.getY(),
+                              area.getWidth(), area.getHeight(), juce::Justification::centredLeft, 1, 1.0f);
+    }
+    else
+    {
+        glyphs.addFittedText (font, versionText + extraText, 0.0f, 0.0f, (float) getWidth(), (float) getHeight(),
+                              juce::Justification (justification), 1, 0.0f);
+    }
     repaint();
 }
 
 void StatusBar::paint (juce::Graphics& g)
 {
+    if (showsWriteError())
+    {
+        g.fillAll (colourSlots.get (11, 2));
+        g.setColour (colourSlots.get (11, 1));
+        g.drawRect (getLocalBounds().toFloat(), 1.0f);
+
+        const auto mark = closeMarkArea();
+        g.setColour (colourSlots.get (11, 3));
+        g.drawLine ({ mark.getTopLeft(), mark.getBottomRight() }, 1.2f);
+        g.drawLine ({ mark.getBottomLeft(), mark.getTopRight() }, 1.2f);
+        glyphs.draw (g);
+        return;
+    }
     g.setColour (textColour);
     glyphs.draw (g);
+}
+
+// Only a shown write error takes clicks; a click dismisses it for every editor.
+void StatusBar::mouseUp (const juce::MouseEvent& e)
+{
+    if (! showsWriteError() || e.mods.isPopupMenu() || ! e.mouseWasClicked() || ! getLocalBounds().contains (e.getPosition()))
+        return;
+    writeErrorRecord->dismiss (shownError.serial);
+    writeErrorChanged();
+}
+
+juce::String StatusBar::fittedWriteError (const WriteFailure& failure, const juce::Font& font, float width)
+{
+    // Enough of a name to know it by: three characters either side of the dots.
+    constexpr int shortest = 9;
+    const auto fileName = failure.file.getFileName();
+    int nameLength = failure.name.length(), fileLength = fileName.length();
+
+    for (;;)
+    {
+        const auto text = WriteFailure::compose (failure.what, middleShortened (failure.name, nameLength),
+                                                 middleShortened (fileName, fileLength));
+        if (font.getStringWidthFloat (text) <= width)
+            return text;
+
+        auto& longer = nameLength >= fileLength ? nameLength : fileLength;
+        auto& shorter = nameLength >= fileLength ? fileLength : nameLength;
+        if (longer > shortest)
+            --longer;
+        else if (shorter > shortest)
+            --shorter;
+        else
+            return text;
+    }
+}
+
+void StatusBar::writeErrorChanged()
+{
+    shownError = writeErrorRecord->current();
+    const bool shown = showsWriteError();
+    setInterceptsMouseClicks (shown, false);
+    setOpaque (shown);
+    setMouseCursor (shown ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
+    setTooltip (shown ? shownError.failure.file.getFullPathName() + "  (click to dismiss)" : juce::String());
+
+    if (onWriteErrorShownOrGone)
+        onWriteErrorShownOrGone();
+    resized();
+    repaint();
+}
+
+juce::Rectangle<float> StatusBar::closeMarkArea() const
+{
+    const auto bounds = getLocalBounds().toFloat();
+    return { bounds.getRight() - errorMargin - closeMarkSize, bounds.getCentreY() - closeMarkSize / 2, closeMarkSize, closeMarkSize };
 }
 
 BottomUIBar::BottomUIBar (MorrowgladeAudioProcessor& p, PresetBrowserState& state, ModulationHighlighter& h,
@@ -111,6 +204,7 @@ BottomUIBar::BottomUIBar (MorrowgladeAudioProcessor& p, PresetBrowserState& stat
     initButton.addListener (this);
 
     browserOpenImage.setBounds ({});
+    statusBar.onWriteErrorShownOrGone = [this] { placeStatusBar(); };
 }
 
 BottomUIBar::~BottomUIBar()
@@ -124,7 +218,7 @@ void BottomUIBar::resized()
     const int w = getWidth(), h = getHeight();
     background.setBounds (0, 0, w, h);
     logoButton.setBounds (29, 18, 100, 26);
-    statusBar.setBounds (795, h - 14, 125, 10);
+    placeStatusBar();
     levelMeter.setBounds (802, 21, 118, 20);
     meterLegend.setBounds (783, 17, 148, 10);
     mainOutKnob.setBounds (centredAt (720, 32, 54, 54));
@@ -152,6 +246,22 @@ void BottomUIBar::buttonClicked (juce::Button* b)
         browserState->setShown (! browserState->shown);
     else if (b == &initButton)
         processor->loadPresetWithUndo (processor->presetList->initPreset);
+}
+
+void BottomUIBar::placeStatusBar()
+{
+    // A write error takes the strip under the knobs and the meter, in front of them until it goes.
+    const int h = getHeight();
+    if (statusBar.showsWriteError())
+    {
+        statusBar.setBounds (476, h - 15, 480, 13);
+        statusBar.toFront (false);
+    }
+    else
+    {
+        statusBar.setBounds (795, h - 14, 125, 10);
+        statusBar.toBehind (&levelMeter);
+    }
 }
 
 void BottomUIBar::browserShown (bool shown)

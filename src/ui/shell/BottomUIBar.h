@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TypedBroadcaster.h"
+#include "presets/WriteErrors.h"
 #include "ui/controls/Labels.h"
 #include "ui/controls/LevelMeters.h"
 #include "ui/controls/PanelButtons.h"
@@ -19,14 +20,24 @@ class PresetBrowserState;
 class ModSlotSkin;
 
 /** One line of text at the right of the bottom bar: the version, and whatever the main window adds
-    while the settings screen is open. */
-class StatusBar : public BaseColoredComponent
+    while the settings screen is open. While a write of the process has failed it shows that instead,
+    on its own background in a wider area, until a click dismisses it or the file is written. */
+class StatusBar : public BaseColoredComponent, public juce::SettableTooltipClient
 {
 public:
     StatusBar();
 
     void resized() override;
     void paint (juce::Graphics&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+
+    bool showsWriteError() const noexcept { return ! shownError.failure.isEmpty(); }
+    /** The line shown for a failure: whole at the font's natural width, the names shortened in their
+        middles when it would be wider than width. */
+    static juce::String fittedWriteError (const WriteFailure& failure, const juce::Font& font, float width);
+
+    /** Called when a write error comes or goes, so the bar can move the line. */
+    std::function<void()> onWriteErrorShownOrGone;
 
     float fontHeight = 10.0f;
     juce::Colour textColour;
@@ -34,6 +45,14 @@ public:
     juce::GlyphArrangement glyphs;
     juce::String versionText;
     juce::String extraText;
+
+private:
+    void writeErrorChanged();
+    juce::Rectangle<float> closeMarkArea() const;
+
+    juce::SharedResourcePointer<WriteErrorRecord> writeErrorRecord;
+    WriteErrorRecord::Entry shownError;
+    TypedListener<void> writeErrorListener;
 };
 
 /** The 960 x 53 strip under the panels: preset transport, dry/wet and main output knobs with their
@@ -80,6 +99,7 @@ public:
 private:
     void buttonClicked (juce::Button*) override;
     void browserShown (bool shown);
+    void placeStatusBar();
 
     TypedListener<bool> listener;
 

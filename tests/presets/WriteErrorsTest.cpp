@@ -1,0 +1,94 @@
+#include "PresetTestSupport.h"
+
+#include "presets/PluginPreferences.h"
+#include "presets/WriteErrors.h"
+
+#include <functional>
+
+namespace
+{
+struct WriteErrorsFixture : ::testing::Test
+{
+    TemporaryHome home;
+    juce::SharedResourcePointer<WriteErrorRecord> record;
+
+    WriteFailure shown() const { return record->current().failure; }
+};
+} // namespace
+
+TEST_F (WriteErrorsFixture, EveryWriteReportsItsFileFailedAndThenWritten)
+{
+    auto list = std::make_unique<VelaPresetList> (home.productFolder());
+    const auto preset = makeSamplePreset ("Bass Sweep");
+    list->savePreset (std::make_unique<VelaPreset> (preset));
+    waitForJobs (*list);
+    const auto presetFile = home.presetsFolder().getChildFile ("Bass Sweep.preset");
+    ASSERT_TRUE (presetFile.existsAsFile());
+
+    const auto preferencesFile = home.productFolder().getChildFile ("Test-Preferences.prf");
+    DefaultPluginPreferences defaults (preferencesFile);
+    const auto settle = [&]
+    {
+        waitForJobs (*list);
+        pumpUntil ([&] { return defaults.getNumJobs() == 0; });
+        pumpMessages (10);
+    };
+    settle();
+    ASSERT_TRUE (preferencesFile.existsAsFile());
+
+    const auto archive = home.root.getChildFile ("Bank.zip");
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        std::function<void()> write;
+        juce::String message;
+    };
+    const Case cases[] = {
+        { "preset", presetFile, [&] { list->savePreset (std::make_unique<VelaPreset> (preset)); },
+          "Could not save the preset \"Bass Sweep\" (Bass Sweep.preset)" },
+        { "favourites", list->favouritesFile, [&] { list->saveFavourites(); }, "Could not save your favourites (favorites.txt)" },
+        { "pinned tags", list->pinnedTagsFile, [&] { list->savePinnedTags(); },
+          "Could not save your pinned tags (pinned-tags.json)" },
+        { "export", archive, [&] { list->exportPresets ({ preset.id }, archive); }, "Could not export the presets (Bank.zip)" },
+        { "preferences", preferencesFile, [&] { defaults.save(); }, "Could not save the preferences (Test-Preferences.prf)" },
+    };
+    for (const auto& c : cases)
+    {
+        c.file.deleteRecursively();
+        ASSERT_TRUE (c.file.createDirectory()) << c.what; // a folder where the file goes
+        c.write();
+        settle();
+        EXPECT_EQ (shown().message(), c.message) << c.what;
+        EXPECT_EQ (shown().file, c.file) << c.what;
+        EXPECT_TRUE (shown().logLine().contains (c.file.getFullPathName())) << c.what;
+
+        ASSERT_TRUE (c.file.deleteRecursively());
+        c.write();
+        settle();
+        EXPECT_TRUE (c.file.existsAsFile()) << c.what;
+        EXPECT_TRUE (shown().isEmpty()) << c.what << ": written, so no longer shown";
+    }
+
+    // Removing the preset's file counts as writing it.
+    record->reportFailure (WriteFailure::presetNotSaved ("Bass Sweep", presetFile));
+    list->deletePreset (preset, true);
+    settle();
+    EXPECT_FALSE (presetFile.exists());
+    EXPECT_TRUE (shown().isEmpty());
+}
+
+TEST_F (WriteErrorsFixture, ClearedOnlyByItsOwnFileOrByDismissingWhatWasSeen)
+{
+    const auto a = home.root.getChildFile ("a.txt"), b = home.root.getChildFile ("b.txt");
+    record->reportFailure (WriteFailure::favouritesNotSaved (a));
+    const int seen = record->current().serial;
+    record->reportSuccess (b);
+    EXPECT_EQ (shown().file, a) << "another file's write leaves it";
+
+    record->reportFailure (WriteFailure::pinnedTagsNotSaved (b));
+    record->dismiss (seen);
+    EXPECT_EQ (shown().file, b) << "a failure newer than the one clicked stays";
+    record->dismiss (record->current().serial);
+    EXPECT_TRUE (shown().isEmpty());
+}
