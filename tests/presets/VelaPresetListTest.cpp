@@ -407,6 +407,17 @@ juce::File backupOf (const juce::File& file)
 {
     return file.getSiblingFile (file.getFileName() + ".bak");
 }
+
+/** The case's file alone in a fresh product folder, with a non-empty folder at its ".bak" path so that no
+    copy can be made there (the tests run as root). Returns that path. */
+juce::File onlyFileWithItsCopyBlocked (const juce::File& product, const ReadInPart& c)
+{
+    product.deleteRecursively();
+    writeFile (c.file, c.bytes);
+    const auto backup = backupOf (c.file);
+    EXPECT_TRUE (backup.getChildFile ("keep").create());
+    return backup;
+}
 } // namespace
 
 // A file read in part whose copy cannot be made (a folder stands at its ".bak" path) is not replaced by a
@@ -416,10 +427,7 @@ TEST_F (ListFixture, AFileWhoseCopyFailsIsNotReplacedUntilACopySucceeds)
     const auto product = home.productFolder();
     for (const auto& c : filesReadInPart (product))
     {
-        product.deleteRecursively();
-        writeFile (c.file, c.bytes);
-        const auto backup = backupOf (c.file);
-        ASSERT_TRUE (backup.getChildFile ("keep").create());
+        const auto backup = onlyFileWithItsCopyBlocked (product, c);
 
         LogLines log;
         StartUpFileOwners owners (product);
@@ -451,10 +459,7 @@ TEST_F (ListFixture, ACopyOwedLapsesWhenTheFileIsRemoved)
     const auto product = home.productFolder();
     for (const auto& c : filesReadInPart (product))
     {
-        product.deleteRecursively();
-        writeFile (c.file, c.bytes);
-        const auto backup = backupOf (c.file);
-        ASSERT_TRUE (backup.getChildFile ("keep").create());
+        const auto backup = onlyFileWithItsCopyBlocked (product, c);
 
         StartUpFileOwners owners (product);
         ASSERT_TRUE (c.file.deleteFile() && backup.deleteRecursively());
@@ -477,10 +482,7 @@ TEST_F (ListFixture, ACopyOwedNeverPutsAnotherProcesssFileOverTheBackup)
     const auto product = home.productFolder();
     for (const auto& c : filesReadInPart (product))
     {
-        product.deleteRecursively();
-        writeFile (c.file, c.bytes);
-        const auto backup = backupOf (c.file);
-        ASSERT_TRUE (backup.getChildFile ("keep").create());
+        const auto backup = onlyFileWithItsCopyBlocked (product, c);
 
         StartUpFileOwners a (product);
         ASSERT_TRUE (backup.deleteRecursively());

@@ -1,9 +1,7 @@
 #include "DesktopWindow.h"
-#include "SettingsTestSupport.h"
+#include "EditorInstance.h"
 
-#include "plugin/MorrowgladeAudioProcessor.h"
 #include "ui/controls/SyntheticMouse.h"
-#include "ui/shell/MorrowgladeAudioProcessorEditor.h"
 
 #include <algorithm>
 #include <string>
@@ -11,27 +9,6 @@
 
 namespace
 {
-/** A real instance whose preferences have been read, so its editor opens as in a host. */
-struct Instance
-{
-    Instance()
-    {
-        processor.setFileDialogs (std::make_unique<FakeFileDialogs>());
-        for (int i = 0; i < 400 && ! preferences::isUsableDocument (processor.getPluginPreferences().getDocument()); ++i)
-            pumpMessages (5);
-    }
-
-    MorrowgladeAudioProcessorEditor* open()
-    {
-        editor.reset (static_cast<MorrowgladeAudioProcessorEditor*> (processor.createEditor()));
-        pumpMessages (10);
-        return editor.get();
-    }
-
-    MorrowgladeAudioProcessor processor;
-    std::unique_ptr<MorrowgladeAudioProcessorEditor> editor;
-};
-
 struct MainWindowRig : testing::Test
 {
     Instance instance;
@@ -39,13 +16,7 @@ struct MainWindowRig : testing::Test
     BottomUIBar& bar = window.bottomBar;
     PresetBrowserState& browser = instance.processor.getPresetBrowserState();
 
-    juce::String statusText()
-    {
-        juce::String text;
-        for (int i = 0; i < bar.statusBar.glyphs.getNumGlyphs(); ++i)
-            text << juce::String::charToString (bar.statusBar.glyphs.getGlyph (i).getCharacter());
-        return text.removeCharacters (" ");
-    }
+    juce::String statusText() { return glyphText (bar.statusBar.glyphs).removeCharacters (" "); }
 };
 } // namespace
 

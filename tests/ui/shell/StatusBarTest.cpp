@@ -1,38 +1,20 @@
-#include "SettingsTestSupport.h"
+#include "EditorInstance.h"
 
-#include "plugin/MorrowgladeAudioProcessor.h"
 #include "presets/PresetTestSupport.h"
 #include "presets/WriteErrors.h"
 #include "ui/controls/SyntheticMouse.h"
-#include "ui/shell/MorrowgladeAudioProcessorEditor.h"
 
 namespace
 {
 /** A real instance with its editor open, as in a host. */
-struct Instance
+struct OpenInstance : Instance
 {
-    Instance()
-    {
-        processor.setFileDialogs (std::make_unique<FakeFileDialogs>());
-        for (int i = 0; i < 400 && ! preferences::isUsableDocument (processor.getPluginPreferences().getDocument()); ++i)
-            pumpMessages (5);
-        editor.reset (static_cast<MorrowgladeAudioProcessorEditor*> (processor.createEditor()));
-        pumpMessages (10);
-    }
+    OpenInstance() { open(); }
 
     StatusBar& status() { return editor->mainWindow.bottomBar.statusBar; }
-
-    MorrowgladeAudioProcessor processor;
-    std::unique_ptr<MorrowgladeAudioProcessorEditor> editor;
 };
 
-juce::String shownText (StatusBar& status)
-{
-    juce::String text;
-    for (int i = 0; i < status.glyphs.getNumGlyphs(); ++i)
-        text << juce::String::charToString (status.glyphs.getGlyph (i).getCharacter());
-    return text;
-}
+juce::String shownText (StatusBar& status) { return glyphText (status.glyphs); }
 
 bool takesClicks (const juce::Component& c)
 {
@@ -46,7 +28,7 @@ const juce::Rectangle<int> versionLine { 795, 39, 125, 10 }, errorLine { 476, 38
 
 TEST (StatusBarWriteError, AFailedSaveShowsInEveryEditorUntilItsFileIsWritten)
 {
-    Instance first, second;
+    OpenInstance first, second;
     auto& list = *first.processor.presetList;
     const auto preset = makeSamplePreset ("Bass Sweep");
     const auto save = [&] { list.savePreset (std::make_unique<VelaPreset> (preset)); waitForJobs (list); };
@@ -81,7 +63,7 @@ TEST (StatusBarWriteError, AFailedSaveShowsInEveryEditorUntilItsFileIsWritten)
 
 TEST (StatusBarWriteError, AClickDismissesItInEveryEditor)
 {
-    Instance first, second;
+    OpenInstance first, second;
     juce::SharedResourcePointer<WriteErrorRecord> record;
     record->reportFailure (WriteFailure::favouritesNotSaved (first.processor.presetList->favouritesFile));
     pumpMessages (10);
@@ -104,7 +86,7 @@ TEST (StatusBarWriteError, AClickDismissesItInEveryEditor)
 
 TEST (StatusBarWriteError, APreferencesWriteFailureShowsToo)
 {
-    Instance instance;
+    OpenInstance instance;
     juce::TemporaryFile folderHolder;
     const auto folder = folderHolder.getFile();
     const auto file = folder.getChildFile ("Blocked-Preferences.prf");
@@ -125,7 +107,7 @@ TEST (StatusBarWriteError, APreferencesWriteFailureShowsToo)
 
 TEST (StatusBarWriteError, LongNamesAreShortenedInTheMiddleNeverSqueezed)
 {
-    Instance instance;
+    OpenInstance instance;
     const auto name = juce::String ("Evolving pad with a slow filter sweep and lots of motion, take seven");
     juce::SharedResourcePointer<WriteErrorRecord> record;
     record->reportFailure (WriteFailure::presetNotSaved (name, juce::File ("/presets/" + name + " (final mix).preset")));
