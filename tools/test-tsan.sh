@@ -11,8 +11,8 @@ runs=(
     "tests_dsp_slots|FilterDSPContainer.*:FilterSlotWiring.*:WakeSignal.*:SlotTypePublishing.*"
     "tests_plugin|ProcessorConstruction.*:ProcessorPreferences.*:FilterTypesThroughProcessor.*:VoiceStress.*:AudioCallbacks.*:PresetApplyOrder.*:ProcessorState.RestoresOffTheMessageThreadWhileTheEditorReads"
     "tests_params|ProcessorUndo.*:MidiLearnThroughProcessor.*:UndoFixture.*:VelaParamFormats.DefinitionSwapIsSafeAgainstConcurrentReaders"
-    "tests_presets|ListFixture.*:ImportFixture.*:PresetManager*.*:PreferencesFixture.*:SharedDefaultPreferences.*"
-    "tests_ui|MetaKnobDialWhileRendering.*:FilterVisualPainter.*:MorrowgladeVisuals.*:FiltersUI.*"
+    "tests_presets|ListFixture.*:ImportFixture.*:PresetManager*.*:PreferencesFixture.*:SharedDefaultPreferences.*:WriteErrorsFixture.*"
+    "tests_ui|MetaKnobDialWhileRendering.*:FilterVisualPainter.*:MorrowgladeVisuals.*:FiltersUI.*:StatusBarWriteError.*:LearnButtonTest.EveryTableWriterShowsWithinThePollOfAnIdleWindow"
 )
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 history_size=4 suppressions=$root/tests/tsan.supp"
