@@ -54,7 +54,7 @@ public:
         if (shouldExit())
             return jobHasFinished;
         if (! keptAside.mayReplace (file))
-            writeErrors::reportFailure (PresetFiles::notKeptAsideMessage (file));
+            writeErrors::reportFailure (WriteFailure::notKeptAside (file));
         else if (! PresetFiles::replaceFileAtomically (file, text))
             writeErrors::reportFailure (WriteFailure::preferencesNotSaved (file));
         else
@@ -109,8 +109,8 @@ nlohmann::ordered_json loadDocument (const juce::File& file, PresetFiles::Pendin
         // Keep what the user had before the defaults replace it: any existing file that did not
         // give a usable document, whether empty, cut, too large or not JSON; and one whose text stopped
         // at a zero, which the next save would cut there for good.
-        if ((! isUsableDocument (doc) || ! whole) && ! (read ? keptAside.keepAside (file, bytes) : keptAside.keepAside (file)))
-            writeErrors::reportFailure (PresetFiles::notKeptAsideMessage (file));
+        if ((! isUsableDocument (doc) || ! whole) && ! keptAside.keepAside (file, read ? &bytes : nullptr))
+            writeErrors::reportFailure (WriteFailure::notKeptAside (file));
     }
 
     if (! isUsableDocument (doc))

@@ -277,15 +277,15 @@ bool keepAside (const juce::File& file)
     return streamAside (file, nullptr, read) == CopyAside::made;
 }
 
-bool PendingKeepAside::keepAside (const juce::File& file, const juce::MemoryBlock& bytesRead)
+bool PendingKeepAside::keepAside (const juce::File& file, const juce::MemoryBlock* bytesRead)
 {
-    if (replaceFileAtomically (backupOf (file), bytesRead.getData(), bytesRead.getSize()))
-        return settle();
-    return owe (bytesRead, std::nullopt);
-}
+    if (bytesRead != nullptr)
+    {
+        if (replaceFileAtomically (backupOf (file), bytesRead->getData(), bytesRead->getSize()))
+            return settle();
+        return owe (*bytesRead, std::nullopt);
+    }
 
-bool PendingKeepAside::keepAside (const juce::File& file)
-{
     std::optional<Fingerprint> read;
     if (streamAside (file, nullptr, read) == CopyAside::made)
         return settle();
@@ -338,13 +338,6 @@ bool PendingKeepAside::settle()
     fingerprintOwed.reset();
     owed = false;
     return true;
-}
-
-WriteFailure notKeptAsideMessage (const juce::File& file)
-{
-    auto failure = WriteFailure::notKeptAside (file);
-    failure.detail = "no copy as " + file.getFileName() + ".bak; the file is left unchanged until one can be made";
-    return failure;
 }
 
 bool replaceFileAtomically (const juce::File& target, const void* data, size_t numBytes)

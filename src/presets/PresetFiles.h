@@ -90,13 +90,11 @@ class PendingKeepAside
 {
 public:
     /** Writes bytesRead, everything the reader took from the file, to "<name>.bak"; when that fails, the
-        file owes the copy of those bytes. Returns whether the copy was made. */
-    bool keepAside (const juce::File& file, const juce::MemoryBlock& bytesRead);
-
-    /** For a file its reader could not take (too large, unreadable): copies the file as it is; when that
-        fails, the file owes the copy of the bytes it held then, known by their fingerprint. (A file that
-        could not even be opened owes a copy of whatever it holds once it can be.) */
-    bool keepAside (const juce::File& file);
+        file owes the copy of those bytes. Without bytesRead (a file its reader could not take: too large,
+        unreadable) it copies the file as it is; when that fails, the file owes the copy of the bytes it held
+        then, known by their fingerprint (a file that could not even be opened owes a copy of whatever it
+        holds once it can be). Returns whether the copy was made. */
+    bool keepAside (const juce::File& file, const juce::MemoryBlock* bytesRead);
 
     /** True when the file may be replaced: it owes no copy; or it no longer holds what was read (the debt
         lapses); or the copy it owes is made now. Between the check and the save another process may still
@@ -113,9 +111,6 @@ private:
     std::optional<juce::MemoryBlock> bytesOwed; // what the reader took
     std::optional<Fingerprint> fingerprintOwed; // of a file the reader could not take (neither: not even streamed)
 };
-
-/** The failure reported for a file whose copy could not be kept aside. */
-WriteFailure notKeptAsideMessage (const juce::File& file);
 
 /** Writes bytes into a temporary file beside target and renames it over target.
     On failure the old target is left as it was and false is returned. */

@@ -14,8 +14,8 @@ namespace
 void keepAside (VelaPresetList& list, const juce::File& file, PresetFiles::PendingKeepAside& keptAside,
                 const juce::MemoryBlock* bytesRead)
 {
-    if (! (bytesRead != nullptr ? keptAside.keepAside (file, *bytesRead) : keptAside.keepAside (file)))
-        list.reportWriteError (PresetFiles::notKeptAsideMessage (file));
+    if (! keptAside.keepAside (file, bytesRead))
+        list.reportWriteError (WriteFailure::notKeptAside (file));
 }
 } // namespace
 
@@ -243,7 +243,7 @@ SaveTextFileJob::SaveTextFileJob (const juce::String& jobName, const std::string
 juce::ThreadPoolJob::JobStatus SaveTextFileJob::runJob()
 {
     if (! keptAside.mayReplace (file))
-        list.reportWriteError (PresetFiles::notKeptAsideMessage (file));
+        list.reportWriteError (WriteFailure::notKeptAside (file));
     else if (! PresetFiles::replaceFileAtomically (file, text))
         list.reportWriteError (file == list.favouritesFile ? WriteFailure::favouritesNotSaved (file)
                                                            : WriteFailure::pinnedTagsNotSaved (file));

@@ -61,7 +61,9 @@ WriteFailure WriteFailure::nothingToExport (const juce::File& archive)
 
 WriteFailure WriteFailure::notKeptAside (const juce::File& file)
 {
-    return failure (file, "Could not back up the file, so it is kept unchanged");
+    auto f = failure (file, "Could not back up the file, so it is kept unchanged");
+    f.detail = "no copy as " + file.getFileName() + ".bak; the file is left unchanged until one can be made";
+    return f;
 }
 
 //==============================================================================

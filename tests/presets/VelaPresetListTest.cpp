@@ -575,7 +575,7 @@ TEST (PresetFiles, ACopyOwedCoversOnlyTheBytesRead)
 
         PresetFiles::PendingKeepAside keptAside;
         const juce::MemoryBlock read (c.bytes.data(), c.bytes.size());
-        EXPECT_FALSE (c.taken ? keptAside.keepAside (file, read) : keptAside.keepAside (file));
+        EXPECT_FALSE (keptAside.keepAside (file, c.taken ? &read : nullptr));
         EXPECT_TRUE (keptAside.isOwed());
         EXPECT_FALSE (keptAside.mayReplace (file)) << "the file still holds what was read, and its copy is still blocked";
         EXPECT_TRUE (keptAside.isOwed());
