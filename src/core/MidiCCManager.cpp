@@ -2,10 +2,7 @@
 
 #include "core/ChangeMark.h"
 
-MidiCCManager::MidiCCManager()
-{
-    clearBindings();
-}
+MidiCCManager::MidiCCManager() = default;
 
 MidiCCManager::~MidiCCManager() = default;
 

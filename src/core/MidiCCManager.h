@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <unordered_set>
+#include <utility>
 
 /** The MIDI-learn table: controller number -> host parameter index, plus the fixed meanings of
     controllers 118 to 120. A base of the processor, which supplies the pure operations.
@@ -61,11 +62,18 @@ public:
     void addListener (Listener* l);
     void removeListener (Listener* l);
 
-    std::array<std::atomic<int>, numControllers> ccTable;
+    std::array<std::atomic<int>, numControllers> ccTable = unboundTable (std::make_index_sequence<numControllers>());
     std::atomic<int> learnTarget { -1 };
     std::atomic<int> lastCC118Value { 0 };
 
 private:
+    /** Every entry -1 from the start: an atomic is not initialised by default before C++20. */
+    template <std::size_t... I>
+    static std::array<std::atomic<int>, sizeof...(I)> unboundTable (std::index_sequence<I...>) noexcept
+    {
+        return { { ((void) I, -1)... } };
+    }
+
     /** Stores one entry (negative: unbound); true when it changed. */
     bool writeEntry (int controllerNumber, int parameterIndex) noexcept;
 

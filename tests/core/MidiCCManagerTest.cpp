@@ -1,10 +1,13 @@
+#include "core/ChangeMark.h"
 #include "core/MidiCCManager.h"
 #include "params/GestureRecorder.h"
 #include "params/VelaParam.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <new>
 
 namespace
 {
@@ -45,8 +48,25 @@ struct MappingListener : MidiCCManager::Listener
 };
 } // namespace
 
+// Built over memory that held something else: every entry is -1 before anything reads it, so the
+// table starts unbound without a read of an unset entry, and its construction changes nothing shown.
 TEST (MidiCCManager, StartsUnbound)
 {
+    struct Bare : MidiCCManager
+    {
+        void setParameterFromMidi (int, float) override {}
+        void loadPresetAssignedToCC (int, int) override {}
+        void loadPresetAssignedToNote (int) override {}
+    };
+    alignas (Bare) unsigned char storage[sizeof (Bare)];
+    std::memset (storage, 0x5a, sizeof (storage));
+    ChangeMark::take();
+    auto* bare = new (storage) Bare();
+    EXPECT_FALSE (ChangeMark::take()) << "an unbound table starting unbound is no change";
+    for (int cc = 0; cc < 128; ++cc)
+        EXPECT_EQ (bare->getBinding (cc), -1) << cc;
+    bare->~Bare();
+
     TestManager m;
     for (int cc = 0; cc < 128; ++cc)
         EXPECT_EQ (m.getBinding (cc), -1);
