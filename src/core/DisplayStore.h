@@ -2,6 +2,7 @@
 
 #include "core/ChangeMark.h"
 
+#include <cmath>
 #include <cstring>
 
 /** Whole, relaxed stores and loads of the plain values the engine shares with the editor's timers
@@ -20,6 +21,23 @@ inline void store (T* destination, T value) noexcept
         return;
     __atomic_store (destination, &value, __ATOMIC_RELAXED);
     ChangeMark::set(); // after the value: a tick that takes the mark sees it
+}
+
+/** A live value (a modulated knob position, a modulator's output) on the finest grid any ring, line or
+    picture of the editor can draw: 2^-19 of a unit. The longest sweep drawn for one unit is under 1024 px
+    at 200 %, so a step is under 1/512 px, below the 1/256 px an edge is rasterised at. A modulator nearing
+    its rest value geometrically stops changing the stored value once no pixel can follow it. */
+inline double drawable (double value) noexcept
+{
+    constexpr double steps = 524288.0;
+    return std::nearbyint (value * steps) / steps;
+}
+
+/** store() of a live value at the resolution drawn. */
+template <typename T>
+inline void storeDrawn (T* destination, double value) noexcept
+{
+    store (destination, (T) drawable (value));
 }
 
 template <typename T>

@@ -296,3 +296,65 @@ TEST (AudioCallbacks, MarksStopWithinSecondsOfSilenceUnlessModulationMoves)
             EXPECT_LT (lastMarked, blocksPerSecond * 5) << "marked for " << (lastMarked + 1) / (double) blocksPerSecond << " s";
     }
 }
+
+// A modulator coming to rest nears its rest value geometrically: a follower's release, a meta knob's glide.
+// The rings and the meta knob's dial draw the modulated values, so they mark while the picture moves and
+// stop once no ring can draw the difference, not when the double underflows minutes later.
+TEST (AudioCallbacks, ModulatedValuesStopMarkingOnceTheRingsCannotShowTheDifference)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<const char*, float>> setUp, change;
+        bool toneFirst;
+    };
+    const Case cases[] = {
+        { "follower into Main Out at 0.75",
+          { { "M2  Mod. Power", 1.0f }, { "MG Main Out Mod2 Left", 1.0f }, { "MG Main Out Mod2 Right", 1.0f } }, {}, true },
+        { "follower into Main Out at 0",
+          { { "M2  Mod. Power", 1.0f }, { "MG Main Out Mod2 Left", 1.0f }, { "MG Main Out Mod2 Right", 1.0f }, { " Main Out", 0.0f } },
+          {}, true },
+        { "follower into slot 1's cutoff",
+          { { "M2  Mod. Power", 1.0f }, { "F1  Cutoff Mod2 Left", 1.0f }, { "F1  Cutoff Mod2 Right", 1.0f } }, {}, true },
+        { "meta knob gliding from 1 to 0",
+          { { "M1  Mod. Power", 1.0f }, { "M1  Meta Glide", 0.5f }, { "M1  Meta Knob", 1.0f } }, { { "M1  Meta Knob", 0.0f } }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ProcessorHarness h;
+        for (const auto& [id, value] : c.setUp)
+            ASSERT_TRUE (h.setParameter (id, value)) << id;
+        ASSERT_TRUE (h.waitForFilterSlots());
+        const auto quiet = silence (2, h.blockSize());
+        const int blocksPerSecond = (int) std::ceil (h.sampleRate() / h.blockSize());
+        for (int i = 0; i < blocksPerSecond * 4; ++i) // the glide up to 1 has arrived
+            h.processBlock (quiet);
+
+        if (c.toneFirst)
+        {
+            const auto tone = sine (2, h.blockSize(), 440.0, h.sampleRate());
+            for (int i = 0; i < blocksPerSecond / 2; ++i)
+                h.processBlock (tone);
+        }
+        for (const auto& [id, value] : c.change)
+            ASSERT_TRUE (h.setParameter (id, value)) << id;
+
+        // The first half second moves by pixels: every block marks. Then the marks stop.
+        int lastMarked = -1, markedEarly = 0;
+        const int earlyBlocks = blocksPerSecond / 2, silentBlocks = blocksPerSecond * 12;
+        for (int i = 0; i < silentBlocks; ++i)
+        {
+            ChangeMark::take();
+            h.processBlock (quiet);
+            if (ChangeMark::take())
+            {
+                lastMarked = i;
+                markedEarly += i < earlyBlocks ? 1 : 0;
+            }
+        }
+        EXPECT_EQ (markedEarly, earlyBlocks);
+        EXPECT_LT (lastMarked, blocksPerSecond * 6) << "marked for " << (lastMarked + 1) / (double) blocksPerSecond << " s";
+    }
+}

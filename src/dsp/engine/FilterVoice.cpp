@@ -574,15 +574,16 @@ void FilterVoice::endOfBlock() noexcept
         m.process();
 
     auto& d = params->voiceDisplay;
-    // A modulator that decays (a follower's release) nears 0 for ever; the modulation meters draw it as 0
-    // long before, so the display holds 0 there instead of changing every block.
+    // A modulator that decays (a follower's release, a glide) nears its rest value for ever; what the
+    // editor shows of it is held at the resolution drawn, so the display stops changing with the picture.
+    // The modulation meters draw an output within silentLevel of 0 as 0.
     for (int k = 0; k < numModSlots; ++k)
-        display::store (&d.modulationOutputs[k],
-                        std::abs (modOutputs[k]) > (double) AudioMeter::silentLevel ? (float) modOutputs[k] : 0.0f);
+        display::storeDrawn (&d.modulationOutputs[k],
+                             std::abs (modOutputs[k]) > (double) AudioMeter::silentLevel ? modOutputs[k] : 0.0);
     for (int side = 0; side < 2; ++side)
     {
-        display::store (&d.mainOut[side], mainOutValue[side]);
-        display::store (&d.wet[side], wetValue[side]);
+        display::storeDrawn (&d.mainOut[side], mainOutValue[side]);
+        display::storeDrawn (&d.wet[side], wetValue[side]);
     }
 }
 

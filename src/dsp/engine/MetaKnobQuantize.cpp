@@ -45,6 +45,6 @@ double MetaKnobQuantize::process()
     v = quantise (v, *quantize, scaleTable);
     const double y = glideState.process (v, *glide, sampleRate);
     if (displayValue != nullptr)
-        display::store (displayValue, y);
+        display::storeDrawn (displayValue, y);
     return y;
 }

@@ -1383,7 +1383,7 @@ void FilterDSPContainer::writeDisplayValues() noexcept
             if (d == P::displayCutoff || d == P::displaySliderD)
                 v = (v + 1.0) * 0.5;
             if (params.display[d][ch] != nullptr)
-                display::store (params.display[d][ch], v);
+                display::storeDrawn (params.display[d][ch], v);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "ModulationEngineFixture.h"
 
+#include "core/DisplayStore.h"
 #include "core/OutputStage.h"
 
 #include <cmath>
@@ -375,7 +376,7 @@ TEST (ModulationEngine, MetaKnobWritesItsDisplayValue)
     EngineRig::set (rig.params.metaKnob[4], 0.7);
     rig.run (4800);
     EXPECT_NEAR (rig.outputs[4], 0.7, 1e-12);
-    EXPECT_NEAR (rig.params.modulationDisplay.metaKnob[4], 0.7, 1e-12);
+    EXPECT_EQ (rig.params.modulationDisplay.metaKnob[4], display::drawable (0.7)); // the output is exact, the display as drawn
 }
 
 TEST (ModulationEngine, FollowerMeterSteppedPerBlockFromItsPeak)

@@ -1,4 +1,5 @@
 #include "SlotFixture.h"
+#include "core/DisplayStore.h"
 
 #include <atomic>
 #include <cmath>
@@ -501,11 +502,11 @@ TEST (FilterDSPContainer, DisplayValuesAndMeters)
     EXPECT_TRUE (rig.storage.outputClip[0]);
     EXPECT_FALSE (rig.storage.outputClip[1]);
 
-    // Switched off: the display shows the plain parameter values.
+    // Switched off: the display shows the plain parameter values, at the resolution drawn.
     rig.storage.power = 0.0;
     rig.storage.filterIn = 0.3;
     rig.render (3 * 2205, 0.0, 0.0);
-    EXPECT_DOUBLE_EQ (rig.storage.display[FilterSlotParams::displayIn][1], 0.3);
+    EXPECT_EQ (rig.storage.display[FilterSlotParams::displayIn][1], display::drawable (0.3));
 
     // Moved only while fully off and back before the slot returns: its values are the ones it left with,
     // and they show again instead of the plain ones.
@@ -516,7 +517,7 @@ TEST (FilterDSPContainer, DisplayValuesAndMeters)
     rig.render (3 * 2205, 0.0, 0.0);
     rig.storage.filterIn = 0.3;
     rig.render (rig.blockSize, 0.0, 0.0);
-    EXPECT_DOUBLE_EQ (rig.storage.display[FilterSlotParams::displayIn][1], 0.3);
+    EXPECT_EQ (rig.storage.display[FilterSlotParams::displayIn][1], display::drawable (0.3));
     rig.storage.filterIn = 0.75;
     rig.storage.power = 1.0;
     rig.render (3 * 2205, 0.0, 0.0);
