@@ -12,7 +12,7 @@ runs=(
     "tests_plugin|ProcessorConstruction.*:ProcessorPreferences.*:FilterTypesThroughProcessor.*:VoiceStress.*:AudioCallbacks.*:PresetApplyOrder.*:ProcessorState.RestoresOffTheMessageThreadWhileTheEditorReads"
     "tests_params|ProcessorUndo.*:MidiLearnThroughProcessor.*:UndoFixture.*:VelaParamFormats.DefinitionSwapIsSafeAgainstConcurrentReaders"
     "tests_presets|ListFixture.*:ImportFixture.*:PresetManager*.*:PreferencesFixture.*:SharedDefaultPreferences.*:WriteErrorsFixture.*"
-    "tests_ui|MetaKnobDialWhileRendering.*:FilterVisualPainter.*:MorrowgladeVisuals.*:FiltersUI.*:StatusBarWriteError.*:LearnButtonTest.EveryTableWriterShowsWithinThePollOfAnIdleWindow"
+    "tests_ui|MetaKnobDialWhileRendering.*:FilterVisualPainter.*:MorrowgladeVisuals.*:FiltersUI.*:StatusBarWriteError.*:LearnButtonTest.EveryTableWriterShowsWithinThePollOfAnIdleWindow:LiveReadersWhileRendering.*"
 )
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 history_size=4 suppressions=$root/tests/tsan.supp"

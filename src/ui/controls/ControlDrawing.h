@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DisplayStore.h"
 #include "ui/shell/TextFitting.h"
 #include "ui/shell/VelaLnF.h"
 
@@ -71,5 +72,12 @@ inline float sanitised (double v, float lo, float hi) noexcept
 {
     const auto f = (float) v;
     return std::isfinite (f) ? juce::jlimit (lo, hi, f) : 0.0f;
+}
+
+/** One whole read of a value the audio thread writes, made safe to draw as sanitised does. */
+template <typename T>
+inline float readLive (const T* source, float lo, float hi) noexcept
+{
+    return sanitised ((double) display::load (source), lo, hi);
 }
 } // namespace controlDrawing

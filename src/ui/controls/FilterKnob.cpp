@@ -159,8 +159,8 @@ void MorrowgladeKnob::setTickLayout (int count, int marked)
 bool MorrowgladeKnob::update (bool force)
 {
     const auto v = (float) param->get();
-    const float a = knobs::readLive (liveValueA, -1.0e6f, 1.0e6f);
-    const float b = knobs::readLive (liveValueB, -1.0e6f, 1.0e6f);
+    const float a = controlDrawing::readLive (liveValueA, -1.0e6f, 1.0e6f);
+    const float b = controlDrawing::readLive (liveValueB, -1.0e6f, 1.0e6f);
 
     const int t = FilterTypeInfo::typeIdOf (filterTypeParam->get());
     if (force || t != currentTypeId)

@@ -48,8 +48,8 @@ MorrowgladeSlider::MorrowgladeSlider (VelaParam* p, const double* liveA, const d
 
 bool MorrowgladeSlider::update (bool force)
 {
-    const float a = controlDrawing::sanitised (*liveValueA, 0.0f, 1.0f);
-    const float b = controlDrawing::sanitised (*liveValueB, 0.0f, 1.0f);
+    const float a = controlDrawing::readLive (liveValueA, 0.0f, 1.0f);
+    const float b = controlDrawing::readLive (liveValueB, 0.0f, 1.0f);
     const auto v = (float) param->get();
     if (! force && a == lastLiveA && b == lastLiveB && v == cachedValue)
         return false;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/DisplayStore.h"
 #include "ui/controls/ControlDrawing.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -28,12 +27,6 @@ inline float positionOf (float x, float top) noexcept
 {
     const float p = top > 0.0f ? x / top : 0.0f;
     return std::isfinite (p) ? juce::jlimit (0.0f, 1.0f, p) : 0.0f;
-}
-
-/** One tear-free read of a value the audio thread writes; not finite reads 0, then limited to lo..hi. */
-inline float readLive (const double* source, float lo, float hi) noexcept
-{
-    return controlDrawing::sanitised (display::load (source), lo, hi);
 }
 
 /** Each RGB channel lifted 2/7 of the way to white (truncated), alpha kept. */

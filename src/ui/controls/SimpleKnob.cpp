@@ -86,8 +86,8 @@ bool MorrowgladeSimpleKnob::update (bool force)
     const auto& text = polledText;
     const float m = param->maximumF != 0.0f ? (float) param->maximumF : 1.0f;
     const float lo = isBipolar ? -1.0f : 0.0f;
-    const float a = juce::jlimit (lo, 1.0f, knobs::readLive (liveValueA, -1.0e6f, 1.0e6f) / m);
-    const float b = juce::jlimit (lo, 1.0f, knobs::readLive (liveValueB, -1.0e6f, 1.0e6f) / m);
+    const float a = juce::jlimit (lo, 1.0f, controlDrawing::readLive (liveValueA, -1.0e6f, 1.0e6f) / m);
+    const float b = juce::jlimit (lo, 1.0f, controlDrawing::readLive (liveValueB, -1.0e6f, 1.0e6f) / m);
 
     // The value itself is not compared: a change of value shows through its text.
     if (! force && a == lastLiveA && b == lastLiveB && text == valueText)

@@ -60,7 +60,7 @@ void ResonanceVisual::resized()
 
 bool ResonanceVisual::update (bool force)
 {
-    const float v = knobs::readLive (resonance, 0.0f, maxResonance);
+    const float v = controlDrawing::readLive (resonance, 0.0f, maxResonance);
     if (! force && v == lastValue)
         return false;
     lastValue = v;

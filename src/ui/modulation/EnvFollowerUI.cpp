@@ -133,7 +133,7 @@ ThresholdSlider::ThresholdSlider (VelaParam* threshold, const float* level, Modu
 
 bool ThresholdSlider::update (bool force)
 {
-    const float level = controlDrawing::sanitised (*liveLevel, 0.0f, 1.0f);
+    const float level = controlDrawing::readLive (liveLevel, 0.0f, 1.0f);
     const auto v = (float) param->get();
     const bool sameValue = v == cachedValue || (std::isnan (v) && std::isnan (cachedValue));
     if (! force && level == cachedLevel && sameValue)

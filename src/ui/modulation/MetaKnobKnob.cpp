@@ -17,7 +17,7 @@ juce::Path arcOutline (float centre, float radius, float from, float to, float t
     return controlDrawing::strokedOutline (arc, thickness);
 }
 
-float liveOf (const double* live) { return live != nullptr ? controlDrawing::sanitised (*live, -1.0e6f, 1.0e6f) : 0.0f; }
+float liveOf (const double* live) { return live != nullptr ? controlDrawing::readLive (live, -1.0e6f, 1.0e6f) : 0.0f; }
 } // namespace
 
 MetaKnobKnob::MetaKnobKnob (VelaParam* metaKnob, const bool* knobRotation, VelaParam* polarity, const double* live,

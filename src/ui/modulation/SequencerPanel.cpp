@@ -113,7 +113,7 @@ void ShapeSeqPosition::paint (juce::Graphics& g)
 void ShapeSeqPosition::timerCallback()
 {
     // The engine's value may be anything: -1..1 across the active steps.
-    const float p = 0.5f * controlDrawing::sanitised (livePosition != nullptr ? *livePosition : 0.0f, -1.0f, 1.0f) + 0.5f;
+    const float p = 0.5f * (livePosition != nullptr ? controlDrawing::readLive (livePosition, -1.0f, 1.0f) : 0.0f) + 0.5f;
     if (p == cachedPosition)
         return;
     cachedPosition = p;

@@ -1,8 +1,16 @@
 #include "PanelRig.h"
 #include "harness/ProcessorHarness.h"
+#include "dsp/slots/FilterSlotParams.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
+#include "ui/controls/FilterParamSlider.h"
 #include "ui/modulation/EnvFollowerUI.h"
+#include "ui/modulation/MetaKnobKnob.h"
 #include "ui/modulation/ModulatorConfig.h"
+#include "ui/modulation/SequencerPanel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -163,4 +171,67 @@ TEST (FollowerPanel, LiveLevelOfARenderedSignalAppearsOnTheThresholdSlider)
     EXPECT_GT (follower.thresholdSlider.cachedLevel, 0.2f);
     // The bar rises from the bottom of the track to the level's height.
     EXPECT_LT (follower.thresholdSlider.handlePath.getBounds().getY(), follower.thresholdSlider.trackArea.getBottom() - 10.0f);
+}
+
+// The editor's readers of live engine values (the follower's level on the threshold slider, the meta knob's
+// dial, a filter slider's live lines, the sequencer's playhead) poll while the audio thread writes them:
+// each read is whole (the thread-sanitizer run covers this test).
+TEST (LiveReadersWhileRendering, PanelsReadTheEnginesValuesWhole)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    juce::SharedResourcePointer<MyLnF> lnf;
+    ProcessorHarness harness;
+    auto& params = harness.morrowglade().getParams();
+    const int follower = 0, meta = 1, sequencer = 2;
+    params.modPower[follower]->value = 1.0;
+    params.selectedModulator[follower]->value = 1.0;
+    params.followerInput[follower]->value = 4.0; // In L+R
+    params.modPower[meta]->value = 1.0;
+    params.selectedModulator[meta]->value = 0.0;
+    params.metaGlide[meta]->value = 0.5;
+    params.modPower[sequencer]->value = 1.0;
+    params.selectedModulator[sequencer]->value = 4.0;
+    ASSERT_TRUE (harness.setParameter ("F1  Type Mod1 Left", 1.0f));
+    ASSERT_TRUE (harness.waitForFilterSlots());
+
+    ThresholdSlider threshold (params.followerThresh[follower], &params.modulationDisplay.followerLevel[follower],
+                               params.modSlotColours, follower);
+    bool rotary = true;
+    MetaKnobKnob dial (params.metaKnob[meta], &rotary, params.metaPolarity[meta], &params.modulationDisplay.metaKnob[meta],
+                       params.modSlotColours, meta);
+    const int sliderA = FilterSlotParams::displaySliderA;
+    MorrowgladeSlider slider (params.filterSliderA[0], &params.displayValues[sliderA][0][0], &params.displayValues[sliderA][0][1]);
+    juce::Path curve;
+    ShapeSeqPosition playhead (&params.modulationDisplay.sequencerPhase[sequencer], curve);
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &threshold, &dial, &slider, &playhead })
+        c->setBounds (0, 0, 60, 160);
+
+    std::atomic<bool> done { false };
+    std::thread audio ([&]
+    {
+        const auto tone = testsignals::sine (2, harness.blockSize(), 220.0, harness.sampleRate(), 0.5f);
+        for (int b = 0; b < 200; ++b)
+        {
+            if (b % 20 == 0)
+                params.metaKnob[meta]->value = (b / 20) % 2 == 0 ? 1.0 : 0.0;
+            harness.processBlock (tone);
+        }
+        done = true;
+    });
+
+    float highestLevel = 0.0f, highestLive = 0.0f;
+    while (! done)
+    {
+        threshold.update (false);
+        dial.update (false);
+        slider.update (false);
+        playhead.timerCallback();
+        highestLevel = std::max (highestLevel, threshold.cachedLevel);
+        highestLive = std::max (highestLive, slider.lastLiveA);
+        std::this_thread::yield();
+    }
+    audio.join();
+
+    EXPECT_GT (highestLevel, 0.2f) << "the follower's level reached the panel";
+    EXPECT_GT (highestLive, 0.0f) << "the follower moved slider A's live line";
 }
