@@ -11,7 +11,7 @@ runs=(
     "tests_dsp_slots|FilterDSPContainer.*:FilterSlotWiring.*:WakeSignal.*:SlotTypePublishing.*"
     "tests_plugin|ProcessorConstruction.*:ProcessorPreferences.*:FilterTypesThroughProcessor.*:VoiceStress.*:AudioCallbacks.*:PresetApplyOrder.*:ProcessorState.RestoresOffTheMessageThreadWhileTheEditorReads"
     "tests_params|ProcessorUndo.*:MidiLearnThroughProcessor.*:UndoFixture.*:VelaParamFormats.DefinitionSwapIsSafeAgainstConcurrentReaders"
-    "tests_presets|ListFixture.*:ImportFixture.*:PresetManager*.*:PreferencesFixture.*:SharedDefaultPreferences.*:WriteErrorsFixture.*"
+    "tests_presets|ListFixture.*:ImportFixture.*:PresetManager*.*:PreferencesFixture.*:SharedDefaultPreferences.*:WriteErrorsFixture.*:WriteJob.*"
     "tests_ui|MetaKnobDialWhileRendering.*:FilterVisualPainter.*:MorrowgladeVisuals.*:FiltersUI.*:StatusBarWriteError.*:LearnButtonTest.EveryTableWriterShowsWithinThePollOfAnIdleWindow:LiveReadersWhileRendering.*"
 )
 

@@ -2,6 +2,7 @@
 
 #include "presets/PresetFiles.h"
 #include "presets/WriteErrors.h"
+#include "presets/WriteJob.h"
 
 namespace
 {
@@ -41,13 +42,15 @@ private:
     PresetFiles::PendingKeepAside& keptAside;
 };
 
-class SavePluginPreferencesJob : public juce::ThreadPoolJob
+class SavePluginPreferencesJob : public WriteJob
 {
 public:
     SavePluginPreferencesJob (std::string t, juce::File f, PresetFiles::PendingKeepAside& aside)
-        : juce::ThreadPoolJob ("Save Plugin Preferences"), text (std::move (t)), file (std::move (f)), keptAside (aside)
+        : WriteJob ("Save Plugin Preferences"), text (std::move (t)), file (std::move (f)), keptAside (aside)
     {
     }
+
+    WriteFailure failureIfDropped() const override { return WriteFailure::preferencesNotSaved (file); }
 
     JobStatus runJob() override
     {
@@ -146,10 +149,11 @@ DefaultPluginPreferences::DefaultPluginPreferences (juce::File preferencesFile)
 
 DefaultPluginPreferences::~DefaultPluginPreferences()
 {
-    // Wait for a running load or save to end: the pool's own shutdown kills a thread that is still busy
-    // after 500 ms, which could cut a save short or crash. (Low priority rather than background: an idle-class
-    // thread may not run at all for that long on a loaded machine.)
-    removeAllJobs (true, -1);
+    // Every queued save is written before the defaults go, and the load before it is let finish: it keeps
+    // an unusable file aside before a save may replace it. The pool's own shutdown would kill a thread that
+    // is still busy after 500 ms. (Low priority rather than background: an idle-class thread may not run at
+    // all for that long on a loaded machine.)
+    WriteJob::finishQueuedJobs (*this);
 }
 
 void DefaultPluginPreferences::save()

@@ -17,6 +17,27 @@ void keepAside (VelaPresetList& list, const juce::File& file, PresetFiles::Pendi
     if (! keptAside.keepAside (file, bytesRead))
         list.reportWriteError (WriteFailure::notKeptAside (file));
 }
+
+// Reading jobs (the scan, imports, exports) end early when the list closes; writes queued behind them run.
+bool stopping (const juce::ThreadPoolJob& job, const VelaPresetList& list)
+{
+    return job.shouldExit() || list.isClosing();
+}
+
+juce::File fileFromPath (const std::string& path)
+{
+    return juce::File (juce::String::fromUTF8 (path.data(), static_cast<int> (path.size())));
+}
+
+// The file a preset has, or else the one a new save of it would take: for messages only.
+juce::File fileOfPreset (const VelaPresetList& list, const std::string& id, const std::string& name)
+{
+    const auto path = list.getPresetPath (id);
+    if (! path.empty())
+        return fileFromPath (path);
+    return list.presetsFolder.getChildFile (PresetFiles::legalStem (juce::String::fromUTF8 (name.data(), static_cast<int> (name.size())))
+                                            + ".preset");
+}
 } // namespace
 
 //==============================================================================
@@ -112,7 +133,7 @@ juce::ThreadPoolJob::JobStatus InitVelaPresetListJob::runJob()
     for (const auto& entry : juce::RangedDirectoryIterator (presetsFolder, true, "*.preset", juce::File::findFiles,
                                                             juce::File::FollowSymlinks::no))
     {
-        if (shouldExit())
+        if (stopping (*this, list))
             return jobHasFinished;
 
         const auto file = entry.getFile();
@@ -121,7 +142,7 @@ juce::ThreadPoolJob::JobStatus InitVelaPresetListJob::runJob()
             && PresetFiles::loadBoundedUtf8 (file, PresetFiles::maxPresetTextBytes, text) && looksLikePresetText (text))
         {
             auto preset = readPresetText (text);
-            if (! preset->corrupt && ! shouldExit())
+            if (! preset->corrupt && ! stopping (*this, list))
             {
                 list.setPresetPath (preset->id, file.getFullPathName().toStdString());
                 list.addPreset (std::move (preset));
@@ -137,7 +158,7 @@ juce::ThreadPoolJob::JobStatus InitVelaPresetListJob::runJob()
         ++counter;
     }
 
-    if (! shouldExit())
+    if (! stopping (*this, list))
     {
         list.loaded = true;
         list.changeBroadcaster.sendUpdateAsync();
@@ -146,8 +167,8 @@ juce::ThreadPoolJob::JobStatus InitVelaPresetListJob::runJob()
 }
 
 //==============================================================================
-SaveVelaPresetJob::SaveVelaPresetJob (const VelaPreset& p, VelaPresetList& l, bool overwriteExisting)
-    : juce::ThreadPoolJob ("Save VelaPreset to File"), preset (p), list (l), overwrite (overwriteExisting)
+SaveVelaPresetJob::SaveVelaPresetJob (const VelaPreset& p, VelaPresetList& l)
+    : WriteJob ("Save VelaPreset to File"), preset (p), list (l)
 {
 }
 
@@ -156,14 +177,12 @@ juce::ThreadPoolJob::JobStatus SaveVelaPresetJob::runJob()
     if (shouldExit())
         return jobHasFinished;
 
+    // The id's own file, whatever name it has; a preset without one (new, deleted since, or whose save
+    // failed) gets a new file, never another preset's.
+    const auto recorded = list.getPresetPath (preset.id);
     juce::File target;
-    if (overwrite)
-    {
-        const auto path = list.getPresetPath (preset.id);
-        if (path.empty())
-            return jobHasFinished;
-        target = juce::File (juce::String::fromUTF8 (path.data(), static_cast<int> (path.size())));
-    }
+    if (! recorded.empty())
+        target = fileFromPath (recorded);
     else
     {
         list.presetsFolder.createDirectory();
@@ -173,13 +192,15 @@ juce::ThreadPoolJob::JobStatus SaveVelaPresetJob::runJob()
     if (shouldExit())
         return jobHasFinished;
 
-    list.setPresetPath (preset.id, target.getFullPathName().toStdString());
-
     const auto failure = WriteFailure::presetNotSaved (juce::String (preset.name), target);
     try
     {
         if (PresetFiles::replaceFileAtomically (target, presetToText (preset)))
+        {
+            if (recorded.empty())
+                list.setPresetPath (preset.id, target.getFullPathName().toStdString());
             list.reportWriteSuccess (target);
+        }
         else
             list.reportWriteError (failure);
     }
@@ -192,9 +213,14 @@ juce::ThreadPoolJob::JobStatus SaveVelaPresetJob::runJob()
     return jobHasFinished;
 }
 
+WriteFailure SaveVelaPresetJob::failureIfDropped() const
+{
+    return WriteFailure::presetNotSaved (juce::String (preset.name), fileOfPreset (list, preset.id, preset.name));
+}
+
 //==============================================================================
-DeleteVelaPresetFileJob::DeleteVelaPresetFileJob (const std::string& p, const std::string& id, VelaPresetList& l)
-    : juce::ThreadPoolJob ("Delete VelaPreset File"), path (p), presetId (id), list (l)
+DeleteVelaPresetFileJob::DeleteVelaPresetFileJob (const std::string& id, const std::string& name, VelaPresetList& l)
+    : WriteJob ("Delete VelaPreset File"), presetId (id), presetName (name), list (l)
 {
 }
 
@@ -203,20 +229,11 @@ juce::ThreadPoolJob::JobStatus DeleteVelaPresetFileJob::runJob()
     if (shouldExit())
         return jobHasFinished;
 
-    if (path.empty() && ! list.containsPreset (presetId))
-    {
-        const juce::ScopedLock sl (list.pathsLock);
-        if (const auto it = list.presetPaths.find (presetId); it != list.presetPaths.end())
-        {
-            path = it->second;
-            list.presetPaths.erase (it);
-        }
-    }
-
+    const auto path = list.takePresetPath (presetId);
     if (path.empty())
         return jobHasFinished;
 
-    const juce::File file (juce::String::fromUTF8 (path.data(), static_cast<int> (path.size())));
+    const auto file = fileFromPath (path);
     if (! file.existsAsFile())
         return jobHasFinished;
 
@@ -233,11 +250,26 @@ juce::ThreadPoolJob::JobStatus DeleteVelaPresetFileJob::runJob()
     return jobHasFinished;
 }
 
+WriteFailure DeleteVelaPresetFileJob::failureIfDropped() const
+{
+    return WriteFailure::presetNotDeleted (fileOfPreset (list, presetId, presetName));
+}
+
 //==============================================================================
 SaveTextFileJob::SaveTextFileJob (const juce::String& jobName, const std::string& t, const juce::File& f,
                                   PresetFiles::PendingKeepAside& aside, VelaPresetList& l)
-    : juce::ThreadPoolJob (jobName), text (t), file (f), keptAside (aside), list (l)
+    : WriteJob (jobName), text (t), file (f), keptAside (aside), list (l)
 {
+}
+
+WriteFailure SaveTextFileJob::failureIfDropped() const
+{
+    return notSaved();
+}
+
+WriteFailure SaveTextFileJob::notSaved() const
+{
+    return file == list.favouritesFile ? WriteFailure::favouritesNotSaved (file) : WriteFailure::pinnedTagsNotSaved (file);
 }
 
 juce::ThreadPoolJob::JobStatus SaveTextFileJob::runJob()
@@ -245,8 +277,7 @@ juce::ThreadPoolJob::JobStatus SaveTextFileJob::runJob()
     if (! keptAside.mayReplace (file))
         list.reportWriteError (WriteFailure::notKeptAside (file));
     else if (! PresetFiles::replaceFileAtomically (file, text))
-        list.reportWriteError (file == list.favouritesFile ? WriteFailure::favouritesNotSaved (file)
-                                                           : WriteFailure::pinnedTagsNotSaved (file));
+        list.reportWriteError (notSaved());
     else
         list.reportWriteSuccess (file);
     return jobHasFinished;
@@ -292,7 +323,7 @@ bool ImportPresetsWUndoJob::importArchive (const juce::File& archive)
         if (entry == nullptr || entry->isSymbolicLink || ! entry->filename.endsWithIgnoreCase ("preset"))
             continue;
 
-        if (shouldExit())
+        if (stopping (*this, list))
             return false;
 
         // Entries are read into memory only; their names never become paths.
@@ -321,7 +352,7 @@ bool ImportPresetsWUndoJob::importArchive (const juce::File& archive)
 
 juce::ThreadPoolJob::JobStatus ImportPresetsWUndoJob::runJob()
 {
-    if (shouldExit())
+    if (stopping (*this, list))
         return jobHasFinished;
 
     const auto importedFolder = list.presetsFolder.getChildFile ("imported");
@@ -331,7 +362,7 @@ juce::ThreadPoolJob::JobStatus ImportPresetsWUndoJob::runJob()
         importedFolder.createDirectory();
     }
 
-    if (shouldExit())
+    if (stopping (*this, list))
         return jobHasFinished;
 
     for (const auto& file : files)
@@ -340,7 +371,7 @@ juce::ThreadPoolJob::JobStatus ImportPresetsWUndoJob::runJob()
         {
             std::string text;
             const bool readOk = PresetFiles::loadBoundedUtf8 (file, PresetFiles::maxPresetTextBytes, text);
-            if (shouldExit())
+            if (stopping (*this, list))
                 return jobHasFinished;
             if (readOk && looksLikePresetText (text))
                 prepare (text);
@@ -376,8 +407,8 @@ juce::ThreadPoolJob::JobStatus ExportPresetsJob::runJob()
     {
         for (const auto& id : ids)
         {
-            if (shouldExit())
-                return jobHasFinished;
+            if (stopping (*this, list))
+                return stopped();
 
             // A preset deleted since the ids were taken is left out, not replaced by the built-in one.
             const auto preset = list.copyPreset (id);
@@ -396,8 +427,10 @@ juce::ThreadPoolJob::JobStatus ExportPresetsJob::runJob()
                               juce::Time::getCurrentTime());
         }
 
-        if (shouldExit() || destination == juce::File())
+        if (destination == juce::File())
             return jobHasFinished;
+        if (stopping (*this, list))
+            return stopped();
 
         // An archive without presets would look like a successful export; the destination is left alone.
         if (entryNames.isEmpty())
@@ -419,5 +452,13 @@ juce::ThreadPoolJob::JobStatus ExportPresetsJob::runJob()
         failure.detail = e.what();
         list.reportWriteError (failure);
     }
+    return jobHasFinished;
+}
+
+// The archive is written whole or not at all: a stopped export leaves the destination as it was.
+juce::ThreadPoolJob::JobStatus ExportPresetsJob::stopped()
+{
+    if (destination != juce::File())
+        list.reportWriteError (WriteFailure::presetsNotExported (destination));
     return jobHasFinished;
 }

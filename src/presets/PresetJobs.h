@@ -3,6 +3,7 @@
 #include "presets/PresetFiles.h"
 #include "presets/PresetImportTarget.h"
 #include "presets/VelaPreset.h"
+#include "presets/WriteJob.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
@@ -29,43 +30,48 @@ private:
     const juce::File presetsFolder;
 };
 
-/** Writes one preset: over its recorded file (overwrite) or into a new file named after it. */
-class SaveVelaPresetJob : public juce::ThreadPoolJob
+/** Writes one preset: over the file recorded for its id, or, when it has none yet, into a new file named
+    after it. The path is recorded once the file is written. */
+class SaveVelaPresetJob : public WriteJob
 {
 public:
-    SaveVelaPresetJob (const VelaPreset& preset, VelaPresetList& list, bool overwrite);
+    SaveVelaPresetJob (const VelaPreset& preset, VelaPresetList& list);
     JobStatus runJob() override;
+    WriteFailure failureIfDropped() const override;
 
 private:
     const VelaPreset preset;
     VelaPresetList& list;
-    const bool overwrite;
 };
 
-/** Moves a preset file to the trash. Without a path, takes the one a save queued earlier
-    recorded for the (since deleted) id, so a save followed at once by a delete leaves no file. */
-class DeleteVelaPresetFileJob : public juce::ThreadPoolJob
+/** Moves the file recorded for a preset id to the trash and forgets the path. The path is taken when the
+    job runs, after every save queued before it, so a delete finds the file those saves wrote. */
+class DeleteVelaPresetFileJob : public WriteJob
 {
 public:
-    DeleteVelaPresetFileJob (const std::string& path, const std::string& presetId, VelaPresetList& list);
+    DeleteVelaPresetFileJob (const std::string& presetId, const std::string& presetName, VelaPresetList& list);
     JobStatus runJob() override;
+    WriteFailure failureIfDropped() const override;
 
 private:
-    std::string path;
     const std::string presetId;
+    const std::string presetName;
     VelaPresetList& list;
 };
 
 /** Replaces a small text file (favourites, pinned tags) as a whole; a file that still owes its copy
     aside is left as it is unless the copy is made first (or the file no longer holds what was read). */
-class SaveTextFileJob : public juce::ThreadPoolJob
+class SaveTextFileJob : public WriteJob
 {
 public:
     SaveTextFileJob (const juce::String& jobName, const std::string& text, const juce::File& file,
                      PresetFiles::PendingKeepAside& keptAside, VelaPresetList& list);
     JobStatus runJob() override;
+    WriteFailure failureIfDropped() const override;
 
 private:
+    WriteFailure notSaved() const;
+
     const std::string text;
     const juce::File file;
     PresetFiles::PendingKeepAside& keptAside;
@@ -90,7 +96,8 @@ public:
     }
 };
 
-/** Reads ".preset" files and ".zip" archives and hands the presets to the manager on the message thread. */
+/** Reads ".preset" files and ".zip" archives and hands the presets to the manager on the message thread.
+    Stops when the list closes. */
 class ImportPresetsWUndoJob : public juce::ThreadPoolJob
 {
 public:
@@ -115,7 +122,7 @@ private:
 };
 
 /** Writes a zip archive with one entry per preset id the list still holds; with none, writes nothing
-    and reports it. */
+    and reports it. Stopped when the list closes, it leaves the destination as it was. */
 class ExportPresetsJob : public juce::ThreadPoolJob
 {
 public:
@@ -123,6 +130,8 @@ public:
     JobStatus runJob() override;
 
 private:
+    JobStatus stopped();
+
     VelaPresetList& list;
     const std::unordered_set<std::string> ids;
     const juce::File destination;

@@ -3,6 +3,7 @@
 #include "presets/InitPresets.h"
 #include "presets/PresetFiles.h"
 #include "presets/PresetJobs.h"
+#include "presets/WriteJob.h"
 
 namespace
 {
@@ -30,8 +31,10 @@ VelaPresetList::VelaPresetList (const juce::File& productFolderToUse)
 
 VelaPresetList::~VelaPresetList()
 {
-    // Jobs end early when interrupted; waiting for them keeps the pool from killing a busy thread.
-    removeAllJobs (true, -1);
+    // What the user saved, deleted, starred or pinned is written before the list goes; the scan, an import
+    // or an export stop at their next check. The pool's own shutdown would kill a thread still busy.
+    closing = true;
+    WriteJob::finishQueuedJobs (*this);
     {
         const juce::ScopedLock sl (presetsLock);
     }
@@ -81,36 +84,22 @@ std::string VelaPresetList::addPreset (std::unique_ptr<VelaPreset> preset)
 void VelaPresetList::savePreset (std::unique_ptr<VelaPreset> preset)
 {
     const juce::ScopedLock sl (presetsLock);
-    const auto id = preset->id;
-    const bool existed = presets.count (id) > 0;
-    auto& stored = presets[id];
+    auto& stored = presets[preset->id];
     stored = std::move (preset);
     changeBroadcaster.sendUpdateAsync();
-    addJob (new SaveVelaPresetJob (*stored, *this, existed), true);
+    addJob (new SaveVelaPresetJob (*stored, *this), true);
 }
 
 void VelaPresetList::deletePreset (const VelaPreset& preset, bool notify)
 {
+    // The job finds the file when it runs: every save queued before it has written (or failed to write)
+    // by then, so the delete removes the file of this id and of no other.
     const auto id = preset.id; // the argument may be the record about to go
-
-    // The record goes before the job is queued: a save still pending for it must find it gone
-    // when the delete job runs, so that the job removes the file the save wrote. The path is
-    // taken and removed in one step, so a save running meanwhile either hands its path to this
-    // delete or leaves it for the delete job to find.
+    addJob (new DeleteVelaPresetFileJob (id, preset.name, *this), true);
     {
         const juce::ScopedLock sl (presetsLock);
         presets.erase (id);
     }
-    std::string path;
-    {
-        const juce::ScopedLock sl (pathsLock);
-        if (const auto it = presetPaths.find (id); it != presetPaths.end())
-        {
-            path = it->second;
-            presetPaths.erase (it);
-        }
-    }
-    addJob (new DeleteVelaPresetFileJob (path, id, *this), true);
     if (notify)
         changeBroadcaster.sendUpdateAsync();
 }
@@ -146,6 +135,17 @@ void VelaPresetList::setPresetPath (const std::string& id, const std::string& pa
 {
     const juce::ScopedLock sl (pathsLock);
     presetPaths[id] = path;
+}
+
+std::string VelaPresetList::takePresetPath (const std::string& id)
+{
+    const juce::ScopedLock sl (pathsLock);
+    const auto it = presetPaths.find (id);
+    if (it == presetPaths.end())
+        return {};
+    auto path = std::move (it->second);
+    presetPaths.erase (it);
+    return path;
 }
 
 //==============================================================================

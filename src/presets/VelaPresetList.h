@@ -28,6 +28,8 @@ public:
     static void releaseShared();
 
     bool isLoaded() const { return loaded.load(); }
+    /** True once the list is being destroyed: reading jobs stop, writes already queued still run. */
+    bool isClosing() const { return closing.load(); }
 
     // Records
     std::string addPreset (std::unique_ptr<VelaPreset> preset);
@@ -37,8 +39,11 @@ public:
     std::unique_ptr<VelaPreset> copyPresetOrDefault (const std::string& id) const;
     /** A copy of the stored record, or nullptr when the list holds no such id. */
     std::unique_ptr<VelaPreset> copyPreset (const std::string& id) const;
+    /** The file last written for the id, empty when none (a save that failed records nothing). */
     std::string getPresetPath (const std::string& id) const;
     void setPresetPath (const std::string& id, const std::string& path);
+    /** Removes and returns the id's path (the delete job, in queue order after every earlier save). */
+    std::string takePresetPath (const std::string& id);
 
     // Favourites
     bool isFavourite (const std::string& id) const;
@@ -68,6 +73,7 @@ public:
     TypedBroadcaster<void> changeBroadcaster;
     TypedBroadcaster<void> writeErrorBroadcaster;
     std::atomic<bool> loaded { false };
+    std::atomic<bool> closing { false };
 
     const juce::File productFolder;
     const juce::File presetsFolder;

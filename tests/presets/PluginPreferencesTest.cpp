@@ -1,3 +1,5 @@
+#include "PresetTestSupport.h"
+
 #include "harness/Fixtures.h"
 #include "harness/MessagePump.h"
 #include "presets/PluginPreferences.h"
@@ -191,4 +193,18 @@ TEST (SharedDefaultPreferences, OnePerProcessWhileUsersLive)
     DefaultPluginPreferences::release();
     unsetenv ("XDG_CONFIG_HOME");
     home.getFile().deleteRecursively();
+}
+
+// "Save as default" while the pool is still busy, then the last instance closes: the file holds the save.
+TEST_F (PreferencesFixture, ASaveQueuedWhenTheDefaultsGoIsWritten)
+{
+    auto defaults = std::make_unique<DefaultPluginPreferences> (file);
+    waitForLoad (*defaults);
+    {
+        PoolHold slowJob (*defaults, 400);
+        defaults->defaultPrefsJson.value["scale"] = 150;
+        defaults->save();
+        defaults.reset();
+    }
+    EXPECT_TRUE (file.loadFileAsString().contains ("\"scale\":150")) << file.loadFileAsString();
 }

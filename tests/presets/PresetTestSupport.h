@@ -23,6 +23,46 @@ inline void waitForJobs (VelaPresetList& list)
     pumpMessages (10);
 }
 
+/** Holds a pool's one thread, so that what is queued meanwhile waits behind it: until release() or the
+    object goes, or for at most holdMs (a stand-in for a slow job while the test thread is busy elsewhere). */
+class PoolHold
+{
+public:
+    /** Queues the holding job and returns once it runs. */
+    explicit PoolHold (juce::ThreadPool& pool, int holdMs = -1)
+    {
+        pool.addJob (new HoldJob (state, holdMs), true);
+        state->running.wait (-1);
+    }
+
+    ~PoolHold() { release(); }
+
+    void release() { state->released.signal(); }
+
+private:
+    struct State
+    {
+        juce::WaitableEvent running, released;
+    };
+
+    struct HoldJob : juce::ThreadPoolJob
+    {
+        HoldJob (std::shared_ptr<State> s, int ms) : juce::ThreadPoolJob ("Hold"), state (std::move (s)), holdMs (ms) {}
+
+        JobStatus runJob() override
+        {
+            state->running.signal();
+            state->released.wait (holdMs);
+            return jobHasFinished;
+        }
+
+        std::shared_ptr<State> state;
+        const int holdMs;
+    };
+
+    std::shared_ptr<State> state = std::make_shared<State>();
+};
+
 /** Collects what an import job hands over. */
 struct ImportCollector : PresetImportTarget
 {

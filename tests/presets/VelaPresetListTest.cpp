@@ -6,6 +6,7 @@
 #include "presets/InitPresets.h"
 #include "presets/PluginPreferences.h"
 #include "presets/PresetFiles.h"
+#include "presets/PresetJobs.h"
 
 #include <csignal>
 #include <functional>
@@ -918,4 +919,58 @@ TEST_F (ListFixture, LegalStemTable)
     };
     for (const auto& [name, stem] : cases)
         EXPECT_EQ (PresetFiles::legalStem (juce::String::fromUTF8 (name)), juce::String::fromUTF8 (stem)) << name;
+}
+
+// The host closes the last instance while a slow job (the scan, an export) still runs: what the user saved,
+// deleted, starred or pinned meanwhile is on disk once the list is gone; the reading jobs behind it stop.
+TEST_F (ListFixture, WritesQueuedWhenTheListGoesAreCarriedOut)
+{
+    auto list = makeList();
+    const auto old = makeSamplePreset ("Old");
+    list->savePreset (std::make_unique<VelaPreset> (old));
+    waitForJobs (*list);
+    ASSERT_TRUE (home.presetsFolder().getChildFile ("Old.preset").existsAsFile());
+
+    const auto presetFile = home.root.getChildFile ("incoming.preset");
+    writeFile (presetFile, presetTextWithId ("Incoming", std::string (32, 'c')));
+    const auto archive = home.root.getChildFile ("out.zip");
+    ImportCollector collector;
+    const auto kept = makeSamplePreset ("Kept");
+    {
+        PoolHold slowJob (*list, 400);
+        list->addJob (new ImportPresetsWUndoJob (&collector, *list, { presetFile }, nullptr), true);
+        list->savePreset (std::make_unique<VelaPreset> (kept));
+        list->deletePreset (old, true);
+        list->addFavouriteId (kept.id);
+        list->pinTag ("live");
+        list->exportPresets ({ kept.id }, archive);
+        list.reset();
+    }
+    pumpMessages (20);
+
+    const struct
+    {
+        const char* what;
+        juce::File file;
+        std::string expected; // empty: the file does not exist
+    } cases[] = {
+        { "preset saved", home.presetsFolder().getChildFile ("Kept.preset"), presetToText (kept) },
+        { "preset deleted", home.presetsFolder().getChildFile ("Old.preset"), "" },
+        { "favourite", home.productFolder().getChildFile ("favorites.txt"), kept.id + "," },
+        { "pinned tag", home.productFolder().getChildFile ("pinned-tags.json"), R"({"tags":["live"]})" },
+        { "export stopped", archive, "" },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (c.file.existsAsFile(), ! c.expected.empty()) << c.what;
+        EXPECT_EQ (readFile (c.file), c.expected) << c.what;
+    }
+    EXPECT_EQ (collector.handOvers, 0); // the import was stopped
+    EXPECT_TRUE (home.dataHome().getChildFile ("Trash/files/Old.preset").existsAsFile());
+
+    list = makeList();
+    EXPECT_TRUE (list->containsPreset (kept.id));
+    EXPECT_FALSE (list->containsPreset (old.id));
+    EXPECT_TRUE (list->isFavourite (kept.id));
+    EXPECT_TRUE (list->isTagPinned ("live"));
 }

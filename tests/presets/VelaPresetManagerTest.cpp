@@ -3,6 +3,7 @@
 #include "harness/ProcessorHarness.h"
 #include "params/VelaParam.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
+#include "presets/PresetUndoActions.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,38 @@ protected:
 
     juce::Array<juce::File> presetFiles() { return home.presetsFolder().findChildFiles (juce::File::findFiles, false, "*.preset"); }
 
+    /** The names of the files in the presets folder that hold the preset id. */
+    std::set<std::string> filesHolding (const std::string& id)
+    {
+        std::set<std::string> names;
+        for (const auto& f : presetFiles())
+            if (readPresetText (readFile (f))->id == id)
+                names.insert (f.getFileName().toStdString());
+        return names;
+    }
+
+    /** Saves the current state as a new preset and returns it as the list holds it. */
+    VelaPreset saveAsNew (const std::string& name)
+    {
+        proc().saveCurrentAsNewPreset (name);
+        return proc().getCurrentPresetCopy();
+    }
+
+    /** Renames a preset through an overwrite, as the browser does. */
+    void rename (VelaPreset& preset, const std::string& newName)
+    {
+        VelaPreset renamed (preset);
+        renamed.name = newName;
+        proc().overwritePreset (preset, renamed);
+        preset = renamed;
+    }
+
+    void deleteWithUndo (const VelaPreset& preset)
+    {
+        proc().getUndoManager().beginNewTransaction ("Delete Selected Presets");
+        proc().getUndoManager().perform (new DeletePresetUndoAction (proc(), preset));
+    }
+
     TemporaryHome home;
     std::unique_ptr<MorrowgladeAudioProcessor> processor;
     FakeDialogs* fakeDialogs = nullptr;
@@ -110,8 +143,11 @@ TEST_F (PresetManager, LoadWithUndoAndRedo)
 
 TEST_F (PresetManager, SaveAsNewPresetAndUndo)
 {
-    proc().getPluginPreferences().setValue ("PresetAuthor", "Ann");
-    pumpMessages (30);
+    // The instance drops values until the preferences file has been read.
+    auto& prefs = proc().getPluginPreferences();
+    ASSERT_TRUE (pumpUntil ([&prefs] { return preferences::isUsableDocument (prefs.getDocument()); }));
+    prefs.setValue ("PresetAuthor", "Ann");
+    ASSERT_TRUE (pumpUntil ([this] { return proc().presetAuthor == "Ann"; }));
     proc().presetFilter.includedTags = { "bass" };
     param (3).setValue (0.42f);
 
@@ -156,6 +192,100 @@ TEST_F (PresetManager, OverwriteThatRenamesLeavesOneFile)
     ASSERT_EQ (presetFiles().size(), 1);
     EXPECT_EQ (presetFiles()[0].getFileName(), "Old Name.preset");
     EXPECT_EQ (list().copyPresetOrDefault (old.id)->name, "Old Name");
+}
+
+// Saves, renames, overwrites, deletes and undo steps queued while the pool is busy (the start-up scan, an
+// export): whatever the order, each preset id ends with one file, under its latest name, and that is the
+// file the list records for it.
+TEST_F (PresetManager, EachPresetHasOneFileUnderItsLatestName)
+{
+    auto& undo = proc().getUndoManager();
+    const struct
+    {
+        const char* what;
+        bool storedFirst; // the preset has its file before the pool is held
+        std::function<void (VelaPreset&)> steps;
+        std::set<std::string> files;
+    } cases[] = {
+        { "save, rename", false, [&] (VelaPreset& p) { rename (p, "Sub Bass"); }, { "Sub Bass.preset" } },
+        { "save, rename twice", false, [&] (VelaPreset& p) { rename (p, "Sub Bass"); rename (p, "Deep Bass"); }, { "Deep Bass.preset" } },
+        { "save, rename, undo", false, [&] (VelaPreset& p) { rename (p, "Sub Bass"); undo.undo(); }, { "Bass.preset" } },
+        { "save, rename, undo, redo", false, [&] (VelaPreset& p) { rename (p, "Sub Bass"); undo.undo(); undo.redo(); }, { "Sub Bass.preset" } },
+        { "save, tag, rename", false,
+          [&] (VelaPreset& p)
+          {
+              proc().addTagToPreset (p, "dark");
+              p = *list().copyPresetOrDefault (p.id);
+              rename (p, "Sub Bass");
+          },
+          { "Sub Bass.preset" } },
+        { "save, rename, delete", false, [&] (VelaPreset& p) { rename (p, "Sub Bass"); deleteWithUndo (p); }, {} },
+        { "save, delete, undo", false, [&] (VelaPreset& p) { deleteWithUndo (p); undo.undo(); }, { "Bass.preset" } },
+        { "stored, rename, rename back", true, [&] (VelaPreset& p) { rename (p, "Sub Bass"); rename (p, "Bass"); }, { "Bass.preset" } },
+        { "stored, rename, undo, delete", true, [&] (VelaPreset& p) { rename (p, "Sub Bass"); undo.undo(); deleteWithUndo (p); }, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto& f : presetFiles())
+            f.deleteFile();
+
+        auto preset = c.storedFirst ? storePreset ("Bass", 3, 0.5f) : VelaPreset ("unused");
+        {
+            PoolHold busy (list());
+            if (! c.storedFirst)
+                preset = saveAsNew ("Bass");
+            c.steps (preset);
+        }
+        waitForJobs (list());
+
+        EXPECT_EQ (filesHolding (preset.id), c.files) << c.what;
+        const auto path = list().getPresetPath (preset.id);
+        if (c.files.empty())
+            EXPECT_EQ (path, "") << c.what;
+        else
+            EXPECT_EQ (juce::File (path), home.presetsFolder().getChildFile (*c.files.begin())) << c.what;
+    }
+}
+
+// The presets folder cannot be written when "Lead Growl" is saved; once it can, a second "Lead Growl" takes
+// the name the first never got. Deleting or overwriting the first leaves the second's file alone, and an
+// overwrite gives the first a file of its own.
+TEST_F (PresetManager, ASaveThatFailedLeavesNoPathBehind)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void (const VelaPreset&)> touchFirst;
+        std::set<std::string> filesOfFirst;
+    } cases[] = {
+        { "delete the first", [&] (const VelaPreset& p) { deleteWithUndo (p); }, {} },
+        { "overwrite the first", [&] (const VelaPreset& p) { proc().addTagToPreset (p, "growl"); }, { "Lead Growl1.preset" } },
+        { "delete the first, pool busy", [&] (const VelaPreset& p) { PoolHold busy (list()); deleteWithUndo (p); }, {} },
+    };
+
+    const auto folder = home.presetsFolder();
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (folder.deleteRecursively());
+        ASSERT_TRUE (folder.replaceWithText ("not a folder"));
+        const auto first = saveAsNew ("Lead Growl");
+        waitForJobs (list());
+        EXPECT_EQ (list().getPresetPath (first.id), "") << c.what;
+
+        ASSERT_TRUE (folder.deleteFile() && folder.createDirectory());
+        const auto second = saveAsNew ("Lead Growl");
+        waitForJobs (list());
+        const auto secondFile = folder.getChildFile ("Lead Growl.preset");
+        const auto secondText = readFile (secondFile);
+        ASSERT_EQ (readPresetText (secondText)->id, second.id) << c.what;
+
+        c.touchFirst (*list().copyPresetOrDefault (first.id));
+        waitForJobs (list());
+        EXPECT_EQ (readFile (secondFile), secondText) << c.what;
+        EXPECT_EQ (juce::File (list().getPresetPath (second.id)), secondFile) << c.what;
+        EXPECT_EQ (filesHolding (first.id), c.filesOfFirst) << c.what;
+    }
 }
 
 TEST_F (PresetManager, TagsOfSelectedPresetsAreOneStep)
