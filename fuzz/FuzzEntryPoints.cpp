@@ -317,9 +317,11 @@ struct Session::Impl
 
         if (const auto failure = checkBackup (backup, data, size); ! failure.empty())
             return failure;
-        if (! backup.existsAsFile())
+        if (size == 0 && backup.existsAsFile())
+            return "an empty file was copied aside";
+        if (! backup.existsAsFile() && size > 0)
         {
-            // No backup: only right when the file itself gave the document.
+            // No backup: only right when the file itself gave the document, or held nothing to keep.
             try
             {
                 if (nlohmann::ordered_json::parse (PresetFiles::decodeText (data, size)) != doc)

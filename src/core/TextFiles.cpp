@@ -4,13 +4,18 @@
 
 namespace TextFiles
 {
-bool readBounded (juce::InputStream& in, juce::int64 maxBytes, juce::MemoryBlock& bytes)
+ReadResult readBounded (juce::InputStream& in, juce::int64 maxBytes, juce::MemoryBlock& bytes)
 {
     bytes.reset();
     if (in.getTotalLength() > maxBytes)
-        return false;
+        return ReadResult::tooLarge;
     in.readIntoMemoryBlock (bytes, static_cast<ssize_t> (maxBytes + 1));
-    return static_cast<juce::int64> (bytes.getSize()) <= maxBytes;
+    if (static_cast<juce::int64> (bytes.getSize()) > maxBytes)
+        return ReadResult::tooLarge;
+
+    // A read error looks like the end to the copy loop: the stream must have reached its end as well.
+    const auto end = in.getTotalLength();
+    return (end >= 0 ? in.getPosition() < end : ! in.isExhausted()) ? ReadResult::failed : ReadResult::whole;
 }
 
 namespace
@@ -18,7 +23,7 @@ namespace
 bool readBoundedFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& bytes)
 {
     juce::FileInputStream in (file);
-    return in.openedOk() && readBounded (in, maxBytes, bytes);
+    return in.openedOk() && readBounded (in, maxBytes, bytes) == ReadResult::whole;
 }
 
 void appendUtf8 (std::string& out, juce::uint32 c)

@@ -7,9 +7,17 @@
 /** Bounded reads of files and streams from outside, and their text decoded into valid UTF-8. */
 namespace TextFiles
 {
+/** How a bounded read ended. */
+enum class ReadResult
+{
+    whole,    // bytes hold the rest of the stream
+    tooLarge, // more than the limit
+    failed    // the stream stopped before its end (a read error): bytes hold only a part
+};
+
 /** Reads the rest of a stream of at most maxBytes into bytes (a larger stream leaves its first
-    maxBytes + 1 bytes there). Returns false when the stream is too large. */
-bool readBounded (juce::InputStream& in, juce::int64 maxBytes, juce::MemoryBlock& bytes);
+    maxBytes + 1 bytes there). */
+ReadResult readBounded (juce::InputStream& in, juce::int64 maxBytes, juce::MemoryBlock& bytes);
 
 /** Decodes bytes from outside (files, archive entries) into UTF-8 text without reading past size:
     a UTF-8 byte-order mark is dropped, UTF-16 with a byte-order mark is converted, and the text
@@ -32,7 +40,7 @@ juce::String stringFromUtf8 (const std::string& text);
 juce::String textFromBytes (const juce::MemoryBlock& bytes);
 
 /** Reads a text file of at most maxBytes through decodeText.
-    Returns false when the file cannot be read or is too large. */
+    Returns false when the file cannot be opened, is too large or fails to read to its end. */
 bool loadBoundedText (const juce::File& file, juce::int64 maxBytes, juce::String& text);
 bool loadBoundedUtf8 (const juce::File& file, juce::int64 maxBytes, std::string& text);
 bool loadBoundedUtf8 (const juce::File& file, juce::int64 maxBytes, std::string& text, bool& whole);

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+ #include <sys/stat.h>
+#endif
+
 namespace PresetFiles
 {
 namespace
@@ -154,6 +158,22 @@ bool isInsideFolder (const juce::File& file, const juce::File& folder)
     return isInsideResolvedFolder (resolvedPath (file), resolvedPath (folder));
 }
 
+bool isWriteTemporary (const juce::File& file)
+{
+    // As juce::TemporaryFile names it: "." + the target's stem + "_temp" + a hex number, then a counter
+    // ("2", or "_2" after a digit) when that name was taken.
+    const auto stem = file.getFileNameWithoutExtension();
+    const auto marker = stem.lastIndexOf ("_temp");
+    if (! stem.startsWithChar ('.') || marker < 1)
+        return false;
+
+    const auto number = stem.substring (marker + 5);
+    const auto hex = number.upToFirstOccurrenceOf ("_", false, false);
+    const auto counter = number.fromFirstOccurrenceOf ("_", false, false);
+    return hex.isNotEmpty() && hex.containsOnly ("0123456789abcdef")
+           && (counter.isEmpty() ? ! number.containsChar ('_') : counter.containsOnly ("0123456789"));
+}
+
 std::vector<std::string> favouriteIdsFromText (const std::string& text, std::string& rest)
 {
     std::vector<std::string> ids;
@@ -206,6 +226,36 @@ void Fingerprint::add (const char* data, size_t numBytes) noexcept
     size += static_cast<juce::int64> (numBytes);
 }
 
+std::optional<FileIdentity> FileIdentity::of (const juce::File& file)
+{
+    FileIdentity identity;
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+    struct stat info {};
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return std::nullopt;
+ #if JUCE_MAC
+    const auto& time = info.st_mtimespec;
+ #else
+    const auto& time = info.st_mtim;
+ #endif
+    identity.size = static_cast<juce::int64> (info.st_size);
+    identity.modified = static_cast<juce::int64> (time.tv_sec) * 1000000000 + static_cast<juce::int64> (time.tv_nsec);
+    identity.device = static_cast<juce::uint64> (info.st_dev);
+    identity.inode = static_cast<juce::uint64> (info.st_ino);
+#else
+    if (! file.exists())
+        return std::nullopt;
+    identity.size = file.getSize();
+    identity.modified = file.getLastModificationTime().toMilliseconds() * 1000000;
+#endif
+    return identity;
+}
+
+bool FileIdentity::operator== (const FileIdentity& other) const noexcept
+{
+    return size == other.size && modified == other.modified && device == other.device && inode == other.inode;
+}
+
 namespace
 {
 juce::File backupOf (const juce::File& file)
@@ -227,9 +277,11 @@ enum class CopyAside
 };
 
 // Streams file into a temporary beside its ".bak" and gives the copy that name when it holds every byte
-// and, when expected is given, bytes of that fingerprint (else: differs). read receives the fingerprint of
-// the whole file whenever it could be read to the end, whether or not the copy was made.
-CopyAside streamAside (const juce::File& file, const Fingerprint* expected, std::optional<Fingerprint>& read)
+// and, when expected is given, bytes of that fingerprint, and, when seen is given, the path still holds the
+// file seen (else: differs). An empty file holds nothing to keep: made, with the ".bak" left as it is.
+// read receives the fingerprint of the whole file whenever it could be read to the end, whether or not the
+// copy was made.
+CopyAside streamAside (const juce::File& file, const Fingerprint* expected, const FileIdentity* seen, std::optional<Fingerprint>& read)
 {
     read.reset();
     juce::FileInputStream in (file);
@@ -266,6 +318,10 @@ CopyAside streamAside (const juce::File& file, const Fingerprint* expected, std:
     }
     if (expected != nullptr && ! (copied == *expected))
         return CopyAside::differs;
+    if (seen != nullptr && ! (FileIdentity::of (file) == *seen)) // replaced while it was copied
+        return CopyAside::differs;
+    if (copied.size == 0)
+        return CopyAside::made;
     return written && temp.getFile().getSize() == copied.size && temp.getFile().replaceFileIn (backup) ? CopyAside::made
                                                                                                          : CopyAside::failed;
 }
@@ -274,22 +330,24 @@ CopyAside streamAside (const juce::File& file, const Fingerprint* expected, std:
 bool keepAside (const juce::File& file)
 {
     std::optional<Fingerprint> read;
-    return streamAside (file, nullptr, read) == CopyAside::made;
+    return streamAside (file, nullptr, nullptr, read) == CopyAside::made;
 }
 
 bool PendingKeepAside::keepAside (const juce::File& file, const juce::MemoryBlock* bytesRead)
 {
     if (bytesRead != nullptr)
     {
-        if (replaceFileAtomically (backupOf (file), bytesRead->getData(), bytesRead->getSize()))
+        // Nothing to keep: an empty copy would only replace one kept at an earlier start.
+        if (bytesRead->isEmpty() || replaceFileAtomically (backupOf (file), bytesRead->getData(), bytesRead->getSize()))
             return settle();
-        return owe (*bytesRead, std::nullopt);
+        return owe (*bytesRead, std::nullopt, std::nullopt);
     }
 
+    const auto seen = FileIdentity::of (file);
     std::optional<Fingerprint> read;
-    if (streamAside (file, nullptr, read) == CopyAside::made)
+    if (streamAside (file, nullptr, seen ? &*seen : nullptr, read) == CopyAside::made)
         return settle();
-    return owe (std::nullopt, read);
+    return owe (std::nullopt, read, read.has_value() ? std::nullopt : seen);
 }
 
 bool PendingKeepAside::mayReplace (const juce::File& file)
@@ -308,25 +366,36 @@ bool PendingKeepAside::mayReplace (const juce::File& file)
         if (! in.openedOk())
             return false;
         juce::MemoryBlock now;
-        const bool fits = readBounded (in, static_cast<juce::int64> (bytesOwed->getSize()), now);
-        if (in.getStatus().failed())
+        const auto result = readBounded (in, static_cast<juce::int64> (bytesOwed->getSize()), now);
+        if (result == ReadResult::failed)
             return false; // what the file holds is not known: it stays as it is
-        if (! fits || ! sameBytes (now, *bytesOwed))
+        if (result == ReadResult::tooLarge || ! sameBytes (now, *bytesOwed))
             return settle();
 
         // The bytes read, not the file again: it may change under the copy.
         return replaceFileAtomically (backupOf (file), bytesOwed->getData(), bytesOwed->getSize()) && settle();
     }
 
+    // Nothing of it was read: the copy is owed only while the path holds the very file seen then.
+    if (! fingerprintOwed.has_value())
+    {
+        const auto now = FileIdentity::of (file);
+        if (! identityOwed.has_value() || ! now.has_value() || ! (*now == *identityOwed))
+            return settle();
+    }
+
     std::optional<Fingerprint> read;
-    const auto copy = streamAside (file, fingerprintOwed.has_value() ? &*fingerprintOwed : nullptr, read);
+    const auto copy = streamAside (file, fingerprintOwed.has_value() ? &*fingerprintOwed : nullptr,
+                                   identityOwed.has_value() ? &*identityOwed : nullptr, read);
     return copy != CopyAside::failed && settle();
 }
 
-bool PendingKeepAside::owe (std::optional<juce::MemoryBlock> bytes, std::optional<Fingerprint> fingerprint)
+bool PendingKeepAside::owe (std::optional<juce::MemoryBlock> bytes, std::optional<Fingerprint> fingerprint,
+                            std::optional<FileIdentity> identity)
 {
     bytesOwed = std::move (bytes);
     fingerprintOwed = fingerprint;
+    identityOwed = identity;
     owed = true;
     return false;
 }
@@ -336,6 +405,7 @@ bool PendingKeepAside::settle()
 {
     bytesOwed.reset();
     fingerprintOwed.reset();
+    identityOwed.reset();
     owed = false;
     return true;
 }

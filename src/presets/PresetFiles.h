@@ -43,11 +43,16 @@ bool isInsideResolvedFolder (const juce::String& resolvedFile, const juce::Strin
 /** True when file, with links resolved, lies inside folder (links resolved too). */
 bool isInsideFolder (const juce::File& file, const juce::File& folder);
 
+/** True for the hidden temporary a write makes beside its target before it takes the target's name
+    (".Bass_temp0123abcd.preset"), as a crash may leave it. */
+bool isWriteTemporary (const juce::File& file);
+
 // Bounded reads and outside text, as the preset store has always called them.
 using TextFiles::decodeText;
 using TextFiles::loadBoundedText;
 using TextFiles::loadBoundedUtf8;
 using TextFiles::readBounded;
+using TextFiles::ReadResult;
 using TextFiles::stringFromUtf8;
 using TextFiles::textFromBytes;
 using TextFiles::validUtf8;
@@ -68,7 +73,8 @@ std::string favouritesText (const std::unordered_set<std::string>& ids);
 std::string pinnedTagsText (const std::set<std::string>& tags);
 
 /** Copies a start-up file that its reader refused, or read only in part, to the same name with ".bak"
-    added, before a later save replaces it. True only when the copy holds every byte of the file. */
+    added, before a later save replaces it. True only when the copy holds every byte of the file; an empty
+    file holds nothing to keep and is never copied (true, the ".bak" left as it is). */
 bool keepAside (const juce::File& file);
 
 /** Size and FNV-1a hash of a file's bytes: how a file too large to hold in memory is recognised again. */
@@ -79,6 +85,18 @@ struct Fingerprint
 
     void add (const char* data, size_t numBytes) noexcept;
     bool operator== (const Fingerprint& other) const noexcept { return size == other.size && hash == other.hash; }
+};
+
+/** Which file a path holds: its size, modification time and, where the system has them, device and inode. */
+struct FileIdentity
+{
+    juce::int64 size = 0;
+    juce::int64 modified = 0; // nanoseconds where the system keeps them
+    juce::uint64 device = 0, inode = 0;
+
+    /** None when nothing can be found at the path. */
+    static std::optional<FileIdentity> of (const juce::File& file);
+    bool operator== (const FileIdentity& other) const noexcept;
 };
 
 /** Whether a start-up file read only in part still owes its ".bak" copy. While it does, the file must not
@@ -92,24 +110,27 @@ public:
     /** Writes bytesRead, everything the reader took from the file, to "<name>.bak"; when that fails, the
         file owes the copy of those bytes. Without bytesRead (a file its reader could not take: too large,
         unreadable) it copies the file as it is; when that fails, the file owes the copy of the bytes it held
-        then, known by their fingerprint (a file that could not even be opened owes a copy of whatever it
-        holds once it can be). Returns whether the copy was made. */
+        then, known by their fingerprint, or, when not even those could be read, of the file seen now, known
+        by its identity. Empty bytes or an empty file hold nothing to keep: no copy, nothing owed. Returns
+        whether nothing is owed. */
     bool keepAside (const juce::File& file, const juce::MemoryBlock* bytesRead);
 
-    /** True when the file may be replaced: it owes no copy; or it no longer holds what was read (the debt
-        lapses); or the copy it owes is made now. Between the check and the save another process may still
-        change the file: that narrow race is not closed. */
+    /** True when the file may be replaced: it owes no copy; or it no longer holds what was read, or, when
+        nothing of it was read, the path no longer holds the file seen (the debt lapses: a retry never copies
+        another file over the ".bak"); or the copy it owes is made now. Between the check and the save another
+        process may still change the file: that narrow race is not closed. */
     bool mayReplace (const juce::File& file);
 
     bool isOwed() const noexcept { return owed.load(); }
 
 private:
-    bool owe (std::optional<juce::MemoryBlock> bytes, std::optional<Fingerprint> fingerprint);
+    bool owe (std::optional<juce::MemoryBlock> bytes, std::optional<Fingerprint> fingerprint, std::optional<FileIdentity> identity);
     bool settle();
 
     std::atomic<bool> owed { false };
     std::optional<juce::MemoryBlock> bytesOwed; // what the reader took
-    std::optional<Fingerprint> fingerprintOwed; // of a file the reader could not take (neither: not even streamed)
+    std::optional<Fingerprint> fingerprintOwed; // of a file the reader could not take
+    std::optional<FileIdentity> identityOwed;   // of a file not even streamed to its end
 };
 
 /** Writes bytes into a temporary file beside target and renames it over target.

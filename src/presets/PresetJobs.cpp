@@ -139,6 +139,7 @@ juce::ThreadPoolJob::JobStatus InitVelaPresetListJob::runJob()
         const auto file = entry.getFile();
         std::string text;
         if (PresetFiles::isInsideResolvedFolder (PresetFiles::resolvedPath (file), resolvedFolder)
+            && ! PresetFiles::isWriteTemporary (file) // a save's leftover, not the user's
             && PresetFiles::loadBoundedUtf8 (file, PresetFiles::maxPresetTextBytes, text) && looksLikePresetText (text))
         {
             auto preset = readPresetText (text);
@@ -335,9 +336,9 @@ bool ImportPresetsWUndoJob::importArchive (const juce::File& archive)
             continue;
 
         juce::MemoryBlock bytes;
-        const bool withinLimit = PresetFiles::readBounded (*stream, PresetFiles::maxPresetTextBytes, bytes);
+        const bool whole = PresetFiles::readBounded (*stream, PresetFiles::maxPresetTextBytes, bytes) == PresetFiles::ReadResult::whole;
         bytesRead += static_cast<juce::int64> (bytes.getSize());
-        if (! withinLimit)
+        if (! whole)
             continue;
 
         const auto text = PresetFiles::decodeText (bytes.getData(), bytes.getSize());

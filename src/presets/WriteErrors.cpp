@@ -1,5 +1,7 @@
 #include "presets/WriteErrors.h"
 
+#include <algorithm>
+
 namespace
 {
 WriteFailure failure (const juce::File& file, const juce::String& what, const juce::String& name = {})
@@ -67,13 +69,27 @@ WriteFailure WriteFailure::notKeptAside (const juce::File& file)
 }
 
 //==============================================================================
+namespace
+{
+template <typename Which>
+bool eraseWhere (std::vector<WriteErrorRecord::Entry>& entries, Which which)
+{
+    const auto end = std::remove_if (entries.begin(), entries.end(), which);
+    const bool any = end != entries.end();
+    entries.erase (end, entries.end());
+    return any;
+}
+} // namespace
+
 void WriteErrorRecord::reportFailure (const WriteFailure& failure)
 {
     juce::Logger::writeToLog (failure.logLine());
     {
         const juce::ScopedLock sl (lock);
-        entry.failure = failure;
-        ++entry.serial;
+        eraseWhere (standing, [&] (const Entry& e) { return e.failure.file == failure.file; });
+        if (standing.size() >= maxStanding)
+            standing.erase (standing.begin());
+        standing.push_back ({ failure, ++lastSerial });
     }
     changeBroadcaster.sendUpdateAsync();
 }
@@ -82,9 +98,8 @@ void WriteErrorRecord::reportSuccess (const juce::File& file)
 {
     {
         const juce::ScopedLock sl (lock);
-        if (entry.failure.isEmpty() || entry.failure.file != file)
+        if (! eraseWhere (standing, [&] (const Entry& e) { return e.failure.file == file; }))
             return;
-        entry.failure = {};
     }
     changeBroadcaster.sendUpdateAsync();
 }
@@ -93,9 +108,8 @@ void WriteErrorRecord::dismiss (int serial)
 {
     {
         const juce::ScopedLock sl (lock);
-        if (entry.failure.isEmpty() || entry.serial != serial)
+        if (! eraseWhere (standing, [serial] (const Entry& e) { return e.serial == serial; }))
             return;
-        entry.failure = {};
     }
     changeBroadcaster.sendUpdateAsync();
 }
@@ -103,7 +117,7 @@ void WriteErrorRecord::dismiss (int serial)
 WriteErrorRecord::Entry WriteErrorRecord::current() const
 {
     const juce::ScopedLock sl (lock);
-    return entry;
+    return standing.empty() ? Entry {} : standing.back();
 }
 
 //==============================================================================

@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 /** A file the plug-in could not write, said in the musician's words: what failed, the name they know
     it by (a preset's name, shown in quotes) and the file's name, e.g.
     Could not save the preset "Bass Sweep" (Bass Sweep.preset). */
@@ -33,9 +35,10 @@ struct WriteFailure
     static WriteFailure notKeptAside (const juce::File& file);
 };
 
-/** The last write of the process that failed, kept until it is dismissed or its file is written
-    successfully. Shared through juce::SharedResourcePointer by the preset list, the default preferences
-    and every editor. Reports come from the pool threads; changeBroadcaster tells the message thread. */
+/** The failed writes of the process that still stand, the latest of each file, each kept until it is
+    dismissed or its file is written successfully; the latest of them is the one shown. Shared through
+    juce::SharedResourcePointer by the preset list, the default preferences and every editor. Reports come
+    from the pool threads; changeBroadcaster tells the message thread. */
 class WriteErrorRecord
 {
 public:
@@ -45,20 +48,25 @@ public:
         int serial = 0;       // grows with every reported failure
     };
 
-    /** Logs the failure and makes it the current one. */
+    /** Failures kept at most; beyond that the oldest is forgotten. */
+    static constexpr size_t maxStanding = 64;
+
+    /** Logs the failure and makes it the current one (replacing one of the same file). */
     void reportFailure (const WriteFailure& failure);
-    /** A file was written (or removed) as asked: a failure recorded for it is cleared. */
+    /** A file was written (or removed) as asked: the failure recorded for it is cleared, no other. */
     void reportSuccess (const juce::File& file);
-    /** Clears the failure the user saw, unless a newer one has come since. */
+    /** Clears the failure the user saw (by its serial); the others stand. */
     void dismiss (int serial);
 
+    /** The latest failure that still stands; empty when none does. */
     Entry current() const;
 
     TypedBroadcaster<void> changeBroadcaster;
 
 private:
     mutable juce::CriticalSection lock;
-    Entry entry;
+    std::vector<Entry> standing; // oldest first, one per file
+    int lastSerial = 0;
 };
 
 /** Report into the shared record from a pool thread; whoever queued the job holds the record. */

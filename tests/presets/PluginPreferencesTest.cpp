@@ -72,7 +72,8 @@ TEST_F (PreferencesFixture, FilesThatDecodeToNothingAreBackedUpByteForByte)
 {
     const std::string bomOnly ("\xEF\xBB\xBF");
     const std::string zeros ("\0\0\0", 3);
-    for (const auto& bytes : { fixtures::bytesOf (fixtures::hostileInput ("preferences-leading-nul.prf")), std::string(), bomOnly, zeros })
+    // An empty file holds nothing to keep (ListFixture.AnEmptyStartUpFileIsNeverCopiedOverItsBackup).
+    for (const auto& bytes : { fixtures::bytesOf (fixtures::hostileInput ("preferences-leading-nul.prf")), bomOnly, zeros })
     {
         file.deleteFile();
         ASSERT_TRUE (file.create());

@@ -144,6 +144,56 @@ TEST_F (ListFixture, ScanLoadsGoodFilesAndSkipsCorruptAndForeignOnes)
     EXPECT_TRUE (list->isLoaded());
 }
 
+// A save writes a hidden temporary beside its target and renames it; a crash leaves it behind. It is
+// never taken for a preset, while the user's own hidden presets still are.
+TEST_F (ListFixture, ScanSkipsASavesLeftoverTemporaryButTakesHiddenPresets)
+{
+    const auto folder = home.presetsFolder();
+    // The name a write's temporary takes, as JUCE makes it (nothing is created).
+    const auto madeByAWrite = juce::TemporaryFile (folder.getChildFile ("Keys.preset"), juce::TemporaryFile::useHiddenFile)
+                                  .getFile()
+                                  .getFileName();
+    const struct
+    {
+        juce::String fileName;
+        bool taken;
+    } cases[] = {
+        { madeByAWrite, false },
+        { ".Lead_temp0123abcd.preset", false },
+        { ".Lead 2_tempffffffff.preset", false }, // from a negative random number
+        { ".Pad_temp1a2b2.preset", false },       // a counter after a taken name
+        { ".Pad_temp12_2.preset", false },        // the same after a digit
+        { ".Bass.2_temp9.preset", false },
+        { ".Hidden.preset", true },
+        { ".Old_temp.preset", true },
+        { ".Warm_tempo.preset", true },
+        { ".Keys_temp12AB.preset", true },
+        { ".Notes_temp12_x.preset", true },
+        { "Lead_temp0123abcd.preset", true },
+    };
+    std::set<std::string> expected;
+    for (const auto& c : cases)
+    {
+        const auto name = c.fileName.toStdString();
+        writeFile (folder.getChildFile (c.fileName), presetTextWithId (name, makePresetId()));
+        if (c.taken)
+            expected.insert (name);
+    }
+    // The usual leftover: an overwrite of Bass cut short, holding Bass's id.
+    const std::string bassId (32, 'b');
+    writeFile (folder.getChildFile ("Bass.preset"), presetTextWithId ("Bass", bassId));
+    writeFile (folder.getChildFile (".Bass_temp5e0f.preset"), presetTextWithId ("Bass, half saved", bassId));
+    expected.insert ("Bass");
+
+    auto list = makeList();
+    std::set<std::string> names;
+    for (const auto& [id, preset] : list->presets)
+        names.insert (preset->name);
+    EXPECT_EQ (names, expected);
+    EXPECT_EQ (list->getPresetPath (bassId), folder.getChildFile ("Bass.preset").getFullPathName().toStdString());
+    EXPECT_TRUE (folder.getChildFile (".Bass_temp5e0f.preset").existsAsFile()) << "left as it is";
+}
+
 TEST_F (ListFixture, ScanLoadsManyFiles)
 {
     for (int i = 0; i < 25; ++i)
@@ -500,6 +550,30 @@ TEST_F (ListFixture, ACopyOwedNeverPutsAnotherProcesssFileOverTheBackup)
     }
 }
 
+// An empty start-up file holds nothing to keep: it never replaces the copy an earlier start kept aside, and
+// the next save writes the file.
+TEST_F (ListFixture, AnEmptyStartUpFileIsNeverCopiedOverItsBackup)
+{
+    const auto product = home.productFolder();
+    const std::string earlier = "kept at an earlier start";
+    for (const auto& name : { "favorites.txt", "pinned-tags.json", "Morrowglade-Preferences.prf" })
+    {
+        SCOPED_TRACE (name);
+        product.deleteRecursively();
+        const auto file = product.getChildFile (name);
+        writeFile (backupOf (file), earlier);
+        ASSERT_TRUE (file.create().wasOk());
+
+        LogLines log;
+        StartUpFileOwners owners (product);
+        EXPECT_EQ (readFile (backupOf (file)), earlier);
+        owners.change ("new");
+        EXPECT_EQ (readFile (file), owners.inMemory (file));
+        EXPECT_EQ (readFile (backupOf (file)), earlier);
+        EXPECT_FALSE (log.hasLineWith (file.getFullPathName(), "unchanged"));
+    }
+}
+
 /** A fresh folder for a favourites file and its ".bak", deleted with the object. */
 struct ScratchFolder
 {
@@ -556,7 +630,6 @@ TEST (PresetFiles, ACopyOwedCoversOnlyTheBytesRead)
         bool copied;
     } cases[] = {
         { "read, unchanged", small, true, [] {}, true },
-        { "read, empty", "", true, [] {}, true },
         { "read, rewritten", small, true, [&] { writeFile (file, "a,x,"); }, false },
         { "read, grown", small, true, [&] { writeFile (file, small + "c,"); }, false },
         { "read, removed", small, true, [&] { file.deleteFile(); }, false },
@@ -593,6 +666,63 @@ TEST (PresetFiles, ACopyOwedCoversOnlyTheBytesRead)
 }
 
 #if JUCE_LINUX || JUCE_MAC
+// A file that could not even be opened at start owes its copy with nothing of it known but which file it was
+// (size, modification time, inode). A retry copies it only while the path still holds that file: another
+// file there, say one another process saved after keeping the first aside, never goes over the ".bak".
+TEST (PresetFiles, ACopyOwedForAFileNeverReadGoesOnlyToThatFile)
+{
+    const ScratchFolder scratch;
+    const auto &file = scratch.file, &backup = scratch.backup;
+    const std::string bytes = "a,b,c", earlier = "kept at an earlier start";
+
+    const auto inPlace = [&] (const std::string& newBytes)
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk() && out.setPosition (0) && out.truncate().wasOk());
+        out.write (newBytes.data(), newBytes.size());
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> afterwards;
+        bool copied;
+    } cases[] = {
+        { "unchanged", [] {}, true },
+        { "replaced", [&] { writeFile (file, "x,y,z"); }, false },
+        { "rewritten in place, grown", [&] { inPlace (bytes + "d,"); }, false },
+        { "rewritten in place, same size, later", [&]
+          {
+              inPlace ("x,y,z");
+              ASSERT_TRUE (file.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (10)));
+          },
+          false },
+        { "removed", [&] { file.deleteFile(); }, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        writeFile (file, bytes);
+        writeFile (backup, earlier);
+
+        // No file can be opened while the process may hold no more descriptors.
+        rlimit saved {};
+        ASSERT_EQ (getrlimit (RLIMIT_NOFILE, &saved), 0);
+        rlimit none = saved;
+        none.rlim_cur = 0;
+        ASSERT_EQ (setrlimit (RLIMIT_NOFILE, &none), 0);
+        PresetFiles::PendingKeepAside keptAside;
+        const bool kept = keptAside.keepAside (file, nullptr);
+        ASSERT_EQ (setrlimit (RLIMIT_NOFILE, &saved), 0);
+        EXPECT_FALSE (kept);
+        EXPECT_TRUE (keptAside.isOwed());
+
+        c.afterwards();
+        EXPECT_TRUE (keptAside.mayReplace (file));
+        EXPECT_FALSE (keptAside.isOwed());
+        EXPECT_EQ (readFile (backup), c.copied ? bytes : earlier);
+    }
+}
+
 // A disk that fills mid-write cuts the write short without an error from the stream: neither a save nor a
 // copy aside may then give the cut file the target's name. The process's file-size limit stands in for the
 // full disk (past it a write stops short, then fails).

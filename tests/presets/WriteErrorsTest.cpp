@@ -4,6 +4,7 @@
 #include "presets/WriteErrors.h"
 
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -91,4 +92,57 @@ TEST_F (WriteErrorsFixture, ClearedOnlyByItsOwnFileOrByDismissingWhatWasSeen)
     EXPECT_EQ (shown().file, b) << "a failure newer than the one clicked stays";
     record->dismiss (record->current().serial);
     EXPECT_TRUE (shown().isEmpty());
+}
+
+// Every failure stands until its file is written or it is clicked away; the bar shows the latest that still
+// stands, so a success of one file never hides another file's failure.
+TEST_F (WriteErrorsFixture, TheLatestFailureThatStillStandsIsShown)
+{
+    const auto del = home.root.getChildFile ("Old Pad.preset"), save = home.root.getChildFile ("Bass.preset"),
+               other = home.root.getChildFile ("favorites.txt");
+    enum Op
+    {
+        fails,
+        written,
+        clicked
+    };
+    struct Step
+    {
+        Op op;
+        juce::File file; // none for a click
+        juce::File shownAfter; // none: nothing shown
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
+        { "a failed delete, a failed save of another file, that file written",
+          { { fails, del, del }, { fails, save, save }, { written, save, del } } },
+        { "written in the order they failed", { { fails, del, del }, { fails, save, save }, { written, del, save }, { written, save, {} } } },
+        { "a file that fails again is the latest, once", { { fails, del, del }, { fails, save, save }, { fails, del, del }, { written, del, save } } },
+        { "another file written leaves them", { { fails, del, del }, { written, other, del } } },
+        { "a click clears only what it showed", { { fails, del, del }, { fails, save, save }, { clicked, {}, del }, { clicked, {}, {} } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        for (const auto& step : c.steps)
+        {
+            if (step.op == fails)
+                record->reportFailure (step.file == del ? WriteFailure::presetNotDeleted (del)
+                                                        : WriteFailure::presetNotSaved (step.file.getFileNameWithoutExtension(), step.file));
+            else if (step.op == written)
+                record->reportSuccess (step.file);
+            else
+                record->dismiss (record->current().serial);
+            EXPECT_EQ (shown().file, step.shownAfter);
+            EXPECT_EQ (shown().isEmpty(), step.shownAfter == juce::File());
+            if (step.shownAfter == del)
+                EXPECT_EQ (shown().message(), "Could not delete the preset (Old Pad.preset)");
+        }
+        for (const auto& f : { del, save, other })
+            record->reportSuccess (f);
+        ASSERT_TRUE (shown().isEmpty());
+    }
 }

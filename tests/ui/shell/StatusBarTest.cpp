@@ -127,3 +127,36 @@ TEST (StatusBarWriteError, LongNamesAreShortenedInTheMiddleNeverSqueezed)
     EXPECT_NEAR (box.getWidth(), juce::Font (status.fontHeight).getStringWidthFloat (text), 1.0f);
     record->dismiss (record->current().serial);
 }
+
+// The bar keeps a failure that still stands: a delete that failed shows again once a newer failure, another
+// preset's save, is cleared by writing that preset; a click then clears it.
+TEST (StatusBarWriteError, AFailureThatStillStandsShowsAgainWhenANewerOneIsCleared)
+{
+    OpenInstance instance;
+    auto& status = instance.status();
+    auto& list = *instance.processor.presetList;
+    juce::SharedResourcePointer<WriteErrorRecord> record;
+    const auto preset = makeSamplePreset ("Bass Sweep");
+    const auto save = [&] { list.savePreset (std::make_unique<VelaPreset> (preset)); waitForJobs (list); };
+    save();
+    const auto file = list.presetsFolder.getChildFile ("Bass Sweep.preset");
+
+    record->reportFailure (WriteFailure::presetNotDeleted (list.presetsFolder.getChildFile ("Old Pad.preset")));
+    ASSERT_TRUE (file.deleteFile() && file.createDirectory());
+    save();
+    EXPECT_EQ (shownText (status), "Could not save the preset \"Bass Sweep\" (Bass Sweep.preset)");
+
+    ASSERT_TRUE (file.deleteRecursively());
+    save();
+    EXPECT_TRUE (status.showsWriteError());
+    EXPECT_EQ (shownText (status), "Could not delete the preset (Old Pad.preset)");
+    EXPECT_EQ (status.getBounds(), errorLine);
+
+    SyntheticMouse mouse (status);
+    status.mouseDown (mouse.press (10.0f, 5.0f));
+    status.mouseUp (mouse.at (10.0f, 5.0f));
+    pumpMessages (10);
+    EXPECT_FALSE (status.showsWriteError());
+    EXPECT_EQ (shownText (status), "v1.0.1");
+    file.deleteFile();
+}
