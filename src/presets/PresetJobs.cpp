@@ -193,14 +193,14 @@ juce::ThreadPoolJob::JobStatus SaveVelaPresetJob::runJob()
     if (shouldExit())
         return jobHasFinished;
 
-    const auto failure = WriteFailure::presetNotSaved (juce::String (preset.name), target);
+    const auto failure = WriteFailure::presetNotSaved (juce::String (preset.name), target, juce::String (preset.id));
     try
     {
         if (PresetFiles::replaceFileAtomically (target, presetToText (preset)))
         {
             if (recorded.empty())
                 list.setPresetPath (preset.id, target.getFullPathName().toStdString());
-            list.reportWriteSuccess (target);
+            list.reportWriteSuccess (target, juce::String (preset.id));
         }
         else
             list.reportWriteError (failure);
@@ -216,7 +216,8 @@ juce::ThreadPoolJob::JobStatus SaveVelaPresetJob::runJob()
 
 WriteFailure SaveVelaPresetJob::failureIfDropped() const
 {
-    return WriteFailure::presetNotSaved (juce::String (preset.name), fileOfPreset (list, preset.id, preset.name));
+    return WriteFailure::presetNotSaved (juce::String (preset.name), fileOfPreset (list, preset.id, preset.name),
+                                         juce::String (preset.id));
 }
 
 //==============================================================================
@@ -232,7 +233,10 @@ juce::ThreadPoolJob::JobStatus DeleteVelaPresetFileJob::runJob()
 
     const auto path = list.takePresetPath (presetId);
     if (path.empty())
+    {
+        list.reportWriteSuccess ({}, juce::String (presetId)); // never written, now not wanted: no save is owed
         return jobHasFinished;
+    }
 
     const auto file = fileFromPath (path);
     if (! file.existsAsFile())

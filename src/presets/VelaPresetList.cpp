@@ -226,9 +226,9 @@ void VelaPresetList::reportWriteError (const WriteFailure& failure)
     writeErrorBroadcaster.sendUpdateAsync();
 }
 
-void VelaPresetList::reportWriteSuccess (const juce::File& file)
+void VelaPresetList::reportWriteSuccess (const juce::File& file, const juce::String& presetId)
 {
-    writeErrorRecord->reportSuccess (file);
+    writeErrorRecord->reportSuccess (file, presetId);
 }
 
 juce::String VelaPresetList::getLastWriteError() const

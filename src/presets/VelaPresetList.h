@@ -64,8 +64,9 @@ public:
     /** Called by jobs when a file could not be written or removed (or an export had nothing to
         write): logs it, records it for every editor and fires writeErrorBroadcaster. */
     void reportWriteError (const WriteFailure& failure);
-    /** Called by jobs when a file was written or removed: clears an editor's record of its failure. */
-    void reportWriteSuccess (const juce::File& file);
+    /** Called by jobs when a file was written or removed (for a preset, its id): clears the record of the
+        failure that write settles. */
+    void reportWriteSuccess (const juce::File& file, const juce::String& presetId = {});
     /** The log line of this list's last failure. */
     juce::String getLastWriteError() const;
     int getNumWriteErrors() const { return numWriteErrors.load(); }

@@ -6,7 +6,7 @@ namespace
 {
 WriteFailure failure (const juce::File& file, const juce::String& what, const juce::String& name = {})
 {
-    return { file, what, name, {} };
+    return { file, what, name, {}, {} };
 }
 } // namespace
 
@@ -26,9 +26,12 @@ juce::String WriteFailure::logLine() const
     return line;
 }
 
-WriteFailure WriteFailure::presetNotSaved (const juce::String& presetName, const juce::File& file)
+WriteFailure WriteFailure::presetNotSaved (const juce::String& presetName, const juce::File& file,
+                                           const juce::String& presetId)
 {
-    return failure (file, "Could not save the preset", presetName);
+    auto f = failure (file, "Could not save the preset", presetName);
+    f.presetId = presetId;
+    return f;
 }
 
 WriteFailure WriteFailure::presetNotDeleted (const juce::File& file)
@@ -86,7 +89,7 @@ void WriteErrorRecord::reportFailure (const WriteFailure& failure)
     juce::Logger::writeToLog (failure.logLine());
     {
         const juce::ScopedLock sl (lock);
-        eraseWhere (standing, [&] (const Entry& e) { return e.failure.file == failure.file; });
+        eraseWhere (standing, [&] (const Entry& e) { return e.failure.settledBy (failure.file, failure.presetId); });
         if (standing.size() >= maxStanding)
             standing.erase (standing.begin());
         standing.push_back ({ failure, ++lastSerial });
@@ -94,11 +97,11 @@ void WriteErrorRecord::reportFailure (const WriteFailure& failure)
     changeBroadcaster.sendUpdateAsync();
 }
 
-void WriteErrorRecord::reportSuccess (const juce::File& file)
+void WriteErrorRecord::reportSuccess (const juce::File& file, const juce::String& presetId)
 {
     {
         const juce::ScopedLock sl (lock);
-        if (! eraseWhere (standing, [&] (const Entry& e) { return e.failure.file == file; }))
+        if (! eraseWhere (standing, [&] (const Entry& e) { return e.failure.settledBy (file, presetId); }))
             return;
     }
     changeBroadcaster.sendUpdateAsync();

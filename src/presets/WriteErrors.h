@@ -11,12 +11,18 @@
     Could not save the preset "Bass Sweep" (Bass Sweep.preset). */
 struct WriteFailure
 {
-    juce::File file;     // the file it concerns: a later successful write of it clears the record
-    juce::String what;   // "Could not save the preset"
-    juce::String name;   // may be empty
-    juce::String detail; // for the log only (an exception's text)
+    juce::File file;       // the file it concerns: a later successful write of it clears the record
+    juce::String what;     // "Could not save the preset"
+    juce::String name;     // may be empty
+    juce::String detail;   // for the log only (an exception's text)
+    juce::String presetId; // a preset save's: only a write of that preset clears it, whatever its file
 
     bool isEmpty() const { return what.isEmpty(); }
+    /** Whether a write of this file, for this preset (empty: none), settles the failure. */
+    bool settledBy (const juce::File& written, const juce::String& writtenPresetId) const
+    {
+        return presetId.isNotEmpty() ? presetId == writtenPresetId : file == written;
+    }
 
     /** what, "name" when there is one, and (fileName): the line the editor shows. */
     static juce::String compose (const juce::String& what, const juce::String& name, const juce::String& fileName);
@@ -24,7 +30,8 @@ struct WriteFailure
     /** The message followed by the full path and the detail. */
     juce::String logLine() const;
 
-    static WriteFailure presetNotSaved (const juce::String& presetName, const juce::File& file);
+    static WriteFailure presetNotSaved (const juce::String& presetName, const juce::File& file,
+                                        const juce::String& presetId = {});
     static WriteFailure presetNotDeleted (const juce::File& file);
     static WriteFailure favouritesNotSaved (const juce::File& file);
     static WriteFailure pinnedTagsNotSaved (const juce::File& file);
@@ -53,8 +60,9 @@ public:
 
     /** Logs the failure and makes it the current one (replacing one of the same file). */
     void reportFailure (const WriteFailure& failure);
-    /** A file was written (or removed) as asked: the failure recorded for it is cleared, no other. */
-    void reportSuccess (const juce::File& file);
+    /** A file was written (or removed) as asked, for a preset when presetId is given: the failure it
+        settles is cleared, no other. */
+    void reportSuccess (const juce::File& file, const juce::String& presetId = {});
     /** Clears the failure the user saw (by its serial); the others stand. */
     void dismiss (int serial);
 

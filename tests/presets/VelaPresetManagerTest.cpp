@@ -253,6 +253,8 @@ TEST_F (PresetManager, EachPresetHasOneFileUnderItsLatestName)
 // overwrite gives the first a file of its own.
 TEST_F (PresetManager, ASaveThatFailedLeavesNoPathBehind)
 {
+    // The first's failed save stands until that preset is written or deleted: the second's success
+    // with the same file name does not clear it.
     const struct
     {
         const char* what;
@@ -263,6 +265,7 @@ TEST_F (PresetManager, ASaveThatFailedLeavesNoPathBehind)
         { "overwrite the first", [&] (const VelaPreset& p) { proc().addTagToPreset (p, "growl"); }, { "Lead Growl1.preset" } },
         { "delete the first, pool busy", [&] (const VelaPreset& p) { PoolHold busy (list()); deleteWithUndo (p); }, {} },
     };
+    juce::SharedResourcePointer<WriteErrorRecord> record;
 
     const auto folder = home.presetsFolder();
     for (const auto& c : cases)
@@ -279,9 +282,11 @@ TEST_F (PresetManager, ASaveThatFailedLeavesNoPathBehind)
         const auto secondFile = folder.getChildFile ("Lead Growl.preset");
         const auto secondText = readFile (secondFile);
         ASSERT_EQ (readPresetText (secondText)->id, second.id) << c.what;
+        EXPECT_EQ (record->current().failure.presetId, juce::String (first.id)) << c.what;
 
         c.touchFirst (*list().copyPresetOrDefault (first.id));
         waitForJobs (list());
+        EXPECT_TRUE (record->current().failure.isEmpty()) << c.what << ": " << record->current().failure.message();
         EXPECT_EQ (readFile (secondFile), secondText) << c.what;
         EXPECT_EQ (juce::File (list().getPresetPath (second.id)), secondFile) << c.what;
         EXPECT_EQ (filesHolding (first.id), c.filesOfFirst) << c.what;
