@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,44 @@ juce::AudioProcessor::BusesLayout makeLayout (juce::AudioChannelSet in, juce::Au
     l.inputBuses.add (sc);
     l.outputBuses.add (out);
     return l;
+}
+
+using Settings = std::vector<std::pair<const char*, float>>;
+
+/** A harness with these parameters set (by ID, normalised) and its filter slots built. */
+std::unique_ptr<ProcessorHarness> harnessWith (const Settings& settings)
+{
+    auto h = std::make_unique<ProcessorHarness>();
+    for (const auto& [id, value] : settings)
+        if (! h->setParameter (id, value))
+        {
+            ADD_FAILURE() << "no parameter " << id;
+            return nullptr;
+        }
+    return h->waitForFilterSlots() ? std::move (h) : nullptr;
+}
+
+int blocksPerSecond (const ProcessorHarness& h) { return (int) std::ceil (h.sampleRate() / h.blockSize()); }
+
+/** Renders blocks of silence: which of them marked the editor's shared timer. */
+std::vector<bool> marksOverSilence (ProcessorHarness& h, int blocks)
+{
+    const auto quiet = silence (2, h.blockSize());
+    std::vector<bool> marked;
+    for (int i = 0; i < blocks; ++i)
+    {
+        ChangeMark::take();
+        h.processBlock (quiet);
+        marked.push_back (ChangeMark::take());
+    }
+    return marked;
+}
+
+/** Seconds from the first block to the end of the last one that marked. */
+double secondsMarked (const std::vector<bool>& marked, int perSecond)
+{
+    const auto last = std::find (marked.rbegin(), marked.rend(), true);
+    return (double) std::distance (last, marked.rend()) / perSecond;
 }
 } // namespace
 
@@ -251,13 +291,12 @@ TEST (AudioCallbacks, DisplayValuesMarkTheEditorsTimerOnlyWhenTheyChange)
 // underflow half a minute later. A modulator that keeps moving keeps marking. Counted on blocks.
 TEST (AudioCallbacks, MarksStopWithinSecondsOfSilenceUnlessModulationMoves)
 {
-    struct Case
+    const struct
     {
         const char* what;
-        std::vector<std::pair<const char*, float>> parameters;
+        Settings parameters;
         bool keepsMoving;
-    };
-    const Case cases[] = {
+    } cases[] = {
         { "the Init sound", {}, false },
         { "an envelope follower following the input", { { "M2  Mod. Power", 1.0f } }, false },
         { "a pitch detector", { { "M8  Mod. Power", 1.0f } }, false },
@@ -268,32 +307,17 @@ TEST (AudioCallbacks, MarksStopWithinSecondsOfSilenceUnlessModulationMoves)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        ProcessorHarness h;
-        for (const auto& [id, value] : c.parameters)
-            ASSERT_TRUE (h.setParameter (id, value)) << id;
-        ASSERT_TRUE (h.waitForFilterSlots());
-        const auto quiet = silence (2, h.blockSize());
-        const int blocksPerSecond = (int) std::ceil (h.sampleRate() / h.blockSize());
-        for (int i = 0; i < blocksPerSecond * 2; ++i)
-            h.processBlock (quiet);
+        const auto h = harnessWith (c.parameters);
+        ASSERT_TRUE (h != nullptr);
+        const int perSecond = blocksPerSecond (*h);
+        marksOverSilence (*h, perSecond * 2);
 
-        h.processBlock (sine (2, h.blockSize(), 440.0, h.sampleRate()));
-        int lastMarked = -1, marksInLastSecond = 0;
-        const int silentBlocks = blocksPerSecond * 8;
-        for (int i = 0; i < silentBlocks; ++i)
-        {
-            ChangeMark::take();
-            h.processBlock (quiet);
-            if (ChangeMark::take())
-            {
-                lastMarked = i;
-                marksInLastSecond += i >= silentBlocks - blocksPerSecond ? 1 : 0;
-            }
-        }
+        h->processBlock (sine (2, h->blockSize(), 440.0, h->sampleRate()));
+        const auto marked = marksOverSilence (*h, perSecond * 8);
         if (c.keepsMoving)
-            EXPECT_GT (marksInLastSecond, 0);
+            EXPECT_GT (std::count (marked.end() - perSecond, marked.end(), true), 0);
         else
-            EXPECT_LT (lastMarked, blocksPerSecond * 5) << "marked for " << (lastMarked + 1) / (double) blocksPerSecond << " s";
+            EXPECT_LT (secondsMarked (marked, perSecond), 5.0);
     }
 }
 
@@ -302,59 +326,42 @@ TEST (AudioCallbacks, MarksStopWithinSecondsOfSilenceUnlessModulationMoves)
 // stop once no ring can draw the difference, not when the double underflows minutes later.
 TEST (AudioCallbacks, ModulatedValuesStopMarkingOnceTheRingsCannotShowTheDifference)
 {
-    struct Case
+    const Settings followerOn { { "M2  Mod. Power", 1.0f } };
+    const Settings intoMainOut { { "MG Main Out Mod2 Left", 1.0f }, { "MG Main Out Mod2 Right", 1.0f } };
+    const auto with = [] (Settings a, const Settings& b)
+    {
+        a.insert (a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct
     {
         const char* what;
-        std::vector<std::pair<const char*, float>> setUp, change;
+        Settings setUp, change;
         bool toneFirst;
-    };
-    const Case cases[] = {
-        { "follower into Main Out at 0.75",
-          { { "M2  Mod. Power", 1.0f }, { "MG Main Out Mod2 Left", 1.0f }, { "MG Main Out Mod2 Right", 1.0f } }, {}, true },
-        { "follower into Main Out at 0",
-          { { "M2  Mod. Power", 1.0f }, { "MG Main Out Mod2 Left", 1.0f }, { "MG Main Out Mod2 Right", 1.0f }, { " Main Out", 0.0f } },
-          {}, true },
-        { "follower into slot 1's cutoff",
-          { { "M2  Mod. Power", 1.0f }, { "F1  Cutoff Mod2 Left", 1.0f }, { "F1  Cutoff Mod2 Right", 1.0f } }, {}, true },
-        { "meta knob gliding from 1 to 0",
-          { { "M1  Mod. Power", 1.0f }, { "M1  Meta Glide", 0.5f }, { "M1  Meta Knob", 1.0f } }, { { "M1  Meta Knob", 0.0f } }, false },
+    } cases[] = {
+        { "follower into Main Out at 0.75", with (followerOn, intoMainOut), {}, true },
+        { "follower into Main Out at 0", with (with (followerOn, intoMainOut), { { " Main Out", 0.0f } }), {}, true },
+        { "follower into slot 1's cutoff", with (followerOn, { { "F1  Cutoff Mod2 Left", 1.0f }, { "F1  Cutoff Mod2 Right", 1.0f } }), {}, true },
+        { "meta knob gliding from 1 to 0", { { "M1  Mod. Power", 1.0f }, { "M1  Meta Glide", 0.5f }, { "M1  Meta Knob", 1.0f } },
+          { { "M1  Meta Knob", 0.0f } }, false },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        ProcessorHarness h;
-        for (const auto& [id, value] : c.setUp)
-            ASSERT_TRUE (h.setParameter (id, value)) << id;
-        ASSERT_TRUE (h.waitForFilterSlots());
-        const auto quiet = silence (2, h.blockSize());
-        const int blocksPerSecond = (int) std::ceil (h.sampleRate() / h.blockSize());
-        for (int i = 0; i < blocksPerSecond * 4; ++i) // the glide up to 1 has arrived
-            h.processBlock (quiet);
+        const auto h = harnessWith (c.setUp);
+        ASSERT_TRUE (h != nullptr);
+        const int perSecond = blocksPerSecond (*h);
+        marksOverSilence (*h, perSecond * 4); // the glide up to 1 has arrived
 
         if (c.toneFirst)
-        {
-            const auto tone = sine (2, h.blockSize(), 440.0, h.sampleRate());
-            for (int i = 0; i < blocksPerSecond / 2; ++i)
-                h.processBlock (tone);
-        }
+            h->render (sine (2, h->blockSize() * (perSecond / 2), 440.0, h->sampleRate()));
         for (const auto& [id, value] : c.change)
-            ASSERT_TRUE (h.setParameter (id, value)) << id;
+            ASSERT_TRUE (h->setParameter (id, value)) << id;
 
         // The first half second moves by pixels: every block marks. Then the marks stop.
-        int lastMarked = -1, markedEarly = 0;
-        const int earlyBlocks = blocksPerSecond / 2, silentBlocks = blocksPerSecond * 12;
-        for (int i = 0; i < silentBlocks; ++i)
-        {
-            ChangeMark::take();
-            h.processBlock (quiet);
-            if (ChangeMark::take())
-            {
-                lastMarked = i;
-                markedEarly += i < earlyBlocks ? 1 : 0;
-            }
-        }
-        EXPECT_EQ (markedEarly, earlyBlocks);
-        EXPECT_LT (lastMarked, blocksPerSecond * 6) << "marked for " << (lastMarked + 1) / (double) blocksPerSecond << " s";
+        const auto marked = marksOverSilence (*h, perSecond * 12);
+        EXPECT_EQ (std::count (marked.begin(), marked.begin() + perSecond / 2, true), perSecond / 2);
+        EXPECT_LT (secondsMarked (marked, perSecond), 6.0);
     }
 }
