@@ -704,7 +704,9 @@ TEST (PresetFiles, ACopyOwedForAFileNeverReadGoesOnlyToThatFile)
         writeFile (file, bytes);
         writeFile (backup, earlier);
 
-        // No file can be opened while the process may hold no more descriptors.
+        // No file can be opened while the process may hold no more descriptors. The sanitizers' dynamic type
+        // check probes memory through a pipe: it meets the stream's type once while it still can.
+        { juce::FileInputStream typeSeenOnce (file); }
         rlimit saved {};
         ASSERT_EQ (getrlimit (RLIMIT_NOFILE, &saved), 0);
         rlimit none = saved;
