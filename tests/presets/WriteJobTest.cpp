@@ -3,6 +3,7 @@
 #include "presets/WriteJob.h"
 
 #include <atomic>
+#include <thread>
 
 namespace
 {
@@ -22,22 +23,24 @@ struct CountedWrite : WriteJob
     const juce::File file;
 };
 
-// Runs for holdMs, longer than the pool is given; notes whether it was asked to stop.
+// Runs until released, longer than the pool is given; notes whether it was asked to stop.
 struct SlowJob : juce::ThreadPoolJob
 {
-    SlowJob (juce::WaitableEvent& s, std::atomic<bool>& a, int ms) : juce::ThreadPoolJob ("Slow"), started (s), askedToStop (a), holdMs (ms) {}
+    SlowJob (juce::WaitableEvent& s, juce::WaitableEvent& r, std::atomic<bool>& a)
+        : juce::ThreadPoolJob ("Slow"), started (s), released (r), askedToStop (a)
+    {
+    }
 
     JobStatus runJob() override
     {
         started.signal();
-        juce::WaitableEvent().wait (holdMs);
+        released.wait (-1);
         askedToStop = shouldExit();
         return jobHasFinished;
     }
 
-    juce::WaitableEvent& started;
+    juce::WaitableEvent &started, &released;
     std::atomic<bool>& askedToStop;
-    const int holdMs;
 };
 } // namespace
 
@@ -55,12 +58,20 @@ TEST (WriteJob, AClosingPoolRunsWhatItCanAndReportsWhatItDrops)
     EXPECT_EQ (runs.load(), 2);
     EXPECT_EQ (pool.getNumJobs(), 0);
 
-    juce::WaitableEvent started;
+    // The slow job goes on until the queue behind it is gone, however long the wait takes to give up.
+    juce::WaitableEvent started, released;
     std::atomic<bool> askedToStop { true };
-    pool.addJob (new SlowJob (started, askedToStop, 200), true);
+    pool.addJob (new SlowJob (started, released, askedToStop), true);
     started.wait (-1);
     pool.addJob (new CountedWrite (runs, dropped), true);
+    std::thread releaser ([&]
+    {
+        while (pool.getNumJobs() > 1) // the slow job alone: the rest is dropped
+            std::this_thread::yield();
+        released.signal();
+    });
     EXPECT_FALSE (WriteJob::finishQueuedJobs (pool, 20));
+    releaser.join();
     EXPECT_FALSE (askedToStop.load());
     EXPECT_EQ (runs.load(), 2);
     EXPECT_EQ (pool.getNumJobs(), 0);
