@@ -117,14 +117,15 @@ juce::String legalStem (const juce::String& presetName)
     return stem;
 }
 
-juce::File presetFileFor (const juce::File& folder, const std::string& presetName)
+juce::File presetFileFor (const juce::File& folder, const std::string& presetName,
+                          const std::function<bool (const juce::File&)>& isTaken, const juce::File& ownFile)
 {
     const auto stem = legalStem (juce::String::fromUTF8 (presetName.data(), static_cast<int> (presetName.size())));
 
     for (int i = 0; i < 100000; ++i)
     {
         const auto candidate = folder.getChildFile (stem + (i == 0 ? juce::String() : juce::String (i)) + ".preset");
-        if (! candidate.exists())
+        if ((ownFile != juce::File() && candidate == ownFile) || (! candidate.exists() && ! (isTaken && isTaken (candidate))))
             return candidate;
     }
     return folder.getChildFile (stem + juce::Uuid().toString() + ".preset");

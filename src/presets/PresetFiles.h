@@ -6,6 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,8 +32,12 @@ juce::File productFolder();
     never empty, "." or "..". */
 juce::String legalStem (const juce::String& presetName);
 
-/** The first of name.preset, name1.preset, name2.preset ... that does not exist in folder. */
-juce::File presetFileFor (const juce::File& folder, const std::string& presetName);
+/** The first of name.preset, name1.preset, name2.preset ... in folder that is ownFile (a renamed preset's
+    file that already carries the name), or that does not exist and that isTaken, when given, does not claim
+    (a name recorded for another preset whose file has gone). */
+juce::File presetFileFor (const juce::File& folder, const std::string& presetName,
+                          const std::function<bool (const juce::File&)>& isTaken = nullptr,
+                          const juce::File& ownFile = {});
 
 /** Absolute path with every link resolved; empty when the file does not exist. */
 juce::String resolvedPath (const juce::File& file);

@@ -29,14 +29,64 @@ juce::File fileFromPath (const std::string& path)
     return juce::File (juce::String::fromUTF8 (path.data(), static_cast<int> (path.size())));
 }
 
+// The first name a new file for the preset would take.
+juce::File firstFileFor (const VelaPresetList& list, const std::string& name)
+{
+    return list.presetsFolder.getChildFile (PresetFiles::legalStem (juce::String::fromUTF8 (name.data(), static_cast<int> (name.size())))
+                                            + ".preset");
+}
+
 // The file a preset has, or else the one a new save of it would take: for messages only.
 juce::File fileOfPreset (const VelaPresetList& list, const std::string& id, const std::string& name)
 {
     const auto path = list.getPresetPath (id);
     if (! path.empty())
         return fileFromPath (path);
-    return list.presetsFolder.getChildFile (PresetFiles::legalStem (juce::String::fromUTF8 (name.data(), static_cast<int> (name.size())))
-                                            + ".preset");
+    return firstFileFor (list, name);
+}
+
+// Whether the file holds the preset of that id, as the scan would read it. A file deleted or replaced
+// outside the plug-in (a file manager, another instance on the same folder) no longer does.
+bool holdsPreset (const juce::File& file, const std::string& id)
+{
+    std::string text;
+    if (! file.existsAsFile() || ! PresetFiles::loadBoundedUtf8 (file, PresetFiles::maxPresetTextBytes, text)
+        || ! looksLikePresetText (text))
+        return false;
+    const auto preset = readPresetText (text);
+    return ! preset->corrupt && preset->id == id;
+}
+
+enum class Removal
+{
+    removed,
+    failed,
+    notThere // gone, outside the presets folder, or holding another preset: left alone
+};
+
+// Removes a preset's own file: an entry of the presets folder (a link is moved, never its target) that
+// still holds the preset.
+Removal removePresetFile (VelaPresetList& list, const juce::File& file, const std::string& id)
+{
+    if (! file.existsAsFile())
+        return Removal::notThere;
+
+    const auto folder = PresetFiles::resolvedPath (list.presetsFolder);
+    const auto parent = PresetFiles::resolvedPath (file.getParentDirectory());
+    if (folder.isEmpty() || (parent != folder && ! PresetFiles::isInsideResolvedFolder (parent, folder)))
+        return Removal::notThere;
+
+    if (! holdsPreset (file, id))
+        return Removal::notThere;
+    return PresetFiles::moveToTrash (file, list.presetsFolder) ? Removal::removed : Removal::failed;
+}
+
+void reportRemoval (VelaPresetList& list, Removal removal, const juce::File& file)
+{
+    if (removal == Removal::removed)
+        list.reportWriteSuccess (file);
+    else if (removal == Removal::failed)
+        list.reportWriteError (WriteFailure::presetNotDeleted (file));
 }
 } // namespace
 
@@ -168,8 +218,8 @@ juce::ThreadPoolJob::JobStatus InitVelaPresetListJob::runJob()
 }
 
 //==============================================================================
-SaveVelaPresetJob::SaveVelaPresetJob (const VelaPreset& p, VelaPresetList& l)
-    : WriteJob ("Save VelaPreset to File"), preset (p), list (l)
+SaveVelaPresetJob::SaveVelaPresetJob (const VelaPreset& p, VelaPresetList& l, bool rename)
+    : WriteJob ("Save VelaPreset to File"), preset (p), list (l), renamed (rename)
 {
 }
 
@@ -178,16 +228,21 @@ juce::ThreadPoolJob::JobStatus SaveVelaPresetJob::runJob()
     if (shouldExit())
         return jobHasFinished;
 
-    // The id's own file, whatever name it has; a preset without one (new, deleted since, or whose save
-    // failed) gets a new file, never another preset's.
+    // The id's own file, whatever name it has, while it still holds the preset. A preset without one (new,
+    // deleted since, whose save failed, or whose file went outside the plug-in) gets a new file, never one
+    // another preset has or the list records for another. A rename takes a new file unless its own already
+    // carries the new name.
     const auto recorded = list.getPresetPath (preset.id);
-    juce::File target;
-    if (! recorded.empty())
-        target = fileFromPath (recorded);
-    else
+    const auto own = recorded.empty() ? juce::File() : fileFromPath (recorded);
+    const bool ownHoldsIt = own != juce::File() && holdsPreset (own, preset.id);
+
+    juce::File target = own;
+    if (! ownHoldsIt || renamed)
     {
         list.presetsFolder.createDirectory();
-        target = PresetFiles::presetFileFor (list.presetsFolder, preset.name);
+        target = PresetFiles::presetFileFor (
+            list.presetsFolder, preset.name, [this] (const juce::File& f) { return list.isPathRecordedForAnother (f, preset.id); },
+            ownHoldsIt ? own : juce::File());
     }
 
     if (shouldExit())
@@ -196,28 +251,34 @@ juce::ThreadPoolJob::JobStatus SaveVelaPresetJob::runJob()
     const auto failure = WriteFailure::presetNotSaved (juce::String (preset.name), target, juce::String (preset.id));
     try
     {
-        if (PresetFiles::replaceFileAtomically (target, presetToText (preset)))
+        if (! PresetFiles::replaceFileAtomically (target, presetToText (preset)))
         {
-            if (recorded.empty())
-                list.setPresetPath (preset.id, target.getFullPathName().toStdString());
-            list.reportWriteSuccess (target, juce::String (preset.id));
-        }
-        else
             list.reportWriteError (failure);
+            return jobHasFinished;
+        }
     }
     catch (const std::exception& e)
     {
         auto withReason = failure;
         withReason.detail = e.what();
         list.reportWriteError (withReason);
+        return jobHasFinished;
     }
+
+    if (target != own)
+    {
+        list.setPresetPath (preset.id, target.getFullPathName().toStdString());
+        if (ownHoldsIt) // renamed: the old name goes once the new file is whole
+            reportRemoval (list, removePresetFile (list, own, preset.id), own);
+    }
+    list.reportWriteSuccess (target, juce::String (preset.id));
     return jobHasFinished;
 }
 
 WriteFailure SaveVelaPresetJob::failureIfDropped() const
 {
-    return WriteFailure::presetNotSaved (juce::String (preset.name), fileOfPreset (list, preset.id, preset.name),
-                                         juce::String (preset.id));
+    const auto file = renamed ? firstFileFor (list, preset.name) : fileOfPreset (list, preset.id, preset.name);
+    return WriteFailure::presetNotSaved (juce::String (preset.name), file, juce::String (preset.id));
 }
 
 //==============================================================================
@@ -231,27 +292,15 @@ juce::ThreadPoolJob::JobStatus DeleteVelaPresetFileJob::runJob()
     if (shouldExit())
         return jobHasFinished;
 
+    // A save of this preset that failed is owed no more.
+    list.reportWriteSuccess ({}, juce::String (presetId));
+
     const auto path = list.takePresetPath (presetId);
-    if (path.empty())
+    if (! path.empty())
     {
-        list.reportWriteSuccess ({}, juce::String (presetId)); // never written, now not wanted: no save is owed
-        return jobHasFinished;
+        const auto file = fileFromPath (path);
+        reportRemoval (list, removePresetFile (list, file, presetId), file);
     }
-
-    const auto file = fileFromPath (path);
-    if (! file.existsAsFile())
-        return jobHasFinished;
-
-    // Only entries of the presets folder are ever removed (a link is moved, never its target).
-    const auto folder = PresetFiles::resolvedPath (list.presetsFolder);
-    const auto parent = PresetFiles::resolvedPath (file.getParentDirectory());
-    if (folder.isEmpty() || (parent != folder && ! PresetFiles::isInsideResolvedFolder (parent, folder)))
-        return jobHasFinished;
-
-    if (PresetFiles::moveToTrash (file, list.presetsFolder))
-        list.reportWriteSuccess (file);
-    else
-        list.reportWriteError (WriteFailure::presetNotDeleted (file));
     return jobHasFinished;
 }
 

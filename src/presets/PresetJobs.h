@@ -30,22 +30,25 @@ private:
     const juce::File presetsFolder;
 };
 
-/** Writes one preset: over the file recorded for its id, or, when it has none yet, into a new file named
-    after it. The path is recorded once the file is written. */
+/** Writes one preset: over the file recorded for its id while that file still holds it, otherwise into a
+    new file named after it. A rename writes the new file and only then removes the old one. The path is
+    recorded once the file is written. */
 class SaveVelaPresetJob : public WriteJob
 {
 public:
-    SaveVelaPresetJob (const VelaPreset& preset, VelaPresetList& list);
+    SaveVelaPresetJob (const VelaPreset& preset, VelaPresetList& list, bool renamed = false);
     JobStatus runJob() override;
     WriteFailure failureIfDropped() const override;
 
 private:
     const VelaPreset preset;
     VelaPresetList& list;
+    const bool renamed;
 };
 
-/** Moves the file recorded for a preset id to the trash and forgets the path. The path is taken when the
-    job runs, after every save queued before it, so a delete finds the file those saves wrote. */
+/** Moves the file recorded for a preset id to the trash, when it still holds that preset, and forgets the
+    path. The path is taken when the job runs, after every save queued before it, so a delete finds the file
+    those saves wrote. Whatever failed for the preset before is settled: it is no longer wanted. */
 class DeleteVelaPresetFileJob : public WriteJob
 {
 public:

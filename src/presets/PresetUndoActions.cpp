@@ -87,10 +87,11 @@ OverwritePresetUndoAction::OverwritePresetUndoAction (VelaPresetManager& m, cons
 
 void OverwritePresetUndoAction::replace (const VelaPreset& to)
 {
-    // The list deletes by id: this removes the file recorded under the other name.
+    // A rename is one job: the file under the new name is written before the one under the old name goes.
     if (nameChanged)
-        manager.presetList->deletePreset (to, false);
-    manager.presetList->savePreset (std::make_unique<VelaPreset> (to));
+        manager.presetList->renamePreset (std::make_unique<VelaPreset> (to));
+    else
+        manager.presetList->savePreset (std::make_unique<VelaPreset> (to));
 
     bool current = false;
     {

@@ -83,11 +83,21 @@ std::string VelaPresetList::addPreset (std::unique_ptr<VelaPreset> preset)
 
 void VelaPresetList::savePreset (std::unique_ptr<VelaPreset> preset)
 {
+    store (std::move (preset), false);
+}
+
+void VelaPresetList::renamePreset (std::unique_ptr<VelaPreset> preset)
+{
+    store (std::move (preset), true);
+}
+
+void VelaPresetList::store (std::unique_ptr<VelaPreset> preset, bool renamed)
+{
     const juce::ScopedLock sl (presetsLock);
     auto& stored = presets[preset->id];
     stored = std::move (preset);
     changeBroadcaster.sendUpdateAsync();
-    addJob (new SaveVelaPresetJob (*stored, *this), true);
+    addJob (new SaveVelaPresetJob (*stored, *this, renamed), true);
 }
 
 void VelaPresetList::deletePreset (const VelaPreset& preset, bool notify)
@@ -146,6 +156,15 @@ std::string VelaPresetList::takePresetPath (const std::string& id)
     auto path = std::move (it->second);
     presetPaths.erase (it);
     return path;
+}
+
+bool VelaPresetList::isPathRecordedForAnother (const juce::File& file, const std::string& id) const
+{
+    const juce::ScopedLock sl (pathsLock);
+    for (const auto& [recordedId, path] : presetPaths)
+        if (recordedId != id && juce::File (juce::String::fromUTF8 (path.data(), static_cast<int> (path.size()))) == file)
+            return true;
+    return false;
 }
 
 //==============================================================================

@@ -34,6 +34,9 @@ public:
     // Records
     std::string addPreset (std::unique_ptr<VelaPreset> preset);
     void savePreset (std::unique_ptr<VelaPreset> preset);
+    /** savePreset of a preset whose name changed: one job writes the file under the new name and only then
+        removes the one under the old name, so a write that fails leaves the preset its old file. */
+    void renamePreset (std::unique_ptr<VelaPreset> preset);
     void deletePreset (const VelaPreset& preset, bool notify);
     bool containsPreset (const std::string& id) const;
     std::unique_ptr<VelaPreset> copyPresetOrDefault (const std::string& id) const;
@@ -44,6 +47,8 @@ public:
     void setPresetPath (const std::string& id, const std::string& path);
     /** Removes and returns the id's path (the delete job, in queue order after every earlier save). */
     std::string takePresetPath (const std::string& id);
+    /** Whether the path is recorded for a preset other than id (its file may have gone meanwhile). */
+    bool isPathRecordedForAnother (const juce::File& file, const std::string& id) const;
 
     // Favourites
     bool isFavourite (const std::string& id) const;
@@ -102,6 +107,7 @@ public:
 
 private:
     void loadBuiltInPresets();
+    void store (std::unique_ptr<VelaPreset> preset, bool renamed);
 
     juce::SharedResourcePointer<WriteErrorRecord> writeErrorRecord;
 

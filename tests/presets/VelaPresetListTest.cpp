@@ -1,5 +1,6 @@
 #include "PresetTestSupport.h"
 
+#include "harness/FileSizeLimit.h"
 #include "harness/Fixtures.h"
 
 #include "core/TypedBroadcaster.h"
@@ -8,7 +9,6 @@
 #include "presets/PresetFiles.h"
 #include "presets/PresetJobs.h"
 
-#include <csignal>
 #include <functional>
 
 #if JUCE_LINUX || JUCE_MAC
@@ -750,15 +750,10 @@ TEST (PresetFiles, AWriteCutShortNeverTakesTheTargetsName)
         writeFile (file, original);
         writeFile (backup, "old copy");
 
-        rlimit saved {};
-        ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &saved), 0);
-        const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 1000;
-        ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
+        FileSizeLimit limit (1000);
+        ASSERT_TRUE (limit.isApplied());
         const bool written = c.write();
-        setrlimit (RLIMIT_FSIZE, &saved);
-        std::signal (SIGXFSZ, previousHandler);
+        limit.lift();
 
         EXPECT_FALSE (written);
         EXPECT_TRUE (readFile (c.target) == c.before);
@@ -919,6 +914,8 @@ TEST_F (ListFixture, SavingAnExistingIdOverwritesItsRecordedFile)
     EXPECT_EQ (readFile (home.presetsFolder().getChildFile ("Original.preset")), presetToText (preset));
 }
 
+// A full disk (the file-size limit stands in for it) cuts the write short: the save says so and leaves
+// neither a cut file nor its temporary behind.
 TEST_F (ListFixture, FailedWriteIsReportedAndLeavesNoHalfFile)
 {
     auto list = makeList();
@@ -926,18 +923,18 @@ TEST_F (ListFixture, FailedWriteIsReportedAndLeavesNoHalfFile)
     TypedListener<void> errorListener (list->writeErrorBroadcaster, [&reports] { ++reports; });
 
     auto preset = makeSamplePreset ("Blocked");
-    const auto blocked = home.presetsFolder().getChildFile ("Blocked.preset");
-    blocked.createDirectory(); // a folder where the file should go
-    list->setPresetPath (preset.id, blocked.getFullPathName().toStdString());
-    list->presets[preset.id] = std::make_unique<VelaPreset> (preset);
-    list->savePreset (std::make_unique<VelaPreset> (preset));
-    waitForJobs (*list);
+    {
+        FileSizeLimit limit (100);
+        ASSERT_TRUE (limit.isApplied());
+        list->savePreset (std::make_unique<VelaPreset> (preset));
+        waitForJobs (*list);
+    }
 
     EXPECT_EQ (list->getNumWriteErrors(), 1);
     EXPECT_GE (reports, 1);
     EXPECT_TRUE (list->getLastWriteError().contains ("Blocked"));
-    EXPECT_TRUE (blocked.isDirectory());
-    EXPECT_EQ (fileNamesIn (home.presetsFolder()), (std::vector<std::string> {}));
+    EXPECT_EQ (list->getPresetPath (preset.id), "");
+    EXPECT_EQ (home.presetsFolder().findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 0);
 }
 
 TEST_F (ListFixture, AtomicReplaceKeepsTheOldFileWhenTheWriteCannotHappen)

@@ -1,5 +1,6 @@
 #include "PresetTestSupport.h"
 
+#include "harness/FileSizeLimit.h"
 #include "harness/ProcessorHarness.h"
 #include "params/VelaParam.h"
 #include "plugin/MorrowgladeAudioProcessor.h"
@@ -93,6 +94,23 @@ protected:
         renamed.name = newName;
         proc().overwritePreset (preset, renamed);
         preset = renamed;
+    }
+
+    /** Deletes every preset of the list, files and records, as the browser would, and any other preset file:
+        a case starts afresh. */
+    void deleteAllPresets()
+    {
+        std::vector<VelaPreset> all;
+        {
+            const juce::ScopedLock sl (list().presetsLock);
+            for (const auto& entry : list().presets)
+                all.push_back (*entry.second);
+        }
+        for (const auto& preset : all)
+            list().deletePreset (preset, true);
+        waitForJobs (list());
+        for (const auto& f : presetFiles()) // written by another instance
+            f.deleteFile();
     }
 
     void deleteWithUndo (const VelaPreset& preset)
@@ -227,8 +245,7 @@ TEST_F (PresetManager, EachPresetHasOneFileUnderItsLatestName)
 
     for (const auto& c : cases)
     {
-        for (const auto& f : presetFiles())
-            f.deleteFile();
+        deleteAllPresets();
 
         auto preset = c.storedFirst ? storePreset ("Bass", 3, 0.5f) : VelaPreset ("unused");
         {
@@ -270,6 +287,7 @@ TEST_F (PresetManager, ASaveThatFailedLeavesNoPathBehind)
     const auto folder = home.presetsFolder();
     for (const auto& c : cases)
     {
+        deleteAllPresets();
         ASSERT_TRUE (folder.deleteRecursively());
         ASSERT_TRUE (folder.replaceWithText ("not a folder"));
         const auto first = saveAsNew ("Lead Growl");
@@ -291,6 +309,129 @@ TEST_F (PresetManager, ASaveThatFailedLeavesNoPathBehind)
         EXPECT_EQ (juce::File (list().getPresetPath (second.id)), secondFile) << c.what;
         EXPECT_EQ (filesHolding (first.id), c.filesOfFirst) << c.what;
     }
+}
+
+// A full disk (the file-size limit stands in for it) refuses a write of a preset that has its file. A rename
+// writes the new file before the old one goes, in one job, so the preset keeps its last file under the name
+// it had, and the status bar says what failed. Deleting the preset then settles that failure.
+TEST_F (PresetManager, AWriteThatCannotBeMadeLeavesThePresetItsFile)
+{
+    auto& undo = proc().getUndoManager();
+    const struct
+    {
+        const char* what;
+        std::function<void (VelaPreset&)> before, refused;
+        const char* fileLeft;
+        const char* nameRefused;
+    } cases[] = {
+        { "rename", [] (VelaPreset&) {}, [&] (VelaPreset& p) { rename (p, "Sub Bass"); }, "Bass.preset", "Sub Bass" },
+        { "undo of a rename", [&] (VelaPreset& p) { rename (p, "Sub Bass"); }, [&] (VelaPreset&) { undo.undo(); },
+          "Sub Bass.preset", "Bass" },
+        { "redo of a rename", [&] (VelaPreset& p) { rename (p, "Sub Bass"); undo.undo(); }, [&] (VelaPreset&) { undo.redo(); },
+          "Bass.preset", "Sub Bass" },
+        { "tag edit", [] (VelaPreset&) {}, [&] (VelaPreset& p) { proc().addTagToPreset (p, "dark"); }, "Bass.preset", "Bass" },
+    };
+    juce::SharedResourcePointer<WriteErrorRecord> record;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        deleteAllPresets();
+        auto preset = storePreset ("Bass", 3, 0.5f);
+        c.before (preset);
+        waitForJobs (list());
+        {
+            FileSizeLimit fullDisk (1000);
+            ASSERT_TRUE (fullDisk.isApplied());
+            PoolHold busy (list());
+            const int queued = list().getNumJobs();
+            c.refused (preset);
+            EXPECT_EQ (list().getNumJobs(), queued + 1) << "one step on the pool";
+            busy.release();
+            waitForJobs (list());
+        }
+
+        EXPECT_EQ (filesHolding (preset.id), std::set<std::string> { c.fileLeft });
+        EXPECT_EQ (juce::File (list().getPresetPath (preset.id)), home.presetsFolder().getChildFile (c.fileLeft));
+        const auto failure = record->current().failure;
+        EXPECT_EQ (failure.presetId, juce::String (preset.id));
+        EXPECT_EQ (failure.what, "Could not save the preset");
+        EXPECT_EQ (failure.name, c.nameRefused);
+
+        deleteWithUndo (*list().copyPresetOrDefault (preset.id));
+        waitForJobs (list());
+        EXPECT_TRUE (filesHolding (preset.id).empty());
+        EXPECT_TRUE (record->current().failure.isEmpty()) << record->current().failure.message();
+    }
+}
+
+// "Bass" has a file; the file goes outside the plug-in (a file manager, another instance on the same folder)
+// and a new "Bass" is saved, by this instance or by another that this one never hears of. The first's
+// delete, tag edit, overwrite or rename then writes or removes only a file that still holds it: the new
+// preset's file is left as it is, and the first gets a file of its own. A new file never takes the name the
+// list still records for another preset.
+TEST_F (PresetManager, APresetWritesAndRemovesOnlyAFileThatStillHoldsIt)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void (VelaPreset&)> touch;
+        std::set<std::string> filesOfFirst[2]; // the new "Bass" saved by this instance, by another
+    } cases[] = {
+        { "delete", [&] (VelaPreset& p) { deleteWithUndo (p); }, { {}, {} } },
+        { "tag edit", [&] (VelaPreset& p) { proc().addTagToPreset (p, "dark"); }, { { "Bass.preset" }, { "Bass1.preset" } } },
+        { "overwrite",
+          [&] (VelaPreset& p)
+          {
+              VelaPreset edited (p);
+              edited.description = "edited";
+              proc().overwritePreset (p, edited);
+          },
+          { { "Bass.preset" }, { "Bass1.preset" } } },
+        { "rename", [&] (VelaPreset& p) { rename (p, "Sub Bass"); }, { { "Sub Bass.preset" }, { "Sub Bass.preset" } } },
+    };
+    juce::SharedResourcePointer<WriteErrorRecord> record;
+
+    for (const auto& c : cases)
+        for (const bool byAnother : { false, true })
+        {
+            SCOPED_TRACE (std::string (c.what) + (byAnother ? ", new file by another instance" : ", new file by this instance"));
+            deleteAllPresets();
+            auto first = storePreset ("Bass", 3, 0.5f);
+            ASSERT_TRUE (home.presetsFolder().getChildFile ("Bass.preset").deleteFile());
+
+            auto second = makeSamplePreset ("Bass");
+            if (byAnother)
+            {
+                VelaPresetList other (home.productFolder());
+                waitForJobs (other);
+                other.savePreset (std::make_unique<VelaPreset> (second));
+                waitForJobs (other);
+            }
+            else
+                second = saveAsNew ("Bass");
+            waitForJobs (list());
+            const auto secondFiles = filesHolding (second.id);
+            ASSERT_EQ (secondFiles.size(), 1u);
+            const auto secondFile = home.presetsFolder().getChildFile (*secondFiles.begin());
+            EXPECT_EQ (secondFile.getFileName(), byAnother ? "Bass.preset" : "Bass1.preset");
+            const auto secondText = readFile (secondFile);
+
+            c.touch (first);
+            waitForJobs (list());
+
+            EXPECT_TRUE (readFile (secondFile) == secondText) << "the new preset's file is left as it is";
+            EXPECT_EQ (filesHolding (second.id), std::set<std::string> { secondFile.getFileName().toStdString() });
+            const auto& expected = c.filesOfFirst[byAnother ? 1 : 0];
+            EXPECT_EQ (filesHolding (first.id), expected);
+            const auto path = list().getPresetPath (first.id);
+            if (expected.empty())
+                EXPECT_EQ (path, "");
+            else
+                EXPECT_EQ (juce::File (path), home.presetsFolder().getChildFile (*expected.begin()));
+            EXPECT_TRUE (record->current().failure.isEmpty()) << record->current().failure.message();
+            proc().getUndoManager().clearUndoHistory();
+        }
 }
 
 TEST_F (PresetManager, TagsOfSelectedPresetsAreOneStep)

@@ -1,9 +1,12 @@
 #include "PresetTestSupport.h"
 
+#include "harness/FileSizeLimit.h"
+
 #include "presets/PluginPreferences.h"
 #include "presets/WriteErrors.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace
@@ -44,10 +47,11 @@ TEST_F (WriteErrorsFixture, EveryWriteReportsItsFileFailedAndThenWritten)
         juce::File file;
         std::function<void()> write;
         juce::String message;
+        bool fullDisk = false; // else a folder where the file goes
     };
     const Case cases[] = {
         { "preset", presetFile, [&] { list->savePreset (std::make_unique<VelaPreset> (preset)); },
-          "Could not save the preset \"Bass Sweep\" (Bass Sweep.preset)" },
+          "Could not save the preset \"Bass Sweep\" (Bass Sweep.preset)", true },
         { "favourites", list->favouritesFile, [&] { list->saveFavourites(); }, "Could not save your favourites (favorites.txt)" },
         { "pinned tags", list->pinnedTagsFile, [&] { list->savePinnedTags(); },
           "Could not save your pinned tags (pinned-tags.json)" },
@@ -56,10 +60,22 @@ TEST_F (WriteErrorsFixture, EveryWriteReportsItsFileFailedAndThenWritten)
     };
     for (const auto& c : cases)
     {
-        c.file.deleteRecursively();
-        ASSERT_TRUE (c.file.createDirectory()) << c.what; // a folder where the file goes
+        // A preset's save takes a new file when a folder stands where its file was: only a full disk (the
+        // file-size limit stands in for it) stops it.
+        std::optional<FileSizeLimit> fullDisk;
+        if (c.fullDisk)
+        {
+            fullDisk.emplace (100);
+            ASSERT_TRUE (fullDisk->isApplied()) << c.what;
+        }
+        else
+        {
+            c.file.deleteRecursively();
+            ASSERT_TRUE (c.file.createDirectory()) << c.what;
+        }
         c.write();
         settle();
+        fullDisk.reset();
         EXPECT_EQ (shown().message(), c.message) << c.what;
         EXPECT_EQ (shown().file, c.file) << c.what;
         EXPECT_TRUE (shown().logLine().contains (c.file.getFullPathName())) << c.what;

@@ -3,10 +3,7 @@
 #include "plugin/MorrowgladeAudioProcessor.h"
 #include "ui/shell/MorrowgladeAudioProcessorEditor.h"
 
-#if JUCE_LINUX || JUCE_MAC
- #include <csignal>
- #include <sys/resource.h>
-#endif
+#include "harness/FileSizeLimit.h"
 
 namespace
 {
@@ -176,15 +173,10 @@ TEST (PluginScaler, AScreenshotCutShortNeverTakesItsName)
     std::array<juce::Image, 6> images;
     images.fill (noise);
 
-    rlimit saved {};
-    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000; // well below one picture
-    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
+    FileSizeLimit limit (1000); // well below one picture
+    ASSERT_TRUE (limit.isApplied());
     const auto failed = PluginScaler::writeScreenshots (folder, images);
-    setrlimit (RLIMIT_FSIZE, &saved);
-    std::signal (SIGXFSZ, previousHandler);
+    limit.lift();
 
     EXPECT_EQ (failed.size(), 6);
     EXPECT_EQ (folder.getChildFile ("full_size.png").loadFileAsString(), "old");

@@ -1,5 +1,6 @@
 #include "EditorInstance.h"
 
+#include "harness/FileSizeLimit.h"
 #include "presets/PresetTestSupport.h"
 #include "presets/WriteErrors.h"
 #include "ui/controls/SyntheticMouse.h"
@@ -34,9 +35,11 @@ TEST (StatusBarWriteError, AFailedSaveShowsInEveryEditorUntilItsFileIsWritten)
     const auto save = [&] { list.savePreset (std::make_unique<VelaPreset> (preset)); waitForJobs (list); };
     save();
     const auto file = list.presetsFolder.getChildFile ("Bass Sweep.preset");
-    ASSERT_TRUE (file.deleteFile() && file.createDirectory()); // a folder where the preset's file is
-
-    save();
+    {
+        FileSizeLimit fullDisk (100); // stands in for a full disk
+        ASSERT_TRUE (fullDisk.isApplied());
+        save();
+    }
     for (auto* instance : { &first, &second })
     {
         auto& status = instance->status();
@@ -47,7 +50,6 @@ TEST (StatusBarWriteError, AFailedSaveShowsInEveryEditorUntilItsFileIsWritten)
         EXPECT_EQ (status.getTooltip(), file.getFullPathName() + "  (click to dismiss)");
     }
 
-    ASSERT_TRUE (file.deleteRecursively());
     save();
     for (auto* instance : { &first, &second })
     {
@@ -142,11 +144,13 @@ TEST (StatusBarWriteError, AFailureThatStillStandsShowsAgainWhenANewerOneIsClear
     const auto file = list.presetsFolder.getChildFile ("Bass Sweep.preset");
 
     record->reportFailure (WriteFailure::presetNotDeleted (list.presetsFolder.getChildFile ("Old Pad.preset")));
-    ASSERT_TRUE (file.deleteFile() && file.createDirectory());
-    save();
+    {
+        FileSizeLimit fullDisk (100);
+        ASSERT_TRUE (fullDisk.isApplied());
+        save();
+    }
     EXPECT_EQ (shownText (status), "Could not save the preset \"Bass Sweep\" (Bass Sweep.preset)");
 
-    ASSERT_TRUE (file.deleteRecursively());
     save();
     EXPECT_TRUE (status.showsWriteError());
     EXPECT_EQ (shownText (status), "Could not delete the preset (Old Pad.preset)");
