@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 /** Whole, relaxed stores and loads of the plain values the engine shares with the editor's timers
     (display values, meter levels, flags), so that a reader never sees a torn value. */
@@ -11,10 +12,16 @@ namespace display
 {
 /** Stores a value that differs from the stored one (bit for bit) and marks the editor's shared timer,
     so whatever shows it polls at the next frame. A repeated value costs one load and a compare:
-    a silent engine marks nothing. No lock, no allocation: for the audio thread. */
+    a silent engine marks nothing. No lock, no allocation: for the audio thread.
+    A floating zero is stored as +0: a value swinging around 0 rounds to -0 and +0 in turn, which draw
+    alike and must not mark. NaN compares unequal to 0 and is stored as it comes. */
 template <typename T>
 inline void store (T* destination, T value) noexcept
 {
+    if constexpr (std::is_floating_point_v<T>)
+        if (value == T (0))
+            value = T (0);
+
     T old;
     __atomic_load (destination, &old, __ATOMIC_RELAXED);
     if (std::memcmp (&old, &value, sizeof (T)) == 0)

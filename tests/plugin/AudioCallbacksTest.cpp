@@ -323,7 +323,9 @@ TEST (AudioCallbacks, MarksStopWithinSecondsOfSilenceUnlessModulationMoves)
 
 // A modulator coming to rest nears its rest value geometrically: a follower's release, a meta knob's glide.
 // The rings and the meta knob's dial draw the modulated values, so they mark while the picture moves and
-// stop once no ring can draw the difference, not when the double underflows minutes later.
+// stop once no ring can draw the difference, not when the double underflows minutes later. A value that
+// swings around 0 while it fades (an oscillator scaled by the follower, on a knob at its centre) rounds
+// to -0 and +0 in turn: one picture, no marks.
 TEST (AudioCallbacks, ModulatedValuesStopMarkingOnceTheRingsCannotShowTheDifference)
 {
     const Settings followerOn { { "M2  Mod. Power", 1.0f } };
@@ -333,6 +335,7 @@ TEST (AudioCallbacks, ModulatedValuesStopMarkingOnceTheRingsCannotShowTheDiffere
         a.insert (a.end(), b.begin(), b.end());
         return a;
     };
+    const Settings oscillatorTimesFollower = with (followerOn, { { "M7  Mod. Power", 1.0f }, { "Slot 7 Mod 2", 1.0f } });
     const struct
     {
         const char* what;
@@ -344,6 +347,10 @@ TEST (AudioCallbacks, ModulatedValuesStopMarkingOnceTheRingsCannotShowTheDiffere
         { "follower into slot 1's cutoff", with (followerOn, { { "F1  Cutoff Mod2 Left", 1.0f }, { "F1  Cutoff Mod2 Right", 1.0f } }), {}, true },
         { "meta knob gliding from 1 to 0", { { "M1  Mod. Power", 1.0f }, { "M1  Meta Glide", 0.5f }, { "M1  Meta Knob", 1.0f } },
           { { "M1  Meta Knob", 0.0f } }, false },
+        { "oscillator times follower into slot 1's pan at C",
+          with (oscillatorTimesFollower, { { "F1  Pan Mod7 Left", 1.0f }, { "F1  Pan Mod7 Right", 1.0f } }), {}, true },
+        { "oscillator times follower into a meta knob at 0",
+          with (oscillatorTimesFollower, { { "M1  Mod. Power", 1.0f }, { "M1 Meta Knob Mod 7", 1.0f } }), {}, true },
     };
 
     for (const auto& c : cases)
