@@ -131,6 +131,11 @@ juce::File presetFileFor (const juce::File& folder, const std::string& presetNam
     return folder.getChildFile (stem + juce::Uuid().toString() + ".preset");
 }
 
+juce::File fileFromPath (const std::string& path)
+{
+    return juce::File (juce::String::fromUTF8 (path.data(), static_cast<int> (path.size())));
+}
+
 juce::String resolvedPath (const juce::File& file)
 {
 #if JUCE_WINDOWS

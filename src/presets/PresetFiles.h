@@ -39,6 +39,9 @@ juce::File presetFileFor (const juce::File& folder, const std::string& presetNam
                           const std::function<bool (const juce::File&)>& isTaken = nullptr,
                           const juce::File& ownFile = {});
 
+/** The file of a path the list records (UTF-8). */
+juce::File fileFromPath (const std::string& path);
+
 /** Absolute path with every link resolved; empty when the file does not exist. */
 juce::String resolvedPath (const juce::File& file);
 

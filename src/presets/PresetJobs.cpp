@@ -24,11 +24,6 @@ bool stopping (const juce::ThreadPoolJob& job, const VelaPresetList& list)
     return job.shouldExit() || list.isClosing();
 }
 
-juce::File fileFromPath (const std::string& path)
-{
-    return juce::File (juce::String::fromUTF8 (path.data(), static_cast<int> (path.size())));
-}
-
 // The first name a new file for the preset would take.
 juce::File firstFileFor (const VelaPresetList& list, const std::string& name)
 {
@@ -41,7 +36,7 @@ juce::File fileOfPreset (const VelaPresetList& list, const std::string& id, cons
 {
     const auto path = list.getPresetPath (id);
     if (! path.empty())
-        return fileFromPath (path);
+        return PresetFiles::fileFromPath (path);
     return firstFileFor (list, name);
 }
 
@@ -233,7 +228,7 @@ juce::ThreadPoolJob::JobStatus SaveVelaPresetJob::runJob()
     // another preset has or the list records for another. A rename takes a new file unless its own already
     // carries the new name.
     const auto recorded = list.getPresetPath (preset.id);
-    const auto own = recorded.empty() ? juce::File() : fileFromPath (recorded);
+    const auto own = recorded.empty() ? juce::File() : PresetFiles::fileFromPath (recorded);
     const bool ownHoldsIt = own != juce::File() && holdsPreset (own, preset.id);
 
     juce::File target = own;
@@ -298,7 +293,7 @@ juce::ThreadPoolJob::JobStatus DeleteVelaPresetFileJob::runJob()
     const auto path = list.takePresetPath (presetId);
     if (! path.empty())
     {
-        const auto file = fileFromPath (path);
+        const auto file = PresetFiles::fileFromPath (path);
         reportRemoval (list, removePresetFile (list, file, presetId), file);
     }
     return jobHasFinished;

@@ -36,7 +36,7 @@ private:
 class SaveVelaPresetJob : public WriteJob
 {
 public:
-    SaveVelaPresetJob (const VelaPreset& preset, VelaPresetList& list, bool renamed = false);
+    SaveVelaPresetJob (const VelaPreset& preset, VelaPresetList& list, bool renamed);
     JobStatus runJob() override;
     WriteFailure failureIfDropped() const override;
 

@@ -162,7 +162,7 @@ bool VelaPresetList::isPathRecordedForAnother (const juce::File& file, const std
 {
     const juce::ScopedLock sl (pathsLock);
     for (const auto& [recordedId, path] : presetPaths)
-        if (recordedId != id && juce::File (juce::String::fromUTF8 (path.data(), static_cast<int> (path.size()))) == file)
+        if (recordedId != id && PresetFiles::fileFromPath (path) == file)
             return true;
     return false;
 }
